@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds and starts Penvara.
+set -euo pipefail
+source "$(dirname "$0")/scripts/setup.sh"
+penvara_install_missing
+penvara_build
+
+export PENVARA_HOME="${PENVARA_HOME:-$BUILD_DIR/home}"
+mkdir -p "$PENVARA_HOME"
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  port="${PENVARA_VNC_PORT:-5900}"
+  echo "No display found: Penvara runs on Qt's VNC platform."
+  echo "Connect a VNC viewer to 127.0.0.1:$port (for example: vncviewer 127.0.0.1::$port)."
+  exec "$BUILD_DIR/penvara" -platform "vnc:addr=127.0.0.1:port=$port:size=1280x800" "$@"
+fi
+exec "$BUILD_DIR/penvara" "$@"

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Shared by run.sh and test.sh: install what is missing, then configure and build.
+# Sourced, so that the callers can use BUILD_DIR afterwards.
+set -euo pipefail
+
+PENVARA_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+BUILD_DIR="${BUILD_DIR:-$PENVARA_ROOT/build}"
+
+PENVARA_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
+  libqt6sql6-sqlite libqt6help6 qt6-qpa-plugins
+  libsodium-dev libxlsxwriter-dev libbenchmark-dev
+  python3 python3-fonttools fonts-dejavu-core fonts-liberation2
+  poppler-utils unzip xvfb xauth locales
+)
+
+penvara_install_missing() {
+  local missing=()
+  for p in "${PENVARA_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "Installing: ${missing[*]}"
+    local sudo=""
+    [ "$(id -u)" = 0 ] || sudo="sudo"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+  # The tests pin en_US.UTF-8; a fresh Debian image only has C.UTF-8.
+  if ! locale -a 2>/dev/null | grep -qi '^en_US\.utf-\?8$'; then
+    local sudo=""
+    [ "$(id -u)" = 0 ] || sudo="sudo"
+    $sudo sed -i 's/^# *en_US.UTF-8 UTF-8/en_US.UTF-8 UTF-8/' /etc/locale.gen
+    grep -q '^en_US.UTF-8 UTF-8' /etc/locale.gen || echo 'en_US.UTF-8 UTF-8' | $sudo tee -a /etc/locale.gen >/dev/null
+    $sudo locale-gen >/dev/null
+  fi
+}
+
+penvara_build() {
+  local build_type="${1:-RelWithDebInfo}"
+  if [ ! -f "$BUILD_DIR/build.ninja" ]; then
+    cmake -S "$PENVARA_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
+  fi
+  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+// One cell of a grid: its text and the three flags and colour it is drawn with.
+struct CellRecord
+{
+    QString Text;
+    bool Bold = false;
+    bool Italic = false;
+    bool Underlined = false;
+    qint32 Color = 0;
+
+    bool isNew() const { return Text.isEmpty() && !Bold && !Italic && !Underlined && Color == 0; }
+    // Bold, underlined, italic, in that order: "100" is a cell that is bold only.
+    QString formatDigits() const;
+    void setFormatDigits(const QString &digits);
+};
+
+// A row of cells numbered 1 to 32 (cell 0 is never data). Storage grows only as far as the last
+// cell ever written, so a 14-column grid does not pay for 32 cells per row.
+class GridRow
+{
+public:
+    static constexpr int MaxColumns = 32;
+
+    const CellRecord &cell(int column) const;
+    CellRecord &cellRef(int column);
+    void resetCell(int column);
+    // Moves the cells from `column` on one place to the right; the cell at `column` becomes new.
+    void insertCell(int column);
+    // Moves the cells after `column` one place to the left; the last cell becomes new.
+    void removeCell(int column);
+    bool hasText() const;
+    int storedCells() const { return int(m_cells.size()); }
+
+private:
+    std::vector<CellRecord> m_cells;
+};

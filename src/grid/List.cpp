@@ -1,0 +1,632 @@
+#include "grid/List.h"
+
+#include "grid/ListViewHooks.h"
+
+#include <algorithm>
+#include <cmath>
+
+List::List(QObject *parent) : QObject(parent)
+{
+    // Column 0 is the template: enabled, so that an appended column starts editable.
+    m_columns.resize(1);
+    m_columns[0].width = 1;
+    AddColumn(0, 100, QString());
+    AddRow(QString(), 0);
+    RenderColumn(-1);
+    ClearUndoRedo();
+    placeHeaders();
+    fitRowNumbers();
+}
+
+List::~List() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Cells
+
+bool List::inCells(qint32 row, int column) const
+{
+    return row >= 1 && row <= ListCount && column >= 1 && column <= ColumnCount;
+}
+
+const CellRecord &List::cellAt(qint32 row, int column) const
+{
+    static const CellRecord empty;
+    if (row < 1 || row > ListCount || column < 1 || column > MaxColumns) return empty;
+    return rowAt(row).cell(column);
+}
+
+QString List::GetItem(qint32 line, int Colum) const
+{
+    if (line < 1 || line > ListCount || Colum < 1 || Colum > GetItemColumns) return QString();
+    return rowAt(line).cell(Colum).Text;
+}
+
+void List::ChangeItem(qint32 Row, int Column, const QString &Text)
+{
+    if (!inCells(Row, Column)) return;
+    CellRecord &cell = rowRef(Row).cellRef(Column);
+    pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell.Text));
+    cell.Text = Text;
+    if (!DoNotRender) RenderColumn(Column);
+}
+
+bool List::GetBold(qint32 line, int Column) const
+{
+    return inCells(line, Column) && rowAt(line).cell(Column).Bold;
+}
+
+bool List::GetItallic(qint32 line, int Column) const
+{
+    return inCells(line, Column) && rowAt(line).cell(Column).Italic;
+}
+
+bool List::GetUnderlined(qint32 line, int Column) const
+{
+    return inCells(line, Column) && rowAt(line).cell(Column).Underlined;
+}
+
+qint32 List::GetColor(qint32 line, int Column) const
+{
+    return inCells(line, Column) ? rowAt(line).cell(Column).Color : 0;
+}
+
+void List::setFlag(JournalTag tag, qint32 line, int Column, bool value)
+{
+    if (!inCells(line, Column)) return;
+    CellRecord &cell = rowRef(line).cellRef(Column);
+    bool &field = tag == JournalTag::SetBld ? cell.Bold : tag == JournalTag::SetIta ? cell.Italic : cell.Underlined;
+    pushStandard(JournalEntry::flag(tag, line, Column, field));
+    field = value;
+    RenderColumn(Column);
+}
+
+void List::SetBold(qint32 line, int Column, bool Vrednost)
+{
+    setFlag(JournalTag::SetBld, line, Column, Vrednost);
+}
+
+void List::SetItallic(qint32 line, int Column, bool Vrednost)
+{
+    setFlag(JournalTag::SetIta, line, Column, Vrednost);
+}
+
+void List::SetUnderlined(qint32 line, int Column, bool Vrednost)
+{
+    setFlag(JournalTag::SetUnd, line, Column, Vrednost);
+}
+
+void List::SetColor(qint32 line, int Column, qint32 Vrednost)
+{
+    if (!inCells(line, Column)) return;
+    CellRecord &cell = rowRef(line).cellRef(Column);
+    pushStandard(JournalEntry::color(line, Column, cell.Color));
+    cell.Color = Vrednost;
+    RenderColumn(Column);
+}
+
+void List::DisableEdit(int Stol)
+{
+    if (Stol >= 1 && Stol <= ColumnCount) m_columns[size_t(Stol)].editEnabled = false;
+}
+
+void List::EnableEdit(int Stol)
+{
+    if (Stol >= 1 && Stol <= ColumnCount) m_columns[size_t(Stol)].editEnabled = true;
+}
+
+bool List::isEditEnabled(int column) const
+{
+    return column >= 0 && column <= ColumnCount && m_columns[size_t(column)].editEnabled;
+}
+
+void List::COLUMNUMBER()
+{
+    emit activeColumnChanged(QString::number(m_editColumn));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows
+
+void List::resizeRows(qint32 count)
+{
+    m_rows.resize(size_t(std::max<qint32>(count, 0)));
+    ListCount = count;
+}
+
+qint32 List::AddRow(const QString &St1, qint32 Index)
+{
+    const bool insert = Index >= 1 && Index <= ListCount;
+    if (Index < 0) return Index;
+    if (insert) {
+        m_rows.emplace(m_rows.begin() + (Index - 1));
+        ++ListCount;
+    } else {
+        m_rows.emplace_back();
+        ++ListCount;
+        Index = ListCount;
+    }
+    fitRowNumbers();
+    if (!St1.isEmpty()) rowRef(Index).cellRef(1).Text = St1;
+    if (!insert) layoutChanged();
+    pushStandard(JournalEntry::simple(JournalTag::AddItm, Index));
+    RenderAll();
+    SetScrollers();
+    return Index;
+}
+
+void List::AddMoreThanOneRow(qint32 NumberOfRows)
+{
+    if (NumberOfRows < 0) return;
+    resizeRows(ListCount + NumberOfRows);
+    fitRowNumbers();
+    pushStandard(JournalEntry::simple(JournalTag::AddMt1, NumberOfRows));
+    RenderAll();
+    SetScrollers();
+    endEdit();
+}
+
+void List::RemoveItem(qint32 Index, bool NeIzrisi)
+{
+    if (Index < 1 || Index > ListCount) return;
+    if (ListCount == 1) {
+        // Removing the only row leaves one empty row and no journal entry behind.
+        if (!m_inUndo && !m_inRedo) m_redoLog.clear();
+        m_rows.front() = GridRow();
+    } else {
+        JournalEntry entry = JournalEntry::simple(JournalTag::RemItm, Index);
+        entry.b = ColumnCount;
+        entry.row = std::move(m_rows[size_t(Index - 1)]);
+        m_rows.erase(m_rows.begin() + (Index - 1));
+        --ListCount;
+        pushStandard(std::move(entry));
+    }
+    if (!NeIzrisi) {
+        const qint32 viewport = m_controlHeight - HeaderHeight - HScrollHeight;
+        const qint32 rows = ListCount * m_rowHeight;
+        if (viewport - rows > m_scrollTop) m_scrollTop = std::min<qint32>(viewport - rows, 0);
+        RenderColumn(-1);
+    }
+    fitRowNumbers();
+    SetScrollers();
+}
+
+void List::Clear()
+{
+    const qint32 n = ListCount;
+    JournalEntry end = JournalEntry::simple(JournalTag::ClearEnd);
+    m_undoLog.reserve(m_undoLog.size() + size_t(n) + 2);
+    m_undoLog.push_back(std::move(end));
+    for (qint32 r = n; r >= 1; --r) {
+        JournalEntry row = JournalEntry::simple(JournalTag::ClearRow, r);
+        row.row = std::move(m_rows[size_t(r - 1)]);
+        m_undoLog.push_back(std::move(row));
+    }
+    m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearStart, n));
+    emptyRedoUnlessInRedo();
+
+    m_rows.clear();
+    resizeRows(1);
+    fitRowNumbers();
+    m_scrollTop = 0;
+    RenderColumn(-1);
+    SetScrollers();
+}
+
+void List::ClearEntireList()
+{
+    for (int c = ColumnCount; c >= 2; --c) {
+        if (m_view) m_view->columnUnloaded(c);
+        m_columns.pop_back();
+    }
+    ColumnCount = 1;
+    m_rows.clear();
+    resizeRows(1);
+    fitRowNumbers();
+    ClearUndoRedo();
+    m_scrollTop = 0;
+    m_gridLeft = m_rowNumberWidth;
+    layoutChanged();
+    SetScrollers();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+
+int List::columnLeft(int column) const
+{
+    // The template column sits at -2 and is 1 pixel wide, so column 1 starts at 0.
+    int left = -2;
+    for (int k = 1; k <= column && k <= ColumnCount; ++k)
+        left += m_columns[size_t(k - 1)].width + 1;
+    return left;
+}
+
+int List::columnsWidth() const
+{
+    int width = 0;
+    for (int k = 1; k <= ColumnCount; ++k) width += m_columns[size_t(k)].width + 1;
+    return width;
+}
+
+int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *WidthOut)
+{
+    Width = std::max(Width, int(MinColumnWidth));
+    if (WidthOut) *WidthOut = Width;
+    if (Index < 0 || Index > ColumnCount + 1) return Index;
+    if (Index == 0) {
+        Index = ColumnCount + 1;
+        if (Index > MaxColumns) return Index;
+        Column column;
+        column.width = Width;
+        column.caption = HeaderTitle;
+        column.editEnabled = m_columns[0].editEnabled;
+        m_columns.push_back(column);
+        ColumnCount = Index;
+        if (m_view) m_view->columnLoaded(Index);
+        RenderColumn(Index);
+    } else {
+        if (ColumnCount >= MaxColumns) return Index;
+        Column column;
+        column.width = Width;
+        column.caption = HeaderTitle;
+        column.editEnabled = m_columns[size_t(Index - 1)].editEnabled;
+        m_columns.insert(m_columns.begin() + Index, column);
+        ++ColumnCount;
+        for (GridRow &row : m_rows) row.insertCell(Index);
+        if (m_view) m_view->columnLoaded(ColumnCount);
+        for (int k = Index; k <= ColumnCount; ++k) RenderColumn(k);
+    }
+    layoutChanged();
+    RenderColumn(-2);
+    placeHeaders();
+    SetScrollers();
+    if (!m_inUndo && !m_inColumnUndo) {
+        m_undoLog.push_back(JournalEntry::simple(JournalTag::AddClm, Index));
+        emptyRedoUnlessInRedo();
+    }
+    return Index;
+}
+
+void List::RemoveColumn(int Index)
+{
+    if (ColumnCount < 2) {
+        Clear();
+        return;
+    }
+    if (Index < 1 || Index > ColumnCount) return;
+    if (!m_inColumnUndo) {
+        const Column &column = m_columns[size_t(Index)];
+        JournalEntry end = JournalEntry::simple(JournalTag::RemClEnd, Index);
+        m_undoLog.reserve(m_undoLog.size() + size_t(ListCount) + 2);
+        m_undoLog.push_back(std::move(end));
+        for (qint32 r = ListCount; r >= 1; --r) {
+            JournalEntry row = JournalEntry::simple(JournalTag::ColumnRow, r);
+            row.cell = rowAt(r).cell(Index);
+            m_undoLog.push_back(std::move(row));
+        }
+        JournalEntry start = JournalEntry::simple(JournalTag::RemClStart, Index);
+        start.text = column.caption;
+        start.value = column.width;
+        m_undoLog.push_back(std::move(start));
+        emptyRedoUnlessInRedo();
+    }
+    for (GridRow &row : m_rows) row.removeCell(Index);
+    m_columns.erase(m_columns.begin() + Index);
+    --ColumnCount;
+    RenderAll();
+    if (m_view) m_view->columnUnloaded(ColumnCount + 1);
+    layoutChanged();
+    placeHeaders();
+    SetScrollers();
+}
+
+int List::GetWidthColumn(int Index) const
+{
+    return Index >= 1 && Index <= ColumnCount ? m_columns[size_t(Index)].width : 0;
+}
+
+int List::LetWidthColumn(int Index, int Width)
+{
+    Width = std::min(Width, int(MaxColumnWidth));
+    if (Index < 1 || Index > ColumnCount) return Width;
+    const int old = m_columns[size_t(Index)].width;
+    m_columns[size_t(Index)].width = Width;
+
+    const int w = columnsWidth();
+    const int room = m_controlWidth - m_rowNumberWidth - VScrollWidth;
+    const int roomRight = m_controlWidth - VScrollWidth;
+    if (room > w)
+        m_gridLeft = m_rowNumberWidth;
+    else if (m_gridLeft + w < roomRight)
+        m_gridLeft = roomRight - w;
+    layoutChanged();
+    RenderColumn(Index);
+    placeHeaders();
+    SetScrollers();
+
+    JournalEntry entry = JournalEntry::simple(JournalTag::SetWdt, Index);
+    entry.value = old;
+    pushStandard(std::move(entry));
+    return Width;
+}
+
+QString List::GetColumnHeader(int Index) const
+{
+    return Index >= 1 && Index <= ColumnCount ? m_columns[size_t(Index)].caption : QString();
+}
+
+void List::SetColumnHeader(int Index, const QString &NovNaslov)
+{
+    if (Index < 1 || Index > ColumnCount) return;
+    JournalEntry entry = JournalEntry::simple(JournalTag::SetClh, Index);
+    entry.text = m_columns[size_t(Index)].caption;
+    m_columns[size_t(Index)].caption = NovNaslov;
+    pushStandard(std::move(entry));
+    placeHeaders();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Journal
+
+void List::pushStandard(JournalEntry &&entry)
+{
+    if (m_inUndo) {
+        m_redoLog.push_back(std::move(entry));
+        return;
+    }
+    m_undoLog.push_back(std::move(entry));
+    emptyRedoUnlessInRedo();
+}
+
+void List::pushUndoAndClearRedo(JournalEntry &&entry)
+{
+    m_undoLog.push_back(std::move(entry));
+    m_redoLog.clear();
+}
+
+void List::emptyRedoUnlessInRedo()
+{
+    if (!m_inRedo) m_redoLog.clear();
+}
+
+void List::ClearUndoRedo()
+{
+    m_undoLog.clear();
+    m_undoLog.shrink_to_fit();
+    m_redoLog.clear();
+    m_redoLog.shrink_to_fit();
+}
+
+QString List::entryText(const std::vector<JournalEntry> &log, int i)
+{
+    if (i < 1 || i > int(log.size())) return QString();
+    return log[log.size() - size_t(i)].toText();
+}
+
+QString List::UndoLogEntry(int i) const
+{
+    return entryText(m_undoLog, i);
+}
+
+QString List::RedoLogEntry(int i) const
+{
+    return entryText(m_redoLog, i);
+}
+
+void List::popEntries(std::vector<JournalEntry> &log, int count)
+{
+    count = std::min(count, int(log.size()));
+    log.resize(log.size() - size_t(count));
+}
+
+void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly)
+{
+    if (row < 1 || row > ListCount) return;
+    GridRow &target = rowRef(row);
+    for (int c = 1; c <= columns; ++c) {
+        const CellRecord &source = image.cell(c);
+        if (textOnly && source.Text.isEmpty()) continue;
+        if (source.isNew() && target.cell(c).isNew()) continue; // keeps storage sparse
+        target.cellRef(c) = source;
+    }
+}
+
+int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
+{
+    // The entry is taken off first: the operations below may push onto either journal.
+    JournalEntry e = std::move(log.back());
+    log.pop_back();
+    int used = 1;
+    std::vector<JournalEntry> &mirror = mode == Replay::Undo ? m_redoLog : m_undoLog;
+
+    switch (e.tag) {
+    case JournalTag::AddItm: RemoveItem(e.a, false); break;
+    case JournalTag::RemItm: {
+        const qint32 row = AddRow(QString(), e.a);
+        writeCellsFromImage(row, std::move(e.row), e.b, false);
+        break;
+    }
+    case JournalTag::SetBld: SetBold(e.a, e.b, e.value != -1); break;
+    case JournalTag::SetIta: SetItallic(e.a, e.b, e.value != -1); break;
+    case JournalTag::SetUnd: SetUnderlined(e.a, e.b, e.value != -1); break;
+    case JournalTag::SetClr: SetColor(e.a, e.b, e.value); break;
+    case JournalTag::SetTxt: {
+        QString present;
+        if (inCells(e.a, e.b) || (e.a >= 1 && e.a <= ListCount && e.b >= 1 && e.b <= MaxColumns)) {
+            CellRecord &cell = rowRef(e.a).cellRef(e.b);
+            present = cell.Text;
+            cell.Text = e.text;
+        }
+        mirror.push_back(JournalEntry::cellText(e.a, e.b, present));
+        break;
+    }
+    case JournalTag::SetWdt: LetWidthColumn(e.a, e.value); break;
+    case JournalTag::SetClh: SetColumnHeader(e.a, e.text); break;
+    case JournalTag::AddMt1:
+        if (mode == Replay::Undo) {
+            if (e.a >= 0 && e.a < ListCount) {
+                resizeRows(ListCount - e.a);
+                fitRowNumbers();
+            }
+            mirror.push_back(JournalEntry::simple(JournalTag::RemMt1, e.a));
+        }
+        break;
+    case JournalTag::RemMt1:
+        if (mode == Replay::Redo) AddMoreThanOneRow(e.a);
+        break;
+    case JournalTag::ClearStart:
+        if (mode == Replay::Undo) {
+            const qint32 n = e.a;
+            if (n >= 1) {
+                resizeRows(n);
+                fitRowNumbers();
+            }
+            for (qint32 r = 1; r <= n && !log.empty(); ++r) {
+                JournalEntry &rowEntry = log.back();
+                if (rowEntry.tag == JournalTag::ClearRow)
+                    writeCellsFromImage(rowEntry.a, std::move(rowEntry.row), MaxColumns, true);
+                log.pop_back();
+                ++used;
+            }
+            if (!log.empty()) { // the end entry closes the group
+                log.pop_back();
+                ++used;
+            }
+            mirror.push_back(JournalEntry::simple(JournalTag::ClearDone));
+        }
+        break;
+    case JournalTag::ClearDone:
+        if (mode == Replay::Redo) Clear();
+        break;
+    case JournalTag::AddClm:
+        if (mode == Replay::Undo) {
+            m_inColumnUndo = true;
+            JournalEntry redoEntry = JournalEntry::simple(JournalTag::AddClm, e.a);
+            redoEntry.hasCaption = true;
+            redoEntry.text = GetColumnHeader(e.a);
+            redoEntry.value = GetWidthColumn(e.a);
+            mirror.push_back(std::move(redoEntry));
+            RemoveColumn(e.a);
+            m_inColumnUndo = false;
+        } else {
+            AddColumn(e.a, e.value, e.text);
+        }
+        break;
+    case JournalTag::RemClStart:
+        if (mode == Replay::Undo) {
+            m_inColumnUndo = true;
+            AddColumn(e.a, e.value, e.text);
+            for (qint32 r = 1; r <= ListCount && !log.empty(); ++r) {
+                JournalEntry &rowEntry = log.back();
+                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.cell.Text.isEmpty() &&
+                    inCells(r, e.a))
+                    rowRef(r).cellRef(e.a) = std::move(rowEntry.cell);
+                log.pop_back();
+                ++used;
+            }
+            if (!log.empty()) {
+                log.pop_back();
+                ++used;
+            }
+            mirror.push_back(JournalEntry::simple(JournalTag::RemClm, e.a));
+            m_inColumnUndo = false;
+        }
+        break;
+    case JournalTag::RemClm:
+        if (mode == Replay::Redo) RemoveColumn(e.a);
+        break;
+    case JournalTag::ClearEnd:
+    case JournalTag::RemClEnd:
+    case JournalTag::ClearRow:
+    case JournalTag::ColumnRow: break;
+    }
+    return used;
+}
+
+bool List::undo(int Number, int *NumberOut)
+{
+    if (m_undoLog.empty()) return false;
+    m_inUndo = true;
+    Number = std::clamp(Number, 1, int(m_undoLog.size()));
+    if (NumberOut) *NumberOut = Number;
+    DoNotRender = true;
+    for (int step = 0; step < Number && !m_undoLog.empty(); ++step) replayTop(m_undoLog, Replay::Undo);
+    m_inUndo = false;
+    DoNotRender = false;
+    RenderAll();
+    SetScrollers();
+    return true;
+}
+
+bool List::redo(int Number, int *NumberOut)
+{
+    if (m_redoLog.empty()) return false;
+    m_inRedo = true;
+    Number = std::clamp(Number, 1, int(m_redoLog.size()));
+    if (NumberOut) *NumberOut = Number;
+    DoNotRender = true;
+    for (int step = 0; step < Number && !m_redoLog.empty(); ++step) replayTop(m_redoLog, Replay::Redo);
+    m_inRedo = false;
+    DoNotRender = false;
+    RenderAll();
+    SetScrollers();
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// View seam
+
+void List::RenderColumn(int Stol)
+{
+    if (DoNotRender || !m_view) return;
+    m_view->renderColumn(Stol);
+}
+
+void List::RenderAll()
+{
+    RenderColumn(-1);
+}
+
+void List::SetScrollers()
+{
+    if (m_view) m_view->setScrollers();
+}
+
+void List::fitRowNumbers()
+{
+    if (m_view) m_view->fitRowNumbers();
+}
+
+void List::placeHeaders()
+{
+    if (m_view) m_view->placeHeaders();
+}
+
+void List::endEdit()
+{
+    if (m_view) m_view->endEdit();
+}
+
+void List::layoutChanged()
+{
+    if (m_view) m_view->layoutChanged();
+}
+
+void List::setControlSize(int width, int height)
+{
+    m_controlWidth = width;
+    m_controlHeight = height;
+}
+
+void List::SelectItem(qint32 Index, int Button, int iX)
+{
+    if (Button != 1) {
+        if (m_view) m_view->focusScrollStrip();
+        return;
+    }
+    endEdit();
+    if (Index < 1 || Index > ListCount) return;
+    iSelected = Index;
+    if (iX >= 1) m_editColumn = iX;
+    if (m_view) m_view->selectRow(Index, iX);
+}

@@ -1,0 +1,197 @@
+#pragma once
+
+#include "grid/CellRecord.h"
+#include "grid/JournalEntry.h"
+
+#include <QObject>
+#include <QString>
+
+#include <deque>
+#include <vector>
+
+class ListViewHooks;
+struct GridSearchParameters;
+class ListPasswordGate;
+class ListExportHooks;
+
+// How the last OpenFile ended, so that a caller never mistakes an unreadable file for a missing one.
+enum class ListLoadResult { Loaded, Missing, Unreadable, PasswordRefused };
+
+// The program's grid control, data side: a table of text cells with formats, kept in a journal
+// for undo and redo, searched and stored in the grid data file. Rows and columns are 1-based.
+// The drawing lives behind ListViewHooks; a grid without a view never draws.
+class List : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr int MaxColumns = GridRow::MaxColumns;
+    static constexpr int GetItemColumns = 15;
+    static constexpr int MinColumnWidth = 5;
+    static constexpr int MaxColumnWidth = 510;
+    static constexpr int HeaderHeight = 20;     // picTop
+    static constexpr int HScrollHeight = 16;    // PicScrH
+    static constexpr int VScrollWidth = 16;     // PicScrV
+
+    explicit List(QObject *parent = nullptr);
+    ~List() override;
+
+    // Public variables. Callers only read ListCount and ColumnCount.
+    qint32 iSelected = 0;
+    qint32 ListCount = 0;
+    int ColumnCount = 0;
+    bool DoNotRender = false;
+    int MouseX = 0;
+    int MouseY = 0;
+    qint32 BorderColor = 0;
+    qint32 SelectedColor = 0;
+    qint32 ScrollForeColor = 0;
+    qint32 ScrollBackColor = 0;
+    qint32 HeaderBorderColor = 0;
+    qint32 HeaderBackColor = 0;
+    qint32 SelectedRowColor = 0;
+    bool iIsEncrypted = false;
+
+    // Public methods, in the order the control declares them.
+    void AddMoreThanOneRow(qint32 NumberOfRows);
+    void ClearUndoRedo();
+    void ClearEntireList();
+    void DisableEdit(int Stol);
+    void EnableEdit(int Stol);
+    bool FindText(const QString &Text, bool ExactMatch = false);
+    bool GetItallic(qint32 line, int Column) const;
+    bool GetUnderlined(qint32 line, int Column) const;
+    qint32 GetColor(qint32 line, int Column) const;
+    bool FindAndReplaceText(const QString &SrcText, const QString &NewText, bool All = false,
+                            bool ExactMatch = false);
+    void SetBold(qint32 line, int Column, bool Vrednost);
+    void SetItallic(qint32 line, int Column, bool Vrednost);
+    void SetUnderlined(qint32 line, int Column, bool Vrednost);
+    void SetColor(qint32 line, int Column, qint32 Vrednost);
+    int GetWidthColumn(int Index) const;
+    // Width above 510 is lowered to 510; returns the width the caller's variable receives.
+    int LetWidthColumn(int Index, int Width);
+    QString GetColumnHeader(int Index) const;
+    void SetColumnHeader(int Index, const QString &NovNaslov);
+    // Number: how many entries to take; the count settled on is written to *NumberOut.
+    bool undo(int Number = 0, int *NumberOut = nullptr);
+    bool redo(int Number = 0, int *NumberOut = nullptr);
+    // Returns the number the new row got (what an appending caller's Index receives).
+    qint32 AddRow(const QString &St1 = QString(), qint32 Index = 0);
+    void RenderColumn(int Stol);
+    void RemoveItem(qint32 Index, bool NeIzrisi = false);
+    void Clear();
+    void COLUMNUMBER();
+    void SetScrollers();
+    void SelectItem(qint32 Index, int Button, int iX = 0);
+    QString GetItem(qint32 line, int Colum) const;
+    // Returns the column's number (what an appending caller's Index receives); *WidthOut gets
+    // the width after raising it to at least 5.
+    int AddColumn(int Index = 0, int Width = 0, const QString &HeaderTitle = QString(),
+                  int *WidthOut = nullptr);
+    void RemoveColumn(int Index);
+    void ChangeItem(qint32 Row, int Column, const QString &Text);
+    ListLoadResult OpenFile(const QString &FileName);
+    [[nodiscard]] bool SaveFile(const QString &FileName, bool Encrypted = false);
+    [[nodiscard]] bool SaveFileAs(const QString &FileName, bool Encrypted = false);
+    void importexcel(const QString &FileName, int Rows = 0);
+    void exporttoexcel();
+
+    // Readers that the view, the file and the tests use beside the declared interface.
+    bool GetBold(qint32 line, int Column) const;
+    const CellRecord &cellAt(qint32 row, int column) const;
+    bool isEditEnabled(int column) const;
+    int columnLeft(int column) const;
+    int columnsWidth() const; // the grid area's width: sum of (width + 1)
+    int UndoLogCount() const { return int(m_undoLog.size()); }
+    int RedoLogCount() const { return int(m_redoLog.size()); }
+    QString UndoLogEntry(int i) const; // 1 is the top, the newest
+    QString RedoLogEntry(int i) const;
+    bool inUndo() const { return m_inUndo; }
+    bool inRedo() const { return m_inRedo; }
+    ListLoadResult lastLoadResult() const { return m_lastLoad; }
+    QString currentFileName() const { return m_currentFileName; }
+
+    // View state: geometry the data operations keep in step (pixels).
+    void setViewHooks(ListViewHooks *hooks) { m_view = hooks; }
+    ListViewHooks *viewHooks() const { return m_view; }
+    int rowHeight() const { return m_rowHeight; }
+    qint32 scrollTop() const { return m_scrollTop; }
+    void setScrollTop(qint32 top) { m_scrollTop = top; }
+    int editColumn() const { return m_editColumn; }
+    void setEditColumn(int column) { m_editColumn = column; }
+    int gridLeft() const { return m_gridLeft; }          // picOzadje.Left
+    void setGridLeft(int left) { m_gridLeft = left; }
+    int rowNumberWidth() const { return m_rowNumberWidth; } // picCnt.Width
+    void setRowNumberWidth(int width) { m_rowNumberWidth = width; }
+    void setControlSize(int width, int height);
+    int controlWidth() const { return m_controlWidth; }
+    int controlHeight() const { return m_controlHeight; }
+
+    // Collaborators that live outside the grid control.
+    void setSearchParameters(GridSearchParameters *parameters) { m_search = parameters; }
+    GridSearchParameters *searchParameters() const { return m_search; }
+    void setPasswordGate(ListPasswordGate *gate) { m_passwordGate = gate; }
+    void setExportHooks(ListExportHooks *hooks) { m_exportHooks = hooks; }
+
+signals:
+    void KeyDown(int KeyCode, int Shift, qint32 SelectedRow, int SelectedColumn);
+    // COLUMNUMBER publishes the editing column for the settings window's ActiveColumn label.
+    void activeColumnChanged(const QString &caption);
+
+private:
+    struct Column
+    {
+        int width = 100;
+        QString caption;
+        bool editEnabled = true;
+    };
+
+    bool inCells(qint32 row, int column) const;
+    GridRow &rowRef(qint32 row) { return m_rows[size_t(row - 1)]; }
+    const GridRow &rowAt(qint32 row) const { return m_rows[size_t(row - 1)]; }
+    void resizeRows(qint32 count);
+    void pushStandard(JournalEntry &&entry);
+    void pushUndoAndClearRedo(JournalEntry &&entry);
+    void emptyRedoUnlessInRedo();
+    void setFlag(JournalTag tag, qint32 line, int Column, bool value);
+    void RenderAll();
+    void fitRowNumbers();
+    void placeHeaders();
+    void endEdit();
+    void layoutChanged();
+    void writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly);
+    enum class Replay { Undo, Redo };
+    // Carries out entry 1 of the journal being replayed; returns how many entries it used.
+    int replayTop(std::vector<JournalEntry> &log, Replay mode);
+    static void popEntries(std::vector<JournalEntry> &log, int count);
+    static QString entryText(const std::vector<JournalEntry> &log, int i);
+
+    // Defined with the data file and the search.
+    bool writeFile(const QString &FileName, bool Encrypted);
+
+    std::deque<GridRow> m_rows; // row r is m_rows[r - 1]
+    std::vector<Column> m_columns; // index 0 is the template
+    std::vector<JournalEntry> m_undoLog; // back() is entry 1
+    std::vector<JournalEntry> m_redoLog;
+    bool m_inUndo = false;
+    bool m_inColumnUndo = false;
+    bool m_inRedo = false;
+
+    int m_rowHeight = 16;
+    qint32 m_scrollTop = 0;
+    int m_editColumn = 0;
+    int m_gridLeft = 0;
+    int m_rowNumberWidth = 0;
+    int m_controlWidth = 0;
+    int m_controlHeight = 0;
+
+    QString m_filePassword;
+    QString m_currentFileName;
+    ListLoadResult m_lastLoad = ListLoadResult::Missing;
+
+    ListViewHooks *m_view = nullptr;
+    GridSearchParameters *m_search = nullptr;
+    ListPasswordGate *m_passwordGate = nullptr;
+    ListExportHooks *m_exportHooks = nullptr;
+};

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QPrinter;
+class QWidget;
+
+// Message boxes and the common dialogs go through this seam, so that the tests answer them
+// from a script instead of a person. "Cancelled" is a result, never an error.
+class Prompter
+{
+public:
+    enum class Icon { None, Critical, Question, Exclamation, Information };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel };
+    enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+    struct Message
+    {
+        QString text;
+        QString title; // empty: the program title
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        std::optional<Answer> defaultAnswer;
+    };
+
+    struct FileRequest
+    {
+        QString title;
+        QString directory;
+        QString fileName;
+        QStringList filters; // "Penvara backup (*.pvbk)"
+    };
+
+    virtual ~Prompter() = default;
+
+    virtual Answer ask(const Message &message) = 0;
+    virtual std::optional<QString> openFileName(const FileRequest &request) = 0;
+    virtual std::optional<QString> saveFileName(const FileRequest &request) = 0;
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
+    // Shows the printer dialog for `printer`; false when the user cancelled.
+    virtual bool choosePrinter(QPrinter &printer) = 0;
+
+    // Shorthands for the common cases.
+    Answer show(const QString &text, Icon icon = Icon::None, const QString &title = QString());
+    bool askYesNo(const QString &text, Icon icon = Icon::None, Answer defaultAnswer = Answer::Yes,
+                  const QString &title = QString());
+
+    static Prompter &instance();
+    // The program installs the Qt prompter; the tests install their fake. Not owned.
+    static void setInstance(Prompter *prompter);
+};
+
+// The program's title: in the title bar of every message that is given no title of its own.
+inline QString programTitle()
+{
+    return QStringLiteral("Penvara");
+}

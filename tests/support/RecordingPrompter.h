@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/Prompter.h"
+
+#include <QList>
+
+#include <deque>
+
+// Records every message and dialog and answers from a script. Without a scripted answer a
+// message takes its default button (Ok, or Yes for Yes/No questions without a default) and a
+// dialog is cancelled, so a test never waits for a person.
+class RecordingPrompter : public Prompter
+{
+public:
+    RecordingPrompter();
+    ~RecordingPrompter() override;
+
+    Answer ask(const Message &message) override;
+    std::optional<QString> openFileName(const FileRequest &request) override;
+    std::optional<QString> saveFileName(const FileRequest &request) override;
+    std::optional<QColor> chooseColor(const QColor &initial) override;
+    bool choosePrinter(QPrinter &printer) override;
+
+    void answer(Answer a) { m_answers.push_back(a); }
+    void answerFile(const std::optional<QString> &path) { m_files.push_back(path); }
+    void answerColor(const std::optional<QColor> &color) { m_colors.push_back(color); }
+    void answerPrinter(bool accept) { m_printers.push_back(accept); }
+
+    QList<Message> messages;
+    QList<FileRequest> fileRequests;
+    int printerDialogs = 0;
+
+    QStringList texts() const;
+    const Message &last() const { return messages.constLast(); }
+    void reset();
+
+private:
+    Prompter *m_previous = nullptr;
+    std::deque<Answer> m_answers;
+    std::deque<std::optional<QString>> m_files;
+    std::deque<std::optional<QColor>> m_colors;
+    std::deque<bool> m_printers;
+};
