@@ -1,0 +1,66 @@
+#include "shell/RestoreCheck.h"
+
+#include "shell/BackupFile.h"
+
+#include <QFile>
+
+#include <sodium.h>
+
+RestoreCheck::RestoreCheck() = default;
+
+bool RestoreCheck::load(const QString &backupPath)
+{
+    clear();
+    QFile file(backupPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.isEmpty()) return false;
+    if (m_grid.OpenFile(backupPath) != ListLoadResult::Loaded || !hasSignatureRows(m_grid)) {
+        clear();
+        return false;
+    }
+    m_path = backupPath;
+    m_bytes = std::move(bytes);
+    m_loaded = true;
+    return true;
+}
+
+bool RestoreCheck::passwordMatches(const QString &typed) const
+{
+    return m_loaded && passwordMatchesHash(m_grid.GetItem(1, 2), typed);
+}
+
+bool RestoreCheck::copyOverDataFile(const QString &dataFile) const
+{
+    return m_loaded && BackupFile::writeWhole(dataFile, m_bytes);
+}
+
+void RestoreCheck::clear()
+{
+    m_grid.ClearEntireList();
+    m_path.clear();
+    m_bytes.clear();
+    m_loaded = false;
+}
+
+bool RestoreCheck::hasSignatureRows(const List &grid)
+{
+    static const char *const names[] = {
+        "Password:", "Total Balance:", "Total Income:", "Total Expense:", "Version:"};
+    for (int row = 1; row <= 5; ++row) {
+        if (grid.GetItem(row, 1) != QLatin1String(names[row - 1])) return false;
+    }
+    return true;
+}
+
+bool RestoreCheck::passwordMatchesHash(const QString &storedHash, const QString &typed)
+{
+    if (storedHash.isEmpty()) return typed.isEmpty();
+    if (sodium_init() < 0) return false;
+    const QByteArray hash = storedHash.toUtf8();
+    const QByteArray password = typed.toUtf8();
+    // crypto_pwhash_str_verify wants a NUL-terminated string of at most crypto_pwhash_STRBYTES.
+    if (hash.size() >= qsizetype(crypto_pwhash_STRBYTES)) return false;
+    return crypto_pwhash_str_verify(hash.constData(), password.constData(),
+                                    static_cast<unsigned long long>(password.size())) == 0;
+}
