@@ -1,10 +1,9 @@
 #include "shell/RestoreCheck.h"
 
 #include "shell/BackupFile.h"
+#include "shell/PasswordHash.h"
 
 #include <QFile>
-
-#include <sodium.h>
 
 RestoreCheck::RestoreCheck() = default;
 
@@ -55,12 +54,6 @@ bool RestoreCheck::hasSignatureRows(const List &grid)
 
 bool RestoreCheck::passwordMatchesHash(const QString &storedHash, const QString &typed)
 {
-    if (storedHash.isEmpty()) return typed.isEmpty();
-    if (sodium_init() < 0) return false;
-    const QByteArray hash = storedHash.toUtf8();
-    const QByteArray password = typed.toUtf8();
-    // crypto_pwhash_str_verify wants a NUL-terminated string of at most crypto_pwhash_STRBYTES.
-    if (hash.size() >= qsizetype(crypto_pwhash_STRBYTES)) return false;
-    return crypto_pwhash_str_verify(hash.constData(), password.constData(),
-                                    static_cast<unsigned long long>(password.size())) == 0;
+    // A value that is not a hash (a data file from before hashing) is compared exactly.
+    return PasswordHash::verify(storedHash, typed);
 }

@@ -156,10 +156,11 @@ private slots:
         QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
     }
 
-    void storedClearTextIsNotAPassword()
+    void storedClearTextIsComparedExactly()
     {
-        // A value that is no hash (an old clear-text password) never matches, also not itself.
-        QVERIFY(!RestoreCheck::passwordMatchesHash(QStringLiteral("Secret 1"), QStringLiteral("Secret 1")));
+        // A backup from before passwords were hashed holds the password itself.
+        QVERIFY(RestoreCheck::passwordMatchesHash(QStringLiteral("Secret 1"), QStringLiteral("Secret 1")));
+        QVERIFY(!RestoreCheck::passwordMatchesHash(QStringLiteral("Secret 1"), QStringLiteral("secret 1")));
     }
 
     void failedCopyLeavesTheDataFile()

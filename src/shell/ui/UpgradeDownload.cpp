@@ -5,9 +5,9 @@
 #include "shell/WebAddresses.h"
 #include "shell/ui/WebDownload.h"
 
+#include "shell/ProgramStarter.h"
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace {
 // Where each file's share of the progress label begins; it ends at the file's own caption.
@@ -138,7 +138,7 @@ void UpgradeDownload::handOver()
         return;
     }
     // By its absolute path with an argument list: no shell ever reads these names.
-    if (!QProcess::startDetached(m_staging.updaterPath(), {m_executableName}, m_programFolder)) {
+    if (!ProgramStarter::startDetached(m_staging.updaterPath(), {m_executableName}, m_programFolder)) {
         errorEnding();
         return;
     }

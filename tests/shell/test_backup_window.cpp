@@ -1,4 +1,7 @@
-#include "shell/ui/BackupPanel.h"
+#include "shell/ProgramStarter.h"
+#include "shell/SpreadsheetProbe.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/frmBackup.h"
 #include "support/DataFileMaker.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
@@ -13,7 +16,7 @@
 namespace dfm = datafilemaker;
 using Answer = Prompter::Answer;
 
-class TestBackupPanel : public QObject
+class TestBackupWindow : public QObject
 {
     Q_OBJECT
 
@@ -22,19 +25,19 @@ private:
     QString m_dataFile;
     QString m_backups;
     QByteArray m_dataBytes;
-    int m_folderCalls = 0;
+    QList<int> m_ends;
+    QList<QStringList> m_starts; // program, then its arguments
+    std::unique_ptr<Penvara> m_app;
 
-    std::unique_ptr<BackupPanel> makePanel()
+    frmBackup *makePanel()
     {
-        auto panel = std::make_unique<BackupPanel>();
-        panel->setProgramFolder(m_home);
-        panel->setCreateAppFolders([this] { ++m_folderCalls; });
+        frmBackup *panel = m_app->backup();
         panel->show();
         return panel;
     }
 
-    QFrame *frame(BackupPanel &panel) { return panel.findChild<QFrame *>(QStringLiteral("frmPassword")); }
-    QLineEdit *box(BackupPanel &panel) { return panel.findChild<QLineEdit *>(QStringLiteral("Text1")); }
+    QFrame *frame(frmBackup *panel) { return panel->findChild<QFrame *>(QStringLiteral("frmPassword")); }
+    QLineEdit *box(frmBackup *panel) { return panel->findChild<QLineEdit *>(QStringLiteral("Text1")); }
 
     // A backup of other data, with its own password; returns its path.
     QString otherBackup(const QString &password = QStringLiteral("Backup pw"))
@@ -45,12 +48,12 @@ private:
     }
 
     // Scripted through the "Not Reversible Action" question: the frame is up.
-    void loadUpTo(BackupPanel &panel, RecordingPrompter &prompter, const QString &backup)
+    void loadUpTo(frmBackup *panel, RecordingPrompter &prompter, const QString &backup)
     {
         prompter.answer(Answer::Yes);
         prompter.answerFile(backup);
         prompter.answer(Answer::Yes);
-        panel.loadbackup_Click();
+        panel->loadbackup_Click();
         QVERIFY(frame(panel)->isVisible());
     }
 
@@ -63,29 +66,43 @@ private slots:
         m_dataFile = m_home + QStringLiteral("/System/Vok/0.pnvr");
         QVERIFY(dfm::write(m_dataFile, dfm::passwordHash(QStringLiteral("Now")), QStringLiteral("10")));
         m_dataBytes = dfm::read(m_dataFile);
-        m_folderCalls = 0;
+        m_ends.clear();
+        m_starts.clear();
+        SpreadsheetProbe::setCheck([] { return false; });
+        ProgramStarter::setStarter(
+            [this](const QString &program, const QStringList &arguments, const QString &) {
+                m_starts << (QStringList(program) + arguments);
+                return true;
+            });
+        m_app = std::make_unique<Penvara>(nullptr, [this](int code) { m_ends << code; });
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        ProgramStarter::setStarter({});
     }
 
     void controlsKeepTheirNames()
     {
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         for (const char *name : {"Label1", "savebackup", "loadbackup", "Label2", "Text1", "lblEnter",
                                  "lblCancel", "xitload", "imgHelp", "Image1", "Image2"})
             QVERIFY2(panel->findChild<QWidget *>(QLatin1String(name)), name);
-        QVERIFY(!frame(*panel)->isVisible());
-        QCOMPARE(box(*panel)->echoMode(), QLineEdit::Password);
+        QVERIFY(!frame(panel)->isVisible());
+        QCOMPARE(box(panel)->echoMode(), QLineEdit::Password);
     }
 
     void saveWritesTheDataFileUnderTheNameGiven()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         const QString target = m_backups + QStringLiteral("/Backup File");
         prompter.answerFile(target);
         panel->savebackup_Click();
         QVERIFY(prompter.messages.isEmpty());
         QCOMPARE(dfm::read(target), m_dataBytes);
-        QCOMPARE(m_folderCalls, 1);
+        QVERIFY(QFileInfo::exists(m_home + QStringLiteral("/System/UVEN")));
         const Prompter::FileRequest &request = prompter.fileRequests.constFirst();
         QCOMPARE(request.title, QStringLiteral("Save Backup File "));
         QCOMPARE(request.fileName, QStringLiteral("Backup File"));
@@ -96,7 +113,7 @@ private slots:
     void saveCancelled()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         prompter.answerFile(std::nullopt);
         panel->savebackup_Click();
         QCOMPARE(prompter.texts(), QStringList(QStringLiteral("Backup was not saved!")));
@@ -116,7 +133,7 @@ private slots:
     {
         QFETCH(Answer, answer);
         RecordingPrompter prompter;
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         const QString target = m_backups + QStringLiteral("/Old.pvbk");
         QVERIFY(dfm::writeBytes(target, "old backup"));
         prompter.answerFile(target);
@@ -140,10 +157,10 @@ private slots:
     {
         QFETCH(QString, relative);
         RecordingPrompter prompter;
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         prompter.answerFile(m_home + relative);
         panel->savebackup_Click();
-        QCOMPARE(prompter.texts(), QStringList(BackupPanel::deviceMessage()));
+        QCOMPARE(prompter.texts(), QStringList(frmBackup::deviceMessage()));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.last().title, QStringLiteral("Backup was not saved!"));
         QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
@@ -152,7 +169,7 @@ private slots:
     void loadDeclinedOpensNoDialog()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         prompter.answer(Answer::No);
         panel->loadbackup_Click();
         QCOMPARE(prompter.messages.size(), 1);
@@ -161,7 +178,6 @@ private slots:
         QCOMPARE(prompter.last().title,
                  QStringLiteral("Attention! This action permanently erase all current data! "));
         QVERIFY(prompter.fileRequests.isEmpty());
-        QCOMPARE(m_folderCalls, 0);
     }
 
     void loadRefusesWhatIsNoDataFile_data()
@@ -176,7 +192,7 @@ private slots:
     {
         QFETCH(QByteArray, content);
         RecordingPrompter prompter;
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         const QString backup = m_backups + QStringLiteral("/bad.pvbk");
         QVERIFY(dfm::writeBytes(backup, content));
         prompter.answer(Answer::Yes);
@@ -185,14 +201,14 @@ private slots:
         QCOMPARE(prompter.texts().last(), QStringLiteral("Invalid File Format!"));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.fileRequests.constFirst().title, QStringLiteral("Load Backup File"));
-        QVERIFY(!frame(*panel)->isVisible());
+        QVERIFY(!frame(panel)->isVisible());
         QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
     }
 
     void loadCancelledOrMissingIsSilent()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
+        frmBackup *panel = makePanel();
         prompter.answer(Answer::Yes);
         prompter.answerFile(std::nullopt);
         panel->loadbackup_Click();
@@ -200,54 +216,55 @@ private slots:
         prompter.answerFile(m_backups + QStringLiteral("/not there.pvbk"));
         panel->loadbackup_Click();
         QCOMPARE(prompter.messages.size(), 2); // the two first questions only
-        QVERIFY(!frame(*panel)->isVisible());
+        QVERIFY(!frame(panel)->isVisible());
     }
 
     void wrongPasswordKeepsTheData()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
-        QSignalSpy restart(panel.get(), &BackupPanel::restartProgram);
-        loadUpTo(*panel, prompter, otherBackup());
+        frmBackup *panel = makePanel();
+        loadUpTo(panel, prompter, otherBackup());
         QCOMPARE(prompter.last().title, QStringLiteral("Not Reversible Action"));
-        box(*panel)->setText(QStringLiteral("backup pw"));
+        box(panel)->setText(QStringLiteral("backup pw"));
         panel->lblEnter_Click();
         QCOMPARE(prompter.texts().last(),
                  QStringLiteral("Your Password is invalid. Backup file was not loaded!"));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
-        QVERIFY(!frame(*panel)->isVisible());
-        QCOMPARE(restart.count(), 0);
+        QVERIFY(!frame(panel)->isVisible());
+        QVERIFY(m_starts.isEmpty());
+        QVERIFY(m_ends.isEmpty());
         QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
         // The box keeps what was typed for the next attempt.
-        QCOMPARE(box(*panel)->text(), QStringLiteral("backup pw"));
+        QCOMPARE(box(panel)->text(), QStringLiteral("backup pw"));
     }
 
     void rightPasswordRestoresAndRestarts()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
-        QSignalSpy restart(panel.get(), &BackupPanel::restartProgram);
+        frmBackup *panel = makePanel();
         const QString backup = otherBackup();
-        loadUpTo(*panel, prompter, backup);
-        box(*panel)->setText(QStringLiteral("Backup pw"));
+        loadUpTo(panel, prompter, backup);
+        box(panel)->setText(QStringLiteral("Backup pw"));
         panel->lblEnter_Click();
         QCOMPARE(prompter.texts().last(),
                  QStringLiteral("Application needs to be restarted before backup can take effect"));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Information);
-        QCOMPARE(restart.count(), 1);
-        QVERIFY(!frame(*panel)->isVisible());
+        QCOMPARE(m_starts.size(), 1);
+        QCOMPARE(m_starts.constFirst(), QStringList(QCoreApplication::applicationFilePath()));
+        QCOMPARE(m_ends, QList<int>({0}));
+        QVERIFY(!frame(panel)->isVisible());
         QCOMPARE(dfm::read(m_dataFile), dfm::read(backup));
     }
 
     void closingTheFrameAbandonsTheRestore()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
-        loadUpTo(*panel, prompter, otherBackup());
+        frmBackup *panel = makePanel();
+        loadUpTo(panel, prompter, otherBackup());
         panel->xitload_Click();
-        QVERIFY(!frame(*panel)->isVisible());
+        QVERIFY(!frame(panel)->isVisible());
         QVERIFY(!panel->restore().isLoaded());
-        box(*panel)->setText(QStringLiteral("Backup pw"));
+        box(panel)->setText(QStringLiteral("Backup pw"));
         panel->lblEnter_Click(); // nothing is waiting for a password any more
         QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
     }
@@ -255,19 +272,19 @@ private slots:
     void failedCopyDoesNotRestart()
     {
         RecordingPrompter prompter;
-        auto panel = makePanel();
-        QSignalSpy restart(panel.get(), &BackupPanel::restartProgram);
-        loadUpTo(*panel, prompter, otherBackup());
+        frmBackup *panel = makePanel();
+        loadUpTo(panel, prompter, otherBackup());
         // The data file's place is taken by a folder: nothing can be written there.
         QVERIFY(QFile::remove(m_dataFile));
         QVERIFY(QDir().mkpath(m_dataFile));
-        box(*panel)->setText(QStringLiteral("Backup pw"));
+        box(panel)->setText(QStringLiteral("Backup pw"));
         panel->lblEnter_Click();
-        QCOMPARE(prompter.texts().last(), BackupPanel::copyFailedMessage());
+        QCOMPARE(prompter.texts().last(), frmBackup::copyFailedMessage());
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
-        QCOMPARE(restart.count(), 0);
+        QVERIFY(m_starts.isEmpty());
+        QVERIFY(m_ends.isEmpty());
     }
 };
 
-QTEST_MAIN(TestBackupPanel)
-#include "test_backup_panel.moc"
+QTEST_MAIN(TestBackupWindow)
+#include "test_backup_window.moc"
