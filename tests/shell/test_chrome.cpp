@@ -1,5 +1,7 @@
 #include "charts/ui/frmGraph.h"
 #include "grid/List.h"
+#include "platform/ui/HelpViewer.h"
+#include "platform/ui/HelpWindow.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
@@ -305,6 +307,21 @@ private slots:
         QVERIFY(m_prompter->messages.isEmpty());
         QCOMPARE(m_topics.size(), 1);
         QCOMPARE(m_topics.first().second, topic);
+    }
+
+    void helpIconShowsItsTopicInTheHelpWindow()
+    {
+        QVERIFY(QFile::copy(QStringLiteral(PENVARA_BINARY_DIR "/Penvara.qch"), ProgramFolder::helpFile()));
+        HelpAccess::setViewer({});
+        m_app->transactions()->show();
+        click(icon(m_app->transactions(), "HelpImage"));
+        QVERIFY(m_prompter->messages.isEmpty());
+        QVERIFY(HelpViewer::window());
+        QCOMPARE(HelpViewer::window()->topic(), QStringLiteral("Transactions.htm"));
+        m_app->reports()->show();
+        click(icon(m_app->reports(), "HelpImage"));
+        QCOMPARE(HelpViewer::window()->topic(), QStringLiteral("Reports.htm"));
+        QVERIFY(HelpViewer::window()->isVisible());
     }
 
     void setupHelpFollowsTheOpenPanel()
