@@ -6,9 +6,10 @@
 
 // The journal keeps structured records, so that texts holding "|" or "#" come back exactly;
 // text() renders the classic entry text only for whoever looks at it.
-enum class JournalTag : quint8 {
-    SetTxt,     // a: row, b: column, text: text before
-    SetBld,     // a: row, b: column, value: complemented flag (-1 was clear, 0 was set)
+enum class JournalTag : quint8
+{
+    SetTxt, // a: row, b: column, text: text before
+    SetBld, // a: row, b: column, value: complemented flag (-1 was clear, 0 was set)
     SetIta,
     SetUnd,
     SetClr,     // a: row, b: column, value: colour before

@@ -1,5 +1,6 @@
 #include "grid/List.h"
 
+#include "grid/GridColors.h"
 #include "grid/ListViewHooks.h"
 
 #include <algorithm>
@@ -8,6 +9,14 @@
 List::List(QObject *parent) : QObject(parent)
 {
     // Column 0 is the template: enabled, so that an appended column starts editable.
+    using namespace gridcolors;
+    BorderColor = BorderColorValue;
+    SelectedColor = blendColor(0xFFFFFF, BorderColor, 130);
+    ScrollForeColor = ScrollForeColorValue;
+    ScrollBackColor = blendColor(0xFFFFFF, 0xD4D4D4, 170);
+    HeaderBorderColor = blendColor(0, 0xD4D4D4, 60);
+    HeaderBackColor = HeaderBackColorValue;
+    SelectedRowColor = blendColor(ControlBack, SelectedColor, 190);
     m_columns.resize(1);
     m_columns[0].width = 1;
     AddColumn(0, 100, QString());
@@ -74,7 +83,9 @@ void List::setFlag(JournalTag tag, qint32 line, int Column, bool value)
 {
     if (!inCells(line, Column)) return;
     CellRecord &cell = rowRef(line).cellRef(Column);
-    bool &field = tag == JournalTag::SetBld ? cell.Bold : tag == JournalTag::SetIta ? cell.Italic : cell.Underlined;
+    bool &field = tag == JournalTag::SetBld   ? cell.Bold
+                  : tag == JournalTag::SetIta ? cell.Italic
+                                              : cell.Underlined;
     pushStandard(JournalEntry::flag(tag, line, Column, field));
     field = value;
     RenderColumn(Column);
@@ -106,12 +117,16 @@ void List::SetColor(qint32 line, int Column, qint32 Vrednost)
 
 void List::DisableEdit(int Stol)
 {
-    if (Stol >= 1 && Stol <= ColumnCount) m_columns[size_t(Stol)].editEnabled = false;
+    if (Stol < 1 || Stol > ColumnCount) return;
+    m_columns[size_t(Stol)].editEnabled = false;
+    if (m_view) m_view->editEnabledChanged(Stol);
 }
 
 void List::EnableEdit(int Stol)
 {
-    if (Stol >= 1 && Stol <= ColumnCount) m_columns[size_t(Stol)].editEnabled = true;
+    if (Stol < 1 || Stol > ColumnCount) return;
+    m_columns[size_t(Stol)].editEnabled = true;
+    if (m_view) m_view->editEnabledChanged(Stol);
 }
 
 bool List::isEditEnabled(int column) const
@@ -244,7 +259,8 @@ int List::columnLeft(int column) const
 int List::columnsWidth() const
 {
     int width = 0;
-    for (int k = 1; k <= ColumnCount; ++k) width += m_columns[size_t(k)].width + 1;
+    for (int k = 1; k <= ColumnCount; ++k)
+        width += m_columns[size_t(k)].width + 1;
     return width;
 }
 
@@ -272,9 +288,11 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
         column.editEnabled = m_columns[size_t(Index - 1)].editEnabled;
         m_columns.insert(m_columns.begin() + Index, column);
         ++ColumnCount;
-        for (GridRow &row : m_rows) row.insertCell(Index);
+        for (GridRow &row : m_rows)
+            row.insertCell(Index);
         if (m_view) m_view->columnLoaded(ColumnCount);
-        for (int k = Index; k <= ColumnCount; ++k) RenderColumn(k);
+        for (int k = Index; k <= ColumnCount; ++k)
+            RenderColumn(k);
     }
     layoutChanged();
     RenderColumn(-2);
@@ -310,7 +328,8 @@ void List::RemoveColumn(int Index)
         m_undoLog.push_back(std::move(start));
         emptyRedoUnlessInRedo();
     }
-    for (GridRow &row : m_rows) row.removeCell(Index);
+    for (GridRow &row : m_rows)
+        row.removeCell(Index);
     m_columns.erase(m_columns.begin() + Index);
     --ColumnCount;
     RenderAll();
@@ -440,16 +459,26 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
     std::vector<JournalEntry> &mirror = mode == Replay::Undo ? m_redoLog : m_undoLog;
 
     switch (e.tag) {
-    case JournalTag::AddItm: RemoveItem(e.a, false); break;
+    case JournalTag::AddItm:
+        RemoveItem(e.a, false);
+        break;
     case JournalTag::RemItm: {
         const qint32 row = AddRow(QString(), e.a);
         writeCellsFromImage(row, std::move(e.row), e.b, false);
         break;
     }
-    case JournalTag::SetBld: SetBold(e.a, e.b, e.value != -1); break;
-    case JournalTag::SetIta: SetItallic(e.a, e.b, e.value != -1); break;
-    case JournalTag::SetUnd: SetUnderlined(e.a, e.b, e.value != -1); break;
-    case JournalTag::SetClr: SetColor(e.a, e.b, e.value); break;
+    case JournalTag::SetBld:
+        SetBold(e.a, e.b, e.value != -1);
+        break;
+    case JournalTag::SetIta:
+        SetItallic(e.a, e.b, e.value != -1);
+        break;
+    case JournalTag::SetUnd:
+        SetUnderlined(e.a, e.b, e.value != -1);
+        break;
+    case JournalTag::SetClr:
+        SetColor(e.a, e.b, e.value);
+        break;
     case JournalTag::SetTxt: {
         QString present;
         if (inCells(e.a, e.b) || (e.a >= 1 && e.a <= ListCount && e.b >= 1 && e.b <= MaxColumns)) {
@@ -460,8 +489,12 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
         mirror.push_back(JournalEntry::cellText(e.a, e.b, present));
         break;
     }
-    case JournalTag::SetWdt: LetWidthColumn(e.a, e.value); break;
-    case JournalTag::SetClh: SetColumnHeader(e.a, e.text); break;
+    case JournalTag::SetWdt:
+        LetWidthColumn(e.a, e.value);
+        break;
+    case JournalTag::SetClh:
+        SetColumnHeader(e.a, e.text);
+        break;
     case JournalTag::AddMt1:
         if (mode == Replay::Undo) {
             if (e.a >= 0 && e.a < ListCount) {
@@ -518,8 +551,7 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
             AddColumn(e.a, e.value, e.text);
             for (qint32 r = 1; r <= ListCount && !log.empty(); ++r) {
                 JournalEntry &rowEntry = log.back();
-                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.cell.Text.isEmpty() &&
-                    inCells(r, e.a))
+                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.cell.Text.isEmpty() && inCells(r, e.a))
                     rowRef(r).cellRef(e.a) = std::move(rowEntry.cell);
                 log.pop_back();
                 ++used;
@@ -538,7 +570,8 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
     case JournalTag::ClearEnd:
     case JournalTag::RemClEnd:
     case JournalTag::ClearRow:
-    case JournalTag::ColumnRow: break;
+    case JournalTag::ColumnRow:
+        break;
     }
     return used;
 }
@@ -550,7 +583,8 @@ bool List::undo(int Number, int *NumberOut)
     Number = std::clamp(Number, 1, int(m_undoLog.size()));
     if (NumberOut) *NumberOut = Number;
     DoNotRender = true;
-    for (int step = 0; step < Number && !m_undoLog.empty(); ++step) replayTop(m_undoLog, Replay::Undo);
+    for (int step = 0; step < Number && !m_undoLog.empty(); ++step)
+        replayTop(m_undoLog, Replay::Undo);
     m_inUndo = false;
     DoNotRender = false;
     RenderAll();
@@ -565,7 +599,8 @@ bool List::redo(int Number, int *NumberOut)
     Number = std::clamp(Number, 1, int(m_redoLog.size()));
     if (NumberOut) *NumberOut = Number;
     DoNotRender = true;
-    for (int step = 0; step < Number && !m_redoLog.empty(); ++step) replayTop(m_redoLog, Replay::Redo);
+    for (int step = 0; step < Number && !m_redoLog.empty(); ++step)
+        replayTop(m_redoLog, Replay::Redo);
     m_inRedo = false;
     DoNotRender = false;
     RenderAll();
@@ -620,13 +655,30 @@ void List::setControlSize(int width, int height)
 
 void List::SelectItem(qint32 Index, int Button, int iX)
 {
-    if (Button != 1) {
-        if (m_view) m_view->focusScrollStrip();
+    // The focus goes to the vertical scroll strip first, so that an editor being left journals
+    // its visit before the strip moves.
+    if (m_view) m_view->focusScrollStrip();
+    if (Button != 1) return;
+    if (Index < 1 || Index > ListCount) {
+        endEdit();
         return;
     }
-    endEdit();
-    if (Index < 1 || Index > ListCount) return;
+    // Selecting the same row again only moves the strip; a new row hides it first.
+    if (Index != iSelected) endEdit();
     iSelected = Index;
-    if (iX >= 1) m_editColumn = iX;
     if (m_view) m_view->selectRow(Index, iX);
+}
+
+void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
+{
+    if (!inCells(row, column)) return;
+    CellRecord &cell = rowRef(row).cellRef(column);
+    if (cell.Text == text) return;
+    cell.Text = text;
+    RenderColumn(column);
+}
+
+void List::journalEditorVisit(qint32 row, int column, const QString &before)
+{
+    pushUndoAndClearRedo(JournalEntry::cellText(row, column, before));
 }

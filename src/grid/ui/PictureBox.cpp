@@ -1,0 +1,90 @@
+#include "grid/ui/PictureBox.h"
+
+#include "grid/GridColors.h"
+
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+PictureBox::PictureBox(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QFont PictureBox::arial(double pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void PictureBox::setBackColor(qint32 bgr)
+{
+    if (bgr == m_backColor) return;
+    m_backColor = bgr;
+    update();
+}
+
+void PictureBox::cls()
+{
+    m_items.clear();
+    update();
+}
+
+void PictureBox::line(int x1, int y1, int x2, int y2)
+{
+    Item item;
+    item.colour = m_foreColor;
+    if (y1 == y2)
+        item.rect = QRect(std::min(x1, x2), y1, std::abs(x2 - x1), 1);
+    else
+        item.rect = QRect(x1, std::min(y1, y2), 1, std::abs(y2 - y1));
+    if (item.rect.isEmpty()) return;
+    m_items.push_back(std::move(item));
+    update();
+}
+
+void PictureBox::print(int x, int y, const QString &text, bool bold, bool italic, bool underlined,
+                       qint32 colour)
+{
+    if (text.isEmpty()) return;
+    Item item;
+    item.text = text;
+    item.rect = QRect(x, y, 0, 0);
+    item.colour = colour;
+    item.style = quint8((bold ? 1 : 0) | (italic ? 2 : 0) | (underlined ? 4 : 0));
+    m_items.push_back(std::move(item));
+    update();
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    p.fillRect(dirty, gridcolors::toQColor(m_backColor));
+    QFont font = this->font();
+    const int ascent = fontMetrics().ascent();
+    const int lineHeight = fontMetrics().height();
+    int style = -1;
+    for (const Item &item : m_items) {
+        const QColor colour = gridcolors::toQColor(item.colour);
+        if (item.text.isEmpty()) {
+            if (item.rect.intersects(dirty)) p.fillRect(item.rect, colour);
+            continue;
+        }
+        if (item.rect.y() > dirty.bottom() || item.rect.y() + lineHeight < dirty.top()) continue;
+        if (item.style != style) {
+            style = item.style;
+            font.setBold(style & 1);
+            font.setItalic(style & 2);
+            font.setUnderline(style & 4);
+            p.setFont(font);
+        }
+        p.setPen(colour);
+        p.drawText(QPoint(item.rect.x(), item.rect.y() + ascent), item.text);
+    }
+}

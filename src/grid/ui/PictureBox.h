@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+// A picture with persistent drawing: what is printed or ruled on it stays until it is cleared,
+// and it is painted again from that record whenever the window needs it. The grid's column
+// pictures, row numbers, header strip, corner pieces and bar tracks are all pictures.
+// Colours are blue-green-red values (0x00BBGGRR).
+class PictureBox : public QWidget
+{
+public:
+    explicit PictureBox(const QString &name, QWidget *parent);
+
+    void setBackColor(qint32 bgr);
+    qint32 backColor() const { return m_backColor; }
+    void setForeColor(qint32 bgr) { m_foreColor = bgr; }
+    qint32 foreColor() const { return m_foreColor; }
+
+    // Forgets every line and text.
+    void cls();
+    // A horizontal or vertical line in the fore colour from the first point up to, not
+    // including, the second.
+    void line(int x1, int y1, int x2, int y2);
+    // One line of text with its top-left corner at (x, y), transparent, in the picture's font
+    // with the given styles and colour.
+    void print(int x, int y, const QString &text, bool bold, bool italic, bool underlined, qint32 colour);
+
+    int drawnItems() const { return int(m_items.size()); }
+
+    // The grid's typeface: Arial, which the Liberation fonts stand in for on Linux.
+    static QFont arial(double pointSize);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    struct Item
+    {
+        QString text; // empty for a line
+        QRect rect;   // a line's pixels, or the text's top-left corner
+        qint32 colour = 0;
+        quint8 style = 0; // 1 bold, 2 italic, 4 underlined
+    };
+
+    qint32 m_backColor = 0xFFFFFF;
+    qint32 m_foreColor = 0;
+    std::vector<Item> m_items;
+};
