@@ -11,7 +11,7 @@ PENVARA_PACKAGES=(
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   libqt6sql6-sqlite libqt6help6 qt6-qpa-plugins
   libsodium-dev libxlsxwriter-dev libbenchmark-dev
-  python3 python3-fonttools fonts-dejavu-core fonts-liberation2 imagemagick
+  python3 python3-fonttools fonts-dejavu-core fonts-liberation2
   poppler-utils unzip xvfb xauth locales
 )
 
