@@ -2,8 +2,10 @@
 
 #include "grid/GridColors.h"
 
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStaticText>
 
 #include <algorithm>
 
@@ -61,13 +63,34 @@ void PictureBox::print(int x, int y, const QString &text, bool bold, bool italic
     update();
 }
 
+const QStaticText &PictureBox::laidOut(const QString &text, quint8 style, const QFont &font)
+{
+    QString key;
+    key.reserve(text.size() + 1);
+    key.append(QChar(u'0' + style));
+    key.append(text);
+    auto it = m_laidOut.constFind(key);
+    if (it != m_laidOut.constEnd()) return *it;
+    if (m_laidOut.size() >= LaidOutLimit) m_laidOut.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    return *m_laidOut.insert(key, laid);
+}
+
+void PictureBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) m_laidOut.clear();
+    QWidget::changeEvent(event);
+}
+
 void PictureBox::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const QRect dirty = event->rect();
     p.fillRect(dirty, gridcolors::toQColor(m_backColor));
     QFont font = this->font();
-    const int ascent = fontMetrics().ascent();
     const int lineHeight = fontMetrics().height();
     int style = -1;
     for (const Item &item : m_items) {
@@ -85,6 +108,6 @@ void PictureBox::paintEvent(QPaintEvent *event)
             p.setFont(font);
         }
         p.setPen(colour);
-        p.drawText(QPoint(item.rect.x(), item.rect.y() + ascent), item.text);
+        p.drawStaticText(item.rect.topLeft(), laidOut(item.text, item.style, font));
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -35,8 +37,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    // A scroll step moves the rows by one, so nearly every text drawn was laid out for the step
+    // before: the layouts are kept, keyed by style and text, and dropped when there are many.
+    static constexpr qsizetype LaidOutLimit = 4096;
+    const QStaticText &laidOut(const QString &text, quint8 style, const QFont &font);
+
     struct Item
     {
         QString text; // empty for a line
@@ -48,4 +56,5 @@ private:
     qint32 m_backColor = 0xFFFFFF;
     qint32 m_foreColor = 0;
     std::vector<Item> m_items;
+    QHash<QString, QStaticText> m_laidOut;
 };
