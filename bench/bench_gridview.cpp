@@ -30,11 +30,13 @@ Fixture &fixture(qint32 rows)
     Fixture &f = cache[rows];
     if (f.grid) return f;
     f.list = std::make_unique<List>();
-    for (int c = 2; c <= 14; ++c) f.list->AddColumn(0, 70, QStringLiteral("Column %1").arg(c));
+    for (int c = 2; c <= 14; ++c)
+        f.list->AddColumn(0, 70, QStringLiteral("Column %1").arg(c));
     f.list->AddMoreThanOneRow(rows - 1);
     f.list->DoNotRender = true;
     for (qint32 r = 1; r <= rows; ++r)
-        for (int c = 1; c <= 14; ++c) f.list->ChangeItem(r, c, QStringLiteral("r%1 c%2").arg(r).arg(c));
+        for (int c = 1; c <= 14; ++c)
+            f.list->ChangeItem(r, c, QStringLiteral("r%1 c%2").arg(r).arg(c));
     f.list->DoNotRender = false;
     f.list->ClearUndoRedo();
     f.window = std::make_unique<QWidget>();
@@ -71,8 +73,8 @@ void BM_ArrowScrollTopToBottom(benchmark::State &state)
         }
     }
     state.counters["steps"] = double(steps);
-    state.counters["per_step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // Grabs the vertical thumb and drags it one pixel at a time down the whole track.
@@ -95,8 +97,8 @@ void BM_ThumbDragAcross(benchmark::State &state)
         mouse(bar, QEvent::MouseButtonRelease, QPointF(8, bottom), Qt::NoButton);
     }
     state.counters["steps"] = double(steps);
-    state.counters["per_step"] = benchmark::Counter(double(steps), benchmark::Counter::kIsRate |
-                                                                     benchmark::Counter::kInvert);
+    state.counters["per_step"] =
+        benchmark::Counter(double(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 } // namespace
