@@ -63,7 +63,37 @@ void PictureBox::print(int x, int y, const QString &text, bool bold, bool italic
     update();
 }
 
-const QStaticText &PictureBox::laidOut(const QString &text, quint8 style, const QFont &font)
+namespace {
+
+bool isPlain(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0300 && u < 0x0370) return false; // combining marks
+        if (u >= 0x0530) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
+{
+    PlainFont &plain = m_plainFonts[style & 7];
+    if (!plain.raw.isValid()) {
+        QFont styled = font;
+        styled.setBold(style & 1);
+        styled.setItalic(style & 2);
+        styled.setUnderline(false);
+        plain.raw = QRawFont::fromFont(styled);
+        plain.glyphs.assign(PlainLimit, 0);
+        plain.advances.assign(PlainLimit, 0);
+        plain.known.assign(PlainLimit, false);
+    }
+    return plain;
+}
+
+const PictureBox::LaidText &PictureBox::laidOut(const QString &text, quint8 style, const QFont &font)
 {
     QString key;
     key.reserve(text.size() + 1);
@@ -72,16 +102,59 @@ const QStaticText &PictureBox::laidOut(const QString &text, quint8 style, const 
     auto it = m_laidOut.constFind(key);
     if (it != m_laidOut.constEnd()) return *it;
     if (m_laidOut.size() >= LaidOutLimit) m_laidOut.clear();
-    QStaticText laid(text);
-    laid.setTextFormat(Qt::PlainText);
-    laid.setPerformanceHint(QStaticText::AggressiveCaching);
-    laid.prepare(QTransform(), font);
+
+    LaidText laid;
+    PlainFont &plain = plainFont(style, font);
+    if (plain.raw.isValid() && isPlain(text)) {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(text.size());
+        positions.reserve(text.size());
+        const qreal baseline = plain.raw.ascent();
+        qreal x = 0;
+        bool complete = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (!plain.known[u]) {
+                const QList<quint32> one = plain.raw.glyphIndexesForString(QString(c));
+                plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
+                if (plain.glyphs[u] != 0)
+                    plain.advances[u] =
+                        plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
+                plain.known[u] = true;
+            }
+            if (plain.glyphs[u] == 0) {
+                complete = false; // a character the font lacks: let shaping find a fallback font
+                break;
+            }
+            glyphs.append(plain.glyphs[u]);
+            positions.append(QPointF(x, baseline));
+            x += plain.advances[u];
+        }
+        if (complete) {
+            laid.run.setRawFont(plain.raw);
+            laid.run.setGlyphIndexes(glyphs);
+            laid.run.setPositions(positions);
+            laid.run.setUnderline(style & 4);
+            laid.plain = true;
+        }
+    }
+    if (!laid.plain) {
+        laid.shaped.setText(text);
+        laid.shaped.setTextFormat(Qt::PlainText);
+        laid.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.shaped.prepare(QTransform(), font);
+    }
     return *m_laidOut.insert(key, laid);
 }
 
 void PictureBox::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange) m_laidOut.clear();
+    if (event->type() == QEvent::FontChange) {
+        m_laidOut.clear();
+        for (PlainFont &plain : m_plainFonts)
+            plain = PlainFont();
+    }
     QWidget::changeEvent(event);
 }
 
@@ -108,6 +181,10 @@ void PictureBox::paintEvent(QPaintEvent *event)
             p.setFont(font);
         }
         p.setPen(colour);
-        p.drawStaticText(item.rect.topLeft(), laidOut(item.text, item.style, font));
+        const LaidText &laid = laidOut(item.text, item.style, font);
+        if (laid.plain)
+            p.drawGlyphRun(item.rect.topLeft(), laid.run);
+        else
+            p.drawStaticText(item.rect.topLeft(), laid.shaped);
     }
 }
