@@ -219,6 +219,7 @@ void ListControl::build()
     m_PicTopD->setForeColor(m_list->HeaderBorderColor);
 
     m_PicKot = picture(QStringLiteral("PicKot"), this, m_list->ScrollForeColor);
+    m_PicKot->resize(List::VScrollWidth, List::HScrollHeight);
     m_PicKot->installEventFilter(this);
     m_PicKot->setMouseTracking(true);
 
