@@ -1,5 +1,6 @@
 #include "grid/List.h"
 
+#include "grid/GridColors.h"
 #include "grid/ListViewHooks.h"
 
 #include <algorithm>
@@ -8,6 +9,14 @@
 List::List(QObject *parent) : QObject(parent)
 {
     // Column 0 is the template: enabled, so that an appended column starts editable.
+    using namespace gridcolors;
+    BorderColor = BorderColorValue;
+    SelectedColor = blendColor(0xFFFFFF, BorderColor, 130);
+    ScrollForeColor = ScrollForeColorValue;
+    ScrollBackColor = blendColor(0xFFFFFF, 0xD4D4D4, 170);
+    HeaderBorderColor = blendColor(0, 0xD4D4D4, 60);
+    HeaderBackColor = HeaderBackColorValue;
+    SelectedRowColor = blendColor(ControlBack, SelectedColor, 190);
     m_columns.resize(1);
     m_columns[0].width = 1;
     AddColumn(0, 100, QString());
@@ -108,12 +117,16 @@ void List::SetColor(qint32 line, int Column, qint32 Vrednost)
 
 void List::DisableEdit(int Stol)
 {
-    if (Stol >= 1 && Stol <= ColumnCount) m_columns[size_t(Stol)].editEnabled = false;
+    if (Stol < 1 || Stol > ColumnCount) return;
+    m_columns[size_t(Stol)].editEnabled = false;
+    if (m_view) m_view->editEnabledChanged(Stol);
 }
 
 void List::EnableEdit(int Stol)
 {
-    if (Stol >= 1 && Stol <= ColumnCount) m_columns[size_t(Stol)].editEnabled = true;
+    if (Stol < 1 || Stol > ColumnCount) return;
+    m_columns[size_t(Stol)].editEnabled = true;
+    if (m_view) m_view->editEnabledChanged(Stol);
 }
 
 bool List::isEditEnabled(int column) const
@@ -635,13 +648,30 @@ void List::setControlSize(int width, int height)
 
 void List::SelectItem(qint32 Index, int Button, int iX)
 {
-    if (Button != 1) {
-        if (m_view) m_view->focusScrollStrip();
+    // The focus goes to the vertical scroll strip first, so that an editor being left journals
+    // its visit before the strip moves.
+    if (m_view) m_view->focusScrollStrip();
+    if (Button != 1) return;
+    if (Index < 1 || Index > ListCount) {
+        endEdit();
         return;
     }
-    endEdit();
-    if (Index < 1 || Index > ListCount) return;
+    // Selecting the same row again only moves the strip; a new row hides it first.
+    if (Index != iSelected) endEdit();
     iSelected = Index;
-    if (iX >= 1) m_editColumn = iX;
     if (m_view) m_view->selectRow(Index, iX);
+}
+
+void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
+{
+    if (!inCells(row, column)) return;
+    CellRecord &cell = rowRef(row).cellRef(column);
+    if (cell.Text == text) return;
+    cell.Text = text;
+    RenderColumn(column);
+}
+
+void List::journalEditorVisit(qint32 row, int column, const QString &before)
+{
+    pushUndoAndClearRedo(JournalEntry::cellText(row, column, before));
 }

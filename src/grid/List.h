@@ -134,6 +134,10 @@ public:
     void setControlSize(int width, int height);
     int controlWidth() const { return m_controlWidth; }
     int controlHeight() const { return m_controlHeight; }
+    // The cell editors: typing goes into the cell at once, unjournaled, and redraws its column;
+    // the visit is journaled once, when the editor loses the focus.
+    void setCellTextFromEditor(qint32 row, int column, const QString &text);
+    void journalEditorVisit(qint32 row, int column, const QString &before);
 
     // Collaborators that live outside the grid control.
     void setSearchParameters(GridSearchParameters *parameters) { m_search = parameters; }

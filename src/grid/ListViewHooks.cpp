@@ -7,3 +7,9 @@ void ListViewHooks::markFound(int column, int start, int length)
     Q_UNUSED(start);
     Q_UNUSED(length);
 }
+
+// A view without cell editors has no input to switch.
+void ListViewHooks::editEnabledChanged(int column)
+{
+    Q_UNUSED(column);
+}

@@ -23,9 +23,11 @@ public:
     virtual void layoutChanged() = 0;
     // SelectItem with Button 1: lay the editors over the selected row; iX >= 1 activates one.
     virtual void selectRow(qint32 row, int iX) = 0;
-    // SelectItem with another button: the vertical scroll strip takes the focus.
+    // SelectItem's first step, whatever the button: the vertical scroll strip takes the focus.
     virtual void focusScrollStrip() = 0;
     // After a search hit: column's cell editor keeps its focus selection and marks `length`
     // characters from the 0-based `start`.
     virtual void markFound(int column, int start, int length);
+    // DisableEdit or EnableEdit changed whether the column's editor takes input.
+    virtual void editEnabledChanged(int column);
 };

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "grid/GridGeometry.h"
+#include "grid/ListViewHooks.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <vector>
+
+class List;
+class PictureBox;
+class cmdButton;
+class lblTxt;
+class QLabel;
+class QTimer;
+
+// The grid control on the screen: a header strip, a row-number strip, a grid area with one
+// picture per column, two scroll bars of flat buttons, and a strip of cell editors over the
+// selected row. The cells live in a `List`, which the control draws through ListViewHooks.
+//
+// Child widgets keep the grid's part names as objectName()s. Numbered parts are named with an
+// underscore and their number: `Stolpec_k`, `lblTxt_k`, `lblHeader_k` for column k (element 0
+// being the hidden template), `BtnImg_k` and `ico_k` for the arrow pictures.
+//
+// Sizes are pixels throughout, the control's own width and height included.
+class ListControl : public QWidget, public ListViewHooks
+{
+    Q_OBJECT
+
+public:
+    // Draws `list` when given one (the caller keeps it alive longer than the control), else a
+    // list of its own.
+    explicit ListControl(QWidget *parent = nullptr, List *list = nullptr);
+    ~ListControl() override;
+
+    List *list() const { return m_list; }
+    GridViewState viewState() const;
+
+    PictureBox *columnPicture(int k) const;
+    lblTxt *editor(int k) const;
+    QLabel *headerLabel(int k) const;
+    int splitterColumn() const { return m_splitColumn; }
+    QString scrollTag() const { return m_scrollTag; }
+    double verticalThumbTop() const { return m_vThumb.pos; }
+    double verticalThumbHeight() const { return m_vThumb.size; }
+    double horizontalThumbLeft() const { return m_hThumb.pos; }
+    double horizontalThumbWidth() const { return m_hThumb.size; }
+
+    // The timer's step, also run at once by a press on an arrow.
+    void ScrollTick();
+
+    // ListViewHooks
+    void renderColumn(int stol) override;
+    void setScrollers() override;
+    void fitRowNumbers() override;
+    void placeHeaders() override;
+    void endEdit() override;
+    void columnLoaded(int column) override;
+    void columnUnloaded(int column) override;
+    void layoutChanged() override;
+    void selectRow(qint32 row, int iX) override;
+    void focusScrollStrip() override;
+    void editEnabledChanged(int column) override;
+    void markFound(int column, int start, int length) override;
+
+signals:
+    // An editor took the focus: the reports window publishes the active column from here.
+    void editorFocused(int column);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void attach();
+    PictureBox *picture(const QString &name, QWidget *parent, qint32 back);
+    cmdButton *arrow(const QString &name, int picture, const char *tag);
+    void drawCornerLines();
+    std::vector<ColumnSpan> columnSpans() const;
+    ColumnSpan span(int k) const;
+    int viewHeight() const;
+
+    void renderOneColumn(int c);
+    void renderRowNumbers(bool numbers);
+    void placeGridArea();
+    void gridAreaResized();
+    void setGridLeft(int left);
+    void moveEditorsVertically();
+    void moveEditorsHorizontally();
+    void tint(int c, qint32 colour);
+    void colourEditors(int active);
+    void reselect();
+
+    void verticalPress(int button, double y);
+    void verticalDrag(int button, double y);
+    void horizontalPress(int button, double x);
+    void horizontalDrag(int button, double x);
+
+    void editorChange(int c);
+    void editorGotFocus(int c);
+    void editorLostFocus(int c);
+    void editorKeyDown(int c, int &keyCode, int &shift);
+    void editorRight(int c);
+    void editorLeft(int c);
+    void scrollSelectedRowIntoView(int c);
+    void scrollColumnIntoView(int e);
+    void focusChanged(QWidget *old, QWidget *now);
+
+    List *m_list = nullptr;
+
+    PictureBox *m_picOzadje = nullptr;
+    PictureBox *m_StolpecHide = nullptr;
+    PictureBox *m_PicSpl = nullptr;
+    PictureBox *m_picCnt = nullptr;
+    PictureBox *m_PicEdit = nullptr;
+    QLabel *m_lblEdit = nullptr;
+    PictureBox *m_Cnt = nullptr;
+    PictureBox *m_PicScrH = nullptr;
+    PictureBox *m_shpDolLevo = nullptr;
+    cmdButton *m_btnLevo = nullptr;
+    cmdButton *m_btnDesno = nullptr;
+    cmdButton *m_DrsnikH = nullptr;
+    PictureBox *m_PicScrV = nullptr;
+    cmdButton *m_btnGor = nullptr;
+    cmdButton *m_btnDol = nullptr;
+    cmdButton *m_DrsnikV = nullptr;
+    PictureBox *m_picTop = nullptr;
+    PictureBox *m_picHeader = nullptr;
+    PictureBox *m_picTopL = nullptr;
+    PictureBox *m_PicTopD = nullptr;
+    PictureBox *m_PicKot = nullptr;
+    QTimer *m_tmrScroll = nullptr;
+    QLabel *m_BtnImg[4] = {};
+    QLabel *m_ico[8] = {};
+
+    // Element 0 of each array is the template.
+    std::vector<PictureBox *> m_Stolpec;
+    std::vector<QPointer<lblTxt>> m_lblTxt;
+    std::vector<QLabel *> m_lblHeader;
+
+    QString m_scrollTag;
+    int m_splitColumn = 0;
+    gridgeo::Thumb m_vThumb;
+    gridgeo::Thumb m_hThumb;
+    bool m_inKeyHandler = false;
+};

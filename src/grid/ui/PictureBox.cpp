@@ -1,0 +1,190 @@
+#include "grid/ui/PictureBox.h"
+
+#include "grid/GridColors.h"
+
+#include <QHash>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QStaticText>
+
+#include <algorithm>
+
+PictureBox::PictureBox(const QString &name, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(name);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+QFont PictureBox::arial(double pointSize)
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+    font.setPointSizeF(pointSize);
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+void PictureBox::setBackColor(qint32 bgr)
+{
+    if (bgr == m_backColor) return;
+    m_backColor = bgr;
+    update();
+}
+
+void PictureBox::cls()
+{
+    m_items.clear();
+    update();
+}
+
+void PictureBox::line(int x1, int y1, int x2, int y2)
+{
+    Item item;
+    item.colour = m_foreColor;
+    if (y1 == y2)
+        item.rect = QRect(std::min(x1, x2), y1, std::abs(x2 - x1), 1);
+    else
+        item.rect = QRect(x1, std::min(y1, y2), 1, std::abs(y2 - y1));
+    if (item.rect.isEmpty()) return;
+    m_items.push_back(std::move(item));
+    update();
+}
+
+void PictureBox::print(int x, int y, const QString &text, bool bold, bool italic, bool underlined,
+                       qint32 colour)
+{
+    if (text.isEmpty()) return;
+    Item item;
+    item.text = text;
+    item.rect = QRect(x, y, 0, 0);
+    item.colour = colour;
+    item.style = quint8((bold ? 1 : 0) | (italic ? 2 : 0) | (underlined ? 4 : 0));
+    m_items.push_back(std::move(item));
+    update();
+}
+
+namespace {
+
+bool isPlain(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x0300 && u < 0x0370) return false; // combining marks
+        if (u >= 0x0530) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
+{
+    PlainFont &plain = m_plainFonts[style & 7];
+    if (!plain.raw.isValid()) {
+        QFont styled = font;
+        styled.setBold(style & 1);
+        styled.setItalic(style & 2);
+        styled.setUnderline(false);
+        plain.raw = QRawFont::fromFont(styled);
+        plain.glyphs.assign(PlainLimit, 0);
+        plain.advances.assign(PlainLimit, 0);
+        plain.known.assign(PlainLimit, false);
+    }
+    return plain;
+}
+
+const PictureBox::LaidText &PictureBox::laidOut(const QString &text, quint8 style, const QFont &font)
+{
+    QString key;
+    key.reserve(text.size() + 1);
+    key.append(QChar(u'0' + style));
+    key.append(text);
+    auto it = m_laidOut.constFind(key);
+    if (it != m_laidOut.constEnd()) return *it;
+    if (m_laidOut.size() >= LaidOutLimit) m_laidOut.clear();
+
+    LaidText laid;
+    PlainFont &plain = plainFont(style, font);
+    if (plain.raw.isValid() && isPlain(text)) {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        glyphs.reserve(text.size());
+        positions.reserve(text.size());
+        const qreal baseline = plain.raw.ascent();
+        qreal x = 0;
+        bool complete = true;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (!plain.known[u]) {
+                const QList<quint32> one = plain.raw.glyphIndexesForString(QString(c));
+                plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
+                if (plain.glyphs[u] != 0)
+                    plain.advances[u] =
+                        plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
+                plain.known[u] = true;
+            }
+            if (plain.glyphs[u] == 0) {
+                complete = false; // a character the font lacks: let shaping find a fallback font
+                break;
+            }
+            glyphs.append(plain.glyphs[u]);
+            positions.append(QPointF(x, baseline));
+            x += plain.advances[u];
+        }
+        if (complete) {
+            laid.run.setRawFont(plain.raw);
+            laid.run.setGlyphIndexes(glyphs);
+            laid.run.setPositions(positions);
+            laid.run.setUnderline(style & 4);
+            laid.plain = true;
+        }
+    }
+    if (!laid.plain) {
+        laid.shaped.setText(text);
+        laid.shaped.setTextFormat(Qt::PlainText);
+        laid.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
+        laid.shaped.prepare(QTransform(), font);
+    }
+    return *m_laidOut.insert(key, laid);
+}
+
+void PictureBox::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange) {
+        m_laidOut.clear();
+        for (PlainFont &plain : m_plainFonts)
+            plain = PlainFont();
+    }
+    QWidget::changeEvent(event);
+}
+
+void PictureBox::paintEvent(QPaintEvent *event)
+{
+    QPainter p(this);
+    const QRect dirty = event->rect();
+    p.fillRect(dirty, gridcolors::toQColor(m_backColor));
+    QFont font = this->font();
+    const int lineHeight = fontMetrics().height();
+    int style = -1;
+    for (const Item &item : m_items) {
+        const QColor colour = gridcolors::toQColor(item.colour);
+        if (item.text.isEmpty()) {
+            if (item.rect.intersects(dirty)) p.fillRect(item.rect, colour);
+            continue;
+        }
+        if (item.rect.y() > dirty.bottom() || item.rect.y() + lineHeight < dirty.top()) continue;
+        if (item.style != style) {
+            style = item.style;
+            font.setBold(style & 1);
+            font.setItalic(style & 2);
+            font.setUnderline(style & 4);
+            p.setFont(font);
+        }
+        p.setPen(colour);
+        const LaidText &laid = laidOut(item.text, item.style, font);
+        if (laid.plain)
+            p.drawGlyphRun(item.rect.topLeft(), laid.run);
+        else
+            p.drawStaticText(item.rect.topLeft(), laid.shaped);
+    }
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QGlyphRun>
+#include <QHash>
+#include <QRawFont>
+#include <QStaticText>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+// A picture with persistent drawing: what is printed or ruled on it stays until it is cleared,
+// and it is painted again from that record whenever the window needs it. The grid's column
+// pictures, row numbers, header strip, corner pieces and bar tracks are all pictures.
+// Colours are blue-green-red values (0x00BBGGRR).
+class PictureBox : public QWidget
+{
+public:
+    explicit PictureBox(const QString &name, QWidget *parent);
+
+    void setBackColor(qint32 bgr);
+    qint32 backColor() const { return m_backColor; }
+    void setForeColor(qint32 bgr) { m_foreColor = bgr; }
+    qint32 foreColor() const { return m_foreColor; }
+
+    // Forgets every line and text.
+    void cls();
+    // A horizontal or vertical line in the fore colour from the first point up to, not
+    // including, the second.
+    void line(int x1, int y1, int x2, int y2);
+    // One line of text with its top-left corner at (x, y), transparent, in the picture's font
+    // with the given styles and colour.
+    void print(int x, int y, const QString &text, bool bold, bool italic, bool underlined, qint32 colour);
+
+    int drawnItems() const { return int(m_items.size()); }
+
+    // The grid's typeface: Arial, which the Liberation fonts stand in for on Linux.
+    static QFont arial(double pointSize);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // A text ready to draw. Texts of plain letters (Latin, Greek, Cyrillic, no combining marks)
+    // are laid out glyph by glyph from the font's advances, which costs far less than shaping;
+    // anything else is shaped.
+    struct LaidText
+    {
+        QGlyphRun run;
+        QStaticText shaped;
+        bool plain = false;
+    };
+    // A scroll step moves the rows by one, so nearly every text drawn was laid out for the step
+    // before: the layouts are kept, keyed by style and text, and dropped when there are many.
+    static constexpr qsizetype LaidOutLimit = 4096;
+    const LaidText &laidOut(const QString &text, quint8 style, const QFont &font);
+    // The glyph and advance of every plain character, per style, looked up once.
+    static constexpr int PlainLimit = 0x530;
+    struct PlainFont
+    {
+        QRawFont raw;
+        std::vector<quint32> glyphs; // 0: not looked up yet; a missing glyph stays 0
+        std::vector<qreal> advances;
+        std::vector<bool> known;
+    };
+    PlainFont &plainFont(quint8 style, const QFont &font);
+
+    struct Item
+    {
+        QString text; // empty for a line
+        QRect rect;   // a line's pixels, or the text's top-left corner
+        qint32 colour = 0;
+        quint8 style = 0; // 1 bold, 2 italic, 4 underlined
+    };
+
+    qint32 m_backColor = 0xFFFFFF;
+    qint32 m_foreColor = 0;
+    std::vector<Item> m_items;
+    QHash<QString, LaidText> m_laidOut;
+    PlainFont m_plainFonts[8];
+};
