@@ -1,5 +1,7 @@
 #include "grid/CellRecord.h"
 
+#include <algorithm>
+
 namespace {
 const CellRecord &emptyCell()
 {
@@ -31,10 +33,13 @@ const CellRecord &GridRow::cell(int column) const
     return m_cells[size_t(column)];
 }
 
-CellRecord &GridRow::cellRef(int column)
+CellRecord &GridRow::cellRef(int column, int columns)
 {
     Q_ASSERT(column >= 0 && column <= MaxColumns);
-    if (column >= int(m_cells.size())) m_cells.resize(size_t(column) + 1);
+    if (column >= int(m_cells.size())) {
+        if (m_cells.empty()) m_cells.reserve(size_t(std::clamp(columns, column, int(MaxColumns))) + 1);
+        m_cells.resize(size_t(column) + 1);
+    }
     return m_cells[size_t(column)];
 }
 

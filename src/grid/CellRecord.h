@@ -28,7 +28,8 @@ public:
     static constexpr int MaxColumns = 32;
 
     const CellRecord &cell(int column) const;
-    CellRecord &cellRef(int column);
+    // `columns` is how many columns the grid has: storage grows to that at once, not cell by cell.
+    CellRecord &cellRef(int column, int columns = 0);
     void resetCell(int column);
     // Moves the cells from `column` on one place to the right; the cell at `column` becomes new.
     void insertCell(int column);

@@ -9,11 +9,11 @@ QString cellImage(int column, const CellRecord &cell)
            QString::number(cell.Color);
 }
 
-QString rowImage(qint32 rowNumber, const GridRow &row, int columns, bool textOnly)
+QString rowImage(qint32 rowNumber, const GridRow &source, int columns, bool textOnly)
 {
     QStringList cells;
     for (int c = 1; c <= columns; ++c) {
-        const CellRecord &cell = row.cell(c);
+        const CellRecord &cell = source.cell(c);
         if (textOnly && cell.Text.isEmpty()) continue;
         cells << cellImage(c, cell);
     }
@@ -27,29 +27,72 @@ QString fields(std::initializer_list<QString> parts)
 }
 } // namespace
 
+GridRow &JournalEntry::row()
+{
+    if (!payload) payload = std::make_unique<JournalPayload>();
+    return payload->row;
+}
+
+CellRecord &JournalEntry::cell()
+{
+    if (!payload) payload = std::make_unique<JournalPayload>();
+    return payload->cell;
+}
+
+const GridRow &JournalEntry::row() const
+{
+    static const GridRow empty;
+    return payload ? payload->row : empty;
+}
+
+const CellRecord &JournalEntry::cell() const
+{
+    static const CellRecord empty;
+    return payload ? payload->cell : empty;
+}
+
 QString JournalEntry::text8() const
 {
     switch (tag) {
-    case JournalTag::SetTxt: return QStringLiteral("#SETTXT#");
-    case JournalTag::SetBld: return QStringLiteral("#SETBLD#");
-    case JournalTag::SetIta: return QStringLiteral("#SETITA#");
-    case JournalTag::SetUnd: return QStringLiteral("#SETUND#");
-    case JournalTag::SetClr: return QStringLiteral("#SETCLR#");
-    case JournalTag::SetWdt: return QStringLiteral("#SETWDT#");
-    case JournalTag::SetClh: return QStringLiteral("#SETCLH#");
-    case JournalTag::AddItm: return QStringLiteral("#ADDITM#");
-    case JournalTag::RemItm: return QStringLiteral("#REMITM#");
-    case JournalTag::AddMt1: return QStringLiteral("#ADDMT1#");
-    case JournalTag::RemMt1: return QStringLiteral("#REMMT1#");
-    case JournalTag::ClearStart: return QStringLiteral("#CLEARs#");
-    case JournalTag::ClearEnd: return QStringLiteral("#CLEARe#");
-    case JournalTag::ClearDone: return QStringLiteral("#CLEAR_#");
-    case JournalTag::AddClm: return QStringLiteral("#ADDCLM#");
-    case JournalTag::RemClStart: return QStringLiteral("#REMCLs#");
-    case JournalTag::RemClEnd: return QStringLiteral("#REMCLe#");
-    case JournalTag::RemClm: return QStringLiteral("#REMCLM#");
+    case JournalTag::SetTxt:
+        return QStringLiteral("#SETTXT#");
+    case JournalTag::SetBld:
+        return QStringLiteral("#SETBLD#");
+    case JournalTag::SetIta:
+        return QStringLiteral("#SETITA#");
+    case JournalTag::SetUnd:
+        return QStringLiteral("#SETUND#");
+    case JournalTag::SetClr:
+        return QStringLiteral("#SETCLR#");
+    case JournalTag::SetWdt:
+        return QStringLiteral("#SETWDT#");
+    case JournalTag::SetClh:
+        return QStringLiteral("#SETCLH#");
+    case JournalTag::AddItm:
+        return QStringLiteral("#ADDITM#");
+    case JournalTag::RemItm:
+        return QStringLiteral("#REMITM#");
+    case JournalTag::AddMt1:
+        return QStringLiteral("#ADDMT1#");
+    case JournalTag::RemMt1:
+        return QStringLiteral("#REMMT1#");
+    case JournalTag::ClearStart:
+        return QStringLiteral("#CLEARs#");
+    case JournalTag::ClearEnd:
+        return QStringLiteral("#CLEARe#");
+    case JournalTag::ClearDone:
+        return QStringLiteral("#CLEAR_#");
+    case JournalTag::AddClm:
+        return QStringLiteral("#ADDCLM#");
+    case JournalTag::RemClStart:
+        return QStringLiteral("#REMCLs#");
+    case JournalTag::RemClEnd:
+        return QStringLiteral("#REMCLe#");
+    case JournalTag::RemClm:
+        return QStringLiteral("#REMCLM#");
     case JournalTag::ClearRow:
-    case JournalTag::ColumnRow: return QString();
+    case JournalTag::ColumnRow:
+        return QString();
     }
     return QString();
 }
@@ -58,34 +101,43 @@ QString JournalEntry::toText() const
 {
     const QString n = QString::number(a);
     switch (tag) {
-    case JournalTag::SetTxt: return text8() + fields({n, QString::number(b), text});
+    case JournalTag::SetTxt:
+        return text8() + fields({n, QString::number(b), text});
     case JournalTag::SetBld:
     case JournalTag::SetIta:
     case JournalTag::SetUnd:
-    case JournalTag::SetClr: return text8() + fields({n, QString::number(b), QString::number(value)});
-    case JournalTag::SetWdt: return text8() + fields({n, QString::number(value)});
-    case JournalTag::SetClh: return text8() + fields({n, text});
+    case JournalTag::SetClr:
+        return text8() + fields({n, QString::number(b), QString::number(value)});
+    case JournalTag::SetWdt:
+        return text8() + fields({n, QString::number(value)});
+    case JournalTag::SetClh:
+        return text8() + fields({n, text});
     case JournalTag::AddItm:
     case JournalTag::AddMt1:
     case JournalTag::RemMt1:
     case JournalTag::ClearStart:
     case JournalTag::RemClEnd:
-    case JournalTag::RemClm: return text8() + n;
+    case JournalTag::RemClm:
+        return text8() + n;
     case JournalTag::ClearEnd:
-    case JournalTag::ClearDone: return text8();
+    case JournalTag::ClearDone:
+        return text8();
     case JournalTag::AddClm:
         return hasCaption ? text8() + fields({n, text, QString::number(value)}) : text8() + n;
-    case JournalTag::RemClStart: return text8() + fields({n, text, QString::number(value)});
+    case JournalTag::RemClStart:
+        return text8() + fields({n, text, QString::number(value)});
     case JournalTag::RemItm: {
         // A removed row lists every column, empty cells included.
         QStringList cells;
-        for (int c = 1; c <= b; ++c) cells << cellImage(c, row.cell(c));
+        for (int c = 1; c <= b; ++c)
+            cells << cellImage(c, row().cell(c));
         return text8() + n + QStringLiteral("||#|") + cells.join(QStringLiteral("|#|"));
     }
-    case JournalTag::ClearRow: return rowImage(a, row, GridRow::MaxColumns, true);
+    case JournalTag::ClearRow:
+        return rowImage(a, row(), GridRow::MaxColumns, true);
     case JournalTag::ColumnRow:
-        if (cell.Text.isEmpty()) return QString();
-        return fields({cell.Text, cell.formatDigits(), QString::number(cell.Color)});
+        if (cell().Text.isEmpty()) return QString();
+        return fields({cell().Text, cell().formatDigits(), QString::number(cell().Color)});
     }
     return QString();
 }

@@ -6,9 +6,10 @@
 
 // The journal keeps structured records, so that texts holding "|" or "#" come back exactly;
 // text() renders the classic entry text only for whoever looks at it.
-enum class JournalTag : quint8 {
-    SetTxt,     // a: row, b: column, text: text before
-    SetBld,     // a: row, b: column, value: complemented flag (-1 was clear, 0 was set)
+enum class JournalTag : quint8
+{
+    SetTxt, // a: row, b: column, text: text before
+    SetBld, // a: row, b: column, value: complemented flag (-1 was clear, 0 was set)
     SetIta,
     SetUnd,
     SetClr,     // a: row, b: column, value: colour before
@@ -29,16 +30,30 @@ enum class JournalTag : quint8 {
     ColumnRow,  // untagged row of a column-removal group: cell
 };
 
+#include <memory>
+
+// The rows and cells that some entries carry live behind a pointer: most entries are small text
+// changes, and a journal of a large grid holds millions of them.
+struct JournalPayload
+{
+    GridRow row;
+    CellRecord cell;
+};
+
 struct JournalEntry
 {
     JournalTag tag = JournalTag::ClearEnd;
+    bool hasCaption = false;
     qint32 a = 0;
     qint32 b = 0;
     qint32 value = 0;
-    bool hasCaption = false;
     QString text;
-    GridRow row;
-    CellRecord cell;
+    std::unique_ptr<JournalPayload> payload;
+
+    GridRow &row();
+    CellRecord &cell();
+    const GridRow &row() const;
+    const CellRecord &cell() const;
 
     QString text8() const; // the tag as written, "" for untagged rows
     QString toText() const;

@@ -44,7 +44,7 @@ QString List::GetItem(qint32 line, int Colum) const
 void List::ChangeItem(qint32 Row, int Column, const QString &Text)
 {
     if (!inCells(Row, Column)) return;
-    CellRecord &cell = rowRef(Row).cellRef(Column);
+    CellRecord &cell = rowRef(Row).cellRef(Column, ColumnCount);
     pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell.Text));
     cell.Text = Text;
     if (!DoNotRender) RenderColumn(Column);
@@ -74,7 +74,9 @@ void List::setFlag(JournalTag tag, qint32 line, int Column, bool value)
 {
     if (!inCells(line, Column)) return;
     CellRecord &cell = rowRef(line).cellRef(Column);
-    bool &field = tag == JournalTag::SetBld ? cell.Bold : tag == JournalTag::SetIta ? cell.Italic : cell.Underlined;
+    bool &field = tag == JournalTag::SetBld   ? cell.Bold
+                  : tag == JournalTag::SetIta ? cell.Italic
+                                              : cell.Underlined;
     pushStandard(JournalEntry::flag(tag, line, Column, field));
     field = value;
     RenderColumn(Column);
@@ -175,7 +177,7 @@ void List::RemoveItem(qint32 Index, bool NeIzrisi)
     } else {
         JournalEntry entry = JournalEntry::simple(JournalTag::RemItm, Index);
         entry.b = ColumnCount;
-        entry.row = std::move(m_rows[size_t(Index - 1)]);
+        entry.row() = std::move(m_rows[size_t(Index - 1)]);
         m_rows.erase(m_rows.begin() + (Index - 1));
         --ListCount;
         pushStandard(std::move(entry));
@@ -194,11 +196,10 @@ void List::Clear()
 {
     const qint32 n = ListCount;
     JournalEntry end = JournalEntry::simple(JournalTag::ClearEnd);
-    m_undoLog.reserve(m_undoLog.size() + size_t(n) + 2);
     m_undoLog.push_back(std::move(end));
     for (qint32 r = n; r >= 1; --r) {
         JournalEntry row = JournalEntry::simple(JournalTag::ClearRow, r);
-        row.row = std::move(m_rows[size_t(r - 1)]);
+        row.row() = std::move(m_rows[size_t(r - 1)]);
         m_undoLog.push_back(std::move(row));
     }
     m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearStart, n));
@@ -244,7 +245,8 @@ int List::columnLeft(int column) const
 int List::columnsWidth() const
 {
     int width = 0;
-    for (int k = 1; k <= ColumnCount; ++k) width += m_columns[size_t(k)].width + 1;
+    for (int k = 1; k <= ColumnCount; ++k)
+        width += m_columns[size_t(k)].width + 1;
     return width;
 }
 
@@ -272,9 +274,11 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
         column.editEnabled = m_columns[size_t(Index - 1)].editEnabled;
         m_columns.insert(m_columns.begin() + Index, column);
         ++ColumnCount;
-        for (GridRow &row : m_rows) row.insertCell(Index);
+        for (GridRow &row : m_rows)
+            row.insertCell(Index);
         if (m_view) m_view->columnLoaded(ColumnCount);
-        for (int k = Index; k <= ColumnCount; ++k) RenderColumn(k);
+        for (int k = Index; k <= ColumnCount; ++k)
+            RenderColumn(k);
     }
     layoutChanged();
     RenderColumn(-2);
@@ -297,11 +301,10 @@ void List::RemoveColumn(int Index)
     if (!m_inColumnUndo) {
         const Column &column = m_columns[size_t(Index)];
         JournalEntry end = JournalEntry::simple(JournalTag::RemClEnd, Index);
-        m_undoLog.reserve(m_undoLog.size() + size_t(ListCount) + 2);
         m_undoLog.push_back(std::move(end));
         for (qint32 r = ListCount; r >= 1; --r) {
             JournalEntry row = JournalEntry::simple(JournalTag::ColumnRow, r);
-            row.cell = rowAt(r).cell(Index);
+            row.cell() = rowAt(r).cell(Index);
             m_undoLog.push_back(std::move(row));
         }
         JournalEntry start = JournalEntry::simple(JournalTag::RemClStart, Index);
@@ -310,7 +313,8 @@ void List::RemoveColumn(int Index)
         m_undoLog.push_back(std::move(start));
         emptyRedoUnlessInRedo();
     }
-    for (GridRow &row : m_rows) row.removeCell(Index);
+    for (GridRow &row : m_rows)
+        row.removeCell(Index);
     m_columns.erase(m_columns.begin() + Index);
     --ColumnCount;
     RenderAll();
@@ -397,7 +401,7 @@ void List::ClearUndoRedo()
     m_redoLog.shrink_to_fit();
 }
 
-QString List::entryText(const std::vector<JournalEntry> &log, int i)
+QString List::entryText(const Journal &log, int i)
 {
     if (i < 1 || i > int(log.size())) return QString();
     return log[log.size() - size_t(i)].toText();
@@ -413,12 +417,6 @@ QString List::RedoLogEntry(int i) const
     return entryText(m_redoLog, i);
 }
 
-void List::popEntries(std::vector<JournalEntry> &log, int count)
-{
-    count = std::min(count, int(log.size()));
-    log.resize(log.size() - size_t(count));
-}
-
 void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly)
 {
     if (row < 1 || row > ListCount) return;
@@ -431,25 +429,35 @@ void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool te
     }
 }
 
-int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
+int List::replayTop(Journal &log, Replay mode)
 {
     // The entry is taken off first: the operations below may push onto either journal.
     JournalEntry e = std::move(log.back());
     log.pop_back();
     int used = 1;
-    std::vector<JournalEntry> &mirror = mode == Replay::Undo ? m_redoLog : m_undoLog;
+    Journal &mirror = mode == Replay::Undo ? m_redoLog : m_undoLog;
 
     switch (e.tag) {
-    case JournalTag::AddItm: RemoveItem(e.a, false); break;
+    case JournalTag::AddItm:
+        RemoveItem(e.a, false);
+        break;
     case JournalTag::RemItm: {
         const qint32 row = AddRow(QString(), e.a);
-        writeCellsFromImage(row, std::move(e.row), e.b, false);
+        writeCellsFromImage(row, std::move(e.row()), e.b, false);
         break;
     }
-    case JournalTag::SetBld: SetBold(e.a, e.b, e.value != -1); break;
-    case JournalTag::SetIta: SetItallic(e.a, e.b, e.value != -1); break;
-    case JournalTag::SetUnd: SetUnderlined(e.a, e.b, e.value != -1); break;
-    case JournalTag::SetClr: SetColor(e.a, e.b, e.value); break;
+    case JournalTag::SetBld:
+        SetBold(e.a, e.b, e.value != -1);
+        break;
+    case JournalTag::SetIta:
+        SetItallic(e.a, e.b, e.value != -1);
+        break;
+    case JournalTag::SetUnd:
+        SetUnderlined(e.a, e.b, e.value != -1);
+        break;
+    case JournalTag::SetClr:
+        SetColor(e.a, e.b, e.value);
+        break;
     case JournalTag::SetTxt: {
         QString present;
         if (inCells(e.a, e.b) || (e.a >= 1 && e.a <= ListCount && e.b >= 1 && e.b <= MaxColumns)) {
@@ -460,8 +468,12 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
         mirror.push_back(JournalEntry::cellText(e.a, e.b, present));
         break;
     }
-    case JournalTag::SetWdt: LetWidthColumn(e.a, e.value); break;
-    case JournalTag::SetClh: SetColumnHeader(e.a, e.text); break;
+    case JournalTag::SetWdt:
+        LetWidthColumn(e.a, e.value);
+        break;
+    case JournalTag::SetClh:
+        SetColumnHeader(e.a, e.text);
+        break;
     case JournalTag::AddMt1:
         if (mode == Replay::Undo) {
             if (e.a >= 0 && e.a < ListCount) {
@@ -484,7 +496,7 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
             for (qint32 r = 1; r <= n && !log.empty(); ++r) {
                 JournalEntry &rowEntry = log.back();
                 if (rowEntry.tag == JournalTag::ClearRow)
-                    writeCellsFromImage(rowEntry.a, std::move(rowEntry.row), MaxColumns, true);
+                    writeCellsFromImage(rowEntry.a, std::move(rowEntry.row()), MaxColumns, true);
                 log.pop_back();
                 ++used;
             }
@@ -518,9 +530,9 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
             AddColumn(e.a, e.value, e.text);
             for (qint32 r = 1; r <= ListCount && !log.empty(); ++r) {
                 JournalEntry &rowEntry = log.back();
-                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.cell.Text.isEmpty() &&
+                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.cell().Text.isEmpty() &&
                     inCells(r, e.a))
-                    rowRef(r).cellRef(e.a) = std::move(rowEntry.cell);
+                    rowRef(r).cellRef(e.a) = std::move(rowEntry.cell());
                 log.pop_back();
                 ++used;
             }
@@ -538,7 +550,8 @@ int List::replayTop(std::vector<JournalEntry> &log, Replay mode)
     case JournalTag::ClearEnd:
     case JournalTag::RemClEnd:
     case JournalTag::ClearRow:
-    case JournalTag::ColumnRow: break;
+    case JournalTag::ColumnRow:
+        break;
     }
     return used;
 }
@@ -550,7 +563,8 @@ bool List::undo(int Number, int *NumberOut)
     Number = std::clamp(Number, 1, int(m_undoLog.size()));
     if (NumberOut) *NumberOut = Number;
     DoNotRender = true;
-    for (int step = 0; step < Number && !m_undoLog.empty(); ++step) replayTop(m_undoLog, Replay::Undo);
+    for (int step = 0; step < Number && !m_undoLog.empty(); ++step)
+        replayTop(m_undoLog, Replay::Undo);
     m_inUndo = false;
     DoNotRender = false;
     RenderAll();
@@ -565,7 +579,8 @@ bool List::redo(int Number, int *NumberOut)
     Number = std::clamp(Number, 1, int(m_redoLog.size()));
     if (NumberOut) *NumberOut = Number;
     DoNotRender = true;
-    for (int step = 0; step < Number && !m_redoLog.empty(); ++step) replayTop(m_redoLog, Replay::Redo);
+    for (int step = 0; step < Number && !m_redoLog.empty(); ++step)
+        replayTop(m_redoLog, Replay::Redo);
     m_inRedo = false;
     DoNotRender = false;
     RenderAll();

@@ -15,7 +15,13 @@ class ListPasswordGate;
 class ListExportHooks;
 
 // How the last OpenFile ended, so that a caller never mistakes an unreadable file for a missing one.
-enum class ListLoadResult { Loaded, Missing, Unreadable, PasswordRefused };
+enum class ListLoadResult
+{
+    Loaded,
+    Missing,
+    Unreadable,
+    PasswordRefused
+};
 
 // The program's grid control, data side: a table of text cells with formats, kept in a journal
 // for undo and redo, searched and stored in the grid data file. Rows and columns are 1-based.
@@ -29,9 +35,9 @@ public:
     static constexpr int GetItemColumns = 15;
     static constexpr int MinColumnWidth = 5;
     static constexpr int MaxColumnWidth = 510;
-    static constexpr int HeaderHeight = 20;     // picTop
-    static constexpr int HScrollHeight = 16;    // PicScrH
-    static constexpr int VScrollWidth = 16;     // PicScrV
+    static constexpr int HeaderHeight = 20;  // picTop
+    static constexpr int HScrollHeight = 16; // PicScrH
+    static constexpr int VScrollWidth = 16;  // PicScrV
 
     explicit List(QObject *parent = nullptr);
     ~List() override;
@@ -120,7 +126,7 @@ public:
     void setScrollTop(qint32 top) { m_scrollTop = top; }
     int editColumn() const { return m_editColumn; }
     void setEditColumn(int column) { m_editColumn = column; }
-    int gridLeft() const { return m_gridLeft; }          // picOzadje.Left
+    int gridLeft() const { return m_gridLeft; } // picOzadje.Left
     void setGridLeft(int left) { m_gridLeft = left; }
     int rowNumberWidth() const { return m_rowNumberWidth; } // picCnt.Width
     void setRowNumberWidth(int width) { m_rowNumberWidth = width; }
@@ -140,6 +146,8 @@ signals:
     void activeColumnChanged(const QString &caption);
 
 private:
+    using Journal = std::deque<JournalEntry>; // back() is entry 1
+
     struct Column
     {
         int width = 100;
@@ -161,19 +169,22 @@ private:
     void endEdit();
     void layoutChanged();
     void writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly);
-    enum class Replay { Undo, Redo };
+    enum class Replay
+    {
+        Undo,
+        Redo
+    };
     // Carries out entry 1 of the journal being replayed; returns how many entries it used.
-    int replayTop(std::vector<JournalEntry> &log, Replay mode);
-    static void popEntries(std::vector<JournalEntry> &log, int count);
-    static QString entryText(const std::vector<JournalEntry> &log, int i);
+    int replayTop(Journal &log, Replay mode);
+    static QString entryText(const Journal &log, int i);
 
     // Defined with the data file and the search.
     bool writeFile(const QString &FileName, bool Encrypted);
 
-    std::deque<GridRow> m_rows; // row r is m_rows[r - 1]
+    std::deque<GridRow> m_rows;    // row r is m_rows[r - 1]
     std::vector<Column> m_columns; // index 0 is the template
-    std::vector<JournalEntry> m_undoLog; // back() is entry 1
-    std::vector<JournalEntry> m_redoLog;
+    Journal m_undoLog;
+    Journal m_redoLog;
     bool m_inUndo = false;
     bool m_inColumnUndo = false;
     bool m_inRedo = false;

@@ -28,9 +28,12 @@ Prompter::Answer RecordingPrompter::ask(const Message &message)
     if (message.defaultAnswer) return *message.defaultAnswer;
     switch (message.buttons) {
     case Buttons::YesNo:
-    case Buttons::YesNoCancel: return Answer::Yes;
-    case Buttons::RetryCancel: return Answer::Retry;
-    default: return Answer::Ok;
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+        return Answer::Retry;
+    default:
+        return Answer::Ok;
     }
 }
 
@@ -70,7 +73,8 @@ bool RecordingPrompter::choosePrinter(QPrinter &)
 QStringList RecordingPrompter::texts() const
 {
     QStringList out;
-    for (const Message &m : messages) out << m.text;
+    for (const Message &m : messages)
+        out << m.text;
     return out;
 }
 

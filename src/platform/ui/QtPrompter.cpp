@@ -11,11 +11,16 @@ namespace {
 QMessageBox::StandardButton toButton(Prompter::Answer a)
 {
     switch (a) {
-    case Prompter::Answer::Ok: return QMessageBox::Ok;
-    case Prompter::Answer::Cancel: return QMessageBox::Cancel;
-    case Prompter::Answer::Yes: return QMessageBox::Yes;
-    case Prompter::Answer::No: return QMessageBox::No;
-    case Prompter::Answer::Retry: return QMessageBox::Retry;
+    case Prompter::Answer::Ok:
+        return QMessageBox::Ok;
+    case Prompter::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Prompter::Answer::Yes:
+        return QMessageBox::Yes;
+    case Prompter::Answer::No:
+        return QMessageBox::No;
+    case Prompter::Answer::Retry:
+        return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
 }
@@ -33,28 +38,51 @@ Prompter::Answer QtPrompter::ask(const Message &message)
     box.setTextFormat(Qt::PlainText);
     box.setText(message.text);
     switch (message.icon) {
-    case Icon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: box.setIcon(QMessageBox::Question); break;
-    case Icon::Exclamation: box.setIcon(QMessageBox::Warning); break;
-    case Icon::Information: box.setIcon(QMessageBox::Information); break;
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Exclamation:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
     }
     switch (message.buttons) {
-    case Buttons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::OkCancel: box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
-    case Buttons::RetryCancel: box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel); break;
+    case Buttons::RetryCancel:
+        box.setStandardButtons(QMessageBox::Retry | QMessageBox::Cancel);
+        break;
     }
     if (message.defaultAnswer) box.setDefaultButton(toButton(*message.defaultAnswer));
     switch (box.exec()) {
-    case QMessageBox::Cancel: return Answer::Cancel;
-    case QMessageBox::Yes: return Answer::Yes;
-    case QMessageBox::No: return Answer::No;
-    case QMessageBox::Retry: return Answer::Retry;
-    default: return message.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Retry:
+        return Answer::Retry;
+    default:
+        return message.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
 }
 
@@ -62,8 +90,8 @@ std::optional<QString> QtPrompter::openFileName(const FileRequest &request)
 {
     QString dir = request.directory;
     if (!request.fileName.isEmpty()) dir += QLatin1Char('/') + request.fileName;
-    const QString path =
-        QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, dir, joinFilters(request.filters));
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, dir,
+                                                      joinFilters(request.filters));
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
@@ -72,8 +100,8 @@ std::optional<QString> QtPrompter::saveFileName(const FileRequest &request)
 {
     QString dir = request.directory;
     if (!request.fileName.isEmpty()) dir += QLatin1Char('/') + request.fileName;
-    const QString path =
-        QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, dir, joinFilters(request.filters));
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, dir,
+                                                      joinFilters(request.filters));
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

@@ -1,0 +1,509 @@
+#include "grid/List.h"
+
+#include <QRandomGenerator>
+#include <QtTest>
+
+namespace {
+// Everything a user could see of a grid: cells with formats, captions, widths, editor switches.
+QString snapshot(const List &l)
+{
+    QStringList out;
+    out << QStringLiteral("%1x%2").arg(l.ListCount).arg(l.ColumnCount);
+    for (int c = 1; c <= l.ColumnCount; ++c)
+        out << QStringLiteral("col%1:%2:%3:%4")
+                   .arg(c)
+                   .arg(l.GetColumnHeader(c))
+                   .arg(l.GetWidthColumn(c))
+                   .arg(l.isEditEnabled(c));
+    for (qint32 r = 1; r <= l.ListCount; ++r)
+        for (int c = 1; c <= List::MaxColumns; ++c) {
+            const CellRecord &cell = l.cellAt(r, c);
+            if (!cell.isNew())
+                out << QStringLiteral("%1,%2=%3/%4/%5")
+                           .arg(r)
+                           .arg(c)
+                           .arg(cell.Text, cell.formatDigits())
+                           .arg(cell.Color);
+        }
+    return out.join(u'\n');
+}
+
+QStringList undoLog(const List &l)
+{
+    QStringList out;
+    for (int i = 1; i <= l.UndoLogCount(); ++i)
+        out << l.UndoLogEntry(i);
+    return out;
+}
+
+QStringList redoLog(const List &l)
+{
+    QStringList out;
+    for (int i = 1; i <= l.RedoLogCount(); ++i)
+        out << l.RedoLogEntry(i);
+    return out;
+}
+
+// A grid with `columns` columns and `rows` rows, cells "r.c", journals empty.
+void fill(List &l, int columns, int rows)
+{
+    while (l.ColumnCount < columns)
+        l.AddColumn(0, 60, QStringLiteral("C%1").arg(l.ColumnCount + 1));
+    while (l.ListCount < rows)
+        l.AddRow();
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c)
+            l.ChangeItem(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+    l.ClearUndoRedo();
+}
+} // namespace
+
+class TestList : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void construction()
+    {
+        List l;
+        QCOMPARE(l.ListCount, 1);
+        QCOMPARE(l.ColumnCount, 1);
+        QCOMPARE(l.GetWidthColumn(1), 100);
+        QCOMPARE(l.GetColumnHeader(1), QString());
+        QCOMPARE(l.iSelected, 0);
+        QCOMPARE(l.UndoLogCount(), 0);
+        QCOMPARE(l.RedoLogCount(), 0);
+        QVERIFY(!l.DoNotRender);
+    }
+
+    void getItemBounds_data()
+    {
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("inside") << 20 << 2 << 3 << "2.3";
+        QTest::newRow("column 15 served") << 20 << 1 << 15 << "1.15";
+        QTest::newRow("column 16 never") << 20 << 1 << 16 << "";
+        QTest::newRow("after last column") << 14 << 1 << 15 << "";
+        QTest::newRow("row 0") << 3 << 0 << 1 << "";
+        QTest::newRow("row after last") << 3 << 4 << 1 << "";
+        QTest::newRow("column 0") << 3 << 1 << 0 << "";
+    }
+    void getItemBounds()
+    {
+        QFETCH(int, columns);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, expected);
+        List l;
+        fill(l, columns, 3);
+        QCOMPARE(l.GetItem(row, column), expected);
+    }
+
+    void changesOutsideTheGridAreIgnored()
+    {
+        List l;
+        fill(l, 3, 3);
+        const QString before = snapshot(l);
+        l.ChangeItem(4, 1, QStringLiteral("x"));
+        l.ChangeItem(1, 4, QStringLiteral("x"));
+        l.ChangeItem(0, 1, QStringLiteral("x"));
+        l.SetBold(1, 4, true);
+        l.SetColor(0, 1, 255);
+        l.SetItallic(4, 1, true);
+        l.DisableEdit(0);
+        l.DisableEdit(4);
+        l.LetWidthColumn(4, 50);
+        l.SetColumnHeader(0, QStringLiteral("x"));
+        QCOMPARE(snapshot(l), before);
+        QCOMPARE(l.UndoLogCount(), 0);
+        QCOMPARE(l.GetColor(1, 4), 0);
+        QVERIFY(!l.GetItallic(0, 1));
+    }
+
+    void journalEntryTexts()
+    {
+        List l;
+        fill(l, 2, 3);
+        l.ChangeItem(1, 1, QStringLiteral("B"));
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#SETTXT#1|1|1.1"));
+        l.SetBold(3, 2, true);
+        l.SetBold(3, 2, true); // pushed again even though nothing changes
+        QCOMPARE(undoLog(l).mid(0, 2), (QStringList{"#SETBLD#3|2|0", "#SETBLD#3|2|-1"}));
+        l.SetColor(1, 1, qint32(0x80000005));
+        l.SetColor(1, 1, 255);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#SETCLR#1|1|-2147483643"));
+        l.SetColumnHeader(2, QStringLiteral("Sum"));
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#SETCLH#2|C2"));
+        l.SetColumnHeader(1, QStringLiteral("x"));
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#SETCLH#1|"));
+        l.LetWidthColumn(1, 1000);
+        QCOMPARE(l.GetWidthColumn(1), 510);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#SETWDT#1|100"));
+    }
+
+    void removedRowImage()
+    {
+        List l;
+        fill(l, 2, 5);
+        l.ChangeItem(4, 1, QString());
+        l.ChangeItem(4, 2, QStringLiteral("Rent"));
+        l.SetBold(4, 2, true);
+        l.SetColor(4, 2, 255);
+        l.RemoveItem(4);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#REMITM#4||#|1||000|0|#|2|Rent|100|255"));
+        QCOMPARE(l.ListCount, 4);
+        QCOMPARE(l.GetItem(4, 1), QStringLiteral("5.1"));
+    }
+
+    void addRow_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<int>("expectedRow");
+        QTest::newRow("append") << 0 << 4;
+        QTest::newRow("insert") << 2 << 2;
+        QTest::newRow("beyond last appends") << 10 << 4;
+        QTest::newRow("just past last appends") << 4 << 4;
+    }
+    void addRow()
+    {
+        QFETCH(int, index);
+        QFETCH(int, expectedRow);
+        List l;
+        fill(l, 2, 3);
+        l.SetBold(2, 1, true);
+        l.ClearUndoRedo();
+        QCOMPARE(l.AddRow(QStringLiteral("x"), index), expectedRow);
+        QCOMPARE(l.ListCount, 4);
+        QCOMPARE(l.GetItem(expectedRow, 1), QStringLiteral("x"));
+        QCOMPARE(l.GetItem(expectedRow, 2), QString());
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#ADDITM#%1").arg(expectedRow));
+        if (expectedRow == 2) { // the rows below moved down with their formats
+            QCOMPARE(l.GetItem(3, 1), QStringLiteral("2.1"));
+            QVERIFY(l.GetBold(3, 1));
+            QCOMPARE(l.GetItem(4, 2), QStringLiteral("3.2"));
+        }
+    }
+
+    void removingTheOnlyRowLeavesNoEntry()
+    {
+        List l;
+        l.ChangeItem(1, 1, QStringLiteral("text"));
+        l.ClearUndoRedo();
+        l.RemoveItem(1);
+        QCOMPARE(l.ListCount, 1);
+        QCOMPARE(l.GetItem(1, 1), QString());
+        QCOMPARE(l.UndoLogCount(), 0);
+        QCOMPARE(l.RedoLogCount(), 0);
+    }
+
+    void clearGroup()
+    {
+        List l;
+        fill(l, 2, 3);
+        l.ChangeItem(1, 1, QString());
+        l.ChangeItem(1, 2, QString());
+        l.ChangeItem(3, 1, QString());
+        l.ChangeItem(3, 2, QString());
+        l.SetBold(3, 1, true); // formats without text are not kept
+        l.ClearUndoRedo();
+        l.Clear();
+        QCOMPARE(undoLog(l),
+                 (QStringList{"#CLEARs#3", "", "2||#|1|2.1|000|0|#|2|2.2|000|0", "", "#CLEARe#"}));
+        QCOMPARE(l.ListCount, 1);
+        QCOMPARE(l.ColumnCount, 2);
+        QCOMPARE(l.GetColumnHeader(2), QStringLiteral("C2"));
+    }
+
+    void clearEntireList()
+    {
+        List l;
+        fill(l, 6, 10);
+        l.SetColumnHeader(1, QStringLiteral("First"));
+        l.LetWidthColumn(1, 77);
+        l.ClearEntireList();
+        QCOMPARE(l.ColumnCount, 1);
+        QCOMPARE(l.ListCount, 1);
+        QCOMPARE(l.GetColumnHeader(1), QStringLiteral("First"));
+        QCOMPARE(l.GetWidthColumn(1), 77);
+        QCOMPARE(l.GetItem(1, 1), QString());
+        QCOMPARE(l.UndoLogCount() + l.RedoLogCount(), 0);
+    }
+
+    void addColumn()
+    {
+        List l;
+        int width = 0;
+        QCOMPARE(l.AddColumn(0, 3, QStringLiteral("X"), &width), 2);
+        QCOMPARE(width, 5);
+        QCOMPARE(l.GetWidthColumn(2), 5);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#ADDCLM#2"));
+
+        List m;
+        m.SetColumnHeader(1, QStringLiteral("P"));
+        m.AddColumn(0, 70, QStringLiteral("Q"));
+        m.ChangeItem(1, 1, QStringLiteral("p"));
+        m.ChangeItem(1, 2, QStringLiteral("q"));
+        m.DisableEdit(2);
+        QCOMPARE(m.AddColumn(1, 40, QStringLiteral("N")), 1);
+        QCOMPARE(m.GetColumnHeader(1), QStringLiteral("N"));
+        QCOMPARE(m.GetColumnHeader(2), QStringLiteral("P"));
+        QCOMPARE(m.GetColumnHeader(3), QStringLiteral("Q"));
+        QCOMPARE(m.GetItem(1, 1), QString());
+        QCOMPARE(m.GetItem(1, 3), QStringLiteral("q"));
+        QCOMPARE(m.GetWidthColumn(3), 70);
+        QVERIFY(!m.isEditEnabled(3));
+        QVERIFY(m.isEditEnabled(1));
+        QCOMPARE(m.columnLeft(2), 41);     // 1-pixel gap after a 40-pixel column
+        QCOMPARE(m.AddColumn(4, 1000), 4); // ColumnCount + 1 appends
+        QCOMPARE(m.GetWidthColumn(4), 1000);
+
+        List full;
+        fill(full, 32, 1);
+        const QString before = snapshot(full);
+        full.AddColumn(0, 60);
+        full.AddColumn(1, 60);
+        QCOMPARE(full.ColumnCount, 32);
+        QCOMPARE(snapshot(full), before);
+        QCOMPARE(full.UndoLogCount(), 0);
+    }
+
+    void removeColumn()
+    {
+        List l;
+        fill(l, 4, 2);
+        for (int c = 1; c <= 4; ++c)
+            l.SetColumnHeader(c, QString(QChar(u'A' + c - 1)));
+        l.LetWidthColumn(3, 33);
+        l.DisableEdit(4);
+        l.ClearUndoRedo();
+        l.RemoveColumn(2);
+        QCOMPARE(l.ColumnCount, 3);
+        QCOMPARE(l.GetColumnHeader(2), QStringLiteral("C"));
+        QCOMPARE(l.GetColumnHeader(3), QStringLiteral("D"));
+        QCOMPARE(l.GetWidthColumn(2), 33);
+        QVERIFY(!l.isEditEnabled(3));
+        QCOMPARE(l.GetItem(1, 2), QStringLiteral("1.3"));
+        QCOMPARE(l.GetItem(2, 4), QString());
+        QCOMPARE(undoLog(l), (QStringList{"#REMCLs#2|B|60", "1.2|000|0", "2.2|000|0", "#REMCLe#2"}));
+
+        l.RemoveColumn(0);
+        l.RemoveColumn(4);
+        QCOMPARE(l.ColumnCount, 3);
+
+        List single;
+        fill(single, 1, 3);
+        single.RemoveColumn(1);
+        QCOMPARE(single.ColumnCount, 1);
+        QCOMPARE(single.ListCount, 1);
+        QCOMPARE(single.UndoLogEntry(1), QStringLiteral("#CLEARs#3"));
+    }
+
+    void textsWithSeparatorsComeBackWhole()
+    {
+        List l;
+        fill(l, 3, 3);
+        const QString tricky = QStringLiteral("a|b||#|c|#|d#");
+        l.ChangeItem(2, 2, tricky);
+        l.SetColumnHeader(3, tricky);
+        const QString after = snapshot(l);
+        l.RemoveItem(2);
+        l.RemoveColumn(3);
+        l.Clear();
+        QVERIFY(l.undo(3));
+        QCOMPARE(snapshot(l), after);
+        QVERIFY(l.undo(2));
+        QCOMPARE(l.GetItem(2, 2), QStringLiteral("2.2"));
+        QVERIFY(l.redo(5));
+        QCOMPARE(l.ListCount, 1);
+        QVERIFY(l.undo(3)); // three steps, whatever the groups' sizes
+        QCOMPARE(snapshot(l), after);
+    }
+
+    void undoCounts_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("settled");
+        QTest::newRow("missing") << 0 << 1;
+        QTest::newRow("negative") << -4 << 1;
+        QTest::newRow("above the entries") << 5 << 3;
+        QTest::newRow("two") << 2 << 2;
+    }
+    void undoCounts()
+    {
+        QFETCH(int, number);
+        QFETCH(int, settled);
+        List l;
+        fill(l, 1, 1);
+        for (int i = 0; i < 3; ++i)
+            l.ChangeItem(1, 1, QString::number(i));
+        int out = -1;
+        QVERIFY(l.undo(number, &out));
+        QCOMPARE(out, settled);
+        QCOMPARE(l.UndoLogCount(), 3 - settled);
+        QCOMPARE(l.RedoLogCount(), settled);
+    }
+
+    void undoOnEmptyJournal()
+    {
+        List l;
+        l.DoNotRender = true;
+        QVERIFY(!l.undo());
+        QVERIFY(!l.redo());
+        QVERIFY(l.DoNotRender); // untouched when there was nothing to do
+        l.ChangeItem(1, 1, QStringLiteral("x"));
+        QVERIFY(l.undo());
+        QVERIFY(!l.DoNotRender); // cleared whatever it held before
+    }
+
+    void undoGroupIsOneStep()
+    {
+        List l;
+        fill(l, 1, 2);
+        l.ChangeItem(1, 1, QStringLiteral("changed"));
+        l.Clear();
+        QCOMPARE(l.UndoLogCount(), 5);
+        int out = 0;
+        QVERIFY(l.undo(3, &out));
+        QCOMPARE(out, 3);
+        QCOMPARE(l.UndoLogCount(), 0);
+        QCOMPARE(l.GetItem(1, 1), QStringLiteral("1.1"));
+        QCOMPARE(l.GetItem(2, 1), QStringLiteral("2.1"));
+        QCOMPARE(redoLog(l), (QStringList{"#SETTXT#1|1|changed", "#CLEAR_#"}));
+    }
+
+    void undoThenRedoFlags()
+    {
+        List l;
+        l.SetBold(1, 1, true);
+        QVERIFY(l.undo());
+        QVERIFY(!l.GetBold(1, 1));
+        QCOMPARE(redoLog(l), QStringList{"#SETBLD#1|1|0"});
+        QVERIFY(l.redo());
+        QVERIFY(l.GetBold(1, 1));
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#SETBLD#1|1|-1"));
+        QCOMPARE(l.RedoLogCount(), 0);
+
+        l.AddRow();
+        l.SetBold(2, 1, true);
+        QVERIFY(!l.redo()); // a fresh change empties the redo journal
+        l.AddRow(QStringLiteral("z"));
+        QVERIFY(l.undo(2));
+        QCOMPARE(redoLog(l).mid(0, 2), (QStringList{"#SETBLD#2|1|0", "#REMITM#3||#|1|z|000|0"}));
+    }
+
+    void undoRowAndColumnChanges()
+    {
+        List l;
+        fill(l, 3, 4);
+        l.SetItallic(4, 2, true);
+        l.SetColor(4, 3, 0x123456);
+        const QString full = snapshot(l);
+        l.RemoveItem(4);
+        QVERIFY(l.undo());
+        QCOMPARE(snapshot(l), full);
+
+        l.AddColumn(0, 44, QStringLiteral("New"));
+        l.SetColumnHeader(4, QStringLiteral("Renamed"));
+        l.LetWidthColumn(4, 55);
+        QVERIFY(l.undo(3));
+        QCOMPARE(snapshot(l), full);
+        QVERIFY(l.redo(3));
+        QCOMPARE(l.GetColumnHeader(4), QStringLiteral("Renamed"));
+        QCOMPARE(l.GetWidthColumn(4), 55);
+
+        l.AddMoreThanOneRow(3);
+        QCOMPARE(l.ListCount, 7);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#ADDMT1#3"));
+        QVERIFY(l.undo());
+        QCOMPARE(l.ListCount, 4);
+        QCOMPARE(l.RedoLogEntry(1), QStringLiteral("#REMMT1#3"));
+        QVERIFY(l.redo());
+        QCOMPARE(l.ListCount, 7);
+    }
+
+    void undoRemovedColumnKeepsOnlyTexts()
+    {
+        List l;
+        fill(l, 3, 2);
+        l.ChangeItem(2, 2, QString());
+        l.SetBold(2, 2, true);
+        l.SetUnderlined(1, 2, true);
+        l.RemoveColumn(2);
+        QVERIFY(l.undo());
+        QCOMPARE(l.GetItem(1, 2), QStringLiteral("1.2"));
+        QVERIFY(l.GetUnderlined(1, 2));
+        QVERIFY(!l.GetBold(2, 2)); // formats without text do not come back
+        QCOMPARE(l.RedoLogEntry(1), QStringLiteral("#REMCLM#2"));
+        QVERIFY(l.redo());
+        QCOMPARE(l.ColumnCount, 2);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#REMCLs#2|C2|60"));
+    }
+
+    // Any sequence of changes undone in full gives back the grid it started from, and redone in
+    // full gives back the grid it ended with.
+    void randomSequencesUndoAndRedo()
+    {
+        QRandomGenerator rng(20261213);
+        for (int round = 0; round < 40; ++round) {
+            List l;
+            fill(l, 1 + int(rng.bounded(5)), 1 + int(rng.bounded(6)));
+            const QString start = snapshot(l);
+            for (int op = 0; op < 30; ++op) {
+                const qint32 r = 1 + qint32(rng.bounded(l.ListCount));
+                const int c = 1 + int(rng.bounded(l.ColumnCount));
+                switch (rng.bounded(12)) {
+                case 0:
+                    l.ChangeItem(r, c, QStringLiteral("t%1|x").arg(op));
+                    break;
+                case 1:
+                    l.SetBold(r, c, rng.bounded(2));
+                    break;
+                case 2:
+                    l.SetColor(r, c, qint32(rng.generate()));
+                    break;
+                case 3:
+                    l.AddRow(QStringLiteral("n%1").arg(op), qint32(rng.bounded(l.ListCount + 2)));
+                    break;
+                case 4:
+                    if (l.ListCount > 1) l.RemoveItem(r);
+                    break;
+                case 5:
+                    l.AddMoreThanOneRow(qint32(rng.bounded(3)));
+                    break;
+                case 6:
+                    l.AddColumn(int(rng.bounded(l.ColumnCount + 2)), 20 + int(rng.bounded(60)),
+                                QStringLiteral("h%1").arg(op));
+                    break;
+                case 7:
+                    if (l.ColumnCount > 1) l.RemoveColumn(c);
+                    break;
+                case 8:
+                    l.LetWidthColumn(c, 5 + int(rng.bounded(600)));
+                    break;
+                case 9:
+                    l.SetColumnHeader(c, QStringLiteral("cap%1").arg(op));
+                    break;
+                case 10:
+                    if (rng.bounded(4) == 0) l.Clear();
+                    break;
+                case 11:
+                    l.SetUnderlined(r, c, true);
+                    break;
+                }
+            }
+            const QString end = snapshot(l);
+            while (l.undo(100)) {
+            }
+            QCOMPARE(snapshot(l), start);
+            while (l.redo(100)) {
+            }
+            QCOMPARE(snapshot(l), end);
+            QCOMPARE(l.RedoLogCount(), 0);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestList)
+#include "test_list.moc"
