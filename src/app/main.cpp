@@ -1,22 +1,17 @@
 #include "platform/ui/QtPrompter.h"
+#include "shell/ui/Penvara.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(programTitle());
+    // Windows are hidden and shown, never closed for good: only the program's own ends quit.
+    QApplication::setQuitOnLastWindowClosed(false);
     QtPrompter prompter;
-    Prompter::setInstance(&prompter);
-
-    QMainWindow window;
-    window.setWindowTitle(programTitle());
-    auto *label = new QLabel(QObject::tr("Penvara"), &window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(640, 480);
-    window.show();
-    return app.exec();
+    Penvara program(&prompter);
+    program.start();
+    if (program.ended()) return program.exitCode();
+    return QApplication::exec();
 }

@@ -117,6 +117,7 @@ public:
     bool inRedo() const { return m_inRedo; }
     ListLoadResult lastLoadResult() const { return m_lastLoad; }
     QString currentFileName() const { return m_currentFileName; }
+    QString filePassword() const { return m_filePassword; }
 
     // View state: geometry the data operations keep in step (pixels).
     void setViewHooks(ListViewHooks *hooks) { m_view = hooks; }
@@ -179,7 +180,13 @@ private:
     static QString entryText(const Journal &log, int i);
 
     // Defined with the data file and the search.
-    bool writeFile(const QString &FileName, bool Encrypted);
+    bool acceptPasswordLine(const QString &line);
+    ListLoadResult loadBytes(QByteArray &bytes);
+    void appendPlainForm(QByteArray &out) const;
+    // passwordLine null: the plain form; else the protected form, enciphered.
+    bool writeFile(const QString &FileName, const QString *passwordLine);
+    static QString FoldCase(const QString &text, bool ExactMatch);
+    void showFound(qint32 row, int column, int position, int length);
 
     std::deque<GridRow> m_rows;    // row r is m_rows[r - 1]
     std::vector<Column> m_columns; // index 0 is the template

@@ -25,4 +25,7 @@ public:
     virtual void selectRow(qint32 row, int iX) = 0;
     // SelectItem with another button: the vertical scroll strip takes the focus.
     virtual void focusScrollStrip() = 0;
+    // After a search hit: column's cell editor keeps its focus selection and marks `length`
+    // characters from the 0-based `start`.
+    virtual void markFound(int column, int start, int length);
 };

@@ -1,0 +1,259 @@
+#include "grid/GridFileFormat.h"
+
+#include <QtGlobal>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+namespace {
+// Distinct characters chosen so that none of "#@#" enciphers to CR, LF or NUL.
+constexpr char BuiltInKey[] = "Kq7vT2xR9mZ";
+static_assert(sizeof(BuiltInKey) - 1 == GridFileFormat::KeyLength);
+
+qsizetype lastHash(QByteArrayView line, qsizetype before)
+{
+    for (qsizetype i = before - 1; i >= 0; --i)
+        if (line[i] == '#') return i;
+    return -1;
+}
+
+template <typename T> std::optional<T> parseIn(QByteArrayView digits)
+{
+    const std::optional<qint64> v = GridFileFormat::parseInteger(digits);
+    if (!v || *v < std::numeric_limits<T>::min() || *v > std::numeric_limits<T>::max()) return std::nullopt;
+    return T(*v);
+}
+
+// Widths are whole numbers in every file the program writes; a fraction rounds halves to even.
+std::optional<int> parseWidth(QByteArrayView text)
+{
+    if (const std::optional<qint16> v = parseIn<qint16>(text)) return int(*v);
+    if (text.isEmpty()) return std::nullopt;
+    bool ok = false;
+    const double d = QByteArray(text.data(), text.size()).toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    const double r = std::nearbyint(d);
+    if (r < std::numeric_limits<qint16>::min() || r > std::numeric_limits<qint16>::max()) return std::nullopt;
+    return int(r);
+}
+} // namespace
+
+QByteArray GridFileFormat::defaultKey()
+{
+    return QByteArray(BuiltInKey, KeyLength);
+}
+
+QByteArray GridFileFormat::fileKey()
+{
+    const QByteArray setting = qgetenv("PENVARA_FILE_KEY");
+    if (setting.isEmpty()) return defaultKey();
+    if (!isUsableKey(setting)) {
+        qWarning(
+            "PENVARA_FILE_KEY is not 11 printable characters usable as file key; using the built-in key");
+        return defaultKey();
+    }
+    return setting;
+}
+
+bool GridFileFormat::isUsableKey(QByteArrayView key)
+{
+    if (key.size() != KeyLength) return false;
+    for (char c : key)
+        if (c < 0x20 || c > 0x7e) return false;
+    for (char c : encipheredMarker(key))
+        if (c == '\r' || c == '\n' || c == '\0') return false;
+    return true;
+}
+
+QByteArray GridFileFormat::encipheredMarker(QByteArrayView key)
+{
+    QByteArray marker(Marker, 3);
+    if (key.size() == KeyLength) cipher(marker, key);
+    return marker;
+}
+
+void GridFileFormat::cipher(QByteArray &bytes, QByteArrayView key)
+{
+    Q_ASSERT(key.size() == KeyLength);
+    char *data = bytes.data();
+    const qsizetype size = bytes.size();
+    qsizetype pos = 0;
+    while (pos < size) {
+        const qsizetype remain = size - pos;
+        // The last chunk may be one byte longer than the others.
+        const qsizetype chunk = remain > ChunkSize + 1 ? ChunkSize : remain;
+        int k = 1; // byte 1 of every chunk takes key character 2
+        char *p = data + pos;
+        for (qsizetype i = 0; i < chunk; ++i) {
+            p[i] = char(p[i] ^ key[k]);
+            if (++k == KeyLength) k = 0;
+        }
+        pos += chunk;
+    }
+}
+
+bool GridFileFormat::nextLine(QByteArrayView data, qsizetype *pos, QByteArrayView *line)
+{
+    const qsizetype start = *pos;
+    if (start >= data.size()) return false;
+    const void *cr = std::memchr(data.data() + start, '\r', size_t(data.size() - start));
+    if (!cr) {
+        *line = data.sliced(start);
+        *pos = data.size();
+        return true;
+    }
+    const qsizetype end = static_cast<const char *>(cr) - data.data();
+    *line = data.sliced(start, end - start);
+    *pos = end + 1;
+    if (*pos < data.size() && data[*pos] == '\n') ++*pos;
+    return true;
+}
+
+std::optional<qint64> GridFileFormat::parseInteger(QByteArrayView digits)
+{
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) negative = digits[i++] == '-';
+    if (i == digits.size() || digits.size() - i > 18) return std::nullopt;
+    qint64 value = 0;
+    for (; i < digits.size(); ++i) {
+        const char c = digits[i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
+}
+
+std::optional<GridFileFormat::Header> GridFileFormat::parseHeader(QByteArrayView line)
+{
+    // The first two characters are not looked at; the count runs up to the first "|" after them.
+    qsizetype bar = -1;
+    for (qsizetype i = 1; i < line.size(); ++i) {
+        if (line[i] == '|') {
+            bar = i;
+            break;
+        }
+    }
+    if (bar < 2) return std::nullopt;
+    const std::optional<qint16> count = parseIn<qint16>(line.sliced(2, bar - 2));
+    if (!count) return std::nullopt;
+    const qsizetype entriesAt = QByteArrayView(line).lastIndexOf(QByteArrayView("|#||"));
+    if (entriesAt < 0) return std::nullopt;
+
+    Header header;
+    header.columnCount = *count;
+    QByteArrayView rest = line.sliced(entriesAt + 4);
+    while (true) {
+        const qsizetype sep = rest.indexOf(QByteArrayView("||"));
+        const QByteArrayView entry = sep < 0 ? rest : rest.first(sep);
+        std::optional<HeaderEntry> parsed;
+        const qsizetype cut = entry.lastIndexOf('|');
+        if (cut >= 0) {
+            if (const std::optional<int> width = parseWidth(entry.sliced(cut + 1)))
+                parsed = HeaderEntry{QString::fromUtf8(entry.first(cut)), *width};
+        }
+        header.entries.append(parsed);
+        if (sep < 0) break;
+        rest = rest.sliced(sep + 2);
+    }
+    return header;
+}
+
+std::optional<qint64> GridFileFormat::parseRowCount(QByteArrayView line)
+{
+    if (line.size() < 3) return std::nullopt;
+    return parseInteger(line.sliced(2));
+}
+
+std::optional<GridFileFormat::CellLine> GridFileFormat::parseCellLine(QByteArrayView line)
+{
+    // Fields are found from the right, so that the text may hold "#".
+    const qsizetype rowAt = lastHash(line, line.size());
+    if (rowAt < 0) return std::nullopt;
+    const qsizetype columnAt = lastHash(line, rowAt);
+    if (columnAt < 4 || line[columnAt - 4] != '#') return std::nullopt;
+    const qsizetype colorEnd = columnAt - 4;
+    const qsizetype colorAt = lastHash(line, colorEnd);
+    if (colorAt < 0) return std::nullopt;
+
+    CellLine cell;
+    const std::optional<qint32> row = parseIn<qint32>(line.sliced(rowAt + 1));
+    const std::optional<qint16> column = parseIn<qint16>(line.sliced(columnAt + 1, rowAt - columnAt - 1));
+    const std::optional<qint32> color = parseIn<qint32>(line.sliced(colorAt + 1, colorEnd - colorAt - 1));
+    if (!row || !column || !color) return std::nullopt;
+    bool *flags[] = {&cell.bold, &cell.underlined, &cell.italic};
+    for (int i = 0; i < 3; ++i) {
+        const char digit = line[colorEnd + 1 + i];
+        if (digit != '0' && digit != '1') return std::nullopt;
+        *flags[i] = digit == '1';
+    }
+    cell.row = *row;
+    cell.column = *column;
+    cell.color = *color;
+    cell.text = line.first(colorAt);
+    return cell;
+}
+
+void GridFileFormat::appendNumber(QByteArray &out, qint64 value)
+{
+    char buffer[24];
+    char *end = buffer + sizeof(buffer);
+    char *p = end;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = '-';
+    out.append(p, end - p);
+}
+
+void GridFileFormat::endLine(QByteArray &out)
+{
+    out.append("\r\n", 2);
+}
+
+void GridFileFormat::appendSingleLine(QByteArray &out, const QString &text)
+{
+    const qsizetype start = out.size();
+    out.append(text.toUtf8());
+    char *p = out.data();
+    for (qsizetype i = start; i < out.size(); ++i)
+        if (p[i] == '\r' || p[i] == '\n') p[i] = ' ';
+}
+
+void GridFileFormat::appendHeader(QByteArray &out, int columnCount, const QList<HeaderEntry> &columns)
+{
+    out.append("\\\\", 2);
+    appendNumber(out, columnCount);
+    out.append("|#", 2);
+    for (const HeaderEntry &column : columns) {
+        out.append("||", 2);
+        appendSingleLine(out, column.caption);
+        out.append('|');
+        appendNumber(out, column.width);
+    }
+    endLine(out);
+}
+
+void GridFileFormat::appendRowCount(QByteArray &out, qint32 rowCount)
+{
+    out.append("\\\\", 2);
+    appendNumber(out, rowCount);
+    endLine(out);
+}
+
+void GridFileFormat::appendCellLine(QByteArray &out, const CellRecord &cell, int column, qint32 row)
+{
+    appendSingleLine(out, cell.Text);
+    out.append('#');
+    appendNumber(out, cell.Color);
+    const char flags[] = {'#', cell.Bold ? '1' : '0', cell.Underlined ? '1' : '0', cell.Italic ? '1' : '0',
+                          '#'};
+    out.append(flags, sizeof(flags));
+    appendNumber(out, column);
+    out.append('#');
+    appendNumber(out, row);
+    endLine(out);
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Finds out once whether a spreadsheet application can open an .xlsx workbook here.
+class SpreadsheetProbe
+{
+public:
+    // Tests replace how the desktop is asked; the default asks xdg-mime and the PATH.
+    using Check = std::function<bool()>;
+    static void setCheck(Check check);
+
+    // "RADI" when a spreadsheet application is available, else "NERADI"; in the latter case
+    // System/Temp/excel.tmp receives "ERROR".
+    static QString run();
+
+    // The default check: a desktop handler for .xlsx that xdg-open would start, or
+    // libreoffice, soffice or gnumeric on the PATH.
+    static bool desktopCanOpenWorkbooks();
+};

@@ -1,0 +1,36 @@
+#include "shell/ui/LinkLabel.h"
+
+#include <QMouseEvent>
+
+LinkLabel::LinkLabel(const QString &name, const QString &caption, Hover hover, QWidget *parent)
+    : QLabel(caption, parent), m_hover(hover)
+{
+    setObjectName(name);
+    setTextFormat(Qt::PlainText);
+    setMouseTracking(true);
+    setCursor(Qt::PointingHandCursor);
+}
+
+void LinkLabel::setHovered(bool on)
+{
+    if (m_hovered == on) return;
+    m_hovered = on;
+    QFont f = font();
+    if (m_hover == Hover::Underline)
+        f.setUnderline(on);
+    else
+        f.setBold(on);
+    setFont(f);
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+void LinkLabel::mouseMoveEvent(QMouseEvent *event)
+{
+    setHovered(true);
+    emit mouseMoved();
+    QLabel::mouseMoveEvent(event);
+}

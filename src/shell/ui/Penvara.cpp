@@ -1,0 +1,206 @@
+#include "shell/ui/Penvara.h"
+
+#include "charts/ui/frmGraph.h"
+#include "grid/List.h"
+#include "platform/Prompter.h"
+#include "records/ui/frmIncome.h"
+#include "records/ui/frmTransactions.h"
+#include "reports/ui/frmReports.h"
+#include "shell/AppFolders.h"
+#include "shell/ui/WindowPasswordGate.h"
+#include "shell/ui/frmBackup.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmPassword.h"
+#include "shell/ui/frmSetPassword.h"
+#include "shell/ui/frmSettings.h"
+#include "shell/ui/frmWelcomeToOrvanta.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScreen>
+
+namespace {
+Penvara *g_app = nullptr;
+}
+
+Penvara::Penvara(Prompter *prompter, ProgramEnd::Handler ending) : m_ending(std::move(ending))
+{
+    Q_ASSERT_X(!g_app, "Penvara", "one program object at a time");
+    g_app = this;
+    if (prompter) Prompter::setInstance(prompter);
+    ProgramEnd::setHandler([this](int code) {
+        m_ended = true;
+        m_exitCode = code;
+        emit programEnded(code);
+        if (m_ending) {
+            m_ending(code);
+            return;
+        }
+        // Leaves every running event loop, a modal password window's included; main() does
+        // not enter its loop when the end came during the start-up.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+        QCoreApplication::exit(code);
+    });
+}
+
+Penvara::~Penvara()
+{
+    // Windows go before the settings window that holds the data grid they use.
+    m_graph.reset();
+    m_online.reset();
+    m_backup.reset();
+    m_reports.reset();
+    m_transactions.reset();
+    m_income.reset();
+    m_setPassword.reset();
+    m_password.reset();
+    m_main.reset();
+    if (m_settings) m_settings->List1->setPasswordGate(nullptr);
+    m_settings.reset();
+    m_gate.reset();
+    ProgramEnd::setHandler({});
+    g_app = nullptr;
+}
+
+Penvara &Penvara::instance()
+{
+    Q_ASSERT_X(g_app, "Penvara::instance", "no program object");
+    return *g_app;
+}
+
+template <typename T> T *Penvara::ensure(std::unique_ptr<T> &slot)
+{
+    if (!slot) slot = std::make_unique<T>(*this);
+    return slot.get();
+}
+
+void Penvara::start()
+{
+    mainWindow()->Form_Load();
+}
+
+frmMain *Penvara::mainWindow()
+{
+    return ensure(m_main);
+}
+
+frmSettings *Penvara::settings()
+{
+    if (!m_settings) {
+        m_settings = std::make_unique<frmSettings>(*this);
+        m_gate = std::make_unique<WindowPasswordGate>(*this);
+        m_settings->List1->setPasswordGate(m_gate.get());
+    }
+    return m_settings.get();
+}
+
+frmPassword *Penvara::passwordWindow()
+{
+    return ensure(m_password);
+}
+
+frmSetPassword *Penvara::setPasswordWindow()
+{
+    return ensure(m_setPassword);
+}
+
+frmIncome *Penvara::income()
+{
+    return ensure(m_income);
+}
+
+frmTransactions *Penvara::transactions()
+{
+    return ensure(m_transactions);
+}
+
+frmReports *Penvara::reports()
+{
+    return ensure(m_reports);
+}
+
+frmBackup *Penvara::backup()
+{
+    return ensure(m_backup);
+}
+
+frmWelcomeToOrvanta *Penvara::online()
+{
+    if (!m_online) {
+        m_online = std::make_unique<frmWelcomeToOrvanta>(*this);
+        m_online->Form_Load();
+    }
+    return m_online.get();
+}
+
+frmGraph *Penvara::graph()
+{
+    return ensure(m_graph);
+}
+
+bool Penvara::isGraphVisible() const
+{
+    return m_graph && m_graph->isVisible();
+}
+
+ChromeWindow *Penvara::window(ChromeWindow::Place place)
+{
+    switch (place) {
+    case ChromeWindow::Place::Main:
+        return mainWindow();
+    case ChromeWindow::Place::Setup:
+        return income();
+    case ChromeWindow::Place::Transactions:
+        return transactions();
+    case ChromeWindow::Place::Reports:
+        return reports();
+    case ChromeWindow::Place::Backup:
+        return backup();
+    }
+    return mainWindow();
+}
+
+List &Penvara::dataGrid()
+{
+    return *settings()->List1;
+}
+
+void Penvara::CreateAppFolders()
+{
+    const QStringList links = AppFolders::CreateAppFolders();
+    if (!links.isEmpty()) income()->showLayoutLinks(links);
+}
+
+void Penvara::showSetPasswordOver()
+{
+    frmSetPassword *w = setPasswordWindow();
+    if (w->isVisible()) w->hide();
+    w->show();
+    w->raise();
+    w->activateWindow();
+    w->Text1->setFocus();
+}
+
+bool Penvara::askExit()
+{
+    if (!Prompter::instance().askYesNo(QStringLiteral("Exit ") + programTitle() + QLatin1Char('?')))
+        return false;
+    settings()->GASIFONT();
+    end();
+    return true;
+}
+
+void Penvara::end(int code)
+{
+    ProgramEnd::request(code);
+}
+
+void Penvara::centre(QWidget *window)
+{
+    QScreen *screen = window->screen();
+    if (!screen) return;
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}

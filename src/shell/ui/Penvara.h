@@ -1,0 +1,94 @@
+#pragma once
+
+#include "shell/ProgramEnd.h"
+#include "shell/ui/ChromeWindow.h"
+
+#include <QObject>
+
+#include <memory>
+
+class List;
+class Prompter;
+class QWidget;
+class WindowPasswordGate;
+class frmBackup;
+class frmGraph;
+class frmIncome;
+class frmMain;
+class frmPassword;
+class frmReports;
+class frmSetPassword;
+class frmSettings;
+class frmTransactions;
+class frmWelcomeToOrvanta;
+
+// The running program: creates each window at its first use and keeps it until the end,
+// runs the start-up and ends the program. One instance; tests build it without main() and
+// pass an `ending` that records instead of leaving the event loop.
+class Penvara : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `prompter` (not owned) is installed when given; `ending` replaces leaving the event loops.
+    explicit Penvara(Prompter *prompter = nullptr, ProgramEnd::Handler ending = {});
+    ~Penvara() override;
+
+    static Penvara &instance();
+
+    // Creates the main window and runs its load step, the start-up.
+    void start();
+
+    frmMain *mainWindow();
+    frmSettings *settings();
+    frmPassword *passwordWindow();
+    frmSetPassword *setPasswordWindow();
+    frmIncome *income();
+    frmTransactions *transactions();
+    frmReports *reports();
+    frmBackup *backup();
+    frmWelcomeToOrvanta *online();
+    frmGraph *graph();
+    ChromeWindow *window(ChromeWindow::Place place);
+    // Without creating the window.
+    bool isGraphVisible() const;
+
+    // The data grid on the settings window.
+    List &dataGrid();
+
+    // CreateAppFolders, and the setup window's links of the layout fonts it found.
+    void CreateAppFolders();
+
+    // The Password icon: the set-password window over the current one, focus in its first box.
+    void showSetPasswordOver();
+    // "Exit Penvara?": Yes removes the layout fonts and ends the program. True on Yes.
+    bool askExit();
+    // Ends the program at once; nothing is asked and nothing is saved.
+    void end(int code = 0);
+    bool ended() const { return m_ended; }
+    int exitCode() const { return m_exitCode; }
+
+    static void centre(QWidget *window);
+
+signals:
+    void programEnded(int code);
+
+private:
+    template <typename T> T *ensure(std::unique_ptr<T> &slot);
+
+    ProgramEnd::Handler m_ending;
+    bool m_ended = false;
+    int m_exitCode = 0;
+
+    std::unique_ptr<frmSettings> m_settings;
+    std::unique_ptr<WindowPasswordGate> m_gate;
+    std::unique_ptr<frmMain> m_main;
+    std::unique_ptr<frmPassword> m_password;
+    std::unique_ptr<frmSetPassword> m_setPassword;
+    std::unique_ptr<frmIncome> m_income;
+    std::unique_ptr<frmTransactions> m_transactions;
+    std::unique_ptr<frmReports> m_reports;
+    std::unique_ptr<frmBackup> m_backup;
+    std::unique_ptr<frmWelcomeToOrvanta> m_online;
+    std::unique_ptr<frmGraph> m_graph;
+};

@@ -1,0 +1,104 @@
+#include "shell/ui/frmMain.h"
+
+#include "grid/List.h"
+#include "platform/Clock.h"
+#include "platform/Prompter.h"
+#include "records/ui/frmIncome.h"
+#include "shell/DataFileRescue.h"
+#include "shell/DataGridLayout.h"
+#include "shell/ProgramEnd.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/frmPassword.h"
+#include "shell/ui/frmSetPassword.h"
+#include "shell/ui/frmSettings.h"
+#include "shell/ui/frmWelcomeToOrvanta.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSysInfo>
+
+frmMain::frmMain(Penvara &app) : ChromeWindow(app, Place::Main, QStringLiteral("frmMain"), programTitle())
+{
+    setFixedBorder(true);
+    LabelVersion = new QLabel(QStringLiteral("Version"), this);
+    LabelVersion->setObjectName(QStringLiteral("LabelVersion"));
+    LabelVersion->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    QFont f = LabelVersion->font();
+    f.setBold(true);
+    LabelVersion->setFont(f);
+    LabelVersion->setGeometry(twips::rect(6600, 4800, 2000, 300));
+    LabelVersion->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+QString frmMain::helpTopic() const
+{
+    return QStringLiteral("Welcome.htm");
+}
+
+void frmMain::Form_Load()
+{
+    // 1. The Online window; its loading makes the program folders.
+    if (!m_app.online()->isVisible()) m_app.online()->show();
+    // 2.
+    LabelVersion->setText(DataGridLayout::versionCaption());
+    // 3.
+    m_app.CreateAppFolders();
+
+    // 4. The settings window, and with it the spreadsheet probe, comes before the load.
+    List &grid = m_app.dataGrid();
+    const QString dataFile = ProgramFolder::dataFile();
+    const ListLoadResult loaded = grid.OpenFile(dataFile);
+    if (ProgramEnd::requested()) return;
+    if (loaded == ListLoadResult::PasswordRefused) {
+        // Without the password the user's data must not be replaced by a new grid.
+        m_app.end();
+        return;
+    }
+
+    // 5. An unusable data file is put aside before the grid is set up anew, never overwritten.
+    const bool unusable = loaded == ListLoadResult::Unreadable ||
+                          (loaded == ListLoadResult::Loaded && !DataGridLayout::signatureValid(grid));
+    if (unusable) DataFileRescue::keepInvalid(dataFile, Clock::instance().now());
+    if (!DataGridLayout::signatureValid(grid)) grid.Clear();
+
+    // 6. A new or emptied data grid.
+    if (!DataGridLayout::hasSettingsRows(grid)) {
+        DataGridLayout::firstRunSetup(grid);
+        Prompter::instance().show(QStringLiteral("Welcome to ") + programTitle() +
+                                      QStringLiteral(" , Basic Personal Finance Tracking Software. ") +
+                                      QLatin1Char('\n') + QStringLiteral(" Please enter your password."),
+                                  Prompter::Icon::Information);
+        frmSetPassword *setPassword = m_app.setPasswordWindow();
+        setPassword->show();
+        hide();
+        setPassword->activateWindow();
+        setPassword->Text1->setFocus();
+    }
+
+    // 7. Every run.
+    if (DataGridLayout::hasSettingsRows(grid)) {
+        m_app.settings()->CURRENTPASSWORD->setText(
+            grid.GetItem(DataGridLayout::PasswordRow, DataGridLayout::ValueColumn));
+        m_app.passwordWindow()->startupShow();
+        hide();
+    }
+
+    // 8.
+    m_app.income()->LOADFONTS();
+}
+
+void frmMain::ImageOnline_Click()
+{
+    frmWelcomeToOrvanta *online = m_app.online();
+    if (!online->isVisible()) online->show();
+}
+
+int frmMain::NameOfPC(QString &MachineName) const
+{
+    MachineName = QString(16, QLatin1Char(' '));
+    const QString name = QSysInfo::machineHostName();
+    if (!name.isEmpty()) MachineName = name;
+    return 0;
+}

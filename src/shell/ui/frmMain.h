@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/ui/ChromeWindow.h"
+
+class QLabel;
+
+// The start window: its load step is the start-up; afterwards the icon menu.
+class frmMain : public ChromeWindow
+{
+    Q_OBJECT
+
+public:
+    explicit frmMain(Penvara &app);
+
+    QLabel *LabelVersion = nullptr;
+
+    QString helpTopic() const override;
+
+    // The start-up.
+    void Form_Load();
+    // Shows the Online window when it is hidden; the Online icons of every window come here.
+    void ImageOnline_Click() override;
+    // Fills `MachineName` with this computer's name; the result is always 0.
+    int NameOfPC(QString &MachineName) const;
+};

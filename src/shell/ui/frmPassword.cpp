@@ -1,0 +1,258 @@
+#include "shell/ui/frmPassword.h"
+
+#include "platform/Prompter.h"
+#include "shell/PasswordHash.h"
+#include "shell/ShellSettings.h"
+#include "shell/ui/Artwork.h"
+#include "shell/ui/HelpAccess.h"
+#include "shell/ui/IconLabel.h"
+#include "shell/ui/LinkLabel.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmSettings.h"
+#include "shell/ui/frmWelcomeToOrvanta.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+
+namespace {
+// Paints the wait picture over the whole window.
+class WaitPicture : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Artwork::paint(p, rect(), Artwork::Picture::Wait);
+        QFont f = font();
+        f.setBold(true);
+        f.setPointSize(11);
+        p.setFont(f);
+        p.setPen(QColor(10, 60, 110));
+        p.drawText(rect().adjusted(0, 0, 0, -rect().height() / 2), Qt::AlignCenter,
+                   QStringLiteral("Please wait..."));
+    }
+};
+} // namespace
+
+QString frmPassword::designCaption()
+{
+    return QStringLiteral("PASSWORD") + QString(17, QLatin1Char(' ')) + programTitle();
+}
+
+frmPassword::frmPassword(Penvara &app) : QWidget(nullptr, Qt::Dialog), m_app(app)
+{
+    setObjectName(QStringLiteral("frmPassword"));
+    setWindowTitle(designCaption());
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twips::px(4800), twips::px(1800));
+    setMouseTracking(true);
+
+    Label1 = new QLabel(QStringLiteral("Enter Password:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(twips::rect(240, 300, 1500, 300));
+
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setEchoMode(QLineEdit::Password);
+    Text1->setToolTip(QStringLiteral("0"));
+    Text1->setGeometry(twips::rect(1800, 260, 2200, 360));
+    Text1->installEventFilter(this);
+
+    lblSaveSetup =
+        new LinkLabel(QStringLiteral("lblSaveSetup"), QStringLiteral("Open"), LinkLabel::Hover::Bold, this);
+    lblSaveSetup->setStyleSheet(QStringLiteral("color: #008000;"));
+    lblSaveSetup->setGeometry(twips::rect(1800, 900, 700, 300));
+    lblCancelSetup = new LinkLabel(QStringLiteral("lblCancelSetup"), QStringLiteral("Close"),
+                                   LinkLabel::Hover::Bold, this);
+    lblCancelSetup->setStyleSheet(QStringLiteral("color: #ff0000;"));
+    lblCancelSetup->setGeometry(twips::rect(3000, 900, 700, 300));
+    HelpImage = new IconLabel(QStringLiteral("HelpImage"), QStringLiteral("Help"), this);
+    HelpImage->setIcon(Artwork::icon(Artwork::Picture::Help));
+    HelpImage->setGeometry(twips::rect(4200, 180, 450, 450));
+
+    waitreportimage = new WaitPicture(this);
+    waitreportimage->setObjectName(QStringLiteral("waitreportimage"));
+    waitreportimage->setGeometry(rect());
+    waitreportimage->hide();
+
+    connect(lblSaveSetup, &LinkLabel::clicked, this, &frmPassword::lblSaveSetup_Click);
+    connect(lblCancelSetup, &LinkLabel::clicked, this, &frmPassword::lblCancelSetup_Click);
+    connect(HelpImage, &IconLabel::clicked, this, &frmPassword::HelpImage_Click);
+    connect(&app, &Penvara::programEnded, this, [this] {
+        if (m_loop) m_loop->quit();
+    });
+}
+
+frmPassword::~frmPassword() = default;
+
+int frmPassword::failures() const
+{
+    return Text1->toolTip().toInt();
+}
+
+void frmPassword::accept()
+{
+    m_accepted = true;
+    hide();
+}
+
+bool frmPassword::ShowForm(const QString &iPassword)
+{
+    Text1->clear();
+    m_expected = iPassword;
+    // Already on the screen: it cannot be shown modally again.
+    if (isVisible() || m_loop) return m_accepted;
+    // The activation rule, applied as the window would become active.
+    if (m_expected == ShellSettings::noPasswordValue() || m_expected == Text1->text()) {
+        m_accepted = true;
+        return m_accepted;
+    }
+    setWindowModality(Qt::ApplicationModal);
+    Penvara::centre(this);
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus();
+    QEventLoop loop;
+    m_loop = &loop;
+    if (isVisible() && !m_app.ended()) loop.exec();
+    m_loop = nullptr;
+    setWindowModality(Qt::NonModal);
+    return m_accepted;
+}
+
+void frmPassword::startupShow()
+{
+    if (m_app.settings()->CURRENTPASSWORD->text().isEmpty()) {
+        m_accepted = true;
+        hide();
+        return;
+    }
+    Text1->clear();
+    Penvara::centre(this);
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus();
+}
+
+void frmPassword::lblSaveSetup_Click()
+{
+    if (failures() > 3) {
+        Prompter::instance().show(QStringLiteral("Your password was incorrect several times!"));
+        m_app.end();
+        return;
+    }
+    if (PasswordHash::verify(m_app.settings()->CURRENTPASSWORD->text(), Text1->text())) {
+        Text1->clear();
+        accept();
+        m_app.mainWindow()->show();
+        m_app.mainWindow()->ImageOnline_Click();
+        return;
+    }
+    Prompter::instance().show(QStringLiteral("Your password is incorrect. Please try again!"));
+    Text1->clear();
+    Text1->setToolTip(QString::number(failures() + 1));
+}
+
+void frmPassword::lblCancelSetup_Click()
+{
+    m_app.settings()->GASIFONT();
+    m_app.end();
+}
+
+void frmPassword::HelpImage_Click()
+{
+    HelpAccess::openHelpTopic(this, QStringLiteral("Password.htm"));
+}
+
+void frmPassword::Form_MouseMove()
+{
+    lblSaveSetup->setHovered(false);
+    lblCancelSetup->setHovered(false);
+}
+
+void frmPassword::resetToDesign()
+{
+    Text1->clear();
+    m_expected.clear();
+    Text1->setToolTip(QStringLiteral("0"));
+}
+
+bool frmPassword::Form_Unload()
+{
+    if (m_app.isGraphVisible()) {
+        // Closing starts the window afresh at its next use; the accepted flag stays.
+        resetToDesign();
+        return true;
+    }
+    m_app.askExit();
+    return false;
+}
+
+void frmPassword::dressAsWaitBox()
+{
+    setWindowTitle(QStringLiteral("Please wait..."));
+    waitreportimage->show();
+    waitreportimage->raise();
+    Text1->hide();
+}
+
+void frmPassword::dressBack()
+{
+    waitreportimage->hide();
+    setWindowTitle(QStringLiteral("PASSWORD") + QString(23, QLatin1Char(' ')) + programTitle());
+    Text1->show();
+}
+
+bool frmPassword::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Text1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Escape) {
+            m_app.end();
+            return true;
+        }
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            lblSaveSetup_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmPassword::closeEvent(QCloseEvent *event)
+{
+    if (Form_Unload())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void frmPassword::hideEvent(QHideEvent *event)
+{
+    if (m_loop) m_loop->quit();
+    QWidget::hideEvent(event);
+}
+
+void frmPassword::mouseMoveEvent(QMouseEvent *event)
+{
+    Form_MouseMove();
+    QWidget::mouseMoveEvent(event);
+}
+
+void frmPassword::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Artwork::paintBackground(p, rect());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "grid/GridSearchParameters.h"
+
+#include <QWidget>
+
+class IconLabel;
+class List;
+class Penvara;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// Never shown: it holds the data grid and the state that the other windows share. Its first
+// use runs the spreadsheet probe.
+class frmSettings : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit frmSettings(Penvara &app);
+    ~frmSettings() override;
+
+    List *List1 = nullptr;
+    // The Argon2id hash of the user's password (settings row 1), empty when none is set.
+    QLabel *CURRENTPASSWORD = nullptr;
+    IconLabel *ImageOnlineSelected = nullptr;
+    IconLabel *ImageOnlineNotSelected = nullptr;
+    QLineEdit *txttoFind = nullptr;
+    QCheckBox *ExactMatch = nullptr;
+    QLabel *lblFindFromColumn = nullptr;
+    QLabel *lblFindToColumn = nullptr;
+    QLabel *ActiveColumn = nullptr;
+    QLabel *lblEXCELSTATUS = nullptr;
+
+    // Removes the three layout fonts.
+    void GASIFONT();
+
+    // The search controls as the grid reads them; set the controls, then call FindText.
+    GridSearchParameters &searchParameters() { return m_search; }
+    // Shows in the column labels what the last FindText left in the parameters.
+    void syncSearchLabels();
+
+private:
+    void Form_Load();
+
+    GridSearchParameters m_search;
+};

@@ -1,0 +1,644 @@
+#include "grid/GridFileFormat.h"
+#include "grid/List.h"
+#include "grid/ListPasswordGate.h"
+#include "grid/ListViewHooks.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+    return f.readAll();
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The cipher as the file format states it, one global byte at a time, kept apart from the
+// program's own loop on purpose.
+QByteArray referenceCipher(QByteArray bytes, const QByteArray &key)
+{
+    qsizetype chunkStart = 0;
+    while (chunkStart < bytes.size()) {
+        const qsizetype remain = bytes.size() - chunkStart;
+        const qsizetype chunk = remain > 1048577 ? 1048576 : remain;
+        for (qsizetype n = 1; n <= chunk; ++n) {
+            char &b = bytes[chunkStart + n - 1];
+            b = char(b ^ key.at(int(n % 11))); // key character (n mod 11) + 1, 1-based
+        }
+        chunkStart += chunk;
+    }
+    return bytes;
+}
+
+class FakeGate : public ListPasswordGate
+{
+public:
+    bool acceptFilePassword(const QString &passwordLine) override
+    {
+        offeredLines << passwordLine;
+        return accept;
+    }
+    bool askNewPassword(QString *password) override
+    {
+        ++asked;
+        *password = newPassword;
+        return confirm;
+    }
+    bool accept = true;
+    bool confirm = true;
+    QString newPassword;
+    QStringList offeredLines;
+    int asked = 0;
+};
+
+class CountingView : public ListViewHooks
+{
+public:
+    void renderColumn(int stol) override { renders << stol; }
+    void setScrollers() override { ++scrollers; }
+    void fitRowNumbers() override {}
+    void placeHeaders() override {}
+    void endEdit() override {}
+    void columnLoaded(int) override {}
+    void columnUnloaded(int) override {}
+    void layoutChanged() override {}
+    void selectRow(qint32, int) override {}
+    void focusScrollStrip() override {}
+    QList<int> renders;
+    int scrollers = 0;
+};
+
+// The example grid: Name (100) and Note (60), three rows.
+void fillExample(List &grid)
+{
+    grid.ClearEntireList();
+    grid.SetColumnHeader(1, QStringLiteral("Name"));
+    grid.LetWidthColumn(1, 100);
+    grid.AddColumn(0, 60, QStringLiteral("Note"));
+    grid.AddMoreThanOneRow(2);
+    grid.ChangeItem(1, 1, QStringLiteral("Rent #4"));
+    grid.SetUnderlined(1, 1, true);
+    grid.SetColor(1, 1, 255);
+    grid.ChangeItem(3, 2, QStringLiteral("x"));
+}
+
+const QByteArray ExampleBytes = "\\\\2|#||Name|100||Note|60\r\n"
+                                "\\\\3\r\n"
+                                "Rent #4#255#010#1#1\r\n"
+                                "x#0#000#2#3\r\n";
+
+void putGridOfAnotherShape(List &grid)
+{
+    grid.ClearEntireList();
+    grid.SetColumnHeader(1, QStringLiteral("Old"));
+    for (int c = 2; c <= 5; ++c)
+        grid.AddColumn(0, 40, QStringLiteral("Old%1").arg(c));
+    grid.AddMoreThanOneRow(9);
+    grid.ChangeItem(10, 5, QStringLiteral("keep me"));
+}
+} // namespace
+
+class TestListFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_home;
+    QString path(const QString &name) const { return m_home + QLatin1Char('/') + name; }
+
+private slots:
+    void init()
+    {
+        m_home = testhome::fresh();
+        qunsetenv("PENVARA_FILE_KEY");
+    }
+
+    void writesTheExampleExactly()
+    {
+        List grid;
+        fillExample(grid);
+        QVERIFY(grid.SaveFile(path("example.grid")));
+        QCOMPARE(readBytes(path("example.grid")), ExampleBytes);
+        QCOMPARE(grid.currentFileName(), path("example.grid"));
+        QVERIFY(!grid.iIsEncrypted);
+    }
+
+    void roundTripIntoAnotherShape()
+    {
+        List source;
+        source.ClearEntireList();
+        const QStringList captions = {"Property Name", "Value",   "Income",  "Note", "Current",
+                                      "Expense",       "Note",    "Current", "Date", "Transaction",
+                                      "Income",        "Expense", "Balance", "Note"};
+        source.SetColumnHeader(1, captions.first());
+        source.LetWidthColumn(1, 100);
+        for (int c = 2; c <= 14; ++c)
+            source.AddColumn(0, 60 + c, captions.at(c - 1));
+        source.AddMoreThanOneRow(6);
+        for (int r = 1; r <= 7; ++r)
+            for (int c = 1; c <= 14; c += 3)
+                source.ChangeItem(r, c, QStringLiteral("r%1 c%2 ü€").arg(r).arg(c));
+        source.ChangeItem(2, 2, QStringLiteral("a#b#c"));
+        source.ChangeItem(2, 3, QStringLiteral("#"));
+        source.SetBold(2, 2, true);
+        source.SetItallic(2, 2, true);
+        source.SetColor(3, 4, qint32(0x8000000F)); // a system colour
+        source.ChangeItem(3, 4, QStringLiteral("sys"));
+        source.SetBold(5, 5, true); // empty text: not written
+        QVERIFY(source.SaveFile(path("round.grid")));
+        QVERIFY(readBytes(path("round.grid")).contains("a#b#c#0#101#2#2\r\n"));
+
+        List loaded;
+        CountingView view;
+        loaded.setViewHooks(&view);
+        putGridOfAnotherShape(loaded);
+        view.renders.clear();
+        view.scrollers = 0;
+        QCOMPARE(loaded.OpenFile(path("round.grid")), ListLoadResult::Loaded);
+        QCOMPARE(loaded.ColumnCount, 14);
+        QCOMPARE(loaded.ListCount, 7);
+        for (int c = 1; c <= 14; ++c) {
+            QCOMPARE(loaded.GetColumnHeader(c), source.GetColumnHeader(c));
+            QCOMPARE(loaded.GetWidthColumn(c), source.GetWidthColumn(c));
+        }
+        for (int r = 1; r <= 7; ++r) {
+            for (int c = 1; c <= 14; ++c) {
+                const CellRecord &a = source.cellAt(r, c);
+                const CellRecord &b = loaded.cellAt(r, c);
+                QCOMPARE(b.Text, a.Text);
+                if (!a.Text.isEmpty()) {
+                    QCOMPARE(b.Bold, a.Bold);
+                    QCOMPARE(b.Italic, a.Italic);
+                    QCOMPARE(b.Underlined, a.Underlined);
+                    QCOMPARE(b.Color, a.Color);
+                }
+            }
+        }
+        QCOMPARE(loaded.GetColor(3, 4), qint32(0x8000000F));
+        QVERIFY(loaded.cellAt(5, 5).isNew());
+        QCOMPARE(loaded.UndoLogCount(), 0);
+        QCOMPARE(loaded.RedoLogCount(), 0);
+        QVERIFY(!loaded.iIsEncrypted);
+        QVERIFY(view.renders.contains(-1));
+        QVERIFY(view.scrollers > 0);
+    }
+
+    void flagDigits_data()
+    {
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<bool>("underlined");
+        QTest::addColumn<bool>("italic");
+        QTest::addColumn<QByteArray>("digits");
+        QTest::newRow("bold+italic") << true << false << true << QByteArray("101");
+        QTest::newRow("underlined") << false << true << false << QByteArray("010");
+        QTest::newRow("italic") << false << false << true << QByteArray("001");
+        QTest::newRow("all") << true << true << true << QByteArray("111");
+    }
+    void flagDigits()
+    {
+        QFETCH(bool, bold);
+        QFETCH(bool, underlined);
+        QFETCH(bool, italic);
+        QFETCH(QByteArray, digits);
+        List grid;
+        grid.ChangeItem(1, 1, QStringLiteral("t"));
+        grid.SetBold(1, 1, bold);
+        grid.SetUnderlined(1, 1, underlined);
+        grid.SetItallic(1, 1, italic);
+        QVERIFY(grid.SaveFile(path("flags.grid")));
+        QVERIFY(readBytes(path("flags.grid")).endsWith("t#0#" + digits + "#1#1\r\n"));
+        List back;
+        QCOMPARE(back.OpenFile(path("flags.grid")), ListLoadResult::Loaded);
+        QCOMPARE(back.GetBold(1, 1), bold);
+        QCOMPARE(back.GetUnderlined(1, 1), underlined);
+        QCOMPARE(back.GetItallic(1, 1), italic);
+    }
+
+    void lineBreaksBecomeBlanks()
+    {
+        List grid;
+        grid.SetColumnHeader(1, QStringLiteral("Cap\r\ntion"));
+        grid.AddRow();
+        grid.ChangeItem(1, 1, QStringLiteral("one\ntwo\rthree"));
+        grid.ChangeItem(2, 1, QStringLiteral("\r\n"));
+        QVERIFY(grid.SaveFile(path("breaks.grid")));
+        const QByteArray bytes = readBytes(path("breaks.grid"));
+        QCOMPARE(bytes.count("\r\n"), 4);
+        QCOMPARE(bytes.count('\r'), 4);
+        QCOMPARE(bytes.count('\n'), 4);
+        List back;
+        QCOMPARE(back.OpenFile(path("breaks.grid")), ListLoadResult::Loaded);
+        QCOMPARE(back.GetColumnHeader(1), QStringLiteral("Cap  tion"));
+        QCOMPARE(back.GetItem(1, 1), QStringLiteral("one two three"));
+        QCOMPARE(back.GetItem(2, 1), QStringLiteral("  "));
+    }
+
+    void enciphersTheProtectedForm()
+    {
+        List grid;
+        fillExample(grid);
+        QVERIFY(grid.SaveFileAs(path("data.pnvr"), true));
+        QVERIFY(grid.iIsEncrypted);
+        const QByteArray key = GridFileFormat::defaultKey();
+        const QByteArray bytes = readBytes(path("data.pnvr"));
+        const QByteArray clear = "#@#\r\n\r\n" + ExampleBytes;
+        QCOMPARE(bytes, referenceCipher(clear, key));
+        QVERIFY(bytes.startsWith(GridFileFormat::encipheredMarker(key)));
+        QVERIFY(!bytes.contains("Rent"));
+
+        List back;
+        FakeGate gate;
+        back.setPasswordGate(&gate);
+        QCOMPARE(back.OpenFile(path("data.pnvr")), ListLoadResult::Loaded);
+        QCOMPARE(gate.offeredLines, QStringList{QString()});
+        QVERIFY(back.iIsEncrypted);
+        QCOMPARE(back.filePassword(), QString());
+        QCOMPARE(back.currentFileName(), path("data.pnvr"));
+        QCOMPARE(back.GetItem(1, 1), QStringLiteral("Rent #4"));
+        QVERIFY(back.GetUnderlined(1, 1));
+        QCOMPARE(back.UndoLogCount(), 0);
+    }
+
+    void theKeyIsASetting()
+    {
+        const QByteArray key = GridFileFormat::defaultKey();
+        QCOMPARE(key.size(), 11);
+        QCOMPARE(QSet<char>(key.begin(), key.end()).size(), 11);
+        QVERIFY(GridFileFormat::isUsableKey(key));
+        QVERIFY(!GridFileFormat::isUsableKey("x.yyyyyyyyy")); // '#' ^ '.' is CR
+        QVERIFY(!GridFileFormat::isUsableKey("xyJyyyyyyyy")); // '@' ^ 'J' is LF
+        QVERIFY(!GridFileFormat::isUsableKey("short"));
+
+        List grid;
+        fillExample(grid);
+        qputenv("PENVARA_FILE_KEY", "abcdefghijk");
+        QVERIFY(grid.SaveFileAs(path("keyed.pnvr"), true));
+        QCOMPARE(readBytes(path("keyed.pnvr")), referenceCipher("#@#\r\n\r\n" + ExampleBytes, "abcdefghijk"));
+        List same;
+        QCOMPARE(same.OpenFile(path("keyed.pnvr")), ListLoadResult::Loaded);
+        QCOMPARE(same.GetItem(3, 2), QStringLiteral("x"));
+
+        qunsetenv("PENVARA_FILE_KEY");
+        List other;
+        QCOMPARE(other.OpenFile(path("keyed.pnvr")), ListLoadResult::Unreadable);
+
+        qputenv("PENVARA_FILE_KEY", "bad");
+        QCOMPARE(GridFileFormat::fileKey(), key);
+    }
+
+    void chunkBoundary_data()
+    {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("keyOfByte1048577"); // 1-based key character
+        QTest::newRow("one chunk") << 1048577 << 3;
+        QTest::newRow("two chunks") << 1048578 << 2;
+    }
+    void chunkBoundary()
+    {
+        QFETCH(int, size);
+        QFETCH(int, keyOfByte1048577);
+        const QByteArray key = GridFileFormat::defaultKey();
+
+        QByteArray zeros(size, '\0');
+        GridFileFormat::cipher(zeros, key);
+        QCOMPARE(zeros.at(1048576), key.at(keyOfByte1048577 - 1));
+        QCOMPARE(zeros.at(0), key.at(1));
+        QCOMPARE(zeros.at(1048575), key.at(int(1048576 % 11))); // last byte of the first chunk
+
+        // A saved protected file of exactly that size, padded through one long cell.
+        List grid;
+        grid.ChangeItem(1, 1, QStringLiteral("x"));
+        QVERIFY(grid.SaveFile(path("chunk.grid")));
+        // The marker and password lines add 7 bytes; the one-byte text grows to what is missing.
+        const qsizetype others = 7 + readBytes(path("chunk.grid")).size() - 1;
+        grid.ChangeItem(1, 1, QString(size - others, QLatin1Char('y')));
+        QVERIFY(grid.SaveFile(path("chunk.grid")));
+        const QByteArray plain = readBytes(path("chunk.grid"));
+        QVERIFY(grid.SaveFileAs(path("chunk.pnvr"), true));
+        const QByteArray bytes = readBytes(path("chunk.pnvr"));
+        QCOMPARE(bytes.size(), qsizetype(size));
+        QVERIFY(bytes == referenceCipher("#@#\r\n\r\n" + plain, key));
+        List back;
+        QCOMPARE(back.OpenFile(path("chunk.pnvr")), ListLoadResult::Loaded);
+        QCOMPARE(back.GetItem(1, 1), grid.GetItem(1, 1));
+    }
+
+    void protectedButNotEnciphered_data()
+    {
+        QTest::addColumn<QByteArray>("markerLine");
+        QTest::newRow("marker") << QByteArray("#@#");
+        QTest::newRow("marker and more") << QByteArray("#@#whatever");
+    }
+    void protectedButNotEnciphered()
+    {
+        QFETCH(QByteArray, markerLine);
+        QVERIFY(writeBytes(path("p.grid"), markerLine + "\r\n\r\n" + ExampleBytes));
+        List grid;
+        QCOMPARE(grid.OpenFile(path("p.grid")), ListLoadResult::Loaded);
+        QVERIFY(grid.iIsEncrypted);
+        QCOMPARE(grid.ColumnCount, 2);
+        QCOMPARE(grid.ListCount, 3);
+        QCOMPARE(grid.GetItem(1, 1), QStringLiteral("Rent #4"));
+        QCOMPARE(grid.GetColumnHeader(2), QStringLiteral("Note"));
+    }
+
+    void passwordLine_data()
+    {
+        QTest::addColumn<bool>("withGate");
+        QTest::addColumn<bool>("gateAccepts");
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("result");
+        QTest::newRow("no gate, empty") << false << false << QByteArray() << int(ListLoadResult::Loaded);
+        QTest::newRow("no gate, no-password value")
+            << false << false << QByteArray("#Kup&7=Q") << int(ListLoadResult::Loaded);
+        QTest::newRow("no gate, a password")
+            << false << false << QByteArray("secret") << int(ListLoadResult::PasswordRefused);
+        QTest::newRow("gate accepts") << true << true << QByteArray("secret") << int(ListLoadResult::Loaded);
+        QTest::newRow("gate refuses")
+            << true << false << QByteArray("secret") << int(ListLoadResult::PasswordRefused);
+    }
+    void passwordLine()
+    {
+        QFETCH(bool, withGate);
+        QFETCH(bool, gateAccepts);
+        QFETCH(QByteArray, line);
+        QFETCH(int, result);
+        QByteArray clear = "#@#\r\n" + line + "\r\n" + ExampleBytes;
+        QVERIFY(writeBytes(path("pw.pnvr"), referenceCipher(clear, GridFileFormat::defaultKey())));
+
+        List grid;
+        FakeGate gate;
+        gate.accept = gateAccepts;
+        if (withGate) grid.setPasswordGate(&gate);
+        putGridOfAnotherShape(grid);
+        QCOMPARE(int(grid.OpenFile(path("pw.pnvr"))), result);
+        QCOMPARE(int(grid.lastLoadResult()), result);
+        if (withGate) QCOMPARE(gate.offeredLines, QStringList{QString::fromUtf8(line)});
+        QVERIFY(grid.iIsEncrypted);
+        QCOMPARE(grid.UndoLogCount(), 0);
+        if (result == int(ListLoadResult::Loaded)) {
+            QCOMPARE(grid.filePassword(), QString::fromUtf8(line));
+            QCOMPARE(grid.ColumnCount, 2);
+        } else {
+            QCOMPARE(grid.filePassword(), QString());
+            QCOMPARE(grid.ColumnCount, 5);
+            QCOMPARE(grid.GetItem(10, 5), QStringLiteral("keep me"));
+        }
+    }
+
+    void saveRouting()
+    {
+        QVERIFY(writeBytes(path("plain.grid"), ExampleBytes));
+        const QString target = path("plain.grid");
+
+        // Loaded plain, saved protected: the set-password window decides, and saying no leaves
+        // the file as it was.
+        List grid;
+        FakeGate gate;
+        grid.setPasswordGate(&gate);
+        QCOMPARE(grid.OpenFile(target), ListLoadResult::Loaded);
+        grid.ChangeItem(2, 1, QStringLiteral("new"));
+        gate.confirm = false;
+        QVERIFY(!grid.SaveFile(target, true));
+        QCOMPARE(gate.asked, 1);
+        QCOMPARE(readBytes(target), ExampleBytes);
+        QVERIFY(!grid.iIsEncrypted);
+        QCOMPARE(grid.currentFileName(), target);
+
+        gate.confirm = true;
+        gate.newPassword = QString();
+        QVERIFY(grid.SaveFile(target, true));
+        QCOMPARE(gate.asked, 2);
+        QVERIFY(grid.iIsEncrypted);
+        QVERIFY(readBytes(target).startsWith(GridFileFormat::encipheredMarker(GridFileFormat::defaultKey())));
+
+        // Same name, already protected: written in place with the loaded password line.
+        QVERIFY(grid.SaveFile(target, true));
+        QCOMPARE(gate.asked, 2);
+
+        // Written plain in place: the grid still counts as protected.
+        QVERIFY(grid.SaveFile(target, false));
+        QVERIFY(grid.iIsEncrypted);
+        QVERIFY(readBytes(target).startsWith("\\\\2|#||"));
+
+        // A name differing in letter case only is another file.
+        const QString upper = path("PLAIN.grid");
+        QVERIFY(grid.SaveFile(upper, false));
+        QCOMPARE(grid.currentFileName(), upper);
+        QVERIFY(!grid.iIsEncrypted);
+        QVERIFY(grid.SaveFile(upper, true));
+        QCOMPARE(gate.asked, 3);
+
+        // A password line given by the set-password window is written; a later plain SaveFileAs
+        // does not touch FilePassword.
+        gate.newPassword = QStringLiteral("line");
+        QVERIFY(grid.SaveFileAs(path("with.pnvr"), true));
+        QByteArray clear = readBytes(path("with.pnvr"));
+        GridFileFormat::cipher(clear, GridFileFormat::defaultKey());
+        QVERIFY(clear.startsWith("#@#\r\nline\r\n\\\\2|#||"));
+        QCOMPARE(grid.filePassword(), QString());
+    }
+
+    void saveWithoutGateWritesAnEmptyPasswordLine()
+    {
+        List grid;
+        fillExample(grid);
+        QVERIFY(grid.SaveFile(path("nogate.pnvr"), true));
+        QByteArray clear = readBytes(path("nogate.pnvr"));
+        GridFileFormat::cipher(clear, GridFileFormat::defaultKey());
+        QCOMPARE(clear, "#@#\r\n\r\n" + ExampleBytes);
+    }
+
+    void failedWriteKeepsTheOldFile()
+    {
+        const QString target = path("keep.grid");
+        QVERIFY(writeBytes(target, ExampleBytes));
+        List grid;
+        for (int r = 1; r < 2000; ++r)
+            grid.AddRow(QStringLiteral("a row long enough to pass the limit %1").arg(r));
+
+        // The file-size limit makes the write fail half way, as a full disk would.
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto previous = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 8192;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool plainSaved = grid.SaveFileAs(target, false);
+        const bool protectedSaved = grid.SaveFileAs(target, true);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previous);
+
+        QVERIFY(!plainSaved);
+        QVERIFY(!protectedSaved);
+        QCOMPARE(readBytes(target), ExampleBytes);
+        QCOMPARE(QDir(m_home).entryList(QDir::Files), QStringList{QStringLiteral("keep.grid")});
+    }
+
+    void writeToADirectoryFails()
+    {
+        QVERIFY(QDir(m_home).mkdir("taken"));
+        List grid;
+        QVERIFY(!grid.SaveFile(path("taken"), false));
+        QVERIFY(!grid.SaveFile(path("no/such/folder/x.grid"), false));
+        QVERIFY(QFileInfo(path("taken")).isDir());
+    }
+
+    void openWhatIsNoFile_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("result");
+        QTest::newRow("missing") << QStringLiteral("missing.grid") << int(ListLoadResult::Missing);
+        QTest::newRow("directory") << QStringLiteral("dir") << int(ListLoadResult::Unreadable);
+    }
+    void openWhatIsNoFile()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, result);
+        QDir(m_home).mkdir("dir");
+        List grid;
+        putGridOfAnotherShape(grid);
+        grid.iIsEncrypted = true;
+        QCOMPARE(int(grid.OpenFile(path(name))), result);
+        QCOMPARE(grid.currentFileName(), path(name));
+        QVERIFY(!grid.iIsEncrypted);
+        QCOMPARE(grid.ColumnCount, 5);
+        QCOMPARE(grid.ListCount, 10);
+        QCOMPARE(grid.UndoLogCount(), 0);
+    }
+
+    void brokenFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QStringList>("cells"); // "row,column,text"
+        QTest::newRow("truncated") << "broken_truncated.grid" << int(ListLoadResult::Loaded) << 2 << 3
+                                   << QStringList{"1,1,Rent #4", "2,1,Food"};
+        QTest::newRow("garbage") << "broken_garbage.grid" << int(ListLoadResult::Unreadable) << 5 << 10
+                                 << QStringList{"10,5,keep me"};
+        QTest::newRow("huge row count") << "broken_hugerows.grid" << int(ListLoadResult::Unreadable) << 5
+                                        << 10 << QStringList{"10,5,keep me"};
+        QTest::newRow("non-numeric fields") << "broken_nonnumeric.grid" << int(ListLoadResult::Loaded) << 2
+                                            << 3 << QStringList{"1,1,ok", "2,2,ok2", "2,1,", "3,1,"};
+        QTest::newRow("missing header") << "broken_noheader.grid" << int(ListLoadResult::Unreadable) << 5
+                                        << 10 << QStringList{"10,5,keep me"};
+        QTest::newRow("lone CR") << "broken_lonecr.grid" << int(ListLoadResult::Loaded) << 2 << 3
+                                 << QStringList{"1,1,Rent", "2,2,text", "3,1,last"};
+        QTest::newRow("0 bytes") << "broken_empty.grid" << int(ListLoadResult::Loaded) << 5 << 10
+                                 << QStringList{"10,5,keep me"};
+    }
+    void brokenFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, result);
+        QFETCH(int, columns);
+        QFETCH(int, rows);
+        QFETCH(QStringList, cells);
+        List grid;
+        putGridOfAnotherShape(grid);
+        QCOMPARE(int(grid.OpenFile(testhome::dataFile(file))), result);
+        QCOMPARE(grid.ColumnCount, columns);
+        QCOMPARE(grid.ListCount, rows);
+        QCOMPARE(grid.UndoLogCount(), 0);
+        for (const QString &cell : cells) {
+            const QStringList parts = cell.split(QLatin1Char(','));
+            QCOMPARE(grid.GetItem(parts[0].toInt(), parts[1].toInt()), parts[2]);
+        }
+        // What was loaded saves and loads again.
+        QVERIFY(grid.SaveFile(path("again.grid")));
+        List again;
+        QCOMPARE(again.OpenFile(path("again.grid")), ListLoadResult::Loaded);
+        QCOMPARE(again.ColumnCount, columns);
+        QCOMPARE(again.ListCount, rows);
+    }
+
+    void nonNumericHeaderEntryAddsNoColumn()
+    {
+        List grid;
+        QCOMPARE(grid.OpenFile(testhome::dataFile("broken_nonnumeric.grid")), ListLoadResult::Loaded);
+        QCOMPARE(grid.GetColumnHeader(2), QStringLiteral("Sum"));
+        QVERIFY(grid.GetItallic(2, 2));
+        QCOMPARE(grid.GetColor(2, 2), 5);
+    }
+
+    void zeroBytesLeaveAFreshGrid()
+    {
+        List grid;
+        QCOMPARE(grid.OpenFile(testhome::dataFile("broken_empty.grid")), ListLoadResult::Loaded);
+        QCOMPARE(grid.ColumnCount, 1);
+        QCOMPARE(grid.ListCount, 1);
+    }
+
+    void rowCountLimits_data()
+    {
+        QTest::addColumn<QByteArray>("count");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("zero") << QByteArray("0") << int(ListLoadResult::Loaded) << 1;
+        QTest::newRow("negative") << QByteArray("-5") << int(ListLoadResult::Loaded) << 1;
+        QTest::newRow("many") << QByteArray("100000") << int(ListLoadResult::Loaded) << 100000;
+        QTest::newRow("one more") << QByteArray("16777217") << int(ListLoadResult::Unreadable) << 10;
+        QTest::newRow("not a number") << QByteArray("ten") << int(ListLoadResult::Unreadable) << 10;
+    }
+    void rowCountLimits()
+    {
+        QFETCH(QByteArray, count);
+        QFETCH(int, result);
+        QFETCH(int, rows);
+        QVERIFY(writeBytes(path("count.grid"), "\\\\1|#||A|50\r\n\\\\" + count + "\r\nz#0#000#1#1\r\n"));
+        List grid;
+        putGridOfAnotherShape(grid);
+        QCOMPARE(int(grid.OpenFile(path("count.grid"))), result);
+        QCOMPARE(grid.ListCount, rows);
+        if (result == int(ListLoadResult::Loaded)) QCOMPARE(grid.GetItem(1, 1), QStringLiteral("z"));
+    }
+
+    void cellsOutsideTheGridAreNotStored()
+    {
+        QVERIFY(writeBytes(path("out.grid"), "\\\\2|#||A|50||B|60\r\n\\\\3\r\n"
+                                             "in#0#000#2#3\r\n"
+                                             "below#0#000#1#4\r\n"
+                                             "beyond#0#000#3#1\r\n"
+                                             "far#0#000#33#1\r\n"
+                                             "zero#0#000#0#1\r\n"
+                                             "top#0#000#1#0\r\n"
+                                             "last#0#000#1#1\r\n"));
+        List grid;
+        QCOMPARE(grid.OpenFile(path("out.grid")), ListLoadResult::Loaded);
+        QCOMPARE(grid.GetItem(3, 2), QStringLiteral("in"));
+        QCOMPARE(grid.GetItem(1, 1), QStringLiteral("last"));
+        QCOMPARE(grid.ListCount, 3);
+        QVERIFY(grid.cellAt(1, 3).isNew());
+        QVERIFY(grid.SaveFile(path("out2.grid")));
+        const QByteArray saved = readBytes(path("out2.grid"));
+        QVERIFY(!saved.contains("beyond"));
+        QCOMPARE(saved.count("\r\n"), 4);
+    }
+
+    void headerWithFewerEntries()
+    {
+        QVERIFY(writeBytes(path("few.grid"), "\\\\4|#||A|50||B|600\r\n\\\\1\r\n"));
+        List grid;
+        QCOMPARE(grid.OpenFile(path("few.grid")), ListLoadResult::Loaded);
+        QCOMPARE(grid.ColumnCount, 2);
+        QCOMPARE(grid.GetWidthColumn(1), 50);
+        QCOMPARE(grid.GetWidthColumn(2), 600); // AddColumn keeps wide columns
+    }
+};
+
+QTEST_GUILESS_MAIN(TestListFile)
+#include "test_listfile.moc"
