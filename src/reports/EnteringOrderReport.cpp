@@ -1,6 +1,7 @@
 #include "reports/EnteringOrderReport.h"
 
 #include "grid/List.h"
+#include "shell/DataGridLayout.h"
 
 namespace {
 constexpr int StrippedColumns = 8;
@@ -9,7 +10,7 @@ constexpr int Widths[] = {65, 120, 60, 60, 60, 90};
 
 EnteringOrderReport::Result EnteringOrderReport::build(List &report, const QString &dataFile)
 {
-    if (report.OpenFile(dataFile) != ListLoadResult::Loaded || !hasSignature(report))
+    if (report.OpenFile(dataFile) != ListLoadResult::Loaded || !DataGridLayout::signatureValid(report))
         return Result::InvalidFormat;
     for (int i = 0; i < StrippedColumns; ++i)
         report.RemoveColumn(1);
@@ -17,16 +18,6 @@ EnteringOrderReport::Result EnteringOrderReport::build(List &report, const QStri
     for (int c = 1; c <= 6; ++c)
         report.LetWidthColumn(c, Widths[c - 1]);
     return Result::Built;
-}
-
-bool EnteringOrderReport::hasSignature(const List &grid)
-{
-    static const char *names[] = {
-        "Password:", "Total Balance:", "Total Income:", "Total Expense:", "Version:"};
-    for (int r = 1; r <= 5; ++r) {
-        if (grid.GetItem(r, 1) != QLatin1String(names[r - 1])) return false;
-    }
-    return true;
 }
 
 QString EnteringOrderReport::invalidFormatText()

@@ -15,8 +15,8 @@ public:
         InvalidFormat
     };
 
+    // Loads the data file into `report` and keeps the six log columns; a file whose signature
+    // rows differ is no data file.
     static Result build(List &report, const QString &dataFile);
-    // Column 1 of rows 1 to 5 must read the settings rows' names exactly.
-    static bool hasSignature(const List &grid);
     static QString invalidFormatText();
 };

@@ -1,26 +1,14 @@
 #include "support/DataGridFixture.h"
 
 #include "grid/List.h"
+#include "shell/DataGridLayout.h"
 
 namespace datagrid {
 
 void setUp(List &grid)
 {
     grid.ClearEntireList();
-    static const char *captions[] = {"Property Name", "Value",   "Income",  "Note", "Current",
-                                     "Expense",       "Note",    "Current", "Date", "Transaction",
-                                     "Income",        "Expense", "Balance", "Note"};
-    grid.SetColumnHeader(1, QString::fromLatin1(captions[0]));
-    grid.LetWidthColumn(1, 100);
-    for (int c = 2; c <= 14; ++c)
-        grid.AddColumn(0, 60, QString::fromLatin1(captions[c - 1]));
-    static const char *names[] = {"Password:", "Total Balance:", "Total Income:", "Total Expense:",
-                                  "Version:",  "Font Name:",     "Font Size:"};
-    grid.ChangeItem(1, 1, QString::fromLatin1(names[0]));
-    for (int r = 2; r <= 7; ++r)
-        grid.AddRow(QString::fromLatin1(names[r - 1]));
-    for (int r = 2; r <= 4; ++r)
-        grid.ChangeItem(r, 2, QStringLiteral("0"));
+    DataGridLayout::firstRunSetup(grid);
     grid.ClearUndoRedo();
 }
 

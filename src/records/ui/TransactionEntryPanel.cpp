@@ -7,7 +7,7 @@
 #include "records/MoneyBook.h"
 #include "records/TransactionEntry.h"
 #include "records/ui/AmountBox.h"
-#include "records/ui/TaskLink.h"
+#include "shell/ui/LinkLabel.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -45,10 +45,12 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
         makeLabel(QStringLiteral("Label1"), QStringLiteral("Pick a transaction type to enter..."), this);
     m_label1->setGeometry(150, 40, 300, 20);
     m_createIncome =
-        new TaskLink(QStringLiteral("createincome"), QStringLiteral("Enter income transactions"), this);
+        new LinkLabel(QStringLiteral("createincome"), QStringLiteral("Enter income transactions"),
+                      LinkLabel::Hover::Underline, this);
     m_createIncome->setGeometry(170, 80, 250, 20);
     m_createExpense =
-        new TaskLink(QStringLiteral("createexpense"), QStringLiteral("Enter expense transactions"), this);
+        new LinkLabel(QStringLiteral("createexpense"), QStringLiteral("Enter expense transactions"),
+                      LinkLabel::Hover::Underline, this);
     m_createExpense->setGeometry(170, 110, 250, 20);
 
     m_frame = new QFrame(this);
@@ -82,7 +84,7 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_note->setObjectName(QStringLiteral("txtNote"));
     m_note->setMaxLength(200);
     m_note->setGeometry(170, 98, 150, 22);
-    m_date = new TaskLink(QStringLiteral("lbldate"), QString(), m_frame);
+    m_date = new LinkLabel(QStringLiteral("lbldate"), QString(), LinkLabel::Hover::Underline, m_frame);
     m_date->setGeometry(170, 126, 100, 20);
     m_currentValue = makeLabel(QStringLiteral("lblCurrentValue"), QStringLiteral("0"), m_frame);
     m_currentValue->setGeometry(170, 152, 100, 20);
@@ -90,9 +92,11 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     image2->setGeometry(60, 230, 200, 40);
     image2->setMouseTracking(true);
     image2->installEventFilter(this);
-    m_save = new TaskLink(QStringLiteral("lblSave"), QStringLiteral("Save"), m_frame);
+    m_save = new LinkLabel(QStringLiteral("lblSave"), QStringLiteral("Save"), LinkLabel::Hover::Underline,
+                           m_frame);
     m_save->setGeometry(80, 240, 60, 20);
-    m_cancel = new TaskLink(QStringLiteral("lblCancel"), QStringLiteral("Close"), m_frame);
+    m_cancel = new LinkLabel(QStringLiteral("lblCancel"), QStringLiteral("Close"),
+                             LinkLabel::Hover::Underline, m_frame);
     m_cancel->setGeometry(180, 240, 60, 20);
 
     auto *incomeImage = makeLabel(QStringLiteral("IncomeImage"), QString(), this);
@@ -118,18 +122,18 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_calendarExit->setToolTip(QStringLiteral("Close"));
     m_calendarExit->hide();
 
-    connect(m_createIncome, &TaskLink::clicked, this, &TransactionEntryPanel::createincome_Click);
-    connect(m_createExpense, &TaskLink::clicked, this, &TransactionEntryPanel::createexpense_Click);
+    connect(m_createIncome, &LinkLabel::clicked, this, &TransactionEntryPanel::createincome_Click);
+    connect(m_createExpense, &LinkLabel::clicked, this, &TransactionEntryPanel::createexpense_Click);
     connect(m_type, &QComboBox::activated, this, &TransactionEntryPanel::cmbType_Click);
     connect(m_type, &QComboBox::editTextChanged, this, &TransactionEntryPanel::cmbType_Change);
     connect(m_names, &QListWidget::currentRowChanged, this, [this](int row) {
         if (!m_filling && row >= 0) List1_Click();
     });
-    connect(m_date, &TaskLink::clicked, this, &TransactionEntryPanel::lbldate_Click);
+    connect(m_date, &LinkLabel::clicked, this, &TransactionEntryPanel::lbldate_Click);
     connect(m_calendar, &QCalendarWidget::clicked, this, &TransactionEntryPanel::MonthView1_DateClick);
     connect(m_calendarExit, &QPushButton::clicked, this, &TransactionEntryPanel::MonthView1EXIT_Click);
-    connect(m_save, &TaskLink::clicked, this, &TransactionEntryPanel::lblSave_Click);
-    connect(m_cancel, &TaskLink::clicked, this, &TransactionEntryPanel::lblCancel_Click);
+    connect(m_save, &LinkLabel::clicked, this, &TransactionEntryPanel::lblSave_Click);
+    connect(m_cancel, &LinkLabel::clicked, this, &TransactionEntryPanel::lblCancel_Click);
     for (QObject *watched : std::initializer_list<QObject *>{m_value, m_note, m_names, m_type, m_calendar})
         watched->installEventFilter(this);
     setPicture(EntryKind::Income);
@@ -366,14 +370,15 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched->objectName() == QLatin1String("Image2") && type == QEvent::MouseMove) {
-        m_save->setUnderlined(false);
-        m_cancel->setUnderlined(false);
+        m_save->setHovered(false);
+        m_cancel->setHovered(false);
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void TransactionEntryPanel::mouseMoveEvent(QMouseEvent *event)
 {
-    TaskLink::resetUnderline(this);
+    for (LinkLabel *link : findChildren<LinkLabel *>())
+        link->setHovered(false);
     QWidget::mouseMoveEvent(event);
 }

@@ -12,7 +12,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class TaskLink;
+class LinkLabel;
 
 // The client area of the transactions window: its task menu and the entry frame in which the
 // user records an income or expense transaction, with the name list and the calendar beside it.
@@ -58,19 +58,19 @@ private:
     bool m_filling = false;
 
     QLabel *m_label1;
-    TaskLink *m_createIncome;
-    TaskLink *m_createExpense;
+    LinkLabel *m_createIncome;
+    LinkLabel *m_createExpense;
     QFrame *m_frame;
     QLabel *m_numberName;
     QLabel *m_number;
     QComboBox *m_type;
     QLineEdit *m_value;
-    TaskLink *m_date;
+    LinkLabel *m_date;
     QLineEdit *m_note;
     QLabel *m_currentValue;
     QLabel *m_frameImage;
-    TaskLink *m_save;
-    TaskLink *m_cancel;
+    LinkLabel *m_save;
+    LinkLabel *m_cancel;
     QListWidget *m_names;
     QLabel *m_image11;
     QCalendarWidget *m_calendar;
