@@ -180,8 +180,9 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
     connect(m_callExpense, &QPushButton::clicked, this, &SetupTasksPanel::CallExpense_Click);
     connect(m_type, &QComboBox::activated, this, &SetupTasksPanel::cmbType_Click);
     connect(m_type, &QComboBox::editTextChanged, this, &SetupTasksPanel::cmbType_Change);
-    connect(m_names, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling && row >= 0) List1_Click();
+    // Only a selected name counts: the list gives a current row to itself on getting the focus.
+    connect(m_names, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && !m_names->selectedItems().isEmpty()) List1_Click();
     });
     connect(m_save, &LinkLabel::clicked, this, &SetupTasksPanel::lblSave_Click);
     connect(m_delete, &LinkLabel::clicked, this, &SetupTasksPanel::lbldelete_Click);
@@ -208,7 +209,7 @@ void SetupTasksPanel::setPicture(EntryKind kind)
 
 QString SetupTasksPanel::selectedName() const
 {
-    return m_names->currentItem() ? m_names->currentItem()->text() : QString();
+    return m_names->selectedItems().isEmpty() ? QString() : m_names->selectedItems().first()->text();
 }
 
 void SetupTasksPanel::fillNames(EntryKind kind)
@@ -312,7 +313,7 @@ void SetupTasksPanel::List1_Click()
         m_note->setText(grid.GetItem(row, MoneyTables::noteColumn(kind())));
         m_currentValue->setText(grid.GetItem(row, MoneyTables::currentColumn(kind())));
     }
-    m_number->setText(QString::number(m_names->currentRow() + 1));
+    m_number->setText(QString::number(m_names->row(m_names->selectedItems().first()) + 1));
 }
 
 void SetupTasksPanel::lblSave_Click()
@@ -362,7 +363,7 @@ void SetupTasksPanel::lbldelete_Click()
         !Prompter::instance().askYesNo(EntryEditor::questionText(*entry), Prompter::Icon::Critical,
                                        Prompter::Answer::No, EntryEditor::questionTitle()))
         return;
-    const int position = m_names->currentRow() + 1;
+    const int position = m_names->row(m_names->selectedItems().first()) + 1;
     const EntryEditor::Deleted deleted = EntryEditor::remove(*m_book, k, *entry, Clock::instance().today());
     m_currentValue->setText(QStringLiteral("0"));
     if (!deleted.saved) failedSave();

@@ -126,8 +126,9 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     connect(m_createExpense, &LinkLabel::clicked, this, &TransactionEntryPanel::createexpense_Click);
     connect(m_type, &QComboBox::activated, this, &TransactionEntryPanel::cmbType_Click);
     connect(m_type, &QComboBox::editTextChanged, this, &TransactionEntryPanel::cmbType_Change);
-    connect(m_names, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (!m_filling && row >= 0) List1_Click();
+    // Only a selected name counts: the list gives a current row to itself on getting the focus.
+    connect(m_names, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!m_filling && !m_names->selectedItems().isEmpty()) List1_Click();
     });
     connect(m_date, &LinkLabel::clicked, this, &TransactionEntryPanel::lbldate_Click);
     connect(m_calendar, &QCalendarWidget::clicked, this, &TransactionEntryPanel::MonthView1_DateClick);
@@ -221,15 +222,15 @@ void TransactionEntryPanel::cmbType_Change()
 
 void TransactionEntryPanel::List1_Click()
 {
-    QListWidgetItem *item = m_names->currentItem();
-    if (!item || !m_book) return;
-    const QString name = item->text();
+    const QList<QListWidgetItem *> selected = m_names->selectedItems();
+    if (selected.isEmpty() || !m_book) return;
+    const QString name = selected.first()->text();
     m_names->setToolTip(name);
     m_number->clear();
     List &grid = m_book->grid();
     const qint32 row = MoneyTables::findName(grid, kind(), name, 1);
     if (row > 0) m_currentValue->setText(grid.GetItem(row, MoneyTables::currentColumn(kind())));
-    m_number->setText(QString::number(m_names->currentRow() + 1));
+    m_number->setText(QString::number(m_names->row(m_names->selectedItems().first()) + 1));
     m_value->setFocus();
     // Without a focus change (a hidden window) the box is emptied all the same.
     AmountBox::emptyClipboard();
@@ -263,7 +264,7 @@ void TransactionEntryPanel::lblSave_Click()
     if (!m_book) return;
     TransactionEntry::Request request;
     request.kind = kind();
-    request.name = m_names->currentItem() ? m_names->currentItem()->text() : QString();
+    request.name = m_names->selectedItems().isEmpty() ? QString() : m_names->selectedItems().first()->text();
     request.amountText = m_value->text();
     request.date = m_date->text();
     request.note = m_note->text();
