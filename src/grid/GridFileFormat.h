@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// The pieces of the grid data file that need no grid: the file key and its cipher, and the
+// What of the grid data file needs no grid: the file key and its cipher, and the
 // reading and writing of single lines. The cipher is obfuscation only; it keeps nothing secret
 // from anyone who has the program.
 class GridFileFormat

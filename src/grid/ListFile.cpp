@@ -111,7 +111,7 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
         const std::optional<GridFileFormat::CellLine> cell = GridFileFormat::parseCellLine(line);
         if (!cell || !inCells(cell->row, cell->column)) continue;
         GridRow &row = rowRef(cell->row);
-        CellRecord &target = row.cellRef(cell->column);
+        CellRecord &target = row.cellRef(cell->column, ColumnCount);
         target.Bold = cell->bold;
         target.Italic = cell->italic;
         target.Underlined = cell->underlined;

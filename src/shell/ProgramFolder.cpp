@@ -1,21 +1,20 @@
 #include "shell/ProgramFolder.h"
 
+#include "shell/HelpFileLocation.h"
+
 #include <QCoreApplication>
 #include <QDir>
 
-QString ProgramFolder::path()
+QString programFolder()
 {
-    QString home = qEnvironmentVariable("PENVARA_HOME");
-    if (home.isEmpty()) home = QCoreApplication::applicationDirPath();
-    home = QDir::fromNativeSeparators(home);
-    while (home.size() > 1 && home.endsWith(QLatin1Char('/')))
-        home.chop(1);
-    return home;
+    const QString home = qEnvironmentVariable("PENVARA_HOME");
+    if (!home.isEmpty()) return QDir::cleanPath(QDir::fromNativeSeparators(home));
+    return QCoreApplication::applicationDirPath();
 }
 
 QString ProgramFolder::file(const QString &relative)
 {
-    return path() + relative;
+    return programFolder() + relative;
 }
 
 QString ProgramFolder::dataFile()
@@ -25,7 +24,7 @@ QString ProgramFolder::dataFile()
 
 QString ProgramFolder::helpFile()
 {
-    return file(QStringLiteral("/Penvara.qch"));
+    return helpFilePath();
 }
 
 QString ProgramFolder::tempFolder()

@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 #include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
+#include "shell/ui/HelpIcon.h"
 
 namespace {
 HelpAccess::Viewer &viewer()
@@ -30,5 +31,8 @@ void HelpAccess::openHelpTopic(QWidget *owner, const QString &topic, bool leadin
         return;
     }
     // A help window that cannot show the topic is passed over without a message.
-    if (viewer()) viewer()(owner, topic);
+    if (viewer())
+        viewer()(owner, topic);
+    else
+        showHelpTopic(topic, leadingBlank ? HelpMissingText::LeadingBlank : HelpMissingText::NoLeadingBlank);
 }

@@ -15,7 +15,7 @@ public:
     // blank that most windows put in front of that message.
     static void openHelpTopic(QWidget *owner, const QString &topic, bool leadingBlank = true);
 
-    // What shows a topic; the help window installs itself here, tests record.
+    // What shows a topic instead of the help window (HTMLHelp); tests record here.
     using Viewer = std::function<void(QWidget *owner, const QString &topic)>;
     static void setViewer(Viewer viewer);
 

@@ -54,5 +54,6 @@ void IconLabel::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressBorder == PressBorder::UntilMouseMove) setBorder(false);
     emit mouseMoved();
-    QLabel::mouseMoveEvent(event);
+    // Handled here: passed on, the move would reach the window's background and undo the hover.
+    event->accept();
 }

@@ -32,5 +32,6 @@ void LinkLabel::mouseMoveEvent(QMouseEvent *event)
 {
     setHovered(true);
     emit mouseMoved();
-    QLabel::mouseMoveEvent(event);
+    // Handled here: passed on, the move would reach the window's background and undo the hover.
+    event->accept();
 }

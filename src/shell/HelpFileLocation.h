@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QString>
+
+// The compiled help file: always "Penvara.qch" in the program folder, never looked for elsewhere.
+QString helpFilePath();

@@ -1,0 +1,348 @@
+#include "grid/List.h"
+#include "shell/AppFolders.h"
+#include "shell/DataGridLayout.h"
+#include "shell/LayoutFonts.h"
+#include "shell/PasswordHash.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SpreadsheetProbe.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/frmMain.h"
+#include "shell/ui/frmPassword.h"
+#include "shell/ui/frmSetPassword.h"
+#include "shell/ui/frmSettings.h"
+#include "shell/ui/frmWelcomeToOrvanta.h"
+#include "support/FixedClock.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+const QString kWelcome = QStringLiteral("Welcome to Penvara , Basic Personal Finance Tracking Software. \n"
+                                        " Please enter your password.");
+
+// One run of the program: started like main() does, with the end recorded instead of taken.
+struct Run
+{
+    QList<int> ends;
+    Penvara app{nullptr, [this](int code) { ends << code; }};
+
+    void start() { app.start(); }
+    frmSetPassword *setPassword() { return app.setPasswordWindow(); }
+    frmPassword *password() { return app.passwordWindow(); }
+
+    void typeNewPassword(const QString &first, const QString &second)
+    {
+        setPassword()->Text1->setText(first);
+        setPassword()->Text2->setText(second);
+        setPassword()->lblSaveSetup_Click();
+    }
+};
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The data file as the program would read it, without any window.
+QString storedPassword()
+{
+    List grid;
+    if (grid.OpenFile(ProgramFolder::dataFile()) != ListLoadResult::Loaded)
+        return QStringLiteral("<unreadable>");
+    return grid.GetItem(DataGridLayout::PasswordRow, DataGridLayout::ValueColumn);
+}
+
+void saveFirstPassword(const QString &password)
+{
+    RecordingPrompter prompter;
+    Run run;
+    run.start();
+    run.typeNewPassword(password, password);
+}
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        testhome::fresh();
+        SpreadsheetProbe::setCheck([] { return false; });
+    }
+
+    void firstRunWelcomesAndAsksForAPassword()
+    {
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+
+        QCOMPARE(prompter.texts(), QStringList{kWelcome});
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Information);
+        QVERIFY(run.setPassword()->isVisible());
+        QVERIFY(!run.app.mainWindow()->isVisible());
+        QVERIFY(!run.password()->isVisible());
+        QVERIFY(run.app.online()->isVisible());
+        QCOMPARE(run.app.mainWindow()->LabelVersion->text(), QStringLiteral("Version 1.0.8"));
+        QVERIFY(run.ends.isEmpty());
+
+        // The new data grid: fourteen columns, seven settings rows, nothing saved yet.
+        List &grid = run.app.dataGrid();
+        QCOMPARE(grid.ColumnCount, 14);
+        QCOMPARE(grid.ListCount, 7);
+        QCOMPARE(grid.GetColumnHeader(1), QStringLiteral("Property Name"));
+        QCOMPARE(grid.GetColumnHeader(14), QStringLiteral("Note"));
+        QCOMPARE(grid.GetItem(2, 2), QStringLiteral("0"));
+        QCOMPARE(grid.GetItem(1, 2), QString());
+        QCOMPARE(QFileInfo(ProgramFolder::dataFile()).size(), 0);
+        for (const QString &folder : AppFolders::folders())
+            QVERIFY2(QFileInfo(ProgramFolder::file(folder)).isDir(), qPrintable(folder));
+    }
+
+    void savedPasswordIsStoredAsHashAndAskedForNextTime()
+    {
+        {
+            RecordingPrompter prompter;
+            Run run;
+            run.start();
+            run.typeNewPassword(QStringLiteral("Secret7"), QStringLiteral("Secret7"));
+            QCOMPARE(prompter.texts(), QStringList{kWelcome}); // no confirmation
+            QVERIFY(!run.setPassword()->isVisible());
+            QVERIFY(run.app.mainWindow()->isVisible());
+            const QString current = run.app.settings()->CURRENTPASSWORD->text();
+            QVERIFY(current.startsWith(QLatin1String("$argon2id$")));
+            QVERIFY(run.setPassword()->saved());
+            QVERIFY(run.setPassword()->password.isEmpty());
+        }
+        const QString stored = storedPassword();
+        QVERIFY2(stored.startsWith(QLatin1String("$argon2id$")), qPrintable(stored));
+        QVERIFY(PasswordHash::verify(stored, QStringLiteral("Secret7")));
+        QVERIFY(!readAll(ProgramFolder::dataFile()).contains("Secret7"));
+
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QVERIFY(prompter.messages.isEmpty());
+        QVERIFY(run.password()->isVisible());
+        QVERIFY(!run.app.mainWindow()->isVisible());
+        QVERIFY(!run.setPassword()->isVisible());
+        QCOMPARE(run.app.settings()->CURRENTPASSWORD->text(), stored);
+
+        run.password()->Text1->setText(QStringLiteral("secret7")); // case counts
+        run.password()->lblSaveSetup_Click();
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("Your password is incorrect. Please try again!")});
+        QCOMPARE(prompter.last().icon, Prompter::Icon::None);
+        QVERIFY(run.password()->Text1->text().isEmpty());
+        QVERIFY(run.password()->isVisible());
+
+        run.app.online()->hide();
+        run.password()->Text1->setText(QStringLiteral("Secret7"));
+        run.password()->lblSaveSetup_Click();
+        QVERIFY(!run.password()->isVisible());
+        QVERIFY(run.app.mainWindow()->isVisible());
+        QVERIFY(run.app.online()->isVisible());
+        QVERIFY(run.ends.isEmpty());
+    }
+
+    void fifthOpenEndsTheProgram()
+    {
+        saveFirstPassword(QStringLiteral("right"));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        for (int i = 0; i < 4; ++i) {
+            run.password()->Text1->setText(QStringLiteral("wrong"));
+            QTest::keyClick(run.password()->Text1, Qt::Key_Return);
+        }
+        QCOMPARE(prompter.messages.size(), 4);
+        QCOMPARE(run.password()->Text1->toolTip(), QStringLiteral("4"));
+        QVERIFY(run.ends.isEmpty());
+
+        run.password()->Text1->setText(QStringLiteral("right")); // too late
+        run.password()->lblSaveSetup_Click();
+        QCOMPARE(prompter.last().text, QStringLiteral("Your password was incorrect several times!"));
+        QCOMPARE(run.ends.size(), 1);
+        QVERIFY(!run.app.mainWindow()->isVisible());
+    }
+
+    void passwordWindowEnds_data()
+    {
+        QTest::addColumn<int>("way"); // 0 Escape, 1 Close link, 2 close box answered Yes
+        QTest::addColumn<bool>("fontsRemoved");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("Escape") << 0 << false << QStringList();
+        QTest::newRow("Close") << 1 << true << QStringList();
+        QTest::newRow("close box") << 2 << true << QStringList{QStringLiteral("Exit Penvara?")};
+    }
+
+    void passwordWindowEnds()
+    {
+        QFETCH(int, way);
+        QFETCH(bool, fontsRemoved);
+        QFETCH(QStringList, messages);
+        saveFirstPassword(QStringLiteral("pw"));
+        const QString font = ProgramFolder::file(QStringLiteral("/System/UVEN/ORVE1.ovf"));
+        QVERIFY(QFile::copy(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), font));
+
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QVERIFY(LayoutFonts::isInstalled(font));
+        if (way == 0)
+            QTest::keyClick(run.password()->Text1, Qt::Key_Escape);
+        else if (way == 1)
+            run.password()->lblCancelSetup_Click();
+        else
+            run.password()->close();
+        QCOMPARE(run.ends.size(), 1);
+        QCOMPARE(prompter.texts(), messages);
+        QCOMPARE(LayoutFonts::isInstalled(font), !fontsRemoved);
+        LayoutFonts::removeAll();
+    }
+
+    void exitQuestionNoKeepsThePasswordWindow()
+    {
+        saveFirstPassword(QStringLiteral("pw"));
+        RecordingPrompter prompter;
+        prompter.answer(Prompter::Answer::No);
+        Run run;
+        run.start();
+        QVERIFY(!run.password()->close());
+        QCOMPARE(prompter.last().buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(prompter.last().icon, Prompter::Icon::None);
+        QVERIFY(run.password()->isVisible());
+        QVERIFY(run.ends.isEmpty());
+    }
+
+    void closingSetPasswordOnFirstRunEnds()
+    {
+        {
+            RecordingPrompter prompter;
+            Run run;
+            run.start();
+            run.setPassword()->lblCancelSetup_Click();
+            QCOMPARE(prompter.last().text,
+                     QStringLiteral(" You must set a password before working with Penvara"));
+            QCOMPARE(run.ends.size(), 1);
+        }
+        QCOMPARE(QFileInfo(ProgramFolder::dataFile()).size(), 0);
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QCOMPARE(prompter.texts(), QStringList{kWelcome}); // a first run again
+    }
+
+    void setPasswordRefusals_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("differ") << "abc"
+                                << "abd"
+                                << "The passwords are not the same. Please try again!";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "You must set up a password";
+    }
+
+    void setPasswordRefusals()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        prompter.reset();
+        run.typeNewPassword(first, second);
+        QCOMPARE(prompter.texts(), QStringList{message});
+        QCOMPARE(run.setPassword()->Text1->text(), first);
+        QCOMPARE(run.setPassword()->Text2->text(), second);
+        QVERIFY(run.setPassword()->isVisible());
+        QVERIFY(!run.setPassword()->saved());
+        QCOMPARE(QFileInfo(ProgramFolder::dataFile()).size(), 0);
+    }
+
+    void failedSaveKeepsTheOldPassword()
+    {
+        saveFirstPassword(QStringLiteral("old"));
+        const QByteArray before = readAll(ProgramFolder::dataFile());
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        run.password()->Text1->setText(QStringLiteral("old"));
+        run.password()->lblSaveSetup_Click();
+        const QString current = run.app.settings()->CURRENTPASSWORD->text();
+
+        // The data file's folder is gone: the save cannot be written.
+        QVERIFY(QDir(ProgramFolder::file(QStringLiteral("/System/Vok"))).removeRecursively());
+        run.app.showSetPasswordOver();
+        run.typeNewPassword(QStringLiteral("new"), QStringLiteral("new"));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QVERIFY(run.setPassword()->isVisible());
+        QCOMPARE(run.setPassword()->Text1->text(), QStringLiteral("new"));
+        QCOMPARE(run.app.settings()->CURRENTPASSWORD->text(), current);
+        QCOMPARE(run.app.dataGrid().GetItem(1, 2), current);
+        QVERIFY(!run.setPassword()->saved());
+
+        // Once the folder is back the same window saves.
+        QVERIFY(QDir().mkpath(ProgramFolder::file(QStringLiteral("/System/Vok"))));
+        run.setPassword()->lblSaveSetup_Click();
+        QVERIFY(!run.setPassword()->isVisible());
+        QVERIFY(PasswordHash::verify(storedPassword(), QStringLiteral("new")));
+        QVERIFY(before != readAll(ProgramFolder::dataFile()));
+    }
+
+    void unusableDataFileIsKeptAside_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not a grid file") << QByteArray("this is not a grid\r\n\r\n\r\nreally not\r\n");
+        QTest::newRow("foreign grid") << QByteArray("1\r\nName,100\r\n1\r\nhello,1,1,0,0,0,0\r\n");
+    }
+
+    void unusableDataFileIsKeptAside()
+    {
+        QFETCH(QByteArray, content);
+        AppFolders::CreateAppFolders();
+        {
+            QFile f(ProgramFolder::dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(content);
+        }
+        FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        const QString kept = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.invalid-20260314093005"));
+        QCOMPARE(readAll(kept), content);
+        QCOMPARE(prompter.texts(), QStringList{kWelcome});
+        QCOMPARE(run.app.dataGrid().ColumnCount, 14);
+        QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
+    }
+
+    void spreadsheetProbe()
+    {
+        AppFolders::CreateAppFolders();
+        RecordingPrompter prompter;
+        {
+            Run run;
+            QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
+            QCOMPARE(readAll(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))),
+                     QByteArray("ERROR"));
+        }
+        SpreadsheetProbe::setCheck([] { return true; });
+        Run run;
+        QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
