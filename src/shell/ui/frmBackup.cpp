@@ -1,12 +1,18 @@
 #include "shell/ui/frmBackup.h"
 
 #include "platform/Prompter.h"
+#include "shell/BackupFile.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramStarter.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/HelpAccess.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +39,15 @@ frmBackup::frmBackup(Penvara &app)
     frmPassword->setObjectName(QStringLiteral("frmPassword"));
     frmPassword->setGeometry(twips::rect(1800, 2800, 5400, 1800));
     frmPassword->hide();
+    Image1 = new QLabel(frmPassword);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(0, 0, twips::px(5400), twips::px(1800));
+    Image1->setAutoFillBackground(true);
+    Image1->setMouseTracking(true);
+    Image1->installEventFilter(this);
+    Image2 = new QLabel(frmPassword);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(twips::rect(60, 1020, 2100, 420));
     Label2 = new QLabel(QStringLiteral("Enter backup file password:"), frmPassword);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(twips::rect(120, 120, 3000, 300));
@@ -63,6 +78,10 @@ frmBackup::frmBackup(Penvara &app)
     connect(imgHelp, &IconLabel::clicked, this, &frmBackup::imgHelp_Click);
     connect(lblCancel, &LinkLabel::clicked, this, &frmBackup::lblCancel_Click);
     connect(xitload, &LinkLabel::clicked, this, &frmBackup::xitload_Click);
+    connect(savebackup, &LinkLabel::clicked, this, &frmBackup::savebackup_Click);
+    connect(loadbackup, &LinkLabel::clicked, this, &frmBackup::loadbackup_Click);
+    connect(lblEnter, &LinkLabel::clicked, this, &frmBackup::lblEnter_Click);
+    connect(Text1, &QLineEdit::returnPressed, this, &frmBackup::lblEnter_Click);
 }
 
 QString frmBackup::helpTopic() const
@@ -83,10 +102,135 @@ void frmBackup::imgHelp_Click()
 
 void frmBackup::lblCancel_Click()
 {
-    frmPassword->hide();
+    hidePasswordFrame();
 }
 
 void frmBackup::xitload_Click()
 {
+    hidePasswordFrame();
+}
+
+bool frmBackup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseMove) Image1_MouseMove();
+    return ChromeWindow::eventFilter(watched, event);
+}
+
+void frmBackup::Image1_MouseMove()
+{
+    lblEnter->setHovered(false);
+    lblCancel->setHovered(false);
+}
+
+void frmBackup::hidePasswordFrame()
+{
     frmPassword->hide();
+    // Whatever way the frame closes, the restore it waited for is over.
+    m_restore.clear();
+}
+
+QString frmBackup::backupFolder() const
+{
+    return ProgramFolder::file(QStringLiteral("/System/Vok/Backups/"));
+}
+
+QString frmBackup::deviceMessage()
+{
+    return QStringLiteral(
+        "You can't save your backup file here. Your computer cannot write to the selected device.");
+}
+
+QString frmBackup::copyFailedMessage()
+{
+    return QStringLiteral("Backup file could not be copied over your data file. Your data was not changed.");
+}
+
+void frmBackup::savebackup_Click()
+{
+    m_app.CreateAppFolders();
+    Prompter &prompter = Prompter::instance();
+    Prompter::FileRequest request;
+    request.title = QStringLiteral("Save Backup File ");
+    request.fileName = QStringLiteral("Backup File");
+    request.directory = backupFolder();
+    request.filters = {QStringLiteral("Penvara Backups(*.pvbk)")};
+    const std::optional<QString> chosen = prompter.saveFileName(request);
+    if (!chosen || chosen->isEmpty()) {
+        prompter.show(QStringLiteral("Backup was not saved!"), Prompter::Icon::Exclamation,
+                      QStringLiteral("Backup File"));
+        return;
+    }
+    const QString target = *chosen;
+    // Refused before the replace question: the data file is never its own backup.
+    if (BackupFile::sameFile(ProgramFolder::dataFile(), target)) {
+        prompter.show(deviceMessage(), Prompter::Icon::Critical, QStringLiteral("Backup was not saved!"));
+        return;
+    }
+    if (QFileInfo::exists(target) && !prompter.askYesNo(QStringLiteral("Backup ") + target +
+                                                        QStringLiteral(" already exist. Replace this file?")))
+        return;
+    // An earlier file of that name is replaced only by a complete copy.
+    if (BackupFile::save(ProgramFolder::dataFile(), target) != BackupFile::Result::Saved)
+        prompter.show(deviceMessage(), Prompter::Icon::Critical, QStringLiteral("Backup was not saved!"));
+}
+
+void frmBackup::loadbackup_Click()
+{
+    Prompter &prompter = Prompter::instance();
+    if (!prompter.askYesNo(
+            QStringLiteral(
+                "This action permanently erase all current data and replace them with the data from "
+                "the loaded backup file! Before every loading action, you should first backup (save) "
+                "your current data or they will be lost... \n\nDo you wish to load file now?"),
+            Prompter::Icon::Critical, Prompter::Answer::No,
+            QStringLiteral("Attention! This action permanently erase all current data! ")))
+        return;
+    m_app.CreateAppFolders();
+    Prompter::FileRequest request;
+    request.title = QStringLiteral("Load Backup File");
+    request.fileName = QStringLiteral("Backup File");
+    request.directory = backupFolder();
+    request.filters = {QStringLiteral("Penvara Backups(*.pvbk)")};
+    const std::optional<QString> chosen = prompter.openFileName(request);
+    if (!chosen || chosen->isEmpty() || !QFileInfo::exists(*chosen)) return;
+
+    // The backup is read into a grid of its own: the data grid and the data file stay as they
+    // are until its password was given, and a file that is no data file goes no further.
+    if (!m_restore.load(*chosen)) {
+        prompter.show(QStringLiteral("Invalid File Format!"), Prompter::Icon::Critical);
+        return;
+    }
+    if (!prompter.askYesNo(
+            QStringLiteral(
+                "Attention! Loading Backup File will permanently replace all your current data ( except "
+                "your saved reports ) with information's from Backup file! Continue with loading ?"),
+            Prompter::Icon::Critical, Prompter::Answer::No, QStringLiteral("Not Reversible Action"))) {
+        m_restore.clear();
+        return;
+    }
+    frmPassword->show();
+    frmPassword->raise();
+}
+
+void frmBackup::lblEnter_Click()
+{
+    if (!frmPassword->isVisible() || !m_restore.isLoaded()) return;
+    Prompter &prompter = Prompter::instance();
+    if (!m_restore.passwordMatches(Text1->text())) {
+        prompter.show(QStringLiteral("Your Password is invalid. Backup file was not loaded!"),
+                      Prompter::Icon::Critical);
+        hidePasswordFrame();
+        return;
+    }
+    if (!m_restore.copyOverDataFile(ProgramFolder::dataFile())) {
+        prompter.show(copyFailedMessage(), Prompter::Icon::Critical);
+        hidePasswordFrame();
+        return;
+    }
+    hidePasswordFrame();
+    prompter.show(QStringLiteral("Application needs to be restarted before backup can take effect"),
+                  Prompter::Icon::Information);
+    // The new instance reads the restored data file; this one ends without asking anything.
+    ProgramStarter::startDetached(QCoreApplication::applicationFilePath(), {}, ProgramFolder::path());
+    m_app.end();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/RestoreCheck.h"
 #include "shell/ui/ChromeWindow.h"
 
 class IconLabel;
@@ -27,12 +28,34 @@ public:
     LinkLabel *lblCancel = nullptr;
     LinkLabel *xitload = nullptr;
     IconLabel *imgHelp = nullptr;
+    QLabel *Image1 = nullptr; // the frame's background
+    QLabel *Image2 = nullptr; // behind the Enter and Close links
 
     QString helpTopic() const override;
 
+    // The backup chosen for a restore, loaded into a grid of its own until its password is given.
+    const RestoreCheck &restore() const { return m_restore; }
+
+    static QString deviceMessage();
+    static QString copyFailedMessage();
+
 public slots:
     void HelpImage_Click() override;
+    void savebackup_Click();
+    void loadbackup_Click();
+    void lblEnter_Click();
     void imgHelp_Click();
     void lblCancel_Click();
     void xitload_Click();
+
+    void Image1_MouseMove();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QString backupFolder() const;
+    void hidePasswordFrame();
+
+    RestoreCheck m_restore;
 };

@@ -1,0 +1,36 @@
+#include "shell/BackupFile.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include <filesystem>
+
+BackupFile::Result BackupFile::save(const QString &dataFile, const QString &target)
+{
+    // Writing the data file over itself would only risk it; such a backup is worth nothing.
+    if (sameFile(dataFile, target)) return Result::SameAsDataFile;
+    QFile source(dataFile);
+    if (!source.open(QIODevice::ReadOnly)) return Result::SourceUnreadable;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError) return Result::SourceUnreadable;
+    return writeWhole(target, bytes) ? Result::Saved : Result::WriteFailed;
+}
+
+bool BackupFile::sameFile(const QString &a, const QString &b)
+{
+    std::error_code error;
+    const bool same = std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
+                                                  std::filesystem::path(b.toStdString()), error);
+    return !error && same;
+}
+
+bool BackupFile::writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}

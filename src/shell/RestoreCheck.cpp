@@ -1,0 +1,59 @@
+#include "shell/RestoreCheck.h"
+
+#include "shell/BackupFile.h"
+#include "shell/PasswordHash.h"
+
+#include <QFile>
+
+RestoreCheck::RestoreCheck() = default;
+
+bool RestoreCheck::load(const QString &backupPath)
+{
+    clear();
+    QFile file(backupPath);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError || bytes.isEmpty()) return false;
+    if (m_grid.OpenFile(backupPath) != ListLoadResult::Loaded || !hasSignatureRows(m_grid)) {
+        clear();
+        return false;
+    }
+    m_path = backupPath;
+    m_bytes = std::move(bytes);
+    m_loaded = true;
+    return true;
+}
+
+bool RestoreCheck::passwordMatches(const QString &typed) const
+{
+    return m_loaded && passwordMatchesHash(m_grid.GetItem(1, 2), typed);
+}
+
+bool RestoreCheck::copyOverDataFile(const QString &dataFile) const
+{
+    return m_loaded && BackupFile::writeWhole(dataFile, m_bytes);
+}
+
+void RestoreCheck::clear()
+{
+    m_grid.ClearEntireList();
+    m_path.clear();
+    m_bytes.clear();
+    m_loaded = false;
+}
+
+bool RestoreCheck::hasSignatureRows(const List &grid)
+{
+    static const char *const names[] = {
+        "Password:", "Total Balance:", "Total Income:", "Total Expense:", "Version:"};
+    for (int row = 1; row <= 5; ++row) {
+        if (grid.GetItem(row, 1) != QLatin1String(names[row - 1])) return false;
+    }
+    return true;
+}
+
+bool RestoreCheck::passwordMatchesHash(const QString &storedHash, const QString &typed)
+{
+    // A value that is not a hash (a data file from before hashing) is compared exactly.
+    return PasswordHash::verify(storedHash, typed);
+}

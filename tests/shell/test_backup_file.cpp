@@ -1,0 +1,181 @@
+#include "grid/List.h"
+#include "shell/BackupFile.h"
+#include "shell/RestoreCheck.h"
+#include "support/DataFileMaker.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace dfm = datafilemaker;
+
+class TestBackupFile : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_home;
+    QString m_dataFile;
+    QString m_backups;
+    QByteArray m_dataBytes;
+
+private slots:
+    void init()
+    {
+        m_home = testhome::fresh();
+        m_backups = m_home + QStringLiteral("/System/Vok/Backups");
+        QVERIFY(QDir().mkpath(m_backups));
+        m_dataFile = m_home + QStringLiteral("/System/Vok/0.pnvr");
+        QVERIFY(
+            dfm::write(m_dataFile, dfm::passwordHash(QStringLiteral("Secret 1")), QStringLiteral("1250.5")));
+        m_dataBytes = dfm::read(m_dataFile);
+        QVERIFY(!m_dataBytes.isEmpty());
+    }
+
+    void backupAndRestoreRoundTrip()
+    {
+        // The backup is the data file byte for byte, under exactly the name given.
+        const QString backup = m_backups + QStringLiteral("/March");
+        QCOMPARE(BackupFile::save(m_dataFile, backup), BackupFile::Result::Saved);
+        QCOMPARE(dfm::read(backup), m_dataBytes);
+        QVERIFY(!QFile::exists(backup + QStringLiteral(".pvbk")));
+
+        // The data moves on; the restore brings the backed-up state back.
+        QVERIFY(dfm::write(m_dataFile, dfm::passwordHash(QStringLiteral("Other")), QStringLiteral("7")));
+        RestoreCheck restore;
+        QVERIFY(restore.load(backup));
+        QCOMPARE(restore.grid().GetItem(2, 2), QStringLiteral("1250.5"));
+        QVERIFY(!restore.passwordMatches(QStringLiteral("Other")));
+        QVERIFY(restore.passwordMatches(QStringLiteral("Secret 1")));
+        QVERIFY(restore.copyOverDataFile(m_dataFile));
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+
+        List reloaded;
+        QCOMPARE(reloaded.OpenFile(m_dataFile), ListLoadResult::Loaded);
+        QCOMPARE(reloaded.GetItem(1, 3), QStringLiteral("Salary"));
+    }
+
+    void savingOverAnEarlierBackupReplacesItWhole()
+    {
+        const QString backup = m_backups + QStringLiteral("/Backup File.pvbk");
+        QVERIFY(dfm::writeBytes(backup, QByteArray(100000, 'o')));
+        QCOMPARE(BackupFile::save(m_dataFile, backup), BackupFile::Result::Saved);
+        QCOMPARE(dfm::read(backup), m_dataBytes);
+    }
+
+    void backupOntoTheDataFileIsRefused_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("same name") << "/System/Vok/0.pnvr";
+        QTest::newRow("through ..") << "/System/Vok/Backups/../0.pnvr";
+        QTest::newRow("through a link") << "/link.pvbk";
+    }
+
+    void backupOntoTheDataFileIsRefused()
+    {
+        QFETCH(QString, relative);
+        QVERIFY(QFile::link(m_dataFile, m_home + QStringLiteral("/link.pvbk")));
+        QCOMPARE(BackupFile::save(m_dataFile, m_home + relative), BackupFile::Result::SameAsDataFile);
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+
+    void failedBackupKeepsTheEarlierFile()
+    {
+        // A folder where the file should be: nothing can be written, nothing is lost.
+        const QString blocked = m_backups + QStringLiteral("/blocked.pvbk");
+        QVERIFY(QDir().mkpath(blocked));
+        QCOMPARE(BackupFile::save(m_dataFile, blocked), BackupFile::Result::WriteFailed);
+        QVERIFY(QFileInfo(blocked).isDir());
+        QCOMPARE(BackupFile::save(m_dataFile, m_home + QStringLiteral("/no/such/folder/b.pvbk")),
+                 BackupFile::Result::WriteFailed);
+        QCOMPARE(BackupFile::save(m_home + QStringLiteral("/missing.pnvr"), m_backups + QStringLiteral("/x")),
+                 BackupFile::Result::SourceUnreadable);
+        QVERIFY(!QFile::exists(m_backups + QStringLiteral("/x")));
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+
+    void notADataFileIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("garbage") << QByteArray("\x01\x02 not a grid \xff") << true;
+        QTest::newRow("report grid") << QByteArray(
+                                            "Date|60|Transaction|60\r\n1\r\n1|1|3/14/2026\r\n1|2|Salary\r\n")
+                                     << true;
+    }
+
+    void notADataFileIsRefused()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        const QString backup = m_backups + QStringLiteral("/bad.pvbk");
+        if (exists) QVERIFY(dfm::writeBytes(backup, content));
+        RestoreCheck restore;
+        QVERIFY(!restore.load(backup));
+        QVERIFY(!restore.isLoaded());
+        QVERIFY(!restore.passwordMatches(QString()));
+        QVERIFY(!restore.copyOverDataFile(m_dataFile));
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+
+    void passwordIsCheckedExactly_data()
+    {
+        QTest::addColumn<QString>("stored"); // clear text, hashed before storing; "" stays empty
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("right") << "Secret 1"
+                               << "Secret 1" << true;
+        QTest::newRow("case differs") << "Secret 1"
+                                      << "secret 1" << false;
+        QTest::newRow("trailing blank") << "Secret 1"
+                                        << "Secret 1 " << false;
+        QTest::newRow("empty typed") << "Secret 1"
+                                     << "" << false;
+        QTest::newRow("no password, empty box") << ""
+                                                << "" << true;
+        QTest::newRow("no password, text typed") << ""
+                                                 << "x" << false;
+        QTest::newRow("non-ASCII") << "Šifra ђ"
+                                   << "Šifra ђ" << true;
+    }
+
+    void passwordIsCheckedExactly()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        const QString backup = m_backups + QStringLiteral("/pw.pvbk");
+        QVERIFY(dfm::write(backup, stored.isEmpty() ? QString() : dfm::passwordHash(stored),
+                           QStringLiteral("1")));
+        RestoreCheck restore;
+        QVERIFY(restore.load(backup));
+        QCOMPARE(restore.passwordMatches(typed), accepted);
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+
+    void storedClearTextIsComparedExactly()
+    {
+        // A backup from before passwords were hashed holds the password itself.
+        QVERIFY(RestoreCheck::passwordMatchesHash(QStringLiteral("Secret 1"), QStringLiteral("Secret 1")));
+        QVERIFY(!RestoreCheck::passwordMatchesHash(QStringLiteral("Secret 1"), QStringLiteral("secret 1")));
+    }
+
+    void failedCopyLeavesTheDataFile()
+    {
+        const QString backup = m_backups + QStringLiteral("/ok.pvbk");
+        QCOMPARE(BackupFile::save(m_dataFile, backup), BackupFile::Result::Saved);
+        RestoreCheck restore;
+        QVERIFY(restore.load(backup));
+        const QString blocked = m_home + QStringLiteral("/System/Vok/blocked");
+        QVERIFY(QDir().mkpath(blocked));
+        QVERIFY(!restore.copyOverDataFile(blocked));
+        QVERIFY(!restore.copyOverDataFile(m_home + QStringLiteral("/gone/0.pnvr")));
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestBackupFile)
+#include "test_backup_file.moc"

@@ -1,0 +1,290 @@
+#include "shell/ProgramStarter.h"
+#include "shell/SpreadsheetProbe.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/frmBackup.h"
+#include "support/DataFileMaker.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace dfm = datafilemaker;
+using Answer = Prompter::Answer;
+
+class TestBackupWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_home;
+    QString m_dataFile;
+    QString m_backups;
+    QByteArray m_dataBytes;
+    QList<int> m_ends;
+    QList<QStringList> m_starts; // program, then its arguments
+    std::unique_ptr<Penvara> m_app;
+
+    frmBackup *makePanel()
+    {
+        frmBackup *panel = m_app->backup();
+        panel->show();
+        return panel;
+    }
+
+    QFrame *frame(frmBackup *panel) { return panel->findChild<QFrame *>(QStringLiteral("frmPassword")); }
+    QLineEdit *box(frmBackup *panel) { return panel->findChild<QLineEdit *>(QStringLiteral("Text1")); }
+
+    // A backup of other data, with its own password; returns its path.
+    QString otherBackup(const QString &password = QStringLiteral("Backup pw"))
+    {
+        const QString path = m_backups + QStringLiteral("/Older.pvbk");
+        if (!dfm::write(path, dfm::passwordHash(password), QStringLiteral("99"))) return QString();
+        return path;
+    }
+
+    // Scripted through the "Not Reversible Action" question: the frame is up.
+    void loadUpTo(frmBackup *panel, RecordingPrompter &prompter, const QString &backup)
+    {
+        prompter.answer(Answer::Yes);
+        prompter.answerFile(backup);
+        prompter.answer(Answer::Yes);
+        panel->loadbackup_Click();
+        QVERIFY(frame(panel)->isVisible());
+    }
+
+private slots:
+    void init()
+    {
+        m_home = testhome::fresh();
+        m_backups = m_home + QStringLiteral("/System/Vok/Backups");
+        QVERIFY(QDir().mkpath(m_backups));
+        m_dataFile = m_home + QStringLiteral("/System/Vok/0.pnvr");
+        QVERIFY(dfm::write(m_dataFile, dfm::passwordHash(QStringLiteral("Now")), QStringLiteral("10")));
+        m_dataBytes = dfm::read(m_dataFile);
+        m_ends.clear();
+        m_starts.clear();
+        SpreadsheetProbe::setCheck([] { return false; });
+        ProgramStarter::setStarter(
+            [this](const QString &program, const QStringList &arguments, const QString &) {
+                m_starts << (QStringList(program) + arguments);
+                return true;
+            });
+        m_app = std::make_unique<Penvara>(nullptr, [this](int code) { m_ends << code; });
+    }
+
+    void cleanup()
+    {
+        m_app.reset();
+        ProgramStarter::setStarter({});
+    }
+
+    void controlsKeepTheirNames()
+    {
+        frmBackup *panel = makePanel();
+        for (const char *name : {"Label1", "savebackup", "loadbackup", "Label2", "Text1", "lblEnter",
+                                 "lblCancel", "xitload", "imgHelp", "Image1", "Image2"})
+            QVERIFY2(panel->findChild<QWidget *>(QLatin1String(name)), name);
+        QVERIFY(!frame(panel)->isVisible());
+        QCOMPARE(box(panel)->echoMode(), QLineEdit::Password);
+    }
+
+    void saveWritesTheDataFileUnderTheNameGiven()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        const QString target = m_backups + QStringLiteral("/Backup File");
+        prompter.answerFile(target);
+        panel->savebackup_Click();
+        QVERIFY(prompter.messages.isEmpty());
+        QCOMPARE(dfm::read(target), m_dataBytes);
+        QVERIFY(QFileInfo::exists(m_home + QStringLiteral("/System/UVEN")));
+        const Prompter::FileRequest &request = prompter.fileRequests.constFirst();
+        QCOMPARE(request.title, QStringLiteral("Save Backup File "));
+        QCOMPARE(request.fileName, QStringLiteral("Backup File"));
+        QCOMPARE(request.directory, m_home + QStringLiteral("/System/Vok/Backups/"));
+        QCOMPARE(request.filters, QStringList(QStringLiteral("Penvara Backups(*.pvbk)")));
+    }
+
+    void saveCancelled()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        prompter.answerFile(std::nullopt);
+        panel->savebackup_Click();
+        QCOMPARE(prompter.texts(), QStringList(QStringLiteral("Backup was not saved!")));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Exclamation);
+        QCOMPARE(prompter.last().title, QStringLiteral("Backup File"));
+        QCOMPARE(QDir(m_backups).entryList(QDir::Files), QStringList());
+    }
+
+    void saveOverAnExistingFile_data()
+    {
+        QTest::addColumn<Answer>("answer");
+        QTest::newRow("keep") << Answer::No;
+        QTest::newRow("replace") << Answer::Yes;
+    }
+
+    void saveOverAnExistingFile()
+    {
+        QFETCH(Answer, answer);
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        const QString target = m_backups + QStringLiteral("/Old.pvbk");
+        QVERIFY(dfm::writeBytes(target, "old backup"));
+        prompter.answerFile(target);
+        prompter.answer(answer);
+        panel->savebackup_Click();
+        QCOMPARE(prompter.texts(), QStringList(QStringLiteral("Backup ") + target +
+                                               QStringLiteral(" already exist. Replace this file?")));
+        QCOMPARE(prompter.last().buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(dfm::read(target), answer == Answer::Yes ? m_dataBytes : QByteArray("old backup"));
+    }
+
+    void saveRefusals_data()
+    {
+        QTest::addColumn<QString>("relative");
+        QTest::newRow("the data file itself") << "/System/Vok/0.pnvr";
+        QTest::newRow("the data file by another name") << "/System/Vok/Backups/../0.pnvr";
+        QTest::newRow("a folder that is not there") << "/gone/Backup File.pvbk";
+    }
+
+    void saveRefusals()
+    {
+        QFETCH(QString, relative);
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        prompter.answerFile(m_home + relative);
+        panel->savebackup_Click();
+        QCOMPARE(prompter.texts(), QStringList(frmBackup::deviceMessage()));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QCOMPARE(prompter.last().title, QStringLiteral("Backup was not saved!"));
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+
+    void loadDeclinedOpensNoDialog()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        prompter.answer(Answer::No);
+        panel->loadbackup_Click();
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QCOMPARE(prompter.last().defaultAnswer, std::optional<Answer>(Answer::No));
+        QCOMPARE(prompter.last().title,
+                 QStringLiteral("Attention! This action permanently erase all current data! "));
+        QVERIFY(prompter.fileRequests.isEmpty());
+    }
+
+    void loadRefusesWhatIsNoDataFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("\x7f\x01 nothing");
+        QTest::newRow("another grid") << QByteArray("Name|100\r\n1\r\n1|1|Salary\r\n");
+    }
+
+    void loadRefusesWhatIsNoDataFile()
+    {
+        QFETCH(QByteArray, content);
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        const QString backup = m_backups + QStringLiteral("/bad.pvbk");
+        QVERIFY(dfm::writeBytes(backup, content));
+        prompter.answer(Answer::Yes);
+        prompter.answerFile(backup);
+        panel->loadbackup_Click();
+        QCOMPARE(prompter.texts().last(), QStringLiteral("Invalid File Format!"));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QCOMPARE(prompter.fileRequests.constFirst().title, QStringLiteral("Load Backup File"));
+        QVERIFY(!frame(panel)->isVisible());
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+
+    void loadCancelledOrMissingIsSilent()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        prompter.answer(Answer::Yes);
+        prompter.answerFile(std::nullopt);
+        panel->loadbackup_Click();
+        prompter.answer(Answer::Yes);
+        prompter.answerFile(m_backups + QStringLiteral("/not there.pvbk"));
+        panel->loadbackup_Click();
+        QCOMPARE(prompter.messages.size(), 2); // the two first questions only
+        QVERIFY(!frame(panel)->isVisible());
+    }
+
+    void wrongPasswordKeepsTheData()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        loadUpTo(panel, prompter, otherBackup());
+        QCOMPARE(prompter.last().title, QStringLiteral("Not Reversible Action"));
+        box(panel)->setText(QStringLiteral("backup pw"));
+        panel->lblEnter_Click();
+        QCOMPARE(prompter.texts().last(),
+                 QStringLiteral("Your Password is invalid. Backup file was not loaded!"));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QVERIFY(!frame(panel)->isVisible());
+        QVERIFY(m_starts.isEmpty());
+        QVERIFY(m_ends.isEmpty());
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        // The box keeps what was typed for the next attempt.
+        QCOMPARE(box(panel)->text(), QStringLiteral("backup pw"));
+    }
+
+    void rightPasswordRestoresAndRestarts()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        const QString backup = otherBackup();
+        loadUpTo(panel, prompter, backup);
+        box(panel)->setText(QStringLiteral("Backup pw"));
+        panel->lblEnter_Click();
+        QCOMPARE(prompter.texts().last(),
+                 QStringLiteral("Application needs to be restarted before backup can take effect"));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Information);
+        QCOMPARE(m_starts.size(), 1);
+        QCOMPARE(m_starts.constFirst(), QStringList(QCoreApplication::applicationFilePath()));
+        QCOMPARE(m_ends, QList<int>({0}));
+        QVERIFY(!frame(panel)->isVisible());
+        QCOMPARE(dfm::read(m_dataFile), dfm::read(backup));
+    }
+
+    void closingTheFrameAbandonsTheRestore()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        loadUpTo(panel, prompter, otherBackup());
+        panel->xitload_Click();
+        QVERIFY(!frame(panel)->isVisible());
+        QVERIFY(!panel->restore().isLoaded());
+        box(panel)->setText(QStringLiteral("Backup pw"));
+        panel->lblEnter_Click(); // nothing is waiting for a password any more
+        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+    }
+
+    void failedCopyDoesNotRestart()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        loadUpTo(panel, prompter, otherBackup());
+        // The data file's place is taken by a folder: nothing can be written there.
+        QVERIFY(QFile::remove(m_dataFile));
+        QVERIFY(QDir().mkpath(m_dataFile));
+        box(panel)->setText(QStringLiteral("Backup pw"));
+        panel->lblEnter_Click();
+        QCOMPARE(prompter.texts().last(), frmBackup::copyFailedMessage());
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QVERIFY(m_starts.isEmpty());
+        QVERIFY(m_ends.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBackupWindow)
+#include "test_backup_window.moc"
