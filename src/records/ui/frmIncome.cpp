@@ -1,18 +1,32 @@
 #include "records/ui/frmIncome.h"
 
 #include "grid/List.h"
+#include "records/ui/SetupTasksPanel.h"
 #include "records/ui/frmTransactions.h"
+#include "reports/ui/frmReports.h"
 #include "shell/DataGridLayout.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
+#include "shell/ui/frmBackup.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QLabel>
 
 frmIncome::frmIncome(Penvara &app)
-    : ChromeWindow(app, Place::Setup, QStringLiteral("frmIncome"), QStringLiteral("Penvara Setup"))
+    : ChromeWindow(app, Place::Setup, QStringLiteral("frmIncome"), QStringLiteral("Penvara Setup")),
+      m_book(app.dataGrid(), ProgramFolder::dataFile())
 {
+    m_tasks = new SetupTasksPanel(this);
+    m_tasks->setGeometry(twips::rect(1200, 200, 7575, 5170));
+    m_tasks->setMoneyBook(&m_book);
+    connect(m_tasks, &SetupTasksPanel::languageSupportRequested, this, &frmIncome::sellanguage_Click);
+    connect(m_tasks, &SetupTasksPanel::deleteOneTransactionRequested, this,
+            &frmIncome::deletetransaction_Click);
+
     frmkeyboard = new QFrame(this);
     frmkeyboard->setObjectName(QStringLiteral("frmkeyboard"));
     frmkeyboard->setGeometry(twips::rect(1200, 600, 7200, 4400));
@@ -42,6 +56,76 @@ frmIncome::frmIncome(Penvara &app)
     lblsample = new QLabel(QStringLiteral("Sample"), languageframe);
     lblsample->setObjectName(QStringLiteral("lblsample"));
     lblsample->setGeometry(twips::rect(600, 600, 3000, 600));
+}
+
+bool frmIncome::adjustPanelShown() const
+{
+    return m_tasks->adjustPanelShown();
+}
+
+void frmIncome::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) m_tasks->hideImage11();
+    ChromeWindow::changeEvent(event);
+}
+
+void frmIncome::closeFontPanels()
+{
+    frmkeyboard->hide();
+    languageframe->hide();
+    m_tasks->lblCloseAdjust_Click();
+    LOADFONTS();
+}
+
+void frmIncome::resetPanels(bool fontPanelsFirst)
+{
+    if (fontPanelsFirst) closeFontPanels();
+    m_tasks->createincome_Click();
+    m_tasks->createexpense_Click();
+    if (!fontPanelsFirst) closeFontPanels();
+    m_tasks->lblCancel_Click();
+}
+
+void frmIncome::Setup_Click() {}
+
+void frmIncome::Transactions_Click()
+{
+    m_tasks->hideImage11();
+    m_app.transactions()->strip()->Setup->setBorder(false);
+    goTo(Place::Transactions);
+    resetPanels(true);
+}
+
+void frmIncome::Reports_Click()
+{
+    m_tasks->hideImage11();
+    goTo(Place::Reports);
+    resetPanels(false);
+}
+
+void frmIncome::Database_Click()
+{
+    m_tasks->hideImage11();
+    goTo(Place::Backup);
+    m_app.backup()->strip()->Database->setBorder(false);
+    m_app.backup()->strip()->Setup->setBorder(false);
+    resetPanels(false);
+}
+
+void frmIncome::sellanguage_Click()
+{
+    m_tasks->hideImage11();
+    m_tasks->showTaskMenu(false);
+    for (const char *name : {"List1", "IncomeExpenseFrame"}) {
+        if (QWidget *w = m_tasks->findChild<QWidget *>(QString::fromLatin1(name))) w->hide();
+    }
+    frmkeyboard->show();
+}
+
+void frmIncome::deletetransaction_Click()
+{
+    Reports_Click();
+    m_app.reports()->startTransactionDeletion();
 }
 
 QString frmIncome::helpTopic() const

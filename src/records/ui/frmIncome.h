@@ -1,10 +1,12 @@
 #pragma once
 
+#include "records/MoneyBook.h"
 #include "shell/ui/ChromeWindow.h"
 
 class LinkLabel;
 class QFrame;
 class QLabel;
+class SetupTasksPanel;
 
 // The setup window: incomes and expenses, the balance adjustment and the display font. Its
 // panels stand on the window's chrome; at most one is shown at a time.
@@ -31,5 +33,28 @@ public:
     // Shows the keyboard-layout links named (their font files were found and added).
     void showLayoutLinks(const QStringList &links);
     // The adjust panel, when the window has one; its help topic wins over the menu's.
-    virtual bool adjustPanelShown() const { return false; }
+    virtual bool adjustPanelShown() const;
+
+    // The task menu, the income and expense editor and the adjust panel.
+    SetupTasksPanel *tasks() const { return m_tasks; }
+
+public slots:
+    void Setup_Click() override;
+    void Transactions_Click() override;
+    void Reports_Click() override;
+    void Database_Click() override;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    // What the keyboard-layout and font panels' Close do on every way out of the window: both
+    // panels and the adjust panel closed, the user's font applied again.
+    void closeFontPanels();
+    void resetPanels(bool fontPanelsFirst);
+    void sellanguage_Click();
+    void deletetransaction_Click();
+
+    MoneyBook m_book;
+    SetupTasksPanel *m_tasks = nullptr;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "records/MoneyBook.h"
 #include "shell/ui/ChromeWindow.h"
 
+class IconLabel;
 class List;
 
 // The reports window: report menu, report grid and current balance.
@@ -15,10 +17,17 @@ public:
     // The report grid and the hidden work grid.
     List *List1 = nullptr;
     List *List2 = nullptr;
+    // Deletes the transaction of the selected row; shown only with the entering-order report.
+    IconLabel *imgDeleteTransaction = nullptr;
 
     QString helpTopic() const override;
     // True while the transaction printing options panel is shown.
     virtual bool printOptionsShown() const { return false; }
+
+    // Builds the entering-order report (the setup window's "Delete one transaction" uses it).
+    void Run3rdreport();
+    // The setup window's hand-over: the entering-order report with its delete icon and the hint.
+    void startTransactionDeletion();
 
 public slots:
     // Navigation that the charts windows use as well.
@@ -33,4 +42,11 @@ public slots:
     void Setup_Click() override;
     void Transactions_Click() override;
     void Database_Click() override;
+
+    // "Transactions by entering order": report row r shows data-grid row r.
+    void lbltransactions_Click();
+    void imgDeleteTransaction_Click();
+
+private:
+    MoneyBook m_book;
 };

@@ -1,0 +1,68 @@
+#include "records/AmountText.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <cmath>
+
+QString AmountText::fromDouble(double value)
+{
+    if (value == 0.0 || !std::isfinite(value)) return QStringLiteral("0");
+    QString text = QString::number(value, 'g', 15);
+    // A tiny negative value can still round to zero digits; keep the sign off it.
+    if (text == QLatin1String("-0")) return QStringLiteral("0");
+    return text;
+}
+
+std::optional<double> AmountText::toDouble(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?\\s*$"));
+    if (!number.match(text).hasMatch()) return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+double AmountText::valueOrZero(const QString &text)
+{
+    return toDouble(text).value_or(0.0);
+}
+
+QString AmountText::negated(const QString &text)
+{
+    const QString value = text.isEmpty() ? QStringLiteral("0") : text;
+    if (value.startsWith(QLatin1Char('-'))) return value.mid(1);
+    return QLatin1Char('-') + value;
+}
+
+QString AmountText::datePattern()
+{
+    QString pattern = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!pattern.contains(QLatin1String("yyyy"))) {
+        static const QRegularExpression years(QStringLiteral("y+"));
+        pattern.replace(years, QStringLiteral("yyyy"));
+    }
+    return pattern;
+}
+
+QString AmountText::fromDate(const QDate &date)
+{
+    return QLocale::system().toString(date, datePattern());
+}
+
+QDate AmountText::toDate(const QString &text)
+{
+    return QLocale::system().toDate(text, datePattern());
+}
+
+QString AmountText::singleLine(const QString &text)
+{
+    QString line = text;
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    line.remove(QChar(0x2028));
+    line.remove(QChar(0x2029));
+    return line;
+}

@@ -1,0 +1,26 @@
+#include "records/ui/AmountBox.h"
+
+#include "records/AmountKeyFilter.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+bool AmountBox::refuses(const QLineEdit *box, const QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Paste)) return true;
+    if (event->key() == Qt::Key_Backspace) return false;
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
+    const QString text = event->text();
+    if (text.isEmpty()) return false; // arrows, Delete, Home: no character is typed
+    const bool selection = box->hasSelectedText();
+    const int start = selection ? box->selectionStart() : box->cursorPosition();
+    const int length = selection ? int(box->selectedText().size()) : 0;
+    return !AmountKeyFilter::accepts(box->text(), start, length, text.at(0));
+}
+
+void AmountBox::emptyClipboard()
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->clear();
+}

@@ -1,0 +1,14 @@
+#pragma once
+
+class QKeyEvent;
+class QLineEdit;
+
+// What the amount boxes share: the key rule and the emptied clipboard, so that nothing but
+// typed digits and a dot reaches them.
+class AmountBox
+{
+public:
+    // True when the key must be dropped: a character the amount key rule refuses, or a paste.
+    static bool refuses(const QLineEdit *box, const QKeyEvent *event);
+    static void emptyClipboard();
+};

@@ -1,0 +1,275 @@
+#include "grid/List.h"
+#include "records/ui/TransactionEntryPanel.h"
+#include "records/ui/frmIncome.h"
+#include "records/ui/frmTransactions.h"
+#include "shell/ui/LinkLabel.h"
+#include "shell/ui/Penvara.h"
+#include "support/DataGridFixture.h"
+#include "support/RecordsProgram.h"
+
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QtTest>
+
+using Icon = Prompter::Icon;
+
+class TestFrmTransactions : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void recordsIncomeThenExpense();
+    void refusals_data();
+    void refusals();
+    void amountBoxTakesOnlyAmounts();
+    void calendarDateLastsUntilFrameOpensAgain();
+    void emptyListOffersSetup_data();
+    void emptyListOffersSetup();
+    void failedSaveShowsNoSuccess();
+    void leavingResetsToTaskMenu();
+
+private:
+    template <typename T> T *child(const char *name) const
+    {
+        T *w = m_window->findChild<T *>(QString::fromLatin1(name));
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+    void click(const char *link) { QTest::mouseClick(child<QLabel>(link), Qt::LeftButton); }
+    void pickName(const QString &name);
+
+    std::unique_ptr<RecordsProgram> m_program;
+    frmTransactions *m_window = nullptr;
+};
+
+void TestFrmTransactions::init()
+{
+    m_program = std::make_unique<RecordsProgram>();
+    List &grid = m_program->dataGrid();
+    grid.ChangeItem(3, 3, QStringLiteral("Salary"));
+    grid.ChangeItem(3, 5, QStringLiteral("100"));
+    grid.ChangeItem(5, 3, QStringLiteral("Bonus"));
+    grid.ChangeItem(5, 5, QStringLiteral("0"));
+    grid.ChangeItem(1, 6, QStringLiteral("Food"));
+    grid.ChangeItem(1, 8, QStringLiteral("40"));
+    datagrid::setTotals(grid, QStringLiteral("500"), QStringLiteral("800"), QStringLiteral("300"));
+    m_program->save();
+    m_window = m_program->app().transactions();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window));
+}
+
+void TestFrmTransactions::cleanup()
+{
+    m_program.reset();
+}
+
+void TestFrmTransactions::pickName(const QString &name)
+{
+    auto *list = child<QListWidget>("List1");
+    const auto items = list->findItems(name, Qt::MatchExactly);
+    QCOMPARE(items.size(), 1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
+}
+
+void TestFrmTransactions::recordsIncomeThenExpense()
+{
+    click("createincome");
+    QVERIFY(child<QFrame>("IncomeExpenseFrame")->isVisible());
+    QVERIFY(!child<QLabel>("createincome")->isVisible());
+    QCOMPARE(child<QLabel>("lblnumbername")->text(), QStringLiteral("Income Number:"));
+    QCOMPARE(child<QLabel>("lbldate")->text(), QStringLiteral("3/14/2026"));
+    auto *list = child<QListWidget>("List1");
+    QCOMPARE(list->count(), 2);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("Bonus")); // sorted, not in grid order
+
+    pickName(QStringLiteral("Salary"));
+    QCOMPARE(child<QLabel>("lblNumber")->text(), QStringLiteral("2"));
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("100"));
+    auto *value = child<QLineEdit>("TransactionValue");
+    QCOMPARE(value->text(), QString());
+    QTest::keyClicks(value, QStringLiteral("25"));
+    QTest::keyClicks(child<QLineEdit>("txtNote"), QStringLiteral("March"));
+    click("lblSave");
+    QCOMPARE(m_program->prompter.last().text, QStringLiteral("Transaction Saved"));
+    QCOMPARE(m_program->prompter.last().icon, Icon::None);
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("125"));
+    QCOMPARE(child<QLabel>("lblNumber")->text(), QStringLiteral("2"));
+    QCOMPARE(value->text(), QString());
+
+    // A second transaction for the same name needs no new choice.
+    QTest::keyClicks(value, QStringLiteral("5"));
+    QTest::keyClick(value, Qt::Key_Return);
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("130"));
+
+    // Expense through the type combo.
+    auto *type = child<QComboBox>("cmbType");
+    type->setCurrentIndex(1);
+    emit type->activated(1);
+    QCOMPARE(child<QLabel>("lblnumbername")->text(), QStringLiteral("Expense Number:"));
+    QCOMPARE(child<QLineEdit>("txtNote")->text(), QString());
+    pickName(QStringLiteral("Food"));
+    QTest::keyClicks(value, QStringLiteral("007"));
+    click("lblSave");
+
+    List file;
+    QVERIFY(RecordsProgram::loadDataFile(file));
+    QCOMPARE(datagrid::totals(file), QStringLiteral("523|830|307"));
+    QCOMPARE(datagrid::cells(file, 1, 9, 14), QStringLiteral("3/14/2026|Salary|25||525|March"));
+    QCOMPARE(datagrid::cells(file, 2, 9, 14), QStringLiteral("3/14/2026|Salary|5||530|March"));
+    QCOMPARE(datagrid::cells(file, 3, 9, 14), QStringLiteral("3/14/2026|Food||007|523|"));
+    QCOMPARE(datagrid::cells(file, 3, 3, 5), QStringLiteral("Salary||130"));
+    QCOMPARE(datagrid::cells(file, 1, 6, 8), QStringLiteral("Food||47"));
+    QCOMPARE(file.ListCount, 7);
+}
+
+void TestFrmTransactions::refusals_data()
+{
+    QTest::addColumn<bool>("pick");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty amount") << true << ""
+                                  << "Transaction value must be numbered!";
+    QTest::newRow("lone dot") << true << "."
+                              << "Transaction value must be numbered!";
+    QTest::newRow("zero") << true << "0"
+                          << "Transaction value must be more than zero! ";
+    QTest::newRow("zero with decimals") << true << "0.00"
+                                        << "Transaction value must be more than zero! ";
+    QTest::newRow("no name") << false << "5"
+                             << "Please select Income for this transaction.";
+}
+
+void TestFrmTransactions::refusals()
+{
+    QFETCH(bool, pick);
+    QFETCH(QString, amount);
+    QFETCH(QString, message);
+    click("createincome");
+    if (pick) pickName(QStringLiteral("Salary"));
+    auto *value = child<QLineEdit>("TransactionValue");
+    value->clear();
+    QTest::keyClicks(value, amount);
+    click("lblSave");
+    QCOMPARE(m_program->prompter.last().text, message);
+    QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
+    QCOMPARE(value->text(), pick ? QString() : amount);
+    List file;
+    QVERIFY(RecordsProgram::loadDataFile(file));
+    QCOMPARE(datagrid::totals(file), QStringLiteral("500|800|300"));
+    QCOMPARE(datagrid::cells(file, 1, 9, 14), QStringLiteral("|||||"));
+}
+
+void TestFrmTransactions::amountBoxTakesOnlyAmounts()
+{
+    click("createincome");
+    pickName(QStringLiteral("Salary"));
+    auto *value = child<QLineEdit>("TransactionValue");
+    QTest::keyClicks(value, QStringLiteral("1a2-,.3456"));
+    QCOMPARE(value->text(), QStringLiteral("12.34"));
+    QTest::keyClick(value, Qt::Key_Backspace);
+    QCOMPARE(value->text(), QStringLiteral("12.3"));
+    // Up in the note box goes back to the amount box, which empties itself.
+    QTest::keyClick(value, Qt::Key_Down);
+    QTest::keyClick(child<QLineEdit>("txtNote"), Qt::Key_Up);
+    QCOMPARE(value->text(), QString());
+}
+
+void TestFrmTransactions::calendarDateLastsUntilFrameOpensAgain()
+{
+    click("createincome");
+    click("lbldate");
+    auto *calendar = child<QCalendarWidget>("MonthView1");
+    QVERIFY(calendar->isVisible());
+    emit calendar->clicked(QDate(2026, 2, 28));
+    QVERIFY(!calendar->isVisible());
+    QCOMPARE(child<QLabel>("lbldate")->text(), QStringLiteral("2/28/2026"));
+    pickName(QStringLiteral("Bonus"));
+    QTest::keyClicks(child<QLineEdit>("TransactionValue"), QStringLiteral("1"));
+    click("lblSave");
+    QCOMPARE(m_program->dataGrid().GetItem(1, 9), QStringLiteral("2/28/2026"));
+    click("lbldate");
+    QTest::keyClick(calendar, Qt::Key_Escape);
+    QVERIFY(!calendar->isVisible());
+    click("lblCancel");
+    click("createincome");
+    QCOMPARE(child<QLabel>("lbldate")->text(), QStringLiteral("3/14/2026"));
+}
+
+void TestFrmTransactions::emptyListOffersSetup_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("no") << false;
+    QTest::newRow("yes") << true;
+}
+
+void TestFrmTransactions::emptyListOffersSetup()
+{
+    QFETCH(bool, yes);
+    m_program->dataGrid().ChangeItem(1, 6, QString());
+    m_program->prompter.answer(yes ? Prompter::Answer::Yes : Prompter::Answer::No);
+    click("createexpense");
+    const QList<Prompter::Message> &messages = m_program->prompter.messages;
+    QCOMPARE(messages.at(0).text,
+             QStringLiteral("You don't have any expenses setup yet. Do you want to set one now?"));
+    QCOMPARE(messages.at(0).buttons, Prompter::Buttons::YesNo);
+    QCOMPARE(messages.at(0).icon, Icon::None);
+    if (!yes) {
+        QCOMPARE(
+            messages.at(1).text,
+            QStringLiteral("You can't record expense transactions before you have at least one expense!"));
+        QCOMPARE(messages.at(1).icon, Icon::Critical);
+        QVERIFY(child<QLabel>("createincome")->isVisible());
+        return;
+    }
+    frmIncome *setup = m_program->app().income();
+    QVERIFY(setup->isVisible());
+    QVERIFY(!m_window->isVisible());
+    QCOMPARE(messages.size(), 2);
+    QCOMPARE(messages.at(1).text, QStringLiteral("Enter an expense name and click on the save button:"));
+    QCOMPARE(messages.at(1).icon, Icon::Information);
+    QVERIFY(setup->findChild<QFrame *>(QStringLiteral("IncomeExpenseFrame"))->isVisible());
+    QCOMPARE(setup->findChild<QComboBox *>(QStringLiteral("cmbType"))->currentText(),
+             QStringLiteral("Expense"));
+    // The transactions window was left on its task menu.
+    QVERIFY(!child<QFrame>("IncomeExpenseFrame")->isVisibleTo(m_window));
+    QVERIFY(child<QLabel>("createincome")->isVisibleTo(m_window));
+}
+
+void TestFrmTransactions::failedSaveShowsNoSuccess()
+{
+    click("createincome");
+    pickName(QStringLiteral("Salary"));
+    QTest::keyClicks(child<QLineEdit>("TransactionValue"), QStringLiteral("25"));
+    m_program->breakSaves();
+    click("lblSave");
+    QVERIFY(!m_program->prompter.texts().contains(QStringLiteral("Transaction Saved")));
+    QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
+    QCOMPARE(m_program->prompter.last().text, MoneyBook::saveFailedText());
+    QCOMPARE(child<QLineEdit>("TransactionValue")->text(), QString());
+}
+
+void TestFrmTransactions::leavingResetsToTaskMenu()
+{
+    click("createexpense");
+    QVERIFY(child<QFrame>("IncomeExpenseFrame")->isVisible());
+    m_window->Transactions_Click();
+    QVERIFY(m_window->isVisible());
+    m_window->Reports_Click();
+    QVERIFY(!m_window->isVisible());
+    m_window->show();
+    QVERIFY(child<QLabel>("Label1")->isVisible());
+    QVERIFY(child<QLabel>("createexpense")->isVisible());
+    QVERIFY(!child<QFrame>("IncomeExpenseFrame")->isVisible());
+    QVERIFY(!child<QListWidget>("List1")->isVisible());
+    QCOMPARE(m_program->prompter.messages.size(), 0);
+}
+
+QTEST_MAIN(TestFrmTransactions)
+#include "test_frm_transactions.moc"

@@ -1,0 +1,189 @@
+#include "grid/List.h"
+#include "records/MoneyBook.h"
+#include "records/TransactionEntry.h"
+#include "support/DataGridFixture.h"
+
+#include <QtTest>
+
+using MT = MoneyTables;
+
+class TestTransactionEntry : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void checks_data();
+    void checks();
+    void recordsIncomeAndExpense_data();
+    void recordsIncomeAndExpense();
+    void reusesFreedLogRowAndAppendsWhenFull();
+    void emptiedCurrentValueCountsAsZero();
+    void unknownNameChangesNoCurrentValue();
+    void failedSaveIsReported();
+
+private:
+    TransactionEntry::Request request(EntryKind kind, const QString &name, const QString &amount) const;
+    List m_grid;
+    // A folder that does not exist: every save fails.
+    MoneyBook m_book{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
+};
+
+void TestTransactionEntry::init()
+{
+    datagrid::setUp(m_grid);
+    m_grid.ChangeItem(3, MT::IncomeName, QStringLiteral("Salary"));
+    m_grid.ChangeItem(3, MT::IncomeCurrent, QStringLiteral("100"));
+    m_grid.ChangeItem(1, MT::ExpenseName, QStringLiteral("Food"));
+    m_grid.ChangeItem(1, MT::ExpenseCurrent, QStringLiteral("40"));
+    datagrid::setTotals(m_grid, QStringLiteral("500"), QStringLiteral("800"), QStringLiteral("300"));
+}
+
+TransactionEntry::Request TestTransactionEntry::request(EntryKind kind, const QString &name,
+                                                        const QString &amount) const
+{
+    TransactionEntry::Request r;
+    r.kind = kind;
+    r.name = name;
+    r.amountText = amount;
+    r.date = QStringLiteral("3/14/2026");
+    r.note = QStringLiteral("weekly");
+    return r;
+}
+
+void TestTransactionEntry::checks_data()
+{
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty amount") << ""
+                                  << "Salary"
+                                  << "Transaction value must be numbered!";
+    QTest::newRow("lone dot") << "."
+                              << "Salary"
+                              << "Transaction value must be numbered!";
+    QTest::newRow("zero") << "0"
+                          << "Salary"
+                          << "Transaction value must be more than zero! ";
+    QTest::newRow("zero with decimals") << "0.00"
+                                        << "Salary"
+                                        << "Transaction value must be more than zero! ";
+    QTest::newRow("amount before name") << "0"
+                                        << ""
+                                        << "Transaction value must be more than zero! ";
+    QTest::newRow("no name") << "5"
+                             << ""
+                             << "Please select Income for this transaction.";
+    QTest::newRow("fine") << "5"
+                          << "Salary"
+                          << "";
+}
+
+void TestTransactionEntry::checks()
+{
+    QFETCH(QString, amount);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    const TransactionEntry::Request r = request(EntryKind::Income, name, amount);
+    const QString before = datagrid::totals(m_grid) + datagrid::cells(m_grid, 1, 9, 14);
+    QCOMPARE(TransactionEntry::message(TransactionEntry::check(r), EntryKind::Income), message);
+    if (!message.isEmpty()) {
+        const TransactionEntry::Result result = TransactionEntry::record(m_book, r);
+        QCOMPARE(result.row, 0);
+        QCOMPARE(datagrid::totals(m_grid) + datagrid::cells(m_grid, 1, 9, 14), before);
+    }
+}
+
+void TestTransactionEntry::recordsIncomeAndExpense_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<int>("entryRow");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("income") << int(EntryKind::Income) << "Salary"
+                            << "25"
+                            << "3/14/2026|Salary|25||525|weekly"
+                            << "525|825|300" << 3 << "125";
+    QTest::newRow("expense") << int(EntryKind::Expense) << "Food"
+                             << "25"
+                             << "3/14/2026|Food||25|475|weekly"
+                             << "475|800|325" << 1 << "65";
+    QTest::newRow("leading zeros stored as typed") << int(EntryKind::Income) << "Salary"
+                                                   << "007"
+                                                   << "3/14/2026|Salary|007||507|weekly"
+                                                   << "507|807|300" << 3 << "107";
+    QTest::newRow("decimals") << int(EntryKind::Expense) << "Food"
+                              << "0.1"
+                              << "3/14/2026|Food||0.1|499.9|weekly"
+                              << "499.9|800|300.1" << 1 << "40.1";
+}
+
+void TestTransactionEntry::recordsIncomeAndExpense()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, amount);
+    QFETCH(QString, record);
+    QFETCH(QString, totals);
+    QFETCH(int, entryRow);
+    QFETCH(QString, current);
+    const TransactionEntry::Result result =
+        TransactionEntry::record(m_book, request(EntryKind(kind), name, amount));
+    QCOMPARE(result.check, TransactionEntry::Check::Ok);
+    QCOMPARE(result.row, 1);
+    QCOMPARE(datagrid::cells(m_grid, 1, 9, 14), record);
+    QCOMPARE(datagrid::totals(m_grid), totals);
+    QCOMPARE(result.entryRow, entryRow);
+    QCOMPARE(result.newCurrentValue, current);
+    QCOMPARE(m_grid.GetItem(entryRow, MT::currentColumn(EntryKind(kind))), current);
+    QCOMPARE(m_grid.ListCount, 7);
+}
+
+void TestTransactionEntry::reusesFreedLogRowAndAppendsWhenFull()
+{
+    for (int i = 0; i < 7; ++i)
+        (void)TransactionEntry::record(m_book, request(EntryKind::Income, "Salary", "1"));
+    QCOMPARE(m_grid.ListCount, 7);
+    const TransactionEntry::Result appended =
+        TransactionEntry::record(m_book, request(EntryKind::Income, "Salary", "1"));
+    QCOMPARE(appended.row, 8);
+    QCOMPARE(m_grid.ListCount, 8);
+    for (int c = 9; c <= 14; ++c)
+        m_grid.ChangeItem(4, c, QString());
+    QCOMPARE(TransactionEntry::record(m_book, request(EntryKind::Income, "Salary", "1")).row, 4);
+    QCOMPARE(m_grid.GetItem(3, MT::IncomeCurrent), QStringLiteral("109"));
+    QCOMPARE(m_grid.GetItem(4, MT::LogBalance), QStringLiteral("509"));
+}
+
+void TestTransactionEntry::emptiedCurrentValueCountsAsZero()
+{
+    m_grid.ChangeItem(3, MT::IncomeCurrent, QString());
+    const auto result = TransactionEntry::record(m_book, request(EntryKind::Income, "Salary", "10"));
+    QCOMPARE(m_grid.GetItem(3, MT::IncomeCurrent), QStringLiteral("10"));
+    QCOMPARE(result.newCurrentValue, QStringLiteral("10"));
+}
+
+void TestTransactionEntry::unknownNameChangesNoCurrentValue()
+{
+    // "salary" is not "Salary": the record and totals are written, no current value moves.
+    const auto result = TransactionEntry::record(m_book, request(EntryKind::Income, "salary", "10"));
+    QCOMPARE(result.entryRow, 0);
+    QCOMPARE(datagrid::totals(m_grid), QStringLiteral("510|810|300"));
+    QCOMPARE(m_grid.GetItem(3, MT::IncomeCurrent), QStringLiteral("100"));
+    QCOMPARE(datagrid::cells(m_grid, 1, 9, 14), QStringLiteral("3/14/2026|salary|10||510|weekly"));
+}
+
+void TestTransactionEntry::failedSaveIsReported()
+{
+    auto r = request(EntryKind::Expense, "Food", "5");
+    r.note = QStringLiteral("two\nlines");
+    const auto result = TransactionEntry::record(m_book, r);
+    QVERIFY(!result.saved);
+    QCOMPARE(m_grid.GetItem(1, MT::LogNote), QStringLiteral("twolines"));
+}
+
+QTEST_GUILESS_MAIN(TestTransactionEntry)
+#include "test_transaction_entry.moc"
