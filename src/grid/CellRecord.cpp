@@ -29,41 +29,60 @@ void CellRecord::setFormatDigits(const QString &digits)
 
 const CellRecord &GridRow::cell(int column) const
 {
-    if (column < 0 || column >= int(m_cells.size())) return emptyCell();
-    return m_cells[size_t(column)];
+    if (column < 1 || column > lastStoredColumn()) return emptyCell();
+    return m_cells[size_t(m_start + column - 1)];
 }
 
 CellRecord &GridRow::cellRef(int column, int columns)
 {
-    Q_ASSERT(column >= 0 && column <= MaxColumns);
-    if (column >= int(m_cells.size())) {
-        if (m_cells.empty()) m_cells.reserve(size_t(std::clamp(columns, column, int(MaxColumns))) + 1);
-        m_cells.resize(size_t(column) + 1);
+    Q_ASSERT(column >= 1 && column <= MaxColumns);
+    if (column > lastStoredColumn()) {
+        if (m_cells.empty()) {
+            m_start = 0;
+            m_cells.reserve(size_t(std::clamp(columns, column, int(MaxColumns))));
+        }
+        m_cells.resize(size_t(m_start + column));
     }
-    return m_cells[size_t(column)];
+    return m_cells[size_t(m_start + column - 1)];
 }
 
 void GridRow::resetCell(int column)
 {
-    if (column >= 0 && column < int(m_cells.size())) m_cells[size_t(column)] = CellRecord();
+    if (column >= 1 && column <= lastStoredColumn()) m_cells[size_t(m_start + column - 1)] = CellRecord();
 }
 
 void GridRow::insertCell(int column)
 {
-    if (column >= int(m_cells.size())) return; // everything from there on is new already
-    m_cells.insert(m_cells.begin() + column, CellRecord());
-    if (int(m_cells.size()) > MaxColumns + 1) m_cells.resize(MaxColumns + 1);
+    if (column < 1 || column > lastStoredColumn()) return; // everything from there on is new already
+    if (column == 1 && m_start > 0) {
+        --m_start;
+        m_cells[size_t(m_start)] = CellRecord();
+    } else {
+        m_cells.insert(m_cells.begin() + (m_start + column - 1), CellRecord());
+    }
+    if (lastStoredColumn() > MaxColumns) m_cells.resize(size_t(m_start + MaxColumns));
 }
 
-void GridRow::removeCell(int column)
+CellRecord GridRow::removeCell(int column)
 {
-    if (column >= int(m_cells.size())) return;
-    m_cells.erase(m_cells.begin() + column);
+    if (column < 1 || column > lastStoredColumn()) return CellRecord();
+    CellRecord removed = std::move(m_cells[size_t(m_start + column - 1)]);
+    if (column == 1) {
+        m_cells[size_t(m_start)] = CellRecord();
+        ++m_start;
+        if (m_start == int(m_cells.size())) {
+            m_cells.clear();
+            m_start = 0;
+        }
+    } else {
+        m_cells.erase(m_cells.begin() + (m_start + column - 1));
+    }
+    return removed;
 }
 
 bool GridRow::hasText() const
 {
-    for (size_t c = 1; c < m_cells.size(); ++c)
-        if (!m_cells[c].Text.isEmpty()) return true;
+    for (size_t i = size_t(m_start); i < m_cells.size(); ++i)
+        if (!m_cells[i].Text.isEmpty()) return true;
     return false;
 }

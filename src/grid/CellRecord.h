@@ -20,8 +20,9 @@ struct CellRecord
     void setFormatDigits(const QString &digits);
 };
 
-// A row of cells numbered 1 to 32 (cell 0 is never data). Storage grows only as far as the last
-// cell ever written, so a 14-column grid does not pay for 32 cells per row.
+// A row of cells numbered 1 to 32. Storage grows only as far as the last cell ever written, so
+// a 14-column grid does not pay for 32 cells per row. Removing the first column only moves the
+// row's start: the report builders strip leading columns off every row of large grids.
 class GridRow
 {
 public:
@@ -33,11 +34,14 @@ public:
     void resetCell(int column);
     // Moves the cells from `column` on one place to the right; the cell at `column` becomes new.
     void insertCell(int column);
-    // Moves the cells after `column` one place to the left; the last cell becomes new.
-    void removeCell(int column);
+    // Moves the cells after `column` one place to the left; the last cell becomes new. Returns
+    // the removed cell.
+    CellRecord removeCell(int column);
     bool hasText() const;
-    int storedCells() const { return int(m_cells.size()); }
+    // The highest column that has storage; every cell after it is new.
+    int lastStoredColumn() const { return int(m_cells.size()) - m_start; }
 
 private:
-    std::vector<CellRecord> m_cells;
+    std::vector<CellRecord> m_cells; // column c is m_cells[m_start + c - 1]
+    int m_start = 0;
 };

@@ -217,10 +217,21 @@ void GridFileFormat::endLine(QByteArray &out)
 void GridFileFormat::appendSingleLine(QByteArray &out, const QString &text)
 {
     const qsizetype start = out.size();
-    out.append(text.toUtf8());
-    char *p = out.data();
-    for (qsizetype i = start; i < out.size(); ++i)
-        if (p[i] == '\r' || p[i] == '\n') p[i] = ' ';
+    const char16_t *u = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    // Plain ASCII, most of what a data file holds, goes straight in without a temporary.
+    out.resize(start + n);
+    char *p = out.data() + start;
+    for (; i < n && u[i] < 0x80; ++i)
+        p[i] = char(u[i]);
+    if (i < n) {
+        out.resize(start + i);
+        out.append(QStringView(u + i, n - i).toUtf8());
+    }
+    char *q = out.data();
+    for (qsizetype k = start; k < out.size(); ++k)
+        if (q[k] == '\r' || q[k] == '\n') q[k] = ' ';
 }
 
 void GridFileFormat::appendHeader(QByteArray &out, int columnCount, const QList<HeaderEntry> &columns)

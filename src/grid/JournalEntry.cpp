@@ -135,9 +135,11 @@ QString JournalEntry::toText() const
     }
     case JournalTag::ClearRow:
         return rowImage(a, row(), GridRow::MaxColumns, true);
-    case JournalTag::ColumnRow:
-        if (cell().Text.isEmpty()) return QString();
-        return fields({cell().Text, cell().formatDigits(), QString::number(cell().Color)});
+    case JournalTag::ColumnRow: {
+        if (text.isEmpty()) return QString();
+        const CellRecord c = columnCellRecord();
+        return fields({c.Text, c.formatDigits(), QString::number(c.Color)});
+    }
     }
     return QString();
 }
@@ -170,6 +172,28 @@ JournalEntry JournalEntry::color(qint32 row, qint32 column, qint32 before)
     e.b = column;
     e.value = before;
     return e;
+}
+
+JournalEntry JournalEntry::columnCell(qint32 row, CellRecord &&cell)
+{
+    JournalEntry e;
+    e.tag = JournalTag::ColumnRow;
+    e.a = row;
+    e.text = std::move(cell.Text);
+    e.b = (cell.Bold ? 1 : 0) | (cell.Underlined ? 2 : 0) | (cell.Italic ? 4 : 0);
+    e.value = cell.Color;
+    return e;
+}
+
+CellRecord JournalEntry::columnCellRecord() const
+{
+    CellRecord c;
+    c.Text = text;
+    c.Bold = b & 1;
+    c.Underlined = b & 2;
+    c.Italic = b & 4;
+    c.Color = value;
+    return c;
 }
 
 JournalEntry JournalEntry::simple(JournalTag tag, qint32 a)

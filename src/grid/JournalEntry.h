@@ -27,7 +27,7 @@ enum class JournalTag : quint8
     RemClEnd,   // a: column
     RemClm,     // a: column
     ClearRow,   // untagged row of a clear group: a: row, row: its cells (only those with text count)
-    ColumnRow,  // untagged row of a column-removal group: cell
+    ColumnRow,  // untagged row of a column-removal group: text, b: format bits, value: colour
 };
 
 #include <memory>
@@ -62,4 +62,7 @@ struct JournalEntry
     static JournalEntry flag(JournalTag tag, qint32 row, qint32 column, bool before);
     static JournalEntry color(qint32 row, qint32 column, qint32 before);
     static JournalEntry simple(JournalTag tag, qint32 a = 0);
+    // A removed column journals one entry per row: kept inline, since a large grid has many.
+    static JournalEntry columnCell(qint32 row, CellRecord &&cell);
+    CellRecord columnCellRecord() const;
 };

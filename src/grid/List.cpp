@@ -311,23 +311,21 @@ void List::RemoveColumn(int Index)
         return;
     }
     if (Index < 1 || Index > ColumnCount) return;
+    // The removed cells move straight into the journal group, one pass over the rows.
     if (!m_inColumnUndo) {
         const Column &column = m_columns[size_t(Index)];
-        JournalEntry end = JournalEntry::simple(JournalTag::RemClEnd, Index);
-        m_undoLog.push_back(std::move(end));
-        for (qint32 r = ListCount; r >= 1; --r) {
-            JournalEntry row = JournalEntry::simple(JournalTag::ColumnRow, r);
-            row.cell() = rowAt(r).cell(Index);
-            m_undoLog.push_back(std::move(row));
-        }
+        m_undoLog.push_back(JournalEntry::simple(JournalTag::RemClEnd, Index));
+        for (qint32 r = ListCount; r >= 1; --r)
+            m_undoLog.push_back(JournalEntry::columnCell(r, rowRef(r).removeCell(Index)));
         JournalEntry start = JournalEntry::simple(JournalTag::RemClStart, Index);
         start.text = column.caption;
         start.value = column.width;
         m_undoLog.push_back(std::move(start));
         emptyRedoUnlessInRedo();
+    } else {
+        for (GridRow &row : m_rows)
+            row.removeCell(Index);
     }
-    for (GridRow &row : m_rows)
-        row.removeCell(Index);
     m_columns.erase(m_columns.begin() + Index);
     --ColumnCount;
     RenderAll();
@@ -543,9 +541,8 @@ int List::replayTop(Journal &log, Replay mode)
             AddColumn(e.a, e.value, e.text);
             for (qint32 r = 1; r <= ListCount && !log.empty(); ++r) {
                 JournalEntry &rowEntry = log.back();
-                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.cell().Text.isEmpty() &&
-                    inCells(r, e.a))
-                    rowRef(r).cellRef(e.a) = std::move(rowEntry.cell());
+                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty() && inCells(r, e.a))
+                    rowRef(r).cellRef(e.a) = rowEntry.columnCellRecord();
                 log.pop_back();
                 ++used;
             }

@@ -3,6 +3,7 @@
 #include "grid/ListPasswordGate.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -106,6 +107,11 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
     resizeRows(qint32(std::max<qint64>(*rowCount, 1)));
     fitRowNumbers();
 
+    // Names, dates and notes repeat throughout a data file: cells that share a text share one
+    // string, which saves an allocation per cell on load and memory for as long as it is held.
+    QHash<QByteArrayView, QString> shared;
+    constexpr qsizetype SharedTextMax = 48;
+    constexpr qsizetype SharedTextsMax = 8192;
     while (GridFileFormat::nextLine(data, &pos, &line)) {
         if (line.isEmpty()) continue;
         const std::optional<GridFileFormat::CellLine> cell = GridFileFormat::parseCellLine(line);
@@ -116,7 +122,14 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
         target.Italic = cell->italic;
         target.Underlined = cell->underlined;
         target.Color = cell->color;
-        target.Text = QString::fromUtf8(cell->text);
+        if (cell->text.size() > SharedTextMax) {
+            target.Text = QString::fromUtf8(cell->text);
+        } else if (auto it = shared.constFind(cell->text); it != shared.constEnd()) {
+            target.Text = *it;
+        } else {
+            target.Text = QString::fromUtf8(cell->text);
+            if (shared.size() < SharedTextsMax) shared.insert(cell->text, target.Text);
+        }
     }
     return ListLoadResult::Loaded;
 }
@@ -155,7 +168,7 @@ void List::appendPlainForm(QByteArray &out) const
     GridFileFormat::appendRowCount(out, ListCount);
     for (qint32 r = 1; r <= ListCount; ++r) {
         const GridRow &row = rowAt(r);
-        const int last = std::min(row.storedCells() - 1, ColumnCount);
+        const int last = std::min(row.lastStoredColumn(), ColumnCount);
         for (int c = 1; c <= last; ++c) {
             const CellRecord &cell = row.cell(c);
             if (!cell.Text.isEmpty()) GridFileFormat::appendCellLine(out, cell, c, r);

@@ -86,6 +86,7 @@ PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
         styled.setItalic(style & 2);
         styled.setUnderline(false);
         plain.raw = QRawFont::fromFont(styled);
+        plain.run.setRawFont(plain.raw);
         plain.glyphs.assign(PlainLimit, 0);
         plain.advances.assign(PlainLimit, 0);
         plain.known.assign(PlainLimit, false);
@@ -93,65 +94,60 @@ PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
     return plain;
 }
 
-const PictureBox::LaidText &PictureBox::laidOut(const QString &text, quint8 style, const QFont &font)
+bool PictureBox::drawPlain(QPainter &painter, const QPoint &at, const QString &text, quint8 style,
+                           const QFont &font)
+{
+    PlainFont &plain = plainFont(style, font);
+    if (!plain.raw.isValid() || !isPlain(text)) return false;
+    m_glyphBuffer.clear();
+    m_positionBuffer.clear();
+    const qreal baseline = plain.raw.ascent();
+    qreal x = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (!plain.known[u]) {
+            const QList<quint32> one = plain.raw.glyphIndexesForString(QString(c));
+            plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
+            if (plain.glyphs[u] != 0)
+                plain.advances[u] =
+                    plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
+            plain.known[u] = true;
+        }
+        if (plain.glyphs[u] == 0) return false; // a character the font lacks: shaping finds a fallback
+        m_glyphBuffer.append(plain.glyphs[u]);
+        m_positionBuffer.append(QPointF(x, baseline));
+        x += plain.advances[u];
+    }
+    plain.run.setGlyphIndexes(m_glyphBuffer);
+    plain.run.setPositions(m_positionBuffer);
+    plain.run.setUnderline(style & 4);
+    painter.drawGlyphRun(at, plain.run);
+    // Hand the buffers back, so that the next text reuses their memory.
+    plain.run.setGlyphIndexes({});
+    plain.run.setPositions({});
+    return true;
+}
+
+const QStaticText &PictureBox::shaped(const QString &text, quint8 style, const QFont &font)
 {
     QString key;
     key.reserve(text.size() + 1);
     key.append(QChar(u'0' + style));
     key.append(text);
-    auto it = m_laidOut.constFind(key);
-    if (it != m_laidOut.constEnd()) return *it;
-    if (m_laidOut.size() >= LaidOutLimit) m_laidOut.clear();
-
-    LaidText laid;
-    PlainFont &plain = plainFont(style, font);
-    if (plain.raw.isValid() && isPlain(text)) {
-        QList<quint32> glyphs;
-        QList<QPointF> positions;
-        glyphs.reserve(text.size());
-        positions.reserve(text.size());
-        const qreal baseline = plain.raw.ascent();
-        qreal x = 0;
-        bool complete = true;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (!plain.known[u]) {
-                const QList<quint32> one = plain.raw.glyphIndexesForString(QString(c));
-                plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
-                if (plain.glyphs[u] != 0)
-                    plain.advances[u] =
-                        plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
-                plain.known[u] = true;
-            }
-            if (plain.glyphs[u] == 0) {
-                complete = false; // a character the font lacks: let shaping find a fallback font
-                break;
-            }
-            glyphs.append(plain.glyphs[u]);
-            positions.append(QPointF(x, baseline));
-            x += plain.advances[u];
-        }
-        if (complete) {
-            laid.run.setRawFont(plain.raw);
-            laid.run.setGlyphIndexes(glyphs);
-            laid.run.setPositions(positions);
-            laid.run.setUnderline(style & 4);
-            laid.plain = true;
-        }
-    }
-    if (!laid.plain) {
-        laid.shaped.setText(text);
-        laid.shaped.setTextFormat(Qt::PlainText);
-        laid.shaped.setPerformanceHint(QStaticText::AggressiveCaching);
-        laid.shaped.prepare(QTransform(), font);
-    }
-    return *m_laidOut.insert(key, laid);
+    auto it = m_shaped.constFind(key);
+    if (it != m_shaped.constEnd()) return *it;
+    if (m_shaped.size() >= ShapedLimit) m_shaped.clear();
+    QStaticText laid(text);
+    laid.setTextFormat(Qt::PlainText);
+    laid.setPerformanceHint(QStaticText::AggressiveCaching);
+    laid.prepare(QTransform(), font);
+    return *m_shaped.insert(key, laid);
 }
 
 void PictureBox::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange) {
-        m_laidOut.clear();
+        m_shaped.clear();
         for (PlainFont &plain : m_plainFonts)
             plain = PlainFont();
     }
@@ -181,10 +177,7 @@ void PictureBox::paintEvent(QPaintEvent *event)
             p.setFont(font);
         }
         p.setPen(colour);
-        const LaidText &laid = laidOut(item.text, item.style, font);
-        if (laid.plain)
-            p.drawGlyphRun(item.rect.topLeft(), laid.run);
-        else
-            p.drawStaticText(item.rect.topLeft(), laid.shaped);
+        if (!drawPlain(p, item.rect.topLeft(), item.text, item.style, font))
+            p.drawStaticText(item.rect.topLeft(), shaped(item.text, item.style, font));
     }
 }

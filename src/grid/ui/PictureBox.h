@@ -42,24 +42,20 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // A text ready to draw. Texts of plain letters (Latin, Greek, Cyrillic, no combining marks)
-    // are laid out glyph by glyph from the font's advances, which costs far less than shaping;
-    // anything else is shaped.
-    struct LaidText
-    {
-        QGlyphRun run;
-        QStaticText shaped;
-        bool plain = false;
-    };
-    // A scroll step moves the rows by one, so nearly every text drawn was laid out for the step
-    // before: the layouts are kept, keyed by style and text, and dropped when there are many.
-    static constexpr qsizetype LaidOutLimit = 4096;
-    const LaidText &laidOut(const QString &text, quint8 style, const QFont &font);
+    // Texts of plain letters (Latin, Greek, Cyrillic, no combining marks) are laid out glyph by
+    // glyph from the font's advances into reused buffers, which costs far less than shaping and
+    // allocates nothing; a thumb drag over a long grid shows new texts at every step.
+    bool drawPlain(QPainter &painter, const QPoint &at, const QString &text, quint8 style, const QFont &font);
+    // Anything else is shaped; those layouts are kept, keyed by style and text, and dropped when
+    // there are many.
+    static constexpr qsizetype ShapedLimit = 4096;
+    const QStaticText &shaped(const QString &text, quint8 style, const QFont &font);
     // The glyph and advance of every plain character, per style, looked up once.
     static constexpr int PlainLimit = 0x530;
     struct PlainFont
     {
         QRawFont raw;
+        QGlyphRun run;
         std::vector<quint32> glyphs; // 0: not looked up yet; a missing glyph stays 0
         std::vector<qreal> advances;
         std::vector<bool> known;
@@ -77,6 +73,8 @@ private:
     qint32 m_backColor = 0xFFFFFF;
     qint32 m_foreColor = 0;
     std::vector<Item> m_items;
-    QHash<QString, LaidText> m_laidOut;
+    QHash<QString, QStaticText> m_shaped;
+    QList<quint32> m_glyphBuffer;
+    QList<QPointF> m_positionBuffer;
     PlainFont m_plainFonts[8];
 };
