@@ -5,8 +5,8 @@ source "$(dirname "$0")/scripts/setup.sh"
 penvara_install_missing
 penvara_build
 
-export PENVARA_HOME="${PENVARA_HOME:-$BUILD_DIR/home}"
-mkdir -p "$PENVARA_HOME"
+# The program folder is the build folder, where the help file and the layout fonts are made,
+# unless PENVARA_HOME names another one.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   port="${PENVARA_VNC_PORT:-5900}"
   echo "No display found: Penvara runs on Qt's VNC platform."

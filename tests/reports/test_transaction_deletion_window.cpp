@@ -1,4 +1,5 @@
 #include "grid/List.h"
+#include "grid/ui/ListControl.h"
 #include "records/MoneyBook.h"
 #include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
@@ -27,6 +28,7 @@ private slots:
     void refusals();
     void selectionFromAnEarlierShowingIsRefused();
     void failedSaveKeepsGridAndDoesNotReload();
+    void rowPickedWithTheMouse();
     void invalidDataFileEndsProgram();
 
 private:
@@ -92,6 +94,28 @@ void TestTransactionDeletionWindow::handOverFromSetupWindow()
     QCOMPARE(datagrid::cells(report, 4, 1, 6), QStringLiteral("|||||"));
     m_reports->ZATVARAJREPORT();
     QVERIFY(!m_reports->imgDeleteTransaction->isVisible());
+}
+
+void TestTransactionDeletionWindow::rowPickedWithTheMouse()
+{
+    m_reports->show();
+    m_reports->Run3rdreport();
+    QVERIFY(m_reports->List1View->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(m_reports));
+    // The user reads the report; its cells take no typing.
+    for (int c = 1; c <= 6; ++c)
+        QVERIFY(!m_reports->List1->isEditEnabled(c));
+    QWidget *area = m_reports->List1View->findChild<QWidget *>(QStringLiteral("picOzadje"));
+    QVERIFY(area);
+    const int rowHeight = m_reports->List1->rowHeight();
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(10, rowHeight + rowHeight / 2));
+    QCOMPARE(m_reports->List1->iSelected, 2);
+    m_program->prompter.answer(Answer::Yes);
+    clickDelete();
+    QCOMPARE(m_program->prompter.messages.size(), 1); // the question, no refusal
+    QCOMPARE(loaded().GetItem(2, 9), QString());
+    m_reports->ZATVARAJREPORT();
+    QVERIFY(!m_reports->List1View->isVisible());
 }
 
 void TestTransactionDeletionWindow::deletesSelectedTransaction_data()

@@ -10,6 +10,7 @@
 #include "records/TransactionDeletion.h"
 #include "records/ui/AmountBox.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 
 #include <QComboBox>
@@ -91,8 +92,10 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
                              twips::rect(240, 720, 1800, 300));
     m_number = makeLabel(QStringLiteral("lblNumber"), QStringLiteral("0"), m_editor,
                          twips::rect(2100, 720, 900, 300));
-    makeLabel(QStringLiteral("Label6"), QStringLiteral(" Name:\nNote:\nCurrent Value:"), m_editor,
-              twips::rect(240, 1200, 1500, 1300));
+    auto *label6 = new StackedCaption(QStringLiteral(" Name:\nNote:\nCurrent Value:"),
+                                      {0, twips::px(450), twips::px(900)}, twips::px(315), m_editor);
+    label6->setObjectName(QStringLiteral("Label6"));
+    label6->setGeometry(twips::rect(240, 1200, 1500, 1300));
     m_userName = makeBox(QStringLiteral("UserName"), QString(), m_editor, twips::rect(1800, 1200, 2700, 315));
     m_userName->setMaxLength(25);
     m_note = makeBox(QStringLiteral("txtNote"), QString(), m_editor, twips::rect(1800, 1650, 2700, 315));

@@ -8,6 +8,7 @@
 #include "records/TransactionEntry.h"
 #include "records/ui/AmountBox.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/StackedCaption.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -43,19 +44,19 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     m_label1 =
         makeLabel(QStringLiteral("Label1"), QStringLiteral("Pick a transaction type to enter..."), this);
-    m_label1->setGeometry(150, 40, 300, 20);
+    m_label1->setGeometry(90, 40, 300, 20);
     m_createIncome =
         new LinkLabel(QStringLiteral("createincome"), QStringLiteral("Enter income transactions"),
                       LinkLabel::Hover::Underline, this);
-    m_createIncome->setGeometry(170, 80, 250, 20);
+    m_createIncome->setGeometry(110, 80, 250, 20);
     m_createExpense =
         new LinkLabel(QStringLiteral("createexpense"), QStringLiteral("Enter expense transactions"),
                       LinkLabel::Hover::Underline, this);
-    m_createExpense->setGeometry(170, 110, 250, 20);
+    m_createExpense->setGeometry(110, 110, 250, 20);
 
     m_frame = new QFrame(this);
     m_frame->setObjectName(QStringLiteral("IncomeExpenseFrame"));
-    m_frame->setGeometry(80, 20, 330, 290);
+    m_frame->setGeometry(20, 20, 330, 290);
     m_frame->setMouseTracking(true);
     m_frame->hide();
     auto *image1 = makeLabel(QStringLiteral("Image1"), QString(), m_frame);
@@ -72,10 +73,12 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_numberName->setGeometry(10, 40, 130, 20);
     m_number = makeLabel(QStringLiteral("lblNumber"), QStringLiteral("0"), m_frame);
     m_number->setGeometry(140, 40, 60, 20);
+    // Each caption stands beside its box: the value, the note, the date and the total.
     auto *captions =
-        makeLabel(QStringLiteral("Label6"),
-                  QStringLiteral("This Transaction Value:$\nNote:\nDate:\nTotal Value:   $"), m_frame);
-    captions->setGeometry(10, 70, 150, 100);
+        new StackedCaption(QStringLiteral("This Transaction Value:$\nNote:\nDate:\nTotal Value:   $"),
+                           {0, 28, 56, 82}, 22, m_frame);
+    captions->setObjectName(QStringLiteral("Label6"));
+    captions->setGeometry(10, 70, 160, 110);
     m_value = new QLineEdit(QStringLiteral("0"), m_frame);
     m_value->setObjectName(QStringLiteral("TransactionValue"));
     m_value->setMaxLength(7);
@@ -108,10 +111,10 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
 
     m_names = new QListWidget(this);
     m_names->setObjectName(QStringLiteral("List1"));
-    m_names->setGeometry(420, 20, 140, 290);
+    m_names->setGeometry(355, 20, 130, 290);
     m_names->hide();
     m_image11 = makeLabel(QStringLiteral("Image11"), QString(), this);
-    m_image11->setGeometry(565, 20, 20, 290);
+    m_image11->setGeometry(488, 20, 15, 290);
     m_image11->hide();
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("MonthView1"));

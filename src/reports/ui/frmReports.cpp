@@ -1,13 +1,17 @@
 #include "reports/ui/frmReports.h"
 
 #include "grid/List.h"
+#include "grid/ui/ListControl.h"
 #include "platform/Prompter.h"
 #include "records/TransactionDeletion.h"
 #include "reports/EnteringOrderReport.h"
 #include "shell/ProgramFolder.h"
+#include "shell/ui/Artwork.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
+
+#include <QEvent>
 
 frmReports::frmReports(Penvara &app)
     : ChromeWindow(app, Place::Reports, QStringLiteral("frmReports"), QStringLiteral("Penvara Reports")),
@@ -18,9 +22,16 @@ frmReports::frmReports(Penvara &app)
     List1->setObjectName(QStringLiteral("List1"));
     List2 = new List(this);
     List2->setObjectName(QStringLiteral("List2"));
+    List1View = new ListControl(this, List1);
+    List1View->setObjectName(QStringLiteral("List1"));
+    List1View->hide();
+    List1View->lower(); // under the window's icons
+    List1View->installEventFilter(this);
+    connect(List1View, &ListControl::editorFocused, this, [this] { makeReportReadOnly(); });
     imgDeleteTransaction =
         new IconLabel(QStringLiteral("imgDeleteTransaction"), QStringLiteral("Delete Transaction"), this);
-    imgDeleteTransaction->setGeometry(twips::rect(8100, 120, 480, 480));
+    imgDeleteTransaction->setIcon(Artwork::icon(Artwork::Picture::DeleteTransaction));
+    imgDeleteTransaction->setGeometry(twips::rect(7350, 0, 480, 480));
     imgDeleteTransaction->hide();
     connect(imgDeleteTransaction, &IconLabel::clicked, this, &frmReports::imgDeleteTransaction_Click);
 }
@@ -33,6 +44,36 @@ QString frmReports::helpTopic() const
 void frmReports::ZATVARAJREPORT()
 {
     imgDeleteTransaction->hide();
+    List1View->hide();
+}
+
+void frmReports::placeReportGrid()
+{
+    const int width = this->width() - twips::px(1400);
+    const int height = this->height() - twips::px(1200);
+    // A size that would be negative is not applied: the grid keeps the one it had.
+    if (width > 0 && height > 0)
+        List1View->setGeometry(twips::px(1200), twips::px(480), width, height);
+    else
+        List1View->move(twips::px(1200), twips::px(480));
+}
+
+void frmReports::makeReportReadOnly()
+{
+    for (int c = 1; c <= 6; ++c)
+        List1->DisableEdit(c);
+}
+
+void frmReports::resizeEvent(QResizeEvent *event)
+{
+    ChromeWindow::resizeEvent(event);
+    placeReportGrid();
+}
+
+bool frmReports::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == List1View && event->type() == QEvent::FocusIn) makeReportReadOnly();
+    return ChromeWindow::eventFilter(watched, event);
 }
 
 void frmReports::Run3rdreport()
@@ -51,6 +92,9 @@ void frmReports::lbltransactions_Click()
     }
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
+    makeReportReadOnly();
+    placeReportGrid();
+    List1View->show();
 }
 
 void frmReports::startTransactionDeletion()

@@ -5,6 +5,7 @@
 
 class IconLabel;
 class List;
+class ListControl;
 
 // The reports window: report menu, report grid and current balance.
 class frmReports : public ChromeWindow
@@ -17,6 +18,8 @@ public:
     // The report grid and the hidden work grid.
     List *List1 = nullptr;
     List *List2 = nullptr;
+    // The report grid on screen; the work grid is never shown.
+    ListControl *List1View = nullptr;
     // Deletes the transaction of the selected row; shown only with the entering-order report.
     IconLabel *imgDeleteTransaction = nullptr;
 
@@ -47,6 +50,15 @@ public slots:
     void lbltransactions_Click();
     void imgDeleteTransaction_Click();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    // The report grid fills the window right of the icon strip and below the title.
+    void placeReportGrid();
+    // The user reads reports; he never edits them.
+    void makeReportReadOnly();
+
     MoneyBook m_book;
 };

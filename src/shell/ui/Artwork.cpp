@@ -78,6 +78,21 @@ void drawHelp(QPainter &p, const QRectF &r)
     p.drawText(r, Qt::AlignCenter, QStringLiteral("?"));
 }
 
+void drawDeleteTransaction(QPainter &p, const QRectF &r)
+{
+    const qreal s = r.width();
+    tile(p, r, QColor(255, 130, 120), QColor(190, 30, 30));
+    const QPointF o = r.topLeft();
+    // A ledger line struck out.
+    p.setPen(QPen(QColor(255, 255, 255, 200), s * 0.06, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(QPointF(o.x() + s * 0.22, o.y() + s * (0.3 + 0.2 * i)),
+                   QPointF(o.x() + s * 0.78, o.y() + s * (0.3 + 0.2 * i)));
+    p.setPen(QPen(Qt::white, s * 0.11, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(o.x() + s * 0.3, o.y() + s * 0.3), QPointF(o.x() + s * 0.7, o.y() + s * 0.7));
+    p.drawLine(QPointF(o.x() + s * 0.7, o.y() + s * 0.3), QPointF(o.x() + s * 0.3, o.y() + s * 0.7));
+}
+
 void drawPassword(QPainter &p, const QRectF &r)
 {
     const qreal s = r.width();
@@ -279,6 +294,9 @@ void Artwork::paint(QPainter &painter, const QRectF &rect, Picture picture)
         break;
     case Picture::Wait:
         drawWait(painter, rect);
+        break;
+    case Picture::DeleteTransaction:
+        drawDeleteTransaction(painter, rect);
         break;
     }
     painter.restore();

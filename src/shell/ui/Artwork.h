@@ -20,6 +20,7 @@ public:
         OnlineNotSelected,
         OnlineSelected,
         Wait,
+        DeleteTransaction,
     };
 
     // One shared icon per picture, so that comparing cache keys tells which picture is shown.

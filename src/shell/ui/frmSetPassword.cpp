@@ -10,6 +10,7 @@
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmPassword.h"
@@ -43,9 +44,9 @@ frmSetPassword::frmSetPassword(Penvara &app) : QWidget(nullptr, Qt::Window), m_a
     setMouseTracking(true);
 
     // One caption that wraps into a line beside each box.
-    Label1 = new QLabel(QStringLiteral("Enter Password :") + QString(52, QLatin1Char(' ')) +
-                            QStringLiteral("Verify Password:"),
-                        this);
+    Label1 = new StackedCaption(QStringLiteral("Enter Password :") + QString(52, QLatin1Char(' ')) +
+                                    QStringLiteral("Verify Password:"),
+                                {0, twips::px(540)}, twips::px(360), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
     Label1->setGeometry(twips::rect(240, 300, 1600, 900));

@@ -164,7 +164,12 @@ void frmWelcomeToOrvanta::WebBrowser1_DocumentComplete()
         else
             WebBrowser1->setPlainText(text);
     } else {
-        WebBrowser1->clear();
+        // What a browser shows in place of a page it could not load; the version check still
+        // reads the empty page text.
+        WebBrowser1->setHtml(QStringLiteral("<div style='margin:40px; font-family:sans-serif'>"
+                                            "<h3>This page could not be loaded</h3><p>%1</p>"
+                                            "<p>Check your internet connection.</p></div>")
+                                 .arg(m_location.toString().toHtmlEscaped()));
     }
     text1->setPlainText(text);
     if (m_location == QUrl(TextSoftwareVersionPage->text())) CheckVersionPage();
