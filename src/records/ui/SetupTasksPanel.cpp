@@ -9,6 +9,7 @@
 #include "records/MoneyBook.h"
 #include "records/TransactionDeletion.h"
 #include "records/ui/AmountBox.h"
+#include "records/ui/EntryWidgets.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
@@ -21,14 +22,12 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
+#include <QScopedValueRollback>
 
 namespace {
 QLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent, const QRect &place)
 {
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = EntryWidgets::label(name, caption, parent);
     label->setGeometry(place);
     return label;
 }
@@ -80,11 +79,7 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
     m_editor->setMouseTracking(true);
     m_editor->hide();
     auto *image10 = makeLabel(QStringLiteral("Image10"), QString(), m_editor, twips::rect(0, 0, 4800, 4600));
-    m_type = new QComboBox(m_editor);
-    m_type->setObjectName(QStringLiteral("cmbType"));
-    m_type->setEditable(true);
-    m_type->addItems({QStringLiteral("Income"), QStringLiteral("Expense")});
-    m_type->setEditText(QStringLiteral("Income"));
+    m_type = EntryWidgets::typeCombo(m_editor);
     m_type->setGeometry(twips::rect(240, 240, 1800, 315));
     m_frameImage =
         makeLabel(QStringLiteral("FrameImage"), QString(), m_editor, twips::rect(3800, 120, 900, 800));
@@ -114,12 +109,7 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
     for (QLabel *link :
          {static_cast<QLabel *>(m_save), static_cast<QLabel *>(m_delete), static_cast<QLabel *>(m_cancel)})
         link->setAlignment(Qt::AlignCenter);
-    auto *incomeImage = makeLabel(QStringLiteral("IncomeImage"), QString(), this, QRect());
-    incomeImage->setToolTip(QStringLiteral("Incomes"));
-    incomeImage->hide();
-    auto *expenseImage = makeLabel(QStringLiteral("ExpenseImage"), QString(), this, QRect());
-    expenseImage->setToolTip(QStringLiteral("Expenses"));
-    expenseImage->hide();
+    EntryWidgets::addKindPictures(this);
 
     m_names = new QListWidget(this);
     m_names->setObjectName(QStringLiteral("List1"));
@@ -201,13 +191,12 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
 
 EntryKind SetupTasksPanel::kind() const
 {
-    return m_type->currentText() == QLatin1String("Expense") ? EntryKind::Expense : EntryKind::Income;
+    return EntryWidgets::kindOf(m_type);
 }
 
 void SetupTasksPanel::setPicture(EntryKind kind)
 {
-    m_frameImage->setToolTip(kind == EntryKind::Income ? QStringLiteral("Incomes")
-                                                       : QStringLiteral("Expenses"));
+    m_frameImage->setToolTip(EntryWidgets::pictureTip(kind));
 }
 
 QString SetupTasksPanel::selectedName() const
@@ -217,15 +206,8 @@ QString SetupTasksPanel::selectedName() const
 
 void SetupTasksPanel::fillNames(EntryKind kind)
 {
-    QStringList names = m_book ? MoneyTables::names(m_book->grid(), kind) : QStringList();
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
-    m_filling = true;
-    m_names->clear();
-    m_names->addItems(names);
-    m_names->setCurrentRow(-1);
-    m_filling = false;
+    const QScopedValueRollback filling(m_filling, true);
+    EntryWidgets::fillNames(m_names, m_book ? MoneyTables::sortedNames(m_book->grid(), kind) : QStringList());
 }
 
 void SetupTasksPanel::showTaskMenu(bool on)
@@ -291,16 +273,12 @@ void SetupTasksPanel::CallExpense_Click()
 
 void SetupTasksPanel::cmbType_Click()
 {
-    if (m_type->currentText() == QLatin1String("Income"))
-        createincome_Click();
-    else if (m_type->currentText() == QLatin1String("Expense"))
-        createexpense_Click();
+    if (const std::optional<EntryKind> shown = EntryWidgets::shownKind(m_type)) openEditor(*shown);
 }
 
 void SetupTasksPanel::cmbType_Change()
 {
-    const QString text = m_type->currentText();
-    if (text != QLatin1String("Income") && text != QLatin1String("Expense")) createincome_Click();
+    if (!EntryWidgets::shownKind(m_type)) createincome_Click();
 }
 
 void SetupTasksPanel::List1_Click()
@@ -469,9 +447,7 @@ bool SetupTasksPanel::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     const QString name = watched->objectName();
     if (watched == m_newIncome || watched == m_newExpense || watched == m_newBalance) {
-        if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress) AmountBox::emptyClipboard();
-        if (type == QEvent::KeyPress)
-            return AmountBox::refuses(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+        if (AmountBox::guards(static_cast<QLineEdit *>(watched), event)) return true;
     } else if (watched == m_userName && type == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
@@ -511,10 +487,7 @@ bool SetupTasksPanel::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     } else if (watched == m_type && type == QEvent::KeyRelease) {
-        if (m_type->currentText() == QLatin1String("Income"))
-            setPicture(EntryKind::Income);
-        else if (m_type->currentText() == QLatin1String("Expense"))
-            setPicture(EntryKind::Expense);
+        if (const std::optional<EntryKind> shown = EntryWidgets::shownKind(m_type)) setPicture(*shown);
     } else if (type == QEvent::MouseMove) {
         if (name == QLatin1String("Image2") || name == QLatin1String("Image10")) {
             for (LinkLabel *link : {m_save, m_delete, m_cancel})

@@ -7,6 +7,7 @@
 #include "records/MoneyBook.h"
 #include "records/TransactionEntry.h"
 #include "records/ui/AmountBox.h"
+#include "records/ui/EntryWidgets.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/StackedCaption.h"
 
@@ -19,31 +20,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-
-namespace {
-QLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QStringList sortedNames(QStringList names)
-{
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
-    return names;
-}
-} // namespace
+#include <QScopedValueRollback>
 
 TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    m_label1 =
-        makeLabel(QStringLiteral("Label1"), QStringLiteral("Pick a transaction type to enter..."), this);
+    m_label1 = EntryWidgets::label(QStringLiteral("Label1"),
+                                   QStringLiteral("Pick a transaction type to enter..."), this);
     m_label1->setGeometry(90, 40, 300, 20);
     m_createIncome =
         new LinkLabel(QStringLiteral("createincome"), QStringLiteral("Enter income transactions"),
@@ -59,19 +42,16 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_frame->setGeometry(20, 20, 330, 290);
     m_frame->setMouseTracking(true);
     m_frame->hide();
-    auto *image1 = makeLabel(QStringLiteral("Image1"), QString(), m_frame);
+    auto *image1 = EntryWidgets::label(QStringLiteral("Image1"), QString(), m_frame);
     image1->setGeometry(0, 0, 330, 290);
-    m_type = new QComboBox(m_frame);
-    m_type->setObjectName(QStringLiteral("cmbType"));
-    m_type->setEditable(true);
-    m_type->addItems({QStringLiteral("Income"), QStringLiteral("Expense")});
-    m_type->setEditText(QStringLiteral("Income"));
+    m_type = EntryWidgets::typeCombo(m_frame);
     m_type->setGeometry(10, 10, 120, 22);
-    m_frameImage = makeLabel(QStringLiteral("FrameImage"), QString(), m_frame);
+    m_frameImage = EntryWidgets::label(QStringLiteral("FrameImage"), QString(), m_frame);
     m_frameImage->setGeometry(260, 5, 60, 50);
-    m_numberName = makeLabel(QStringLiteral("lblnumbername"), QStringLiteral("Transaction Number:"), m_frame);
+    m_numberName =
+        EntryWidgets::label(QStringLiteral("lblnumbername"), QStringLiteral("Transaction Number:"), m_frame);
     m_numberName->setGeometry(10, 40, 130, 20);
-    m_number = makeLabel(QStringLiteral("lblNumber"), QStringLiteral("0"), m_frame);
+    m_number = EntryWidgets::label(QStringLiteral("lblNumber"), QStringLiteral("0"), m_frame);
     m_number->setGeometry(140, 40, 60, 20);
     // Each caption stands beside its box: the value, the note, the date and the total.
     auto *captions =
@@ -89,9 +69,9 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_note->setGeometry(170, 98, 150, 22);
     m_date = new LinkLabel(QStringLiteral("lbldate"), QString(), LinkLabel::Hover::Underline, m_frame);
     m_date->setGeometry(170, 126, 100, 20);
-    m_currentValue = makeLabel(QStringLiteral("lblCurrentValue"), QStringLiteral("0"), m_frame);
+    m_currentValue = EntryWidgets::label(QStringLiteral("lblCurrentValue"), QStringLiteral("0"), m_frame);
     m_currentValue->setGeometry(170, 152, 100, 20);
-    auto *image2 = makeLabel(QStringLiteral("Image2"), QString(), m_frame);
+    auto *image2 = EntryWidgets::label(QStringLiteral("Image2"), QString(), m_frame);
     image2->setGeometry(60, 230, 200, 40);
     image2->setMouseTracking(true);
     image2->installEventFilter(this);
@@ -102,18 +82,13 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
                              LinkLabel::Hover::Underline, m_frame);
     m_cancel->setGeometry(180, 240, 60, 20);
 
-    auto *incomeImage = makeLabel(QStringLiteral("IncomeImage"), QString(), this);
-    incomeImage->setToolTip(QStringLiteral("Incomes"));
-    incomeImage->hide();
-    auto *expenseImage = makeLabel(QStringLiteral("ExpenseImage"), QString(), this);
-    expenseImage->setToolTip(QStringLiteral("Expenses"));
-    expenseImage->hide();
+    EntryWidgets::addKindPictures(this);
 
     m_names = new QListWidget(this);
     m_names->setObjectName(QStringLiteral("List1"));
     m_names->setGeometry(355, 20, 130, 290);
     m_names->hide();
-    m_image11 = makeLabel(QStringLiteral("Image11"), QString(), this);
+    m_image11 = EntryWidgets::label(QStringLiteral("Image11"), QString(), this);
     m_image11->setGeometry(488, 20, 15, 290);
     m_image11->hide();
     m_calendar = new QCalendarWidget(this);
@@ -145,23 +120,18 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
 
 EntryKind TransactionEntryPanel::kind() const
 {
-    return m_type->currentText() == QLatin1String("Expense") ? EntryKind::Expense : EntryKind::Income;
+    return EntryWidgets::kindOf(m_type);
 }
 
 void TransactionEntryPanel::setPicture(EntryKind kind)
 {
-    // The frame shows one of the two hidden pictures; which one is kept as its tool tip.
-    m_frameImage->setToolTip(kind == EntryKind::Income ? QStringLiteral("Incomes")
-                                                       : QStringLiteral("Expenses"));
+    m_frameImage->setToolTip(EntryWidgets::pictureTip(kind));
 }
 
 void TransactionEntryPanel::fillNames(EntryKind kind)
 {
-    m_filling = true;
-    m_names->clear();
-    if (m_book) m_names->addItems(sortedNames(MoneyTables::names(m_book->grid(), kind)));
-    m_names->setCurrentRow(-1);
-    m_filling = false;
+    const QScopedValueRollback filling(m_filling, true);
+    EntryWidgets::fillNames(m_names, m_book ? MoneyTables::sortedNames(m_book->grid(), kind) : QStringList());
 }
 
 void TransactionEntryPanel::createincome_Click()
@@ -211,16 +181,12 @@ void TransactionEntryPanel::openFrame(EntryKind kind)
 
 void TransactionEntryPanel::cmbType_Click()
 {
-    if (m_type->currentText() == QLatin1String("Income"))
-        createincome_Click();
-    else if (m_type->currentText() == QLatin1String("Expense"))
-        createexpense_Click();
+    if (const std::optional<EntryKind> shown = EntryWidgets::shownKind(m_type)) openFrame(*shown);
 }
 
 void TransactionEntryPanel::cmbType_Change()
 {
-    const QString text = m_type->currentText();
-    if (text != QLatin1String("Income") && text != QLatin1String("Expense")) createincome_Click();
+    if (!EntryWidgets::shownKind(m_type)) createincome_Click();
 }
 
 void TransactionEntryPanel::List1_Click()
@@ -325,14 +291,9 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_value) {
-        if (type == QEvent::FocusIn) {
-            AmountBox::emptyClipboard();
-            m_value->clear();
-        } else if (type == QEvent::MouseButtonPress) {
-            AmountBox::emptyClipboard();
-        } else if (type == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            switch (key->key()) {
+        if (type == QEvent::FocusIn) m_value->clear();
+        if (type == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
             case Qt::Key_Down:
                 m_note->setFocus();
                 return true;
@@ -344,9 +305,10 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
                 lblSave_Click();
                 return true;
             default:
-                return AmountBox::refuses(m_value, key);
+                break;
             }
         }
+        if (AmountBox::guards(m_value, event)) return true;
     } else if (watched == m_note && type == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up)
@@ -364,10 +326,7 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     } else if (watched == m_type && type == QEvent::KeyRelease) {
-        if (m_type->currentText() == QLatin1String("Income"))
-            setPicture(EntryKind::Income);
-        else if (m_type->currentText() == QLatin1String("Expense"))
-            setPicture(EntryKind::Expense);
+        if (const std::optional<EntryKind> shown = EntryWidgets::shownKind(m_type)) setPicture(*shown);
     } else if (watched == m_calendar && type == QEvent::KeyPress) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             m_calendarExit->click();
