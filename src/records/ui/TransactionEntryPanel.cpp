@@ -7,7 +7,6 @@
 #include "records/MoneyBook.h"
 #include "records/TransactionEntry.h"
 #include "records/ui/AmountBox.h"
-#include "records/ui/EntryWidgets.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/StackedCaption.h"
 
@@ -20,13 +19,11 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <QScopedValueRollback>
-
-TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
+TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : EntryPanel(parent)
 {
     setMouseTracking(true);
-    m_label1 = EntryWidgets::label(QStringLiteral("Label1"),
-                                   QStringLiteral("Pick a transaction type to enter..."), this);
+    m_label1 =
+        makeLabel(QStringLiteral("Label1"), QStringLiteral("Pick a transaction type to enter..."), this);
     m_label1->setGeometry(90, 40, 300, 20);
     m_createIncome =
         new LinkLabel(QStringLiteral("createincome"), QStringLiteral("Enter income transactions"),
@@ -42,16 +39,15 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_frame->setGeometry(20, 20, 330, 290);
     m_frame->setMouseTracking(true);
     m_frame->hide();
-    auto *image1 = EntryWidgets::label(QStringLiteral("Image1"), QString(), m_frame);
+    auto *image1 = makeLabel(QStringLiteral("Image1"), QString(), m_frame);
     image1->setGeometry(0, 0, 330, 290);
-    m_type = EntryWidgets::typeCombo(m_frame);
+    makeTypeCombo(m_frame);
     m_type->setGeometry(10, 10, 120, 22);
-    m_frameImage = EntryWidgets::label(QStringLiteral("FrameImage"), QString(), m_frame);
+    m_frameImage = makeLabel(QStringLiteral("FrameImage"), QString(), m_frame);
     m_frameImage->setGeometry(260, 5, 60, 50);
-    m_numberName =
-        EntryWidgets::label(QStringLiteral("lblnumbername"), QStringLiteral("Transaction Number:"), m_frame);
+    m_numberName = makeLabel(QStringLiteral("lblnumbername"), QStringLiteral("Transaction Number:"), m_frame);
     m_numberName->setGeometry(10, 40, 130, 20);
-    m_number = EntryWidgets::label(QStringLiteral("lblNumber"), QStringLiteral("0"), m_frame);
+    m_number = makeLabel(QStringLiteral("lblNumber"), QStringLiteral("0"), m_frame);
     m_number->setGeometry(140, 40, 60, 20);
     // Each caption stands beside its box: the value, the note, the date and the total.
     auto *captions =
@@ -69,9 +65,9 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_note->setGeometry(170, 98, 150, 22);
     m_date = new LinkLabel(QStringLiteral("lbldate"), QString(), LinkLabel::Hover::Underline, m_frame);
     m_date->setGeometry(170, 126, 100, 20);
-    m_currentValue = EntryWidgets::label(QStringLiteral("lblCurrentValue"), QStringLiteral("0"), m_frame);
+    m_currentValue = makeLabel(QStringLiteral("lblCurrentValue"), QStringLiteral("0"), m_frame);
     m_currentValue->setGeometry(170, 152, 100, 20);
-    auto *image2 = EntryWidgets::label(QStringLiteral("Image2"), QString(), m_frame);
+    auto *image2 = makeLabel(QStringLiteral("Image2"), QString(), m_frame);
     image2->setGeometry(60, 230, 200, 40);
     image2->setMouseTracking(true);
     image2->installEventFilter(this);
@@ -82,15 +78,9 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
                              LinkLabel::Hover::Underline, m_frame);
     m_cancel->setGeometry(180, 240, 60, 20);
 
-    EntryWidgets::addKindPictures(this);
+    makeKindPictures();
 
-    m_names = new QListWidget(this);
-    m_names->setObjectName(QStringLiteral("List1"));
-    m_names->setGeometry(355, 20, 130, 290);
-    m_names->hide();
-    m_image11 = EntryWidgets::label(QStringLiteral("Image11"), QString(), this);
-    m_image11->setGeometry(488, 20, 15, 290);
-    m_image11->hide();
+    makeNameList(QRect(355, 20, 130, 290), QRect(488, 20, 15, 290));
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("MonthView1"));
     m_calendar->setGeometry(150, 60, 260, 190);
@@ -102,62 +92,21 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
 
     connect(m_createIncome, &LinkLabel::clicked, this, &TransactionEntryPanel::createincome_Click);
     connect(m_createExpense, &LinkLabel::clicked, this, &TransactionEntryPanel::createexpense_Click);
-    connect(m_type, &QComboBox::activated, this, &TransactionEntryPanel::cmbType_Click);
-    connect(m_type, &QComboBox::editTextChanged, this, &TransactionEntryPanel::cmbType_Change);
-    // Only a selected name counts: the list gives a current row to itself on getting the focus.
-    connect(m_names, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_filling && !m_names->selectedItems().isEmpty()) List1_Click();
-    });
     connect(m_date, &LinkLabel::clicked, this, &TransactionEntryPanel::lbldate_Click);
     connect(m_calendar, &QCalendarWidget::clicked, this, &TransactionEntryPanel::MonthView1_DateClick);
     connect(m_calendarExit, &QPushButton::clicked, this, &TransactionEntryPanel::MonthView1EXIT_Click);
     connect(m_save, &LinkLabel::clicked, this, &TransactionEntryPanel::lblSave_Click);
     connect(m_cancel, &LinkLabel::clicked, this, &TransactionEntryPanel::lblCancel_Click);
-    for (QObject *watched : std::initializer_list<QObject *>{m_value, m_note, m_names, m_type, m_calendar})
+    for (QObject *watched : std::initializer_list<QObject *>{m_value, m_note, m_names, m_calendar})
         watched->installEventFilter(this);
     setPicture(EntryKind::Income);
-}
-
-EntryKind TransactionEntryPanel::kind() const
-{
-    return EntryWidgets::kindOf(m_type);
-}
-
-void TransactionEntryPanel::setPicture(EntryKind kind)
-{
-    m_frameImage->setToolTip(EntryWidgets::pictureTip(kind));
-}
-
-void TransactionEntryPanel::fillNames(EntryKind kind)
-{
-    const QScopedValueRollback filling(m_filling, true);
-    EntryWidgets::fillNames(m_names, m_book ? MoneyTables::sortedNames(m_book->grid(), kind) : QStringList());
-}
-
-void TransactionEntryPanel::createincome_Click()
-{
-    openFrame(EntryKind::Income);
-}
-
-void TransactionEntryPanel::createexpense_Click()
-{
-    openFrame(EntryKind::Expense);
 }
 
 void TransactionEntryPanel::openFrame(EntryKind kind)
 {
     const bool income = kind == EntryKind::Income;
-    m_names->show();
-    m_image11->show();
-    fillNames(kind);
-    m_frame->show();
-    m_type->setEditText(MoneyTables::kindText(kind));
-    setPicture(kind);
-    m_numberName->setText(income ? QStringLiteral("Income Number:") : QStringLiteral("Expense Number:"));
-    m_number->setText(QStringLiteral("0"));
-    m_currentValue->setText(QStringLiteral("0"));
+    showFrame(m_frame, kind);
     m_value->setText(QStringLiteral("0"));
-    m_note->clear();
     m_createIncome->hide();
     m_createExpense->hide();
     m_label1->hide();
@@ -179,27 +128,9 @@ void TransactionEntryPanel::openFrame(EntryKind kind)
     lblCancel_Click();
 }
 
-void TransactionEntryPanel::cmbType_Click()
-{
-    if (const std::optional<EntryKind> shown = EntryWidgets::shownKind(m_type)) openFrame(*shown);
-}
-
-void TransactionEntryPanel::cmbType_Change()
-{
-    if (!EntryWidgets::shownKind(m_type)) createincome_Click();
-}
-
 void TransactionEntryPanel::List1_Click()
 {
-    const QList<QListWidgetItem *> selected = m_names->selectedItems();
-    if (selected.isEmpty() || !m_book) return;
-    const QString name = selected.first()->text();
-    m_names->setToolTip(name);
-    m_number->clear();
-    List &grid = m_book->grid();
-    const qint32 row = MoneyTables::findName(grid, kind(), name, 1);
-    if (row > 0) m_currentValue->setText(grid.GetItem(row, MoneyTables::currentColumn(kind())));
-    m_number->setText(QString::number(m_names->row(m_names->selectedItems().first()) + 1));
+    if (showPickedName() < 0) return;
     m_value->setFocus();
     // Without a focus change (a hidden window) the box is emptied all the same.
     AmountBox::emptyClipboard();
@@ -233,7 +164,7 @@ void TransactionEntryPanel::lblSave_Click()
     if (!m_book) return;
     TransactionEntry::Request request;
     request.kind = kind();
-    request.name = m_names->selectedItems().isEmpty() ? QString() : m_names->selectedItems().first()->text();
+    request.name = selectedName();
     request.amountText = m_value->text();
     request.date = m_date->text();
     request.note = m_note->text();
@@ -325,8 +256,6 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
             lblSave_Click();
             return true;
         }
-    } else if (watched == m_type && type == QEvent::KeyRelease) {
-        if (const std::optional<EntryKind> shown = EntryWidgets::shownKind(m_type)) setPicture(*shown);
     } else if (watched == m_calendar && type == QEvent::KeyPress) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             m_calendarExit->click();
@@ -336,7 +265,7 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
         m_save->setHovered(false);
         m_cancel->setHovered(false);
     }
-    return QWidget::eventFilter(watched, event);
+    return EntryPanel::eventFilter(watched, event);
 }
 
 void TransactionEntryPanel::mouseMoveEvent(QMouseEvent *event)
