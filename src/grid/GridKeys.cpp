@@ -59,6 +59,29 @@ int shiftState(Qt::KeyboardModifiers modifiers)
     return shift;
 }
 
+int mouseButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+int mouseButtons(Qt::MouseButtons buttons)
+{
+    int result = 0;
+    if (buttons & Qt::LeftButton) result |= 1;
+    if (buttons & Qt::RightButton) result |= 2;
+    if (buttons & Qt::MiddleButton) result |= 4;
+    return result;
+}
+
 EditorAction editorAction(int keyCode, int shift, qint32 selected, qint32 listCount)
 {
     if (keyCode == Up && selected > 1) return EditorAction::SelectPrevious;

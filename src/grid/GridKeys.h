@@ -30,6 +30,10 @@ enum ShiftMask
 // From a Qt key and modifiers; 0 for a key that has no classic code.
 int keyCode(int qtKey);
 int shiftState(Qt::KeyboardModifiers modifiers);
+// Mouse buttons the same classic way (1 left, 2 right, 4 middle): the one button that changed,
+// 0 for any other, or the mask of those held.
+int mouseButton(Qt::MouseButton button);
+int mouseButtons(Qt::MouseButtons buttons);
 
 // What a key pressed in a cell editor does.
 enum class EditorAction

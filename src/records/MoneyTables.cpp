@@ -3,6 +3,8 @@
 #include "grid/List.h"
 #include "records/AmountText.h"
 
+#include <algorithm>
+
 QString MoneyTables::kindText(EntryKind kind)
 {
     return kind == EntryKind::Income ? QStringLiteral("Income") : QStringLiteral("Expense");
@@ -44,6 +46,15 @@ QStringList MoneyTables::names(const List &grid, EntryKind kind)
         const QString &name = grid.cellAt(r, column).Text;
         if (!name.isEmpty()) list << name;
     }
+    return list;
+}
+
+QStringList MoneyTables::sortedNames(const List &grid, EntryKind kind)
+{
+    QStringList list = names(grid, kind);
+    std::stable_sort(list.begin(), list.end(), [](const QString &a, const QString &b) {
+        return QString::localeAwareCompare(a, b) < 0;
+    });
     return list;
 }
 

@@ -55,6 +55,8 @@ public:
     static qint32 findName(List &grid, EntryKind kind, const QString &name, qint32 startAfter = 0);
     // Every name of the table in grid order (the windows' lists sort them).
     static QStringList names(const List &grid, EntryKind kind);
+    // The names as the windows list them: in the user's locale order, equal ones in grid order.
+    static QStringList sortedNames(const List &grid, EntryKind kind);
 
     static double total(const List &grid, int row);
     static void setTotal(List &grid, int row, double value);

@@ -533,6 +533,9 @@ void TestGridGeometry::keyCodes()
     QCOMPARE(keyCode(Qt::Key_F1), 112);
     QCOMPARE(shiftState(Qt::ControlModifier), 2);
     QCOMPARE(shiftState(Qt::ShiftModifier | Qt::AltModifier), 5);
+    QCOMPARE(mouseButton(Qt::RightButton), 2);
+    QCOMPARE(mouseButton(Qt::BackButton), 0);
+    QCOMPARE(mouseButtons(Qt::LeftButton | Qt::MiddleButton | Qt::BackButton), 5);
 }
 
 QTEST_APPLESS_MAIN(TestGridGeometry)

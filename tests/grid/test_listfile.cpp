@@ -1,7 +1,7 @@
 #include "grid/GridFileFormat.h"
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
-#include "grid/ListViewHooks.h"
+#include "support/QuietView.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -63,19 +63,11 @@ public:
     int asked = 0;
 };
 
-class CountingView : public ListViewHooks
+class CountingView : public QuietView
 {
 public:
     void renderColumn(int stol) override { renders << stol; }
     void setScrollers() override { ++scrollers; }
-    void fitRowNumbers() override {}
-    void placeHeaders() override {}
-    void endEdit() override {}
-    void columnLoaded(int) override {}
-    void columnUnloaded(int) override {}
-    void layoutChanged() override {}
-    void selectRow(qint32, int) override {}
-    void focusScrollStrip() override {}
     QList<int> renders;
     int scrollers = 0;
 };

@@ -1,27 +1,18 @@
 #include "grid/GridSearchParameters.h"
 #include "grid/List.h"
-#include "grid/ListViewHooks.h"
+#include "support/QuietView.h"
 
 #include <QtTest>
 
 namespace {
-class MarkingView : public ListViewHooks
+class MarkingView : public QuietView
 {
 public:
-    void renderColumn(int) override {}
-    void setScrollers() override {}
-    void fitRowNumbers() override {}
-    void placeHeaders() override {}
-    void endEdit() override {}
-    void columnLoaded(int) override {}
-    void columnUnloaded(int) override {}
-    void layoutChanged() override {}
     void selectRow(qint32 row, int column) override
     {
         selectedRow = row;
         selectedColumn = column;
     }
-    void focusScrollStrip() override {}
     void markFound(int column, int start, int length) override
     {
         markColumn = column;

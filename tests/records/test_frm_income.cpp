@@ -6,6 +6,7 @@
 #include "shell/ui/Penvara.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
+#include "support/WindowControls.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -43,19 +44,16 @@ private slots:
 private:
     template <typename T> T *child(const char *name) const
     {
-        T *w = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
-        return w;
+        return windowcontrols::child<T>(m_window, name);
     }
-    void click(const char *link) { QTest::mouseClick(child<QLabel>(link), Qt::LeftButton); }
-    void pickName(const QString &name);
+    void click(const char *link) { windowcontrols::click(m_window, link); }
+    void pickName(const QString &name) { windowcontrols::pickName(child<QListWidget>("List1"), name); }
     void type(const char *box, const QString &text)
     {
         child<QLineEdit>(box)->clear();
         QTest::keyClicks(child<QLineEdit>(box), text);
     }
-    const List &loaded();
-    List m_file;
+    const List &loaded() { return m_program->loadedDataFile(); }
 
     std::unique_ptr<RecordsProgram> m_program;
     frmIncome *m_window = nullptr;
@@ -72,20 +70,6 @@ void TestFrmIncome::init()
 void TestFrmIncome::cleanup()
 {
     m_program.reset();
-}
-
-void TestFrmIncome::pickName(const QString &name)
-{
-    auto *list = child<QListWidget>("List1");
-    const auto items = list->findItems(name, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
-}
-
-const List &TestFrmIncome::loaded()
-{
-    if (!RecordsProgram::loadDataFile(m_file)) qFatal("the data file did not load");
-    return m_file;
 }
 
 void TestFrmIncome::createsIncomesAndExpenses()
@@ -257,8 +241,7 @@ void TestFrmIncome::adjustsBalance()
     QVERIFY(!child<QFrame>("AdjustBalanceFrame")->isVisible());
     QVERIFY(child<QLabel>("createincome")->isVisible());
     QCOMPARE(m_window->helpTopic(), QStringLiteral("Setup.htm"));
-    loaded();
-    const List &file = m_file;
+    const List &file = loaded();
     QCOMPARE(datagrid::totals(file), QStringLiteral("80.5|0100.50|20"));
     QCOMPARE(datagrid::cells(file, 2, 9, 14),
              QStringLiteral("3/14/2026|Adjustment|0100.50|20|80.5|Adjustment"));

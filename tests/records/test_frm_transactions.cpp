@@ -6,6 +6,7 @@
 #include "shell/ui/Penvara.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
+#include "support/WindowControls.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -37,12 +38,10 @@ private slots:
 private:
     template <typename T> T *child(const char *name) const
     {
-        T *w = m_window->findChild<T *>(QString::fromLatin1(name));
-        if (!w) qFatal("no control %s", name);
-        return w;
+        return windowcontrols::child<T>(m_window, name);
     }
-    void click(const char *link) { QTest::mouseClick(child<QLabel>(link), Qt::LeftButton); }
-    void pickName(const QString &name);
+    void click(const char *link) { windowcontrols::click(m_window, link); }
+    void pickName(const QString &name) { windowcontrols::pickName(child<QListWidget>("List1"), name); }
 
     std::unique_ptr<RecordsProgram> m_program;
     frmTransactions *m_window = nullptr;
@@ -68,14 +67,6 @@ void TestFrmTransactions::init()
 void TestFrmTransactions::cleanup()
 {
     m_program.reset();
-}
-
-void TestFrmTransactions::pickName(const QString &name)
-{
-    auto *list = child<QListWidget>("List1");
-    const auto items = list->findItems(name, Qt::MatchExactly);
-    QCOMPARE(items.size(), 1);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(items.first()).center());
 }
 
 void TestFrmTransactions::recordsIncomeThenExpense()

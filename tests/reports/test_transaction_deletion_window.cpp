@@ -33,11 +33,10 @@ private slots:
 
 private:
     void clickDelete() { QTest::mouseClick(m_reports->imgDeleteTransaction, Qt::LeftButton); }
-    const List &loaded();
+    const List &loaded() { return m_program->loadedDataFile(); }
 
     std::unique_ptr<RecordsProgram> m_program;
     frmReports *m_reports = nullptr;
-    List m_file;
 };
 
 void TestTransactionDeletionWindow::init()
@@ -61,12 +60,6 @@ void TestTransactionDeletionWindow::init()
 void TestTransactionDeletionWindow::cleanup()
 {
     m_program.reset();
-}
-
-const List &TestTransactionDeletionWindow::loaded()
-{
-    if (!RecordsProgram::loadDataFile(m_file)) qFatal("the data file did not load");
-    return m_file;
 }
 
 void TestTransactionDeletionWindow::handOverFromSetupWindow()

@@ -1,8 +1,8 @@
 #include "grid/List.h"
 #include "shell/BackupFile.h"
 #include "shell/RestoreCheck.h"
+#include "support/BackupHome.h"
 #include "support/DataFileMaker.h"
-#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,53 +15,41 @@ class TestBackupFile : public QObject
     Q_OBJECT
 
 private:
-    QString m_home;
-    QString m_dataFile;
-    QString m_backups;
-    QByteArray m_dataBytes;
+    BackupHome m_files;
 
 private slots:
-    void init()
-    {
-        m_home = testhome::fresh();
-        m_backups = m_home + QStringLiteral("/System/Vok/Backups");
-        QVERIFY(QDir().mkpath(m_backups));
-        m_dataFile = m_home + QStringLiteral("/System/Vok/0.pnvr");
-        QVERIFY(
-            dfm::write(m_dataFile, dfm::passwordHash(QStringLiteral("Secret 1")), QStringLiteral("1250.5")));
-        m_dataBytes = dfm::read(m_dataFile);
-        QVERIFY(!m_dataBytes.isEmpty());
-    }
+    void init() { QVERIFY(m_files.make(QStringLiteral("Secret 1"), QStringLiteral("1250.5"))); }
 
     void backupAndRestoreRoundTrip()
     {
         // The backup is the data file byte for byte, under exactly the name given.
-        const QString backup = m_backups + QStringLiteral("/March");
-        QCOMPARE(BackupFile::save(m_dataFile, backup), BackupFile::Result::Saved);
-        QCOMPARE(dfm::read(backup), m_dataBytes);
+        const QString backup = m_files.backups + QStringLiteral("/March");
+        QCOMPARE(BackupFile::save(m_files.dataFile, backup), BackupFile::Result::Saved);
+        QCOMPARE(dfm::read(backup), m_files.dataBytes);
         QVERIFY(!QFile::exists(backup + QStringLiteral(".pvbk")));
 
         // The data moves on; the restore brings the backed-up state back.
-        QVERIFY(dfm::write(m_dataFile, dfm::passwordHash(QStringLiteral("Other")), QStringLiteral("7")));
+        QVERIFY(
+            dfm::write(m_files.dataFile, dfm::passwordHash(QStringLiteral("Other")), QStringLiteral("7")));
         RestoreCheck restore;
         QVERIFY(restore.load(backup));
         QCOMPARE(restore.grid().GetItem(2, 2), QStringLiteral("1250.5"));
         QVERIFY(!restore.passwordMatches(QStringLiteral("Other")));
         QVERIFY(restore.passwordMatches(QStringLiteral("Secret 1")));
-        QVERIFY(restore.copyOverDataFile(m_dataFile));
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QVERIFY(restore.copyOverDataFile(m_files.dataFile));
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
 
         List reloaded;
-        QCOMPARE(reloaded.OpenFile(m_dataFile), ListLoadResult::Loaded);
+        QCOMPARE(reloaded.OpenFile(m_files.dataFile), ListLoadResult::Loaded);
         QCOMPARE(reloaded.GetItem(1, 3), QStringLiteral("Salary"));
     }
 
     void savingOverAnEarlierBackupReplacesItWhole()
     {
-        const QString backup = m_backups + QStringLiteral("/Backup File.pvbk");
+        const QString backup = m_files.backups + QStringLiteral("/Backup File.pvbk");
         QVERIFY(dfm::writeBytes(backup, QByteArray(100000, 'o')));
-        QCOMPARE(BackupFile::save(m_dataFile, backup), BackupFile::Result::Saved);
-        QCOMPARE(dfm::read(backup), m_dataBytes);
+        QCOMPARE(BackupFile::save(m_files.dataFile, backup), BackupFile::Result::Saved);
+        QCOMPARE(dfm::read(backup), m_files.dataBytes);
     }
 
     void backupOntoTheDataFileIsRefused_data()
@@ -75,24 +63,26 @@ private slots:
     void backupOntoTheDataFileIsRefused()
     {
         QFETCH(QString, relative);
-        QVERIFY(QFile::link(m_dataFile, m_home + QStringLiteral("/link.pvbk")));
-        QCOMPARE(BackupFile::save(m_dataFile, m_home + relative), BackupFile::Result::SameAsDataFile);
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QVERIFY(QFile::link(m_files.dataFile, m_files.home + QStringLiteral("/link.pvbk")));
+        QCOMPARE(BackupFile::save(m_files.dataFile, m_files.home + relative),
+                 BackupFile::Result::SameAsDataFile);
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
     void failedBackupKeepsTheEarlierFile()
     {
         // A folder where the file should be: nothing can be written, nothing is lost.
-        const QString blocked = m_backups + QStringLiteral("/blocked.pvbk");
+        const QString blocked = m_files.backups + QStringLiteral("/blocked.pvbk");
         QVERIFY(QDir().mkpath(blocked));
-        QCOMPARE(BackupFile::save(m_dataFile, blocked), BackupFile::Result::WriteFailed);
+        QCOMPARE(BackupFile::save(m_files.dataFile, blocked), BackupFile::Result::WriteFailed);
         QVERIFY(QFileInfo(blocked).isDir());
-        QCOMPARE(BackupFile::save(m_dataFile, m_home + QStringLiteral("/no/such/folder/b.pvbk")),
+        QCOMPARE(BackupFile::save(m_files.dataFile, m_files.home + QStringLiteral("/no/such/folder/b.pvbk")),
                  BackupFile::Result::WriteFailed);
-        QCOMPARE(BackupFile::save(m_home + QStringLiteral("/missing.pnvr"), m_backups + QStringLiteral("/x")),
+        QCOMPARE(BackupFile::save(m_files.home + QStringLiteral("/missing.pnvr"),
+                                  m_files.backups + QStringLiteral("/x")),
                  BackupFile::Result::SourceUnreadable);
-        QVERIFY(!QFile::exists(m_backups + QStringLiteral("/x")));
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QVERIFY(!QFile::exists(m_files.backups + QStringLiteral("/x")));
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
     void notADataFileIsRefused_data()
@@ -111,14 +101,14 @@ private slots:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, exists);
-        const QString backup = m_backups + QStringLiteral("/bad.pvbk");
+        const QString backup = m_files.backups + QStringLiteral("/bad.pvbk");
         if (exists) QVERIFY(dfm::writeBytes(backup, content));
         RestoreCheck restore;
         QVERIFY(!restore.load(backup));
         QVERIFY(!restore.isLoaded());
         QVERIFY(!restore.passwordMatches(QString()));
-        QVERIFY(!restore.copyOverDataFile(m_dataFile));
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QVERIFY(!restore.copyOverDataFile(m_files.dataFile));
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
     void passwordIsCheckedExactly_data()
@@ -147,13 +137,13 @@ private slots:
         QFETCH(QString, stored);
         QFETCH(QString, typed);
         QFETCH(bool, accepted);
-        const QString backup = m_backups + QStringLiteral("/pw.pvbk");
+        const QString backup = m_files.backups + QStringLiteral("/pw.pvbk");
         QVERIFY(dfm::write(backup, stored.isEmpty() ? QString() : dfm::passwordHash(stored),
                            QStringLiteral("1")));
         RestoreCheck restore;
         QVERIFY(restore.load(backup));
         QCOMPARE(restore.passwordMatches(typed), accepted);
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
     void storedClearTextIsComparedExactly()
@@ -165,15 +155,15 @@ private slots:
 
     void failedCopyLeavesTheDataFile()
     {
-        const QString backup = m_backups + QStringLiteral("/ok.pvbk");
-        QCOMPARE(BackupFile::save(m_dataFile, backup), BackupFile::Result::Saved);
+        const QString backup = m_files.backups + QStringLiteral("/ok.pvbk");
+        QCOMPARE(BackupFile::save(m_files.dataFile, backup), BackupFile::Result::Saved);
         RestoreCheck restore;
         QVERIFY(restore.load(backup));
-        const QString blocked = m_home + QStringLiteral("/System/Vok/blocked");
+        const QString blocked = m_files.home + QStringLiteral("/System/Vok/blocked");
         QVERIFY(QDir().mkpath(blocked));
         QVERIFY(!restore.copyOverDataFile(blocked));
-        QVERIFY(!restore.copyOverDataFile(m_home + QStringLiteral("/gone/0.pnvr")));
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QVERIFY(!restore.copyOverDataFile(m_files.home + QStringLiteral("/gone/0.pnvr")));
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 };
 

@@ -2,9 +2,9 @@
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/frmBackup.h"
+#include "support/BackupHome.h"
 #include "support/DataFileMaker.h"
 #include "support/RecordingPrompter.h"
-#include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,10 +21,7 @@ class TestBackupWindow : public QObject
     Q_OBJECT
 
 private:
-    QString m_home;
-    QString m_dataFile;
-    QString m_backups;
-    QByteArray m_dataBytes;
+    BackupHome m_files;
     QList<int> m_ends;
     QList<QStringList> m_starts; // program, then its arguments
     std::unique_ptr<Penvara> m_app;
@@ -42,7 +39,7 @@ private:
     // A backup of other data, with its own password; returns its path.
     QString otherBackup(const QString &password = QStringLiteral("Backup pw"))
     {
-        const QString path = m_backups + QStringLiteral("/Older.pvbk");
+        const QString path = m_files.backups + QStringLiteral("/Older.pvbk");
         if (!dfm::write(path, dfm::passwordHash(password), QStringLiteral("99"))) return QString();
         return path;
     }
@@ -60,12 +57,7 @@ private:
 private slots:
     void init()
     {
-        m_home = testhome::fresh();
-        m_backups = m_home + QStringLiteral("/System/Vok/Backups");
-        QVERIFY(QDir().mkpath(m_backups));
-        m_dataFile = m_home + QStringLiteral("/System/Vok/0.pnvr");
-        QVERIFY(dfm::write(m_dataFile, dfm::passwordHash(QStringLiteral("Now")), QStringLiteral("10")));
-        m_dataBytes = dfm::read(m_dataFile);
+        QVERIFY(m_files.make(QStringLiteral("Now"), QStringLiteral("10")));
         m_ends.clear();
         m_starts.clear();
         SpreadsheetProbe::setCheck([] { return false; });
@@ -97,16 +89,16 @@ private slots:
     {
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
-        const QString target = m_backups + QStringLiteral("/Backup File");
+        const QString target = m_files.backups + QStringLiteral("/Backup File");
         prompter.answerFile(target);
         panel->savebackup_Click();
         QVERIFY(prompter.messages.isEmpty());
-        QCOMPARE(dfm::read(target), m_dataBytes);
-        QVERIFY(QFileInfo::exists(m_home + QStringLiteral("/System/UVEN")));
+        QCOMPARE(dfm::read(target), m_files.dataBytes);
+        QVERIFY(QFileInfo::exists(m_files.home + QStringLiteral("/System/UVEN")));
         const Prompter::FileRequest &request = prompter.fileRequests.constFirst();
         QCOMPARE(request.title, QStringLiteral("Save Backup File "));
         QCOMPARE(request.fileName, QStringLiteral("Backup File"));
-        QCOMPARE(request.directory, m_home + QStringLiteral("/System/Vok/Backups/"));
+        QCOMPARE(request.directory, m_files.home + QStringLiteral("/System/Vok/Backups/"));
         QCOMPARE(request.filters, QStringList(QStringLiteral("Penvara Backups(*.pvbk)")));
     }
 
@@ -119,7 +111,7 @@ private slots:
         QCOMPARE(prompter.texts(), QStringList(QStringLiteral("Backup was not saved!")));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Exclamation);
         QCOMPARE(prompter.last().title, QStringLiteral("Backup File"));
-        QCOMPARE(QDir(m_backups).entryList(QDir::Files), QStringList());
+        QCOMPARE(QDir(m_files.backups).entryList(QDir::Files), QStringList());
     }
 
     void saveOverAnExistingFile_data()
@@ -134,7 +126,7 @@ private slots:
         QFETCH(Answer, answer);
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
-        const QString target = m_backups + QStringLiteral("/Old.pvbk");
+        const QString target = m_files.backups + QStringLiteral("/Old.pvbk");
         QVERIFY(dfm::writeBytes(target, "old backup"));
         prompter.answerFile(target);
         prompter.answer(answer);
@@ -142,7 +134,7 @@ private slots:
         QCOMPARE(prompter.texts(), QStringList(QStringLiteral("Backup ") + target +
                                                QStringLiteral(" already exist. Replace this file?")));
         QCOMPARE(prompter.last().buttons, Prompter::Buttons::YesNo);
-        QCOMPARE(dfm::read(target), answer == Answer::Yes ? m_dataBytes : QByteArray("old backup"));
+        QCOMPARE(dfm::read(target), answer == Answer::Yes ? m_files.dataBytes : QByteArray("old backup"));
     }
 
     void saveRefusals_data()
@@ -158,12 +150,12 @@ private slots:
         QFETCH(QString, relative);
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
-        prompter.answerFile(m_home + relative);
+        prompter.answerFile(m_files.home + relative);
         panel->savebackup_Click();
         QCOMPARE(prompter.texts(), QStringList(frmBackup::deviceMessage()));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.last().title, QStringLiteral("Backup was not saved!"));
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
     void loadDeclinedOpensNoDialog()
@@ -193,7 +185,7 @@ private slots:
         QFETCH(QByteArray, content);
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
-        const QString backup = m_backups + QStringLiteral("/bad.pvbk");
+        const QString backup = m_files.backups + QStringLiteral("/bad.pvbk");
         QVERIFY(dfm::writeBytes(backup, content));
         prompter.answer(Answer::Yes);
         prompter.answerFile(backup);
@@ -202,7 +194,7 @@ private slots:
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.fileRequests.constFirst().title, QStringLiteral("Load Backup File"));
         QVERIFY(!frame(panel)->isVisible());
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
     void loadCancelledOrMissingIsSilent()
@@ -213,7 +205,7 @@ private slots:
         prompter.answerFile(std::nullopt);
         panel->loadbackup_Click();
         prompter.answer(Answer::Yes);
-        prompter.answerFile(m_backups + QStringLiteral("/not there.pvbk"));
+        prompter.answerFile(m_files.backups + QStringLiteral("/not there.pvbk"));
         panel->loadbackup_Click();
         QCOMPARE(prompter.messages.size(), 2); // the two first questions only
         QVERIFY(!frame(panel)->isVisible());
@@ -233,7 +225,7 @@ private slots:
         QVERIFY(!frame(panel)->isVisible());
         QVERIFY(m_starts.isEmpty());
         QVERIFY(m_ends.isEmpty());
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
         // The box keeps what was typed for the next attempt.
         QCOMPARE(box(panel)->text(), QStringLiteral("backup pw"));
     }
@@ -253,7 +245,7 @@ private slots:
         QCOMPARE(m_starts.constFirst(), QStringList(QCoreApplication::applicationFilePath()));
         QCOMPARE(m_ends, QList<int>({0}));
         QVERIFY(!frame(panel)->isVisible());
-        QCOMPARE(dfm::read(m_dataFile), dfm::read(backup));
+        QCOMPARE(dfm::read(m_files.dataFile), dfm::read(backup));
     }
 
     void closingTheFrameAbandonsTheRestore()
@@ -266,7 +258,7 @@ private slots:
         QVERIFY(!panel->restore().isLoaded());
         box(panel)->setText(QStringLiteral("Backup pw"));
         panel->lblEnter_Click(); // nothing is waiting for a password any more
-        QCOMPARE(dfm::read(m_dataFile), m_dataBytes);
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
     void failedCopyDoesNotRestart()
@@ -275,8 +267,8 @@ private slots:
         frmBackup *panel = makePanel();
         loadUpTo(panel, prompter, otherBackup());
         // The data file's place is taken by a folder: nothing can be written there.
-        QVERIFY(QFile::remove(m_dataFile));
-        QVERIFY(QDir().mkpath(m_dataFile));
+        QVERIFY(QFile::remove(m_files.dataFile));
+        QVERIFY(QDir().mkpath(m_files.dataFile));
         box(panel)->setText(QStringLiteral("Backup pw"));
         panel->lblEnter_Click();
         QCOMPARE(prompter.texts().last(), frmBackup::copyFailedMessage());

@@ -45,6 +45,13 @@ bool RecordsProgram::loadDataFile(List &grid)
     return grid.OpenFile(ProgramFolder::dataFile()) == ListLoadResult::Loaded;
 }
 
+const List &RecordsProgram::loadedDataFile()
+{
+    if (!m_loaded) m_loaded = std::make_unique<List>();
+    if (!loadDataFile(*m_loaded)) qFatal("the data file did not load");
+    return *m_loaded;
+}
+
 void RecordsProgram::breakSaves()
 {
     // The data file's folder turns into a file: nothing can be written below it.

@@ -27,10 +27,14 @@ public:
     void save();
     // The data file loaded afresh into `grid`; false when it did not load.
     static bool loadDataFile(List &grid);
+    // The data file loaded afresh, always into the same list, so that a reference taken earlier
+    // sees the latest load; ends the test program when the file does not load.
+    const List &loadedDataFile();
     // Makes every save of the data file fail until allowSaves().
     void breakSaves();
     void allowSaves();
 
 private:
     std::unique_ptr<Penvara> m_app;
+    std::unique_ptr<List> m_loaded;
 };

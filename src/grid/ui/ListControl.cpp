@@ -22,29 +22,6 @@ constexpr int DesignStripWidth = 86; // the row-number strip before it is first 
 constexpr int ArrowInset = 3;
 constexpr int PressedArrowInset = 4;
 
-int mouseButton(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
-
-int heldButtons(Qt::MouseButtons buttons)
-{
-    int result = 0;
-    if (buttons & Qt::LeftButton) result |= 1;
-    if (buttons & Qt::RightButton) result |= 2;
-    if (buttons & Qt::MiddleButton) result |= 4;
-    return result;
-}
-
 // The arrow pictures, 9 x 9: a small triangle pointing up, down, left or right.
 QPixmap arrowPicture(int direction, bool enabled)
 {
@@ -723,7 +700,7 @@ bool ListControl::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const int button = mouseButton(mouse->button());
+        const int button = gridkeys::mouseButton(mouse->button());
         if (vertical)
             verticalPress(button, mouse->position().y());
         else
@@ -732,7 +709,7 @@ bool ListControl::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        const int button = heldButtons(mouse->buttons());
+        const int button = gridkeys::mouseButtons(mouse->buttons());
         if (vertical)
             verticalDrag(button, mouse->position().y());
         else
@@ -981,8 +958,8 @@ void ListControl::scrollColumnIntoView(int e)
 void ListControl::mousePressEvent(QMouseEvent *event)
 {
     const QPointF pos = event->position();
-    const gridgeo::GridPress press =
-        gridgeo::pressOnGrid(mouseButton(event->button()), pos.x(), pos.y(), viewState(), columnSpans());
+    const gridgeo::GridPress press = gridgeo::pressOnGrid(gridkeys::mouseButton(event->button()), pos.x(),
+                                                          pos.y(), viewState(), columnSpans());
     if (press.kind == gridgeo::GridPress::Splitter) {
         m_splitColumn = press.column;
         m_PicSpl->move(press.splitterLeft, List::HeaderHeight);

@@ -12,20 +12,6 @@
 
 namespace {
 constexpr qint32 Face = 0xD4D4D4;
-
-int buttonNumber(Qt::MouseButton button)
-{
-    switch (button) {
-    case Qt::LeftButton:
-        return 1;
-    case Qt::RightButton:
-        return 2;
-    case Qt::MiddleButton:
-        return 4;
-    default:
-        return 0;
-    }
-}
 } // namespace
 
 cmdButton::cmdButton(QWidget *parent) : QWidget(parent)
@@ -139,11 +125,8 @@ void cmdButton::mouseMoveEvent(QMouseEvent *event)
     } else {
         placeCaption();
     }
-    int buttons = 0;
-    if (event->buttons() & Qt::LeftButton) buttons |= 1;
-    if (event->buttons() & Qt::RightButton) buttons |= 2;
-    if (event->buttons() & Qt::MiddleButton) buttons |= 4;
-    emit MouseMove(buttons, gridkeys::shiftState(event->modifiers()), pos.x(), pos.y());
+    emit MouseMove(gridkeys::mouseButtons(event->buttons()), gridkeys::shiftState(event->modifiers()),
+                   pos.x(), pos.y());
 }
 
 void cmdButton::mouseReleaseEvent(QMouseEvent *event)
@@ -154,7 +137,8 @@ void cmdButton::mouseReleaseEvent(QMouseEvent *event)
     m_showsRaised = false;
     placeCaption();
     update();
-    emit MouseUp(buttonNumber(event->button()), gridkeys::shiftState(event->modifiers()), pos.x(), pos.y());
+    emit MouseUp(gridkeys::mouseButton(event->button()), gridkeys::shiftState(event->modifiers()), pos.x(),
+                 pos.y());
 }
 
 void cmdButton::keyPressEvent(QKeyEvent *event)

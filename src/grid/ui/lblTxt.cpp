@@ -19,15 +19,6 @@ bool isBreak(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
-int mouseButtons(Qt::MouseButtons buttons)
-{
-    int result = 0;
-    if (buttons & Qt::LeftButton) result |= 1;
-    if (buttons & Qt::RightButton) result |= 2;
-    if (buttons & Qt::MiddleButton) result |= 4;
-    return result;
-}
-
 } // namespace
 
 lblTxt::lblTxt(QWidget *parent) : QWidget(parent)
@@ -223,7 +214,7 @@ bool lblTxt::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        emit MouseMove(mouseButtons(mouse->buttons()), gridkeys::shiftState(mouse->modifiers()),
+        emit MouseMove(gridkeys::mouseButtons(mouse->buttons()), gridkeys::shiftState(mouse->modifiers()),
                        mouse->position().x(), mouse->position().y());
         break;
     }

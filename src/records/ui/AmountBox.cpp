@@ -24,3 +24,17 @@ void AmountBox::emptyClipboard()
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard()) clipboard->clear();
 }
+
+bool AmountBox::guards(const QLineEdit *box, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::MouseButtonPress:
+        emptyClipboard();
+        return false;
+    case QEvent::KeyPress:
+        return refuses(box, static_cast<const QKeyEvent *>(event));
+    default:
+        return false;
+    }
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+class QEvent;
 class QKeyEvent;
 class QLineEdit;
 
@@ -11,4 +12,7 @@ public:
     // True when the key must be dropped: a character the amount key rule refuses, or a paste.
     static bool refuses(const QLineEdit *box, const QKeyEvent *event);
     static void emptyClipboard();
+    // For an amount box's event filter: empties the clipboard as the box takes the focus or a
+    // click, and says whether a key press must be dropped.
+    static bool guards(const QLineEdit *box, QEvent *event);
 };

@@ -21,18 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-
 namespace {
-QLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
 LinkLabel *makeLink(const QString &name, const QString &caption, QWidget *parent, const QRect &place)
 {
     auto *link = new LinkLabel(name, caption, LinkLabel::Hover::Underline, parent);
@@ -54,7 +43,7 @@ void failedSave()
 }
 } // namespace
 
-SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
+SetupTasksPanel::SetupTasksPanel(QWidget *parent) : EntryPanel(parent)
 {
     setMouseTracking(true);
     m_label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("Pick a setup task..."), this,
@@ -80,11 +69,7 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
     m_editor->setMouseTracking(true);
     m_editor->hide();
     auto *image10 = makeLabel(QStringLiteral("Image10"), QString(), m_editor, twips::rect(0, 0, 4800, 4600));
-    m_type = new QComboBox(m_editor);
-    m_type->setObjectName(QStringLiteral("cmbType"));
-    m_type->setEditable(true);
-    m_type->addItems({QStringLiteral("Income"), QStringLiteral("Expense")});
-    m_type->setEditText(QStringLiteral("Income"));
+    makeTypeCombo(m_editor);
     m_type->setGeometry(twips::rect(240, 240, 1800, 315));
     m_frameImage =
         makeLabel(QStringLiteral("FrameImage"), QString(), m_editor, twips::rect(3800, 120, 900, 800));
@@ -114,19 +99,9 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
     for (QLabel *link :
          {static_cast<QLabel *>(m_save), static_cast<QLabel *>(m_delete), static_cast<QLabel *>(m_cancel)})
         link->setAlignment(Qt::AlignCenter);
-    auto *incomeImage = makeLabel(QStringLiteral("IncomeImage"), QString(), this, QRect());
-    incomeImage->setToolTip(QStringLiteral("Incomes"));
-    incomeImage->hide();
-    auto *expenseImage = makeLabel(QStringLiteral("ExpenseImage"), QString(), this, QRect());
-    expenseImage->setToolTip(QStringLiteral("Expenses"));
-    expenseImage->hide();
+    makeKindPictures();
 
-    m_names = new QListWidget(this);
-    m_names->setObjectName(QStringLiteral("List1"));
-    m_names->setGeometry(twips::rect(4900, 0, 2300, 4600));
-    m_names->hide();
-    m_image11 = makeLabel(QStringLiteral("Image11"), QString(), this, twips::rect(7250, 0, 300, 4600));
-    m_image11->hide();
+    makeNameList(twips::rect(4900, 0, 2300, 4600), twips::rect(7250, 0, 300, 4600));
     m_callIncome = new QPushButton(QStringLiteral("CallIncome"), this);
     m_callIncome->setObjectName(QStringLiteral("CallIncome"));
     m_callIncome->hide();
@@ -181,51 +156,16 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : QWidget(parent)
     connect(m_language, &LinkLabel::clicked, this, &SetupTasksPanel::languageSupportRequested);
     connect(m_callIncome, &QPushButton::clicked, this, &SetupTasksPanel::CallIncome_Click);
     connect(m_callExpense, &QPushButton::clicked, this, &SetupTasksPanel::CallExpense_Click);
-    connect(m_type, &QComboBox::activated, this, &SetupTasksPanel::cmbType_Click);
-    connect(m_type, &QComboBox::editTextChanged, this, &SetupTasksPanel::cmbType_Change);
-    // Only a selected name counts: the list gives a current row to itself on getting the focus.
-    connect(m_names, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_filling && !m_names->selectedItems().isEmpty()) List1_Click();
-    });
     connect(m_save, &LinkLabel::clicked, this, &SetupTasksPanel::lblSave_Click);
     connect(m_delete, &LinkLabel::clicked, this, &SetupTasksPanel::lbldelete_Click);
     connect(m_cancel, &LinkLabel::clicked, this, &SetupTasksPanel::lblCancel_Click);
     connect(m_adjustSave, &LinkLabel::clicked, this, &SetupTasksPanel::lblAdjust_Click);
     connect(m_adjustClose, &LinkLabel::clicked, this, &SetupTasksPanel::lblCloseAdjust_Click);
     for (QObject *watched :
-         std::initializer_list<QObject *>{m_userName, m_note, m_names, m_type, image2, image10, m_adjust,
-                                          image3, image7, m_newIncome, m_newExpense, m_newBalance})
+         std::initializer_list<QObject *>{m_userName, m_note, m_names, image2, image10, m_adjust, image3,
+                                          image7, m_newIncome, m_newExpense, m_newBalance})
         watched->installEventFilter(this);
     setPicture(EntryKind::Income);
-}
-
-EntryKind SetupTasksPanel::kind() const
-{
-    return m_type->currentText() == QLatin1String("Expense") ? EntryKind::Expense : EntryKind::Income;
-}
-
-void SetupTasksPanel::setPicture(EntryKind kind)
-{
-    m_frameImage->setToolTip(kind == EntryKind::Income ? QStringLiteral("Incomes")
-                                                       : QStringLiteral("Expenses"));
-}
-
-QString SetupTasksPanel::selectedName() const
-{
-    return m_names->selectedItems().isEmpty() ? QString() : m_names->selectedItems().first()->text();
-}
-
-void SetupTasksPanel::fillNames(EntryKind kind)
-{
-    QStringList names = m_book ? MoneyTables::names(m_book->grid(), kind) : QStringList();
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
-    m_filling = true;
-    m_names->clear();
-    m_names->addItems(names);
-    m_names->setCurrentRow(-1);
-    m_filling = false;
 }
 
 void SetupTasksPanel::showTaskMenu(bool on)
@@ -246,31 +186,11 @@ void SetupTasksPanel::hideFontPanel()
     if (QWidget *fonts = window()->findChild<QWidget *>(QStringLiteral("languageframe"))) fonts->hide();
 }
 
-void SetupTasksPanel::createincome_Click()
+void SetupTasksPanel::openFrame(EntryKind kind)
 {
-    openEditor(EntryKind::Income);
-}
-
-void SetupTasksPanel::createexpense_Click()
-{
-    openEditor(EntryKind::Expense);
-}
-
-void SetupTasksPanel::openEditor(EntryKind kind)
-{
-    m_image11->show();
-    m_names->show();
-    fillNames(kind);
-    m_editor->show();
-    m_type->setEditText(MoneyTables::kindText(kind));
-    setPicture(kind);
+    showFrame(m_editor, kind);
     m_userName->setFocus();
-    m_numberName->setText(kind == EntryKind::Income ? QStringLiteral("Income Number:")
-                                                    : QStringLiteral("Expense Number:"));
-    m_number->setText(QStringLiteral("0"));
-    m_currentValue->setText(QStringLiteral("0"));
     m_userName->clear();
-    m_note->clear();
     showTaskMenu(false);
     m_adjust->hide();
 }
@@ -289,34 +209,12 @@ void SetupTasksPanel::CallExpense_Click()
     createexpense_Click();
 }
 
-void SetupTasksPanel::cmbType_Click()
-{
-    if (m_type->currentText() == QLatin1String("Income"))
-        createincome_Click();
-    else if (m_type->currentText() == QLatin1String("Expense"))
-        createexpense_Click();
-}
-
-void SetupTasksPanel::cmbType_Change()
-{
-    const QString text = m_type->currentText();
-    if (text != QLatin1String("Income") && text != QLatin1String("Expense")) createincome_Click();
-}
-
 void SetupTasksPanel::List1_Click()
 {
-    const QString name = selectedName();
-    if (name.isEmpty() || !m_book) return;
-    m_names->setToolTip(name);
-    m_number->clear();
-    List &grid = m_book->grid();
-    const qint32 row = MoneyTables::findName(grid, kind(), name, 1);
-    if (row > 0) {
-        m_userName->setText(name);
-        m_note->setText(grid.GetItem(row, MoneyTables::noteColumn(kind())));
-        m_currentValue->setText(grid.GetItem(row, MoneyTables::currentColumn(kind())));
-    }
-    m_number->setText(QString::number(m_names->row(m_names->selectedItems().first()) + 1));
+    const qint32 row = showPickedName();
+    if (row <= 0) return;
+    m_userName->setText(selectedName());
+    m_note->setText(m_book->grid().GetItem(row, MoneyTables::noteColumn(kind())));
 }
 
 void SetupTasksPanel::lblSave_Click()
@@ -469,9 +367,7 @@ bool SetupTasksPanel::eventFilter(QObject *watched, QEvent *event)
     const QEvent::Type type = event->type();
     const QString name = watched->objectName();
     if (watched == m_newIncome || watched == m_newExpense || watched == m_newBalance) {
-        if (type == QEvent::FocusIn || type == QEvent::MouseButtonPress) AmountBox::emptyClipboard();
-        if (type == QEvent::KeyPress)
-            return AmountBox::refuses(static_cast<QLineEdit *>(watched), static_cast<QKeyEvent *>(event));
+        if (AmountBox::guards(static_cast<QLineEdit *>(watched), event)) return true;
     } else if (watched == m_userName && type == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Return:
@@ -510,11 +406,6 @@ bool SetupTasksPanel::eventFilter(QObject *watched, QEvent *event)
         default:
             break;
         }
-    } else if (watched == m_type && type == QEvent::KeyRelease) {
-        if (m_type->currentText() == QLatin1String("Income"))
-            setPicture(EntryKind::Income);
-        else if (m_type->currentText() == QLatin1String("Expense"))
-            setPicture(EntryKind::Expense);
     } else if (type == QEvent::MouseMove) {
         if (name == QLatin1String("Image2") || name == QLatin1String("Image10")) {
             for (LinkLabel *link : {m_save, m_delete, m_cancel})
@@ -527,7 +418,7 @@ bool SetupTasksPanel::eventFilter(QObject *watched, QEvent *event)
                 link->setHovered(false);
         }
     }
-    return QWidget::eventFilter(watched, event);
+    return EntryPanel::eventFilter(watched, event);
 }
 
 void SetupTasksPanel::mouseMoveEvent(QMouseEvent *event)

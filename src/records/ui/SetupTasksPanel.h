@@ -1,38 +1,24 @@
 #pragma once
 
-#include "records/MoneyTables.h"
+#include "records/ui/EntryPanel.h"
 
-#include <QWidget>
-
-class LinkLabel;
-class MoneyBook;
-class QComboBox;
 class QFrame;
-class QLabel;
-class QLineEdit;
-class QListWidget;
 class QPushButton;
 
 // The setup window's client area: its task menu, the income and expense editor with the name
 // list beside it, the adjust panel and the deletion of all transactions. The window around it
 // owns the icon strip, the font panels and the hand-over to the reports window.
-class SetupTasksPanel : public QWidget
+class SetupTasksPanel : public EntryPanel
 {
     Q_OBJECT
 
 public:
     explicit SetupTasksPanel(QWidget *parent = nullptr);
 
-    void setMoneyBook(MoneyBook *book) { m_book = book; }
-
     // Income and expense editor.
-    void createincome_Click();
-    void createexpense_Click();
     void CallIncome_Click();
     void CallExpense_Click();
-    void cmbType_Click();
-    void cmbType_Change();
-    void List1_Click();
+    void List1_Click() override;
     void lblSave_Click();
     void lbldelete_Click();
     void lblCancel_Click();
@@ -60,36 +46,18 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    void openEditor(EntryKind kind);
-    void fillNames(EntryKind kind);
-    EntryKind kind() const;
-    void setPicture(EntryKind kind);
+    void openFrame(EntryKind kind) override;
     void hideFontPanel();
-    QString selectedName() const;
 
-    MoneyBook *m_book = nullptr;
-    bool m_filling = false;
-
-    QLabel *m_label1;
-    LinkLabel *m_createIncome;
-    LinkLabel *m_createExpense;
     LinkLabel *m_adjustBalance;
     LinkLabel *m_deleteTransaction;
     LinkLabel *m_deleteAll;
     LinkLabel *m_language;
-    QLabel *m_image11;
-    QListWidget *m_names;
     QPushButton *m_callIncome;
     QPushButton *m_callExpense;
 
     QFrame *m_editor;
-    QComboBox *m_type;
-    QLabel *m_frameImage;
-    QLabel *m_numberName;
-    QLabel *m_number;
     QLineEdit *m_userName;
-    QLineEdit *m_note;
-    QLabel *m_currentValue;
     LinkLabel *m_save;
     LinkLabel *m_delete;
     LinkLabel *m_cancel;

@@ -19,27 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <algorithm>
-
-namespace {
-QLabel *makeLabel(const QString &name, const QString &caption, QWidget *parent)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(name);
-    label->setTextFormat(Qt::PlainText);
-    return label;
-}
-
-QStringList sortedNames(QStringList names)
-{
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return QString::localeAwareCompare(a, b) < 0;
-    });
-    return names;
-}
-} // namespace
-
-TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
+TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : EntryPanel(parent)
 {
     setMouseTracking(true);
     m_label1 =
@@ -61,11 +41,7 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
     m_frame->hide();
     auto *image1 = makeLabel(QStringLiteral("Image1"), QString(), m_frame);
     image1->setGeometry(0, 0, 330, 290);
-    m_type = new QComboBox(m_frame);
-    m_type->setObjectName(QStringLiteral("cmbType"));
-    m_type->setEditable(true);
-    m_type->addItems({QStringLiteral("Income"), QStringLiteral("Expense")});
-    m_type->setEditText(QStringLiteral("Income"));
+    makeTypeCombo(m_frame);
     m_type->setGeometry(10, 10, 120, 22);
     m_frameImage = makeLabel(QStringLiteral("FrameImage"), QString(), m_frame);
     m_frameImage->setGeometry(260, 5, 60, 50);
@@ -102,20 +78,9 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
                              LinkLabel::Hover::Underline, m_frame);
     m_cancel->setGeometry(180, 240, 60, 20);
 
-    auto *incomeImage = makeLabel(QStringLiteral("IncomeImage"), QString(), this);
-    incomeImage->setToolTip(QStringLiteral("Incomes"));
-    incomeImage->hide();
-    auto *expenseImage = makeLabel(QStringLiteral("ExpenseImage"), QString(), this);
-    expenseImage->setToolTip(QStringLiteral("Expenses"));
-    expenseImage->hide();
+    makeKindPictures();
 
-    m_names = new QListWidget(this);
-    m_names->setObjectName(QStringLiteral("List1"));
-    m_names->setGeometry(355, 20, 130, 290);
-    m_names->hide();
-    m_image11 = makeLabel(QStringLiteral("Image11"), QString(), this);
-    m_image11->setGeometry(488, 20, 15, 290);
-    m_image11->hide();
+    makeNameList(QRect(355, 20, 130, 290), QRect(488, 20, 15, 290));
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("MonthView1"));
     m_calendar->setGeometry(150, 60, 260, 190);
@@ -127,67 +92,21 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : QWidget(parent)
 
     connect(m_createIncome, &LinkLabel::clicked, this, &TransactionEntryPanel::createincome_Click);
     connect(m_createExpense, &LinkLabel::clicked, this, &TransactionEntryPanel::createexpense_Click);
-    connect(m_type, &QComboBox::activated, this, &TransactionEntryPanel::cmbType_Click);
-    connect(m_type, &QComboBox::editTextChanged, this, &TransactionEntryPanel::cmbType_Change);
-    // Only a selected name counts: the list gives a current row to itself on getting the focus.
-    connect(m_names, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!m_filling && !m_names->selectedItems().isEmpty()) List1_Click();
-    });
     connect(m_date, &LinkLabel::clicked, this, &TransactionEntryPanel::lbldate_Click);
     connect(m_calendar, &QCalendarWidget::clicked, this, &TransactionEntryPanel::MonthView1_DateClick);
     connect(m_calendarExit, &QPushButton::clicked, this, &TransactionEntryPanel::MonthView1EXIT_Click);
     connect(m_save, &LinkLabel::clicked, this, &TransactionEntryPanel::lblSave_Click);
     connect(m_cancel, &LinkLabel::clicked, this, &TransactionEntryPanel::lblCancel_Click);
-    for (QObject *watched : std::initializer_list<QObject *>{m_value, m_note, m_names, m_type, m_calendar})
+    for (QObject *watched : std::initializer_list<QObject *>{m_value, m_note, m_names, m_calendar})
         watched->installEventFilter(this);
     setPicture(EntryKind::Income);
-}
-
-EntryKind TransactionEntryPanel::kind() const
-{
-    return m_type->currentText() == QLatin1String("Expense") ? EntryKind::Expense : EntryKind::Income;
-}
-
-void TransactionEntryPanel::setPicture(EntryKind kind)
-{
-    // The frame shows one of the two hidden pictures; which one is kept as its tool tip.
-    m_frameImage->setToolTip(kind == EntryKind::Income ? QStringLiteral("Incomes")
-                                                       : QStringLiteral("Expenses"));
-}
-
-void TransactionEntryPanel::fillNames(EntryKind kind)
-{
-    m_filling = true;
-    m_names->clear();
-    if (m_book) m_names->addItems(sortedNames(MoneyTables::names(m_book->grid(), kind)));
-    m_names->setCurrentRow(-1);
-    m_filling = false;
-}
-
-void TransactionEntryPanel::createincome_Click()
-{
-    openFrame(EntryKind::Income);
-}
-
-void TransactionEntryPanel::createexpense_Click()
-{
-    openFrame(EntryKind::Expense);
 }
 
 void TransactionEntryPanel::openFrame(EntryKind kind)
 {
     const bool income = kind == EntryKind::Income;
-    m_names->show();
-    m_image11->show();
-    fillNames(kind);
-    m_frame->show();
-    m_type->setEditText(MoneyTables::kindText(kind));
-    setPicture(kind);
-    m_numberName->setText(income ? QStringLiteral("Income Number:") : QStringLiteral("Expense Number:"));
-    m_number->setText(QStringLiteral("0"));
-    m_currentValue->setText(QStringLiteral("0"));
+    showFrame(m_frame, kind);
     m_value->setText(QStringLiteral("0"));
-    m_note->clear();
     m_createIncome->hide();
     m_createExpense->hide();
     m_label1->hide();
@@ -209,31 +128,9 @@ void TransactionEntryPanel::openFrame(EntryKind kind)
     lblCancel_Click();
 }
 
-void TransactionEntryPanel::cmbType_Click()
-{
-    if (m_type->currentText() == QLatin1String("Income"))
-        createincome_Click();
-    else if (m_type->currentText() == QLatin1String("Expense"))
-        createexpense_Click();
-}
-
-void TransactionEntryPanel::cmbType_Change()
-{
-    const QString text = m_type->currentText();
-    if (text != QLatin1String("Income") && text != QLatin1String("Expense")) createincome_Click();
-}
-
 void TransactionEntryPanel::List1_Click()
 {
-    const QList<QListWidgetItem *> selected = m_names->selectedItems();
-    if (selected.isEmpty() || !m_book) return;
-    const QString name = selected.first()->text();
-    m_names->setToolTip(name);
-    m_number->clear();
-    List &grid = m_book->grid();
-    const qint32 row = MoneyTables::findName(grid, kind(), name, 1);
-    if (row > 0) m_currentValue->setText(grid.GetItem(row, MoneyTables::currentColumn(kind())));
-    m_number->setText(QString::number(m_names->row(m_names->selectedItems().first()) + 1));
+    if (showPickedName() < 0) return;
     m_value->setFocus();
     // Without a focus change (a hidden window) the box is emptied all the same.
     AmountBox::emptyClipboard();
@@ -267,7 +164,7 @@ void TransactionEntryPanel::lblSave_Click()
     if (!m_book) return;
     TransactionEntry::Request request;
     request.kind = kind();
-    request.name = m_names->selectedItems().isEmpty() ? QString() : m_names->selectedItems().first()->text();
+    request.name = selectedName();
     request.amountText = m_value->text();
     request.date = m_date->text();
     request.note = m_note->text();
@@ -325,14 +222,9 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_value) {
-        if (type == QEvent::FocusIn) {
-            AmountBox::emptyClipboard();
-            m_value->clear();
-        } else if (type == QEvent::MouseButtonPress) {
-            AmountBox::emptyClipboard();
-        } else if (type == QEvent::KeyPress) {
-            auto *key = static_cast<QKeyEvent *>(event);
-            switch (key->key()) {
+        if (type == QEvent::FocusIn) m_value->clear();
+        if (type == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent *>(event)->key()) {
             case Qt::Key_Down:
                 m_note->setFocus();
                 return true;
@@ -344,9 +236,10 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
                 lblSave_Click();
                 return true;
             default:
-                return AmountBox::refuses(m_value, key);
+                break;
             }
         }
+        if (AmountBox::guards(m_value, event)) return true;
     } else if (watched == m_note && type == QEvent::KeyRelease) {
         const int key = static_cast<QKeyEvent *>(event)->key();
         if (key == Qt::Key_Up)
@@ -363,11 +256,6 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
             lblSave_Click();
             return true;
         }
-    } else if (watched == m_type && type == QEvent::KeyRelease) {
-        if (m_type->currentText() == QLatin1String("Income"))
-            setPicture(EntryKind::Income);
-        else if (m_type->currentText() == QLatin1String("Expense"))
-            setPicture(EntryKind::Expense);
     } else if (watched == m_calendar && type == QEvent::KeyPress) {
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             m_calendarExit->click();
@@ -377,7 +265,7 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
         m_save->setHovered(false);
         m_cancel->setHovered(false);
     }
-    return QWidget::eventFilter(watched, event);
+    return EntryPanel::eventFilter(watched, event);
 }
 
 void TransactionEntryPanel::mouseMoveEvent(QMouseEvent *event)

@@ -140,6 +140,16 @@ QString frmBackup::deviceMessage()
         "You can't save your backup file here. Your computer cannot write to the selected device.");
 }
 
+Prompter::FileRequest frmBackup::backupRequest(const QString &title) const
+{
+    Prompter::FileRequest request;
+    request.title = title;
+    request.fileName = QStringLiteral("Backup File");
+    request.directory = backupFolder();
+    request.filters = {QStringLiteral("Penvara Backups(*.pvbk)")};
+    return request;
+}
+
 QString frmBackup::copyFailedMessage()
 {
     return QStringLiteral("Backup file could not be copied over your data file. Your data was not changed.");
@@ -149,12 +159,8 @@ void frmBackup::savebackup_Click()
 {
     m_app.CreateAppFolders();
     Prompter &prompter = Prompter::instance();
-    Prompter::FileRequest request;
-    request.title = QStringLiteral("Save Backup File ");
-    request.fileName = QStringLiteral("Backup File");
-    request.directory = backupFolder();
-    request.filters = {QStringLiteral("Penvara Backups(*.pvbk)")};
-    const std::optional<QString> chosen = prompter.saveFileName(request);
+    const std::optional<QString> chosen =
+        prompter.saveFileName(backupRequest(QStringLiteral("Save Backup File ")));
     if (!chosen || chosen->isEmpty()) {
         prompter.show(QStringLiteral("Backup was not saved!"), Prompter::Icon::Exclamation,
                       QStringLiteral("Backup File"));
@@ -186,12 +192,8 @@ void frmBackup::loadbackup_Click()
             QStringLiteral("Attention! This action permanently erase all current data! ")))
         return;
     m_app.CreateAppFolders();
-    Prompter::FileRequest request;
-    request.title = QStringLiteral("Load Backup File");
-    request.fileName = QStringLiteral("Backup File");
-    request.directory = backupFolder();
-    request.filters = {QStringLiteral("Penvara Backups(*.pvbk)")};
-    const std::optional<QString> chosen = prompter.openFileName(request);
+    const std::optional<QString> chosen =
+        prompter.openFileName(backupRequest(QStringLiteral("Load Backup File")));
     if (!chosen || chosen->isEmpty() || !QFileInfo::exists(*chosen)) return;
 
     // The backup is read into a grid of its own: the data grid and the data file stay as they

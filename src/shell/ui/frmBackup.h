@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Prompter.h"
 #include "shell/RestoreCheck.h"
 #include "shell/ui/ChromeWindow.h"
 
@@ -55,6 +56,8 @@ protected:
 
 private:
     QString backupFolder() const;
+    // The file dialog's request for a backup file in the backups folder.
+    Prompter::FileRequest backupRequest(const QString &title) const;
     void hidePasswordFrame();
 
     RestoreCheck m_restore;

@@ -4,16 +4,12 @@
 #include "shell/PasswordHash.h"
 #include "shell/ShellSettings.h"
 #include "shell/ui/Artwork.h"
-#include "shell/ui/HelpAccess.h"
-#include "shell/ui/IconLabel.h"
-#include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmSettings.h"
 #include "shell/ui/frmWelcomeToOrvanta.h"
 
-#include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -43,19 +39,9 @@ protected:
 };
 } // namespace
 
-QString frmPassword::designCaption()
+frmPassword::frmPassword(Penvara &app)
+    : PasswordWindow(app, Qt::Dialog, QStringLiteral("frmPassword"), 4800, 1800)
 {
-    return QStringLiteral("PASSWORD") + QString(17, QLatin1Char(' ')) + programTitle();
-}
-
-frmPassword::frmPassword(Penvara &app) : QWidget(nullptr, Qt::Dialog), m_app(app)
-{
-    setObjectName(QStringLiteral("frmPassword"));
-    setWindowTitle(designCaption());
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(twips::px(4800), twips::px(1800));
-    setMouseTracking(true);
 
     Label1 = new QLabel(QStringLiteral("Enter Password:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -68,26 +54,14 @@ frmPassword::frmPassword(Penvara &app) : QWidget(nullptr, Qt::Dialog), m_app(app
     Text1->setGeometry(twips::rect(1800, 260, 2200, 360));
     Text1->installEventFilter(this);
 
-    lblSaveSetup =
-        new LinkLabel(QStringLiteral("lblSaveSetup"), QStringLiteral("Open"), LinkLabel::Hover::Bold, this);
-    lblSaveSetup->setStyleSheet(QStringLiteral("color: #008000;"));
-    lblSaveSetup->setGeometry(twips::rect(1800, 900, 700, 300));
-    lblCancelSetup = new LinkLabel(QStringLiteral("lblCancelSetup"), QStringLiteral("Close"),
-                                   LinkLabel::Hover::Bold, this);
-    lblCancelSetup->setStyleSheet(QStringLiteral("color: #ff0000;"));
-    lblCancelSetup->setGeometry(twips::rect(3000, 900, 700, 300));
-    HelpImage = new IconLabel(QStringLiteral("HelpImage"), QStringLiteral("Help"), this);
-    HelpImage->setIcon(Artwork::icon(Artwork::Picture::Help));
-    HelpImage->setGeometry(twips::rect(4200, 180, 450, 450));
+    makeLinks(QStringLiteral("Open"), twips::rect(1800, 900, 700, 300), twips::rect(3000, 900, 700, 300),
+              twips::rect(4200, 180, 450, 450));
 
     waitreportimage = new WaitPicture(this);
     waitreportimage->setObjectName(QStringLiteral("waitreportimage"));
     waitreportimage->setGeometry(rect());
     waitreportimage->hide();
 
-    connect(lblSaveSetup, &LinkLabel::clicked, this, &frmPassword::lblSaveSetup_Click);
-    connect(lblCancelSetup, &LinkLabel::clicked, this, &frmPassword::lblCancelSetup_Click);
-    connect(HelpImage, &IconLabel::clicked, this, &frmPassword::HelpImage_Click);
     connect(&app, &Penvara::programEnded, this, [this] {
         if (m_loop) m_loop->quit();
     });
@@ -171,17 +145,6 @@ void frmPassword::lblCancelSetup_Click()
     m_app.end();
 }
 
-void frmPassword::HelpImage_Click()
-{
-    HelpAccess::openHelpTopic(this, QStringLiteral("Password.htm"));
-}
-
-void frmPassword::Form_MouseMove()
-{
-    lblSaveSetup->setHovered(false);
-    lblCancelSetup->setHovered(false);
-}
-
 void frmPassword::resetToDesign()
 {
     Text1->clear();
@@ -231,28 +194,8 @@ bool frmPassword::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void frmPassword::closeEvent(QCloseEvent *event)
-{
-    if (Form_Unload())
-        event->accept();
-    else
-        event->ignore();
-}
-
 void frmPassword::hideEvent(QHideEvent *event)
 {
     if (m_loop) m_loop->quit();
     QWidget::hideEvent(event);
-}
-
-void frmPassword::mouseMoveEvent(QMouseEvent *event)
-{
-    Form_MouseMove();
-    QWidget::mouseMoveEvent(event);
-}
-
-void frmPassword::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    Artwork::paintBackground(p, rect());
 }

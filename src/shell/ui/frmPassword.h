@@ -1,16 +1,12 @@
 #pragma once
 
-#include <QWidget>
+#include "shell/ui/PasswordWindow.h"
 
-class IconLabel;
-class LinkLabel;
-class Penvara;
 class QEventLoop;
 class QLabel;
-class QLineEdit;
 
 // Asks for the user's password at every start and for protected grid files the grid loads.
-class frmPassword : public QWidget
+class frmPassword : public PasswordWindow
 {
     Q_OBJECT
 
@@ -18,11 +14,6 @@ public:
     explicit frmPassword(Penvara &app);
     ~frmPassword() override;
 
-    QLineEdit *Text1 = nullptr;
-    QLabel *Label1 = nullptr;
-    LinkLabel *lblSaveSetup = nullptr;
-    LinkLabel *lblCancelSetup = nullptr;
-    IconLabel *HelpImage = nullptr;
     QLabel *waitreportimage = nullptr;
 
     // Whether a protected grid file with this password line may be loaded. Waits, modally,
@@ -39,28 +30,20 @@ public:
     void dressAsWaitBox();
     void dressBack();
 
-    static QString designCaption();
-
 public slots:
-    void lblSaveSetup_Click();
-    void lblCancelSetup_Click();
-    void HelpImage_Click();
-    void Form_MouseMove();
+    void lblSaveSetup_Click() override;
+    void lblCancelSetup_Click() override;
     // The close box: false when the window stays.
-    bool Form_Unload();
+    bool Form_Unload() override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     void hideEvent(QHideEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     void accept();
     void resetToDesign();
 
-    Penvara &m_app;
     QString m_expected;
     bool m_accepted = false;
     QEventLoop *m_loop = nullptr;

@@ -5,22 +5,15 @@
 #include "shell/DataFileWriter.h"
 #include "shell/DataGridLayout.h"
 #include "shell/PasswordHash.h"
-#include "shell/ui/Artwork.h"
-#include "shell/ui/HelpAccess.h"
-#include "shell/ui/IconLabel.h"
-#include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmMain.h"
-#include "shell/ui/frmPassword.h"
 #include "shell/ui/frmSettings.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 
 namespace {
 QLineEdit *passwordBox(QWidget *parent, const char *name, QRect place)
@@ -34,14 +27,9 @@ QLineEdit *passwordBox(QWidget *parent, const char *name, QRect place)
 }
 } // namespace
 
-frmSetPassword::frmSetPassword(Penvara &app) : QWidget(nullptr, Qt::Window), m_app(app)
+frmSetPassword::frmSetPassword(Penvara &app)
+    : PasswordWindow(app, Qt::Window, QStringLiteral("frmSetPassword"), 5400, 2400)
 {
-    setObjectName(QStringLiteral("frmSetPassword"));
-    setWindowTitle(frmPassword::designCaption());
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(twips::px(5400), twips::px(2400));
-    setMouseTracking(true);
 
     // One caption that wraps into a line beside each box.
     Label1 = new StackedCaption(QStringLiteral("Enter Password :") + QString(52, QLatin1Char(' ')) +
@@ -55,21 +43,8 @@ frmSetPassword::frmSetPassword(Penvara &app) : QWidget(nullptr, Qt::Window), m_a
     Text1->installEventFilter(this);
     Text2->installEventFilter(this);
 
-    lblSaveSetup =
-        new LinkLabel(QStringLiteral("lblSaveSetup"), QStringLiteral("Save"), LinkLabel::Hover::Bold, this);
-    lblSaveSetup->setStyleSheet(QStringLiteral("color: #008000;"));
-    lblSaveSetup->setGeometry(twips::rect(1900, 1500, 700, 300));
-    lblCancelSetup = new LinkLabel(QStringLiteral("lblCancelSetup"), QStringLiteral("Close"),
-                                   LinkLabel::Hover::Bold, this);
-    lblCancelSetup->setStyleSheet(QStringLiteral("color: #ff0000;"));
-    lblCancelSetup->setGeometry(twips::rect(3300, 1500, 700, 300));
-    HelpImage = new IconLabel(QStringLiteral("HelpImage"), QStringLiteral("Help"), this);
-    HelpImage->setIcon(Artwork::icon(Artwork::Picture::Help));
-    HelpImage->setGeometry(twips::rect(4560, 240, 600, 600));
-
-    connect(lblSaveSetup, &LinkLabel::clicked, this, &frmSetPassword::lblSaveSetup_Click);
-    connect(lblCancelSetup, &LinkLabel::clicked, this, &frmSetPassword::lblCancelSetup_Click);
-    connect(HelpImage, &IconLabel::clicked, this, &frmSetPassword::HelpImage_Click);
+    makeLinks(QStringLiteral("Save"), twips::rect(1900, 1500, 700, 300), twips::rect(3300, 1500, 700, 300),
+              twips::rect(4560, 240, 600, 600));
 }
 
 frmSetPassword::~frmSetPassword() = default;
@@ -130,17 +105,6 @@ void frmSetPassword::lblCancelSetup_Click()
     close();
 }
 
-void frmSetPassword::HelpImage_Click()
-{
-    HelpAccess::openHelpTopic(this, QStringLiteral("Password.htm"));
-}
-
-void frmSetPassword::Form_MouseMove()
-{
-    lblSaveSetup->setHovered(false);
-    lblCancelSetup->setHovered(false);
-}
-
 bool frmSetPassword::Form_Unload()
 {
     if (m_app.settings()->CURRENTPASSWORD->text().isEmpty()) {
@@ -171,26 +135,6 @@ bool frmSetPassword::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void frmSetPassword::closeEvent(QCloseEvent *event)
-{
-    if (Form_Unload())
-        event->accept();
-    else
-        event->ignore();
-}
-
-void frmSetPassword::mouseMoveEvent(QMouseEvent *event)
-{
-    Form_MouseMove();
-    QWidget::mouseMoveEvent(event);
-}
-
-void frmSetPassword::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    Artwork::paintBackground(p, rect());
 }
 
 void frmSetPassword::showEvent(QShowEvent *event)
