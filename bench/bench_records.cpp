@@ -84,8 +84,9 @@ void BM_DeleteTransaction(benchmark::State &state)
         state.SkipWithError("report failed");
     qint32 row = 1;
     for (auto _ : state) {
+        const int mark = data.book->mark();
         TransactionDeletion::deleteOne(data.grid, row);
-        if (!data.book->save()) state.SkipWithError("save failed");
+        if (!data.book->save(mark)) state.SkipWithError("save failed");
         data.grid.OpenFile(data.book->dataFile());
         if (EnteringOrderReport::build(report, data.book->dataFile()) != EnteringOrderReport::Result::Built)
             state.SkipWithError("report failed");

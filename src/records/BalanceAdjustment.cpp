@@ -64,6 +64,7 @@ BalanceAdjustment::Values BalanceAdjustment::currentTotals(const MoneyBook &book
 
 BalanceAdjustment::Result BalanceAdjustment::apply(MoneyBook &book, const Values &typed, const QDate &today)
 {
+    const int mark = book.mark(); // a save that fails takes this action back
     List &grid = book.grid();
     grid.ChangeItem(MT::TotalBalanceRow, MT::ValueColumn, typed.balance);
     grid.ChangeItem(MT::TotalIncomeRow, MT::ValueColumn, typed.income);
@@ -79,6 +80,6 @@ BalanceAdjustment::Result BalanceAdjustment::apply(MoneyBook &book, const Values
     grid.ChangeItem(r, MT::LogExpense, typed.expense);
     grid.ChangeItem(r, MT::LogBalance, typed.balance);
     grid.ChangeItem(r, MT::LogNote, adjustment);
-    result.saved = book.save();
+    result.saved = book.save(mark);
     return result;
 }

@@ -22,6 +22,7 @@ QString EntryEditor::createMessage(CreateCheck check, EntryKind kind, const QStr
 EntryEditor::Created EntryEditor::create(MoneyBook &book, EntryKind kind, const QString &name,
                                          const QString &note)
 {
+    const int mark = book.mark(); // a save that fails takes this action back
     Created result;
     const QString storedName = AmountText::singleLine(name);
     if (storedName.isEmpty()) {
@@ -38,7 +39,7 @@ EntryEditor::Created EntryEditor::create(MoneyBook &book, EntryKind kind, const 
     grid.ChangeItem(r, MT::noteColumn(kind), AmountText::singleLine(note));
     grid.ChangeItem(r, MT::currentColumn(kind), QStringLiteral("0"));
     result.row = r;
-    result.saved = book.save();
+    result.saved = book.save(mark);
     return result;
 }
 
@@ -74,6 +75,7 @@ QString EntryEditor::questionTitle()
 EntryEditor::Deleted EntryEditor::remove(MoneyBook &book, EntryKind kind, const Entry &entry,
                                          const QDate &today)
 {
+    const int mark = book.mark(); // a save that fails takes this action back
     List &grid = book.grid();
     const bool income = kind == EntryKind::Income;
     const double c = AmountText::valueOrZero(entry.currentValue);
@@ -96,6 +98,6 @@ EntryEditor::Deleted EntryEditor::remove(MoneyBook &book, EntryKind kind, const 
     grid.ChangeItem(r, MT::LogBalance, grid.GetItem(MT::TotalBalanceRow, MT::ValueColumn));
     grid.ChangeItem(r, MT::LogNote,
                     MT::kindText(kind) + QStringLiteral(" (") + entry.name + QStringLiteral(") deleted!"));
-    result.saved = book.save();
+    result.saved = book.save(mark);
     return result;
 }

@@ -12,8 +12,13 @@ public:
 
     List &grid() const { return m_grid; }
     QString dataFile() const { return m_dataFile; }
+    // Where a money action starts in the data grid's journal: taken before the action changes
+    // anything and handed to save().
+    int mark() const;
     // Always protected, like every write of the data file; false when the file was not written.
-    [[nodiscard]] bool save() const;
+    // A save that fails takes back every change made since `since`, so that the grid keeps what
+    // the file holds and a later save cannot write what the user was told was not saved.
+    [[nodiscard]] bool save(int since) const;
 
     // What the windows show when save() failed (critical icon); no success message follows.
     static QString saveFailedText();

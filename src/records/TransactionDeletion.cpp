@@ -51,6 +51,7 @@ QString TransactionDeletion::message(Selection selection)
 
 bool TransactionDeletion::deleteAll(MoneyBook &book)
 {
+    const int mark = book.mark(); // a save that fails takes this action back
     List &grid = book.grid();
     for (int column = MT::LogNote; column >= MT::LogDate; --column)
         grid.RemoveColumn(column);
@@ -61,7 +62,7 @@ bool TransactionDeletion::deleteAll(MoneyBook &book)
         grid.RemoveColumn(column);
         grid.AddColumn(column, DataColumnWidth, QStringLiteral("Current"));
     }
-    return book.save();
+    return book.save(mark);
 }
 
 TransactionDeletion::Selection TransactionDeletion::checkSelection(const List &report, qint32 row,

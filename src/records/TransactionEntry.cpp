@@ -33,6 +33,7 @@ QString TransactionEntry::message(Check check, EntryKind kind)
 
 TransactionEntry::Result TransactionEntry::record(MoneyBook &book, const Request &request)
 {
+    const int mark = book.mark(); // a save that fails takes this action back
     Result result;
     result.check = check(request);
     if (result.check != Check::Ok) return result;
@@ -63,6 +64,6 @@ TransactionEntry::Result TransactionEntry::record(MoneyBook &book, const Request
         result.newCurrentValue = AmountText::fromDouble(current + amount);
         grid.ChangeItem(entry, column, result.newCurrentValue);
     }
-    result.saved = book.save();
+    result.saved = book.save(mark);
     return result;
 }

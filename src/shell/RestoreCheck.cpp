@@ -14,7 +14,16 @@ bool RestoreCheck::load(const QString &backupPath)
     if (!file.open(QIODevice::ReadOnly)) return false;
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.isEmpty()) return false;
-    if (m_grid.OpenFile(backupPath) != ListLoadResult::Loaded || !hasSignatureRows(m_grid)) {
+    // The program writes its data file protected and enciphered only; a plain grid file would
+    // come back as a data grid that every later save asks a new password for.
+    if (m_grid.OpenFile(backupPath) != ListLoadResult::Loaded || !m_grid.iIsEncrypted ||
+        !hasSignatureRows(m_grid)) {
+        clear();
+        return false;
+    }
+    // The bytes copied over the data file later must be the ones just checked.
+    QFile again(backupPath);
+    if (!again.open(QIODevice::ReadOnly) || again.readAll() != bytes) {
         clear();
         return false;
     }

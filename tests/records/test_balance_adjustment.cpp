@@ -3,6 +3,8 @@
 #include "records/MoneyBook.h"
 #include "support/DataGridFixture.h"
 
+#include "support/TestHome.h"
+
 #include <QtTest>
 
 using V = BalanceAdjustment::Values;
@@ -22,7 +24,9 @@ private slots:
 
 private:
     List m_grid;
-    MoneyBook m_book{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
+    // Saves go to the test's own program folder; m_failing names a folder that does not exist.
+    MoneyBook m_book{m_grid, testhome::fresh() + QStringLiteral("/0.pnvr")};
+    MoneyBook m_failing{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
 };
 
 void TestBalanceAdjustment::checks_data()
@@ -99,7 +103,7 @@ void TestBalanceAdjustment::writesTotalsAndRecordAsTyped()
     m_grid.ChangeItem(2, 5, QStringLiteral("99")); // a current value stays as it is
     const auto result = BalanceAdjustment::apply(m_book, V{"0100.50", "20", "80.5"}, QDate(2026, 3, 14));
     QCOMPARE(result.row, 1);
-    QVERIFY(!result.saved);
+    QVERIFY(result.saved);
     QCOMPARE(datagrid::totals(m_grid), QStringLiteral("80.5|0100.50|20"));
     QCOMPARE(datagrid::cells(m_grid, 1, 9, 14),
              QStringLiteral("3/14/2026|Adjustment|0100.50|20|80.5|Adjustment"));

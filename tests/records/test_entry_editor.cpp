@@ -3,6 +3,8 @@
 #include "records/MoneyBook.h"
 #include "support/DataGridFixture.h"
 
+#include "support/TestHome.h"
+
 #include <QtTest>
 
 using MT = MoneyTables;
@@ -25,7 +27,9 @@ private slots:
 
 private:
     List m_grid;
-    MoneyBook m_book{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
+    // Saves go to the test's own program folder; m_failing names a folder that does not exist.
+    MoneyBook m_book{m_grid, testhome::fresh() + QStringLiteral("/0.pnvr")};
+    MoneyBook m_failing{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
     const QDate m_today{2026, 3, 14};
 };
 
@@ -81,7 +85,7 @@ void TestEntryEditor::createTakesFirstFreeRow()
         EntryEditor::create(m_book, EntryKind::Income, QStringLiteral("Rent\r\n"), QStringLiteral("flat\nA"));
     QCOMPARE(created.row, 3);
     QCOMPARE(datagrid::cells(m_grid, 3, 3, 5), QStringLiteral("Rent|flatA|0"));
-    QVERIFY(!created.saved);
+    QVERIFY(created.saved);
 }
 
 void TestEntryEditor::createAppendsOneRowWhenTableFull()

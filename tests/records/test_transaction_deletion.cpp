@@ -3,6 +3,8 @@
 #include "records/TransactionDeletion.h"
 #include "support/DataGridFixture.h"
 
+#include "support/TestHome.h"
+
 #include <QtTest>
 
 using MT = MoneyTables;
@@ -20,13 +22,16 @@ private slots:
     void selection_data();
     void selection();
     void deleteAllKeepsTotalsNamesAndRows();
+    void failedDeleteAllTakesEverythingBack();
 
 private:
     // The report as the entering-order report shows the data grid: columns 9 to 14.
     void mirrorReport();
     List m_grid;
     List m_report;
-    MoneyBook m_book{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
+    // Saves go to the test's own program folder; m_failing names a folder that does not exist.
+    MoneyBook m_book{m_grid, testhome::fresh() + QStringLiteral("/0.pnvr")};
+    MoneyBook m_failing{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
 };
 
 void TestTransactionDeletion::init()
@@ -124,10 +129,21 @@ void TestTransactionDeletion::selection()
     QCOMPARE(TD::message(TD::checkSelection(m_report, row, picked, m_grid)), message);
 }
 
+void TestTransactionDeletion::failedDeleteAllTakesEverythingBack()
+{
+    mirrorReport();
+    const QString before = datagrid::cells(m_grid, 1, 1, 14) + datagrid::cells(m_grid, 2, 1, 14);
+    const int columns = m_grid.ColumnCount;
+    QVERIFY(!TD::deleteAll(m_failing));
+    QCOMPARE(m_grid.ColumnCount, columns);
+    QCOMPARE(datagrid::cells(m_grid, 1, 1, 14) + datagrid::cells(m_grid, 2, 1, 14), before);
+    QCOMPARE(m_grid.GetColumnHeader(9), QStringLiteral("Date"));
+}
+
 void TestTransactionDeletion::deleteAllKeepsTotalsNamesAndRows()
 {
     m_grid.SetBold(1, MT::LogDate, true);
-    QVERIFY(!TD::deleteAll(m_book));
+    QVERIFY(TD::deleteAll(m_book));
     QCOMPARE(m_grid.ColumnCount, 14);
     QCOMPARE(m_grid.ListCount, 7);
     QCOMPARE(datagrid::totals(m_grid), QStringLiteral("200|300|100"));

@@ -3,6 +3,8 @@
 #include "records/TransactionEntry.h"
 #include "support/DataGridFixture.h"
 
+#include "support/TestHome.h"
+
 #include <QtTest>
 
 using MT = MoneyTables;
@@ -25,8 +27,9 @@ private slots:
 private:
     TransactionEntry::Request request(EntryKind kind, const QString &name, const QString &amount) const;
     List m_grid;
-    // A folder that does not exist: every save fails.
-    MoneyBook m_book{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
+    // Saves go to the test's own program folder; m_failing names a folder that does not exist.
+    MoneyBook m_book{m_grid, testhome::fresh() + QStringLiteral("/0.pnvr")};
+    MoneyBook m_failing{m_grid, QStringLiteral("/nonexistent-penvara-folder/0.pnvr")};
 };
 
 void TestTransactionEntry::init()
@@ -180,9 +183,19 @@ void TestTransactionEntry::failedSaveIsReported()
 {
     auto r = request(EntryKind::Expense, "Food", "5");
     r.note = QStringLiteral("two\nlines");
-    const auto result = TransactionEntry::record(m_book, r);
-    QVERIFY(!result.saved);
+    const auto stored = TransactionEntry::record(m_book, r);
+    QVERIFY(stored.saved);
     QCOMPARE(m_grid.GetItem(1, MT::LogNote), QStringLiteral("twolines"));
+
+    // A save that fails takes the whole transaction back: the grid keeps what the file holds,
+    // so a later save cannot write what the user was told was not saved.
+    const QString totals = datagrid::totals(m_grid);
+    const QString food = m_grid.GetItem(1, MT::ExpenseCurrent);
+    const auto failed = TransactionEntry::record(m_failing, request(EntryKind::Expense, "Food", "7"));
+    QVERIFY(!failed.saved);
+    QCOMPARE(datagrid::totals(m_grid), totals);
+    QCOMPARE(m_grid.GetItem(1, MT::ExpenseCurrent), food);
+    QCOMPARE(datagrid::cells(m_grid, 2, 9, 14), QStringLiteral("|||||"));
 }
 
 QTEST_GUILESS_MAIN(TestTransactionEntry)

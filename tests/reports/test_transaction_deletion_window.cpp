@@ -234,10 +234,12 @@ void TestTransactionDeletionWindow::failedSaveKeepsGridAndDoesNotReload()
     clickDelete();
     QCOMPARE(m_program->prompter.last().text, MoneyBook::saveFailedText());
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
-    // No reload and no rebuild: the data grid keeps the change, the report lacks the row.
+    // No reload: the failed save took the deletion back in the data grid, and the report has
+    // its row again, so grid, report and file agree.
     QVERIFY(!m_program->app().ended());
-    QCOMPARE(datagrid::totals(m_program->dataGrid()), QStringLiteral("150|250|100"));
-    QCOMPARE(m_reports->List1->ListCount, 9);
+    QCOMPARE(datagrid::totals(m_program->dataGrid()), QStringLiteral("200|300|100"));
+    QCOMPARE(m_reports->List1->ListCount, 10);
+    QCOMPARE(m_reports->List1->GetItem(1, 2), m_program->dataGrid().GetItem(1, 10));
     // Nothing is picked any more, so a second click cannot take another row by chance.
     clickDelete();
     QCOMPARE(m_program->prompter.last().text, QStringLiteral("Please select a transaction to delete."));

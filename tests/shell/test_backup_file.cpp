@@ -111,6 +111,20 @@ private slots:
         QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }
 
+    // A plain grid file with the data grid's rows is no backup: the program never writes its data
+    // file plain, and restoring one would leave a grid that no save could write.
+    void plainDataGridIsRefused()
+    {
+        List grid;
+        QCOMPARE(grid.OpenFile(m_files.dataFile), ListLoadResult::Loaded);
+        const QString backup = m_files.backups + QStringLiteral("/plain.pvbk");
+        QVERIFY(grid.SaveFileAs(backup, false));
+        RestoreCheck restore;
+        QVERIFY(!restore.load(backup));
+        QVERIFY(!restore.copyOverDataFile(m_files.dataFile));
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
+    }
+
     void passwordIsCheckedExactly_data()
     {
         QTest::addColumn<QString>("stored"); // clear text, hashed before storing; "" stays empty

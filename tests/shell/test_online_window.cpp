@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QTextBrowser>
 
 namespace {
 const QString pagePath = QStringLiteral("/penvara/current-version.html");
@@ -123,6 +124,23 @@ private slots:
         QCOMPARE(w->ImaLiNovaVerzija->text(), QStringLiteral("UNKNOWN"));
         QVERIFY(prompter.messages.isEmpty());
         QVERIFY(QFileInfo::exists(m_home + QStringLiteral("/System/Temp"))); // loading made the folders
+    }
+
+    // The page is shown, but what it names is never read: a local file posing as an image
+    // could hang or leak the program.
+    void pageLoadsNothingItNames()
+    {
+        RecordingPrompter prompter;
+        const QString local = m_home + QStringLiteral("/secret.txt");
+        QFile file(local);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("secret");
+        file.close();
+        servePage("<p>News</p><img src=\"file://" + local.toUtf8() + "\">", 200);
+        frmWelcomeToOrvanta *w = loadWindow();
+        QVERIFY(w);
+        QVERIFY(w->WebBrowser1->toPlainText().contains(QStringLiteral("News")));
+        QVERIFY(!w->WebBrowser1->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isValid());
     }
 
     void currentOrOlderVersionOffersNothing_data()

@@ -123,11 +123,16 @@ void frmReports::imgDeleteTransaction_Click()
                                        Prompter::Answer::No, TransactionDeletion::questionTitle()))
         return;
     data.iSelected = r;
+    const int mark = m_book.mark();
     TransactionDeletion::deleteOne(data, r);
+    const int reportMark = List1->UndoLogCount();
     List1->RemoveItem(r);
     List1->iSelected = 0;
-    if (!m_book.save()) {
-        // The file keeps the transaction; the data grid is not loaded over the change in memory.
+    if (!m_book.save(mark)) {
+        // The file keeps the transaction, and so do the data grid (taken back by the failed
+        // save) and the report: its row comes back where it stood.
+        if (List1->UndoLogCount() > reportMark) List1->undo(1);
+        List1->iSelected = 0;
         Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
         return;
     }

@@ -38,6 +38,14 @@ QString shortDate(const QDate &date)
     if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return QLocale().toString(date, format);
 }
+// The page comes from the network: it may show text and markup, but it never makes the program
+// read anything else, a local file as an "image" least of all.
+class PageBrowser : public QTextBrowser
+{
+public:
+    using QTextBrowser::QTextBrowser;
+    QVariant loadResource(int, const QUrl &) override { return QVariant(); }
+};
 } // namespace
 
 frmWelcomeToOrvanta::frmWelcomeToOrvanta(Penvara &app) : QWidget(nullptr, Qt::Window), m_app(app)
@@ -65,7 +73,7 @@ frmWelcomeToOrvanta::frmWelcomeToOrvanta(Penvara &app) : QWidget(nullptr, Qt::Wi
     ImaLiNovaVerzija->setObjectName(QStringLiteral("ImaLiNovaVerzija"));
     ImaLiNovaVerzija->hide();
 
-    WebBrowser1 = new QTextBrowser(this);
+    WebBrowser1 = new PageBrowser(this);
     WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
     // Never follows a link or loads anything itself: what it shows came through the checked download.
     WebBrowser1->setOpenLinks(false);
