@@ -140,7 +140,8 @@ private slots:
         frmWelcomeToOrvanta *w = loadWindow();
         QVERIFY(w);
         QVERIFY(w->WebBrowser1->toPlainText().contains(QStringLiteral("News")));
-        QVERIFY(!w->WebBrowser1->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(local)).isValid());
+        QVERIFY(!w->WebBrowser1->loadResource(QTextDocument::ImageResource, QUrl::fromLocalFile(local))
+                     .isValid());
     }
 
     void currentOrOlderVersionOffersNothing_data()

@@ -15,6 +15,8 @@
 #include "shell/ui/frmSettings.h"
 #include "shell/ui/frmWelcomeToOrvanta.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSysInfo>
@@ -60,7 +62,18 @@ void frmMain::Form_Load()
     // 5. An unusable data file is put aside before the grid is set up anew, never overwritten.
     const bool unusable = loaded == ListLoadResult::Unreadable ||
                           (loaded == ListLoadResult::Loaded && !DataGridLayout::signatureValid(grid));
-    if (unusable) DataFileRescue::keepInvalid(dataFile, Clock::instance().now());
+    if (unusable && DataFileRescue::keepInvalid(dataFile, Clock::instance().now()).isEmpty() &&
+        QFileInfo(dataFile).size() > 0) {
+        // It could not be put aside: a new grid saved over it would lose whatever it still holds.
+        Prompter::instance().show(
+            QStringLiteral("Your data file cannot be read and could not be set aside:") +
+                QStringLiteral("\n\n") + QDir::toNativeSeparators(dataFile) +
+                QStringLiteral("\n\nMove it away or restore a backup, then start ") + programTitle() +
+                QStringLiteral(" again."),
+            Prompter::Icon::Critical);
+        m_app.end();
+        return;
+    }
     if (!DataGridLayout::signatureValid(grid)) grid.Clear();
 
     // 6. A new or emptied data grid.
