@@ -53,10 +53,15 @@ bool UpdateSignature::verify(const QByteArray &data, const QByteArray &signature
                                        reinterpret_cast<const unsigned char *>(publicKey.constData())) == 0;
 }
 
-bool UpdateSignature::verifyFile(const QString &path, const QString &signaturePath,
+QByteArray UpdateSignature::signedMessage(const QString &fileName, const QByteArray &data)
+{
+    return QByteArrayLiteral("Penvara upgrade file: ") + fileName.toUtf8() + '\n' + data;
+}
+
+bool UpdateSignature::verifyFile(const QString &path, const QString &signaturePath, const QString &fileName,
                                  const QByteArray &publicKey)
 {
     const auto data = readWhole(path);
     const auto signature = readWhole(signaturePath);
-    return data && signature && verify(*data, *signature, publicKey);
+    return data && signature && verify(signedMessage(fileName, *data), *signature, publicKey);
 }

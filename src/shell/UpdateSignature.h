@@ -23,5 +23,9 @@ public:
 
     static bool verify(const QByteArray &data, const QByteArray &signature, const QByteArray &publicKey);
     // Both files read whole; a missing or unreadable one does not verify.
-    static bool verifyFile(const QString &path, const QString &signaturePath, const QByteArray &publicKey);
+    // What the release key signs for one upgrade file: its name on the server and its bytes, so
+    // that a genuine file cannot be served in another file's place.
+    static QByteArray signedMessage(const QString &fileName, const QByteArray &data);
+    static bool verifyFile(const QString &path, const QString &signaturePath, const QString &fileName,
+                           const QByteArray &publicKey);
 };

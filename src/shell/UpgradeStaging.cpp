@@ -89,7 +89,8 @@ UpgradeStaging::Check UpgradeStaging::check(int index, const QByteArray &publicK
     if (!staged.isFile()) return Check::Missing;
     if (staged.size() < files().at(index).minimumSize) return Check::Short;
     if (!QFileInfo(stagedSignaturePath(index)).isFile()) return Check::Missing;
-    if (!UpdateSignature::verifyFile(stagedPath(index), stagedSignaturePath(index), publicKey))
+    if (!UpdateSignature::verifyFile(stagedPath(index), stagedSignaturePath(index),
+                                     files().at(index).sourceName, publicKey))
         return Check::BadSignature;
     m_passed[index] = true;
     return Check::Passed;

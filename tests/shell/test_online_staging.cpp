@@ -47,6 +47,22 @@ private slots:
         QVERIFY(!UpdateSignature::verify(data, QByteArray(), testkey::publicKey()));
     }
 
+    // A genuine file of the release, served in another file's place, does not pass: the signature
+    // covers the file's name as well as its bytes.
+    void signedFileInAnotherPlaceIsRefused()
+    {
+        UpgradeStaging staging(testhome::fresh());
+        QVERIFY(staging.prepare());
+        const QByteArray help(120000, 'h');
+        writeFile(staging.stagedPath(0), help);
+        writeFile(staging.stagedSignaturePath(0),
+                  testkey::signFile(UpgradeStaging::files().at(1).sourceName, help));
+        QCOMPARE(staging.check(0, testkey::publicKey()), UpgradeStaging::Check::BadSignature);
+        writeFile(staging.stagedSignaturePath(0),
+                  testkey::signFile(UpgradeStaging::files().at(0).sourceName, help));
+        QCOMPARE(staging.check(0, testkey::publicKey()), UpgradeStaging::Check::Passed);
+    }
+
     void keySetting()
     {
         qunsetenv("PENVARA_UPDATE_KEY");
@@ -72,7 +88,8 @@ private slots:
 
         for (int i = 0; i < 3; ++i) {
             writeFile(staging.stagedPath(i), payload(i));
-            writeFile(staging.stagedSignaturePath(i), testkey::sign(payload(i)));
+            writeFile(staging.stagedSignaturePath(i),
+                      testkey::signFile(UpgradeStaging::files().at(i).sourceName, payload(i)));
         }
         QCOMPARE(staging.check(0, testkey::publicKey()), UpgradeStaging::Check::Passed);
         QCOMPARE(staging.check(1, testkey::publicKey()), UpgradeStaging::Check::Passed);
@@ -112,7 +129,9 @@ private slots:
         QVERIFY(staging.prepare());
         const QByteArray bytes(qMax(length, 0), 'u');
         if (length >= 0) writeFile(staging.stagedPath(0), bytes);
-        if (signature) writeFile(staging.stagedSignaturePath(0), testkey::sign(bytes));
+        if (signature)
+            writeFile(staging.stagedSignaturePath(0),
+                      testkey::signFile(UpgradeStaging::files().at(0).sourceName, bytes));
         QCOMPARE(staging.check(0, testkey::publicKey()), expected);
     }
 };

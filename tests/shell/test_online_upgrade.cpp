@@ -44,7 +44,7 @@ private:
         for (int i = 0; i < files.size(); ++i) {
             m_server->serve(upgradePath + files.at(i).sourceName, m_payloads.at(i));
             m_server->serve(upgradePath + files.at(i).sourceName + QStringLiteral(".sig"),
-                            testkey::sign(m_payloads.at(i)));
+                            testkey::signFile(files.at(i).sourceName, m_payloads.at(i)));
         }
     }
 
@@ -145,7 +145,7 @@ private slots:
         } else if (fault == QLatin1String("short")) {
             const QByteArray bytes(110000 - 1, 'h');
             m_server->serve(route, bytes);
-            m_server->serve(route + QStringLiteral(".sig"), testkey::sign(bytes));
+            m_server->serve(route + QStringLiteral(".sig"), testkey::signFile(file, bytes));
         } else if (fault == QLatin1String("truncated")) {
             LoopbackHttpServer::Route broken;
             broken.body = m_payloads.at(2);

@@ -50,7 +50,8 @@ private:
         for (int i = 0; i < payloads.size(); ++i) {
             const QString name = upgradePath + UpgradeStaging::files().at(i).sourceName;
             m_server->serve(name, payloads.at(i));
-            m_server->serve(name + QStringLiteral(".sig"), testkey::sign(payloads.at(i)));
+            m_server->serve(name + QStringLiteral(".sig"),
+                            testkey::signFile(UpgradeStaging::files().at(i).sourceName, payloads.at(i)));
         }
     }
 

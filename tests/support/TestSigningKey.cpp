@@ -1,5 +1,7 @@
 #include "support/TestSigningKey.h"
 
+#include "shell/UpdateSignature.h"
+
 #include <sodium.h>
 
 namespace {
@@ -37,6 +39,11 @@ QByteArray sign(const QByteArray &data)
     crypto_sign_detached(signature, nullptr, reinterpret_cast<const unsigned char *>(data.constData()),
                          quint64(data.size()), pair().sk);
     return QByteArray(reinterpret_cast<const char *>(signature), crypto_sign_BYTES);
+}
+
+QByteArray signFile(const QString &fileName, const QByteArray &data)
+{
+    return sign(UpdateSignature::signedMessage(fileName, data));
 }
 
 void install()

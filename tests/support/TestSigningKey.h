@@ -7,5 +7,7 @@
 namespace testkey {
 QByteArray publicKey();
 QByteArray sign(const QByteArray &data);
+// Signs an upgrade file as the release key does: its name on the server with its bytes.
+QByteArray signFile(const QString &fileName, const QByteArray &data);
 void install();
 } // namespace testkey
