@@ -152,6 +152,27 @@ private slots:
         QVERIFY(run.ends.isEmpty());
     }
 
+    // A data file whose password is empty (no first run: its rows are all there) still shows a
+    // window: the password window, whose Open takes the empty box.
+    void dataFileWithoutPasswordStillShowsAWindow()
+    {
+        {
+            List grid;
+            DataGridLayout::firstRunSetup(grid);
+            AppFolders::CreateAppFolders();
+            QVERIFY(grid.SaveFileAs(ProgramFolder::dataFile(), true));
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QVERIFY(prompter.messages.isEmpty());
+        QVERIFY(run.password()->isVisible());
+        run.password()->lblSaveSetup_Click();
+        QVERIFY(!run.password()->isVisible());
+        QVERIFY(run.app.mainWindow()->isVisible());
+        QVERIFY(run.ends.isEmpty());
+    }
+
     void fifthOpenEndsTheProgram()
     {
         saveFirstPassword(QStringLiteral("right"));

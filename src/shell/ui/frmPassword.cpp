@@ -1,4 +1,5 @@
 #include "shell/ui/frmPassword.h"
+#include "shell/ui/frmSetPassword.h"
 
 #include "platform/Prompter.h"
 #include "shell/PasswordHash.h"
@@ -107,7 +108,10 @@ bool frmPassword::ShowForm(const QString &iPassword)
 
 void frmPassword::startupShow()
 {
-    if (m_app.settings()->CURRENTPASSWORD->text().isEmpty()) {
+    // On a first run the set-password window is up and there is no password to ask for yet. A
+    // data file without a password otherwise still gets the password window, whose Open takes
+    // the empty box, so that the program never runs on with no window at all.
+    if (m_app.settings()->CURRENTPASSWORD->text().isEmpty() && m_app.setPasswordWindow()->isVisible()) {
         m_accepted = true;
         hide();
         return;
