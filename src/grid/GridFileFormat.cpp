@@ -151,7 +151,7 @@ std::optional<GridFileFormat::Header> GridFileFormat::parseHeader(QByteArrayView
         const qsizetype cut = entry.lastIndexOf('|');
         if (cut >= 0) {
             if (const std::optional<int> width = parseWidth(entry.sliced(cut + 1)))
-                parsed = HeaderEntry{QString::fromUtf8(entry.first(cut)), *width};
+                parsed = HeaderEntry{decodeText(entry.first(cut)), *width};
         }
         header.entries.append(parsed);
         if (sep < 0) break;
@@ -267,4 +267,11 @@ void GridFileFormat::appendCellLine(QByteArray &out, const CellRecord &cell, int
     out.append('#');
     appendNumber(out, row);
     endLine(out);
+}
+
+QString GridFileFormat::decodeText(QByteArrayView utf8)
+{
+    static constexpr char Bom[] = "\xEF\xBB\xBF";
+    if (!utf8.startsWith(QByteArrayView(Bom, 3))) return QString::fromUtf8(utf8);
+    return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
 }

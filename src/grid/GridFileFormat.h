@@ -75,4 +75,8 @@ public:
     static void endLine(QByteArray &out);
 
     static std::optional<qint64> parseInteger(QByteArrayView digits);
+
+    // UTF-8 to text, keeping a leading U+FEFF: in a cell it is the user's character, not a
+    // byte-order mark, and dropping it would merge two distinct names.
+    static QString decodeText(QByteArrayView utf8);
 };

@@ -116,6 +116,9 @@ public:
     bool inUndo() const { return m_inUndo; }
     bool inRedo() const { return m_inRedo; }
     ListLoadResult lastLoadResult() const { return m_lastLoad; }
+    // True when the last OpenFile loaded a grid from a file that was cut short or held lines it
+    // had to pass over: what could be read is in the grid, but the file is not whole.
+    bool lastLoadDamaged() const { return m_lastLoadDamaged; }
     QString currentFileName() const { return m_currentFileName; }
     QString filePassword() const { return m_filePassword; }
 
@@ -211,6 +214,7 @@ private:
     QString m_filePassword;
     QString m_currentFileName;
     ListLoadResult m_lastLoad = ListLoadResult::Missing;
+    bool m_lastLoadDamaged = false;
 
     ListViewHooks *m_view = nullptr;
     GridSearchParameters *m_search = nullptr;

@@ -17,6 +17,7 @@ ListLoadResult List::OpenFile(const QString &FileName)
     iIsEncrypted = false;
     m_filePassword.clear();
 
+    m_lastLoadDamaged = false;
     ListLoadResult result = ListLoadResult::Unreadable;
     QFile file(FileName);
     if (!QFile::exists(FileName)) {
@@ -68,7 +69,7 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
             continue;
         }
         if (lineNumber == 2 && headerLine == 3) {
-            const QString passwordLine = QString::fromUtf8(line);
+            const QString passwordLine = GridFileFormat::decodeText(line);
             if (!acceptPasswordLine(passwordLine)) return ListLoadResult::PasswordRefused;
             m_filePassword = passwordLine;
             continue;
@@ -88,6 +89,9 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
         }
     }
     if (!header || !rowCount) return anyContent ? ListLoadResult::Unreadable : ListLoadResult::Loaded;
+
+    // Every line the program writes ends with CR LF: a file that stops without one was cut short.
+    bool damaged = !data.endsWith(QByteArrayView("\r\n"));
 
     ClearEntireList();
     const qsizetype entries = std::min<qsizetype>(header->entries.size(), std::max(header->columnCount, 1));
@@ -115,7 +119,10 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
     while (GridFileFormat::nextLine(data, &pos, &line)) {
         if (line.isEmpty()) continue;
         const std::optional<GridFileFormat::CellLine> cell = GridFileFormat::parseCellLine(line);
-        if (!cell || !inCells(cell->row, cell->column)) continue;
+        if (!cell || !inCells(cell->row, cell->column)) {
+            damaged = true;
+            continue;
+        }
         GridRow &row = rowRef(cell->row);
         CellRecord &target = row.cellRef(cell->column, ColumnCount);
         target.Bold = cell->bold;
@@ -123,14 +130,15 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
         target.Underlined = cell->underlined;
         target.Color = cell->color;
         if (cell->text.size() > SharedTextMax) {
-            target.Text = QString::fromUtf8(cell->text);
+            target.Text = GridFileFormat::decodeText(cell->text);
         } else if (auto it = shared.constFind(cell->text); it != shared.constEnd()) {
             target.Text = *it;
         } else {
-            target.Text = QString::fromUtf8(cell->text);
+            target.Text = GridFileFormat::decodeText(cell->text);
             if (shared.size() < SharedTextsMax) shared.insert(cell->text, target.Text);
         }
     }
+    m_lastLoadDamaged = damaged;
     return ListLoadResult::Loaded;
 }
 

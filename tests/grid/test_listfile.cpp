@@ -621,6 +621,50 @@ private slots:
         QCOMPARE(saved.count("\r\n"), 4);
     }
 
+    // Every line the program writes ends with CR LF; a file that does not, or that holds lines the
+    // loader passed over, loads what it can and says it was damaged.
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("whole") << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#1\r\n") << false;
+        QTest::newRow("cut in a row number")
+            << QByteArray("\\\\1|#||A|50\r\n\\\\12\r\nkeep#0#000#1#1\r\nlast#0#000#1#1") << true;
+        QTest::newRow("cut after CR") << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#1\r") << true;
+        QTest::newRow("line passed over")
+            << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#x\r\nok#0#000#1#1\r\n") << true;
+        QTest::newRow("cell outside the grid")
+            << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nfar#0#000#1#9\r\n") << true;
+        QTest::newRow("header only, cut") << QByteArray("\\\\1|#||A|50\r\n\\\\2") << true;
+    }
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, damaged);
+        QVERIFY(writeBytes(path("damaged.grid"), bytes));
+        List grid;
+        QCOMPARE(grid.OpenFile(path("damaged.grid")), ListLoadResult::Loaded);
+        QCOMPARE(grid.lastLoadDamaged(), damaged);
+        // The flag belongs to the last load only.
+        QVERIFY(writeBytes(path("whole.grid"), "\\\\1|#||A|50\r\n\\\\1\r\n"));
+        QCOMPARE(grid.OpenFile(path("whole.grid")), ListLoadResult::Loaded);
+        QVERIFY(!grid.lastLoadDamaged());
+    }
+
+    void leadingZeroWidthNoBreakSpaceSurvives()
+    {
+        List grid;
+        QVERIFY(writeBytes(path("two.grid"), "\\\\1|#||A|50\r\n\\\\2\r\n"));
+        QCOMPARE(grid.OpenFile(path("two.grid")), ListLoadResult::Loaded);
+        grid.ChangeItem(1, 1, QStringLiteral("Rent"));
+        grid.ChangeItem(2, 1, QChar(0xFEFF) + QStringLiteral("Rent"));
+        QVERIFY(grid.SaveFile(path("bom.grid")));
+        List again;
+        QCOMPARE(again.OpenFile(path("bom.grid")), ListLoadResult::Loaded);
+        QCOMPARE(again.GetItem(1, 1), QStringLiteral("Rent"));
+        QCOMPARE(again.GetItem(2, 1), QChar(0xFEFF) + QStringLiteral("Rent"));
+    }
+
     void headerWithFewerEntries()
     {
         QVERIFY(writeBytes(path("few.grid"), "\\\\4|#||A|50||B|600\r\n\\\\1\r\n"));
