@@ -5,7 +5,6 @@
 #include "grid/List.h"
 #include "records/ui/SetupTasksPanel.h"
 #include "records/ui/frmTransactions.h"
-#include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
@@ -136,7 +135,7 @@ void frmIncome::Languagesupport_Click()
 void frmIncome::deletetransaction_Click()
 {
     Reports_Click();
-    m_app.reports()->startTransactionDeletion();
+    m_app.startTransactionDeletion();
 }
 
 QString frmIncome::helpTopic() const
