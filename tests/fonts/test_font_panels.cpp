@@ -1,3 +1,4 @@
+#include "app/PenvaraProgram.h"
 #include "fonts/DisplayFontSample.h"
 #include "fonts/KeyboardLayouts.h"
 #include "fonts/ui/FontPanel.h"
@@ -41,6 +42,7 @@ private slots:
     void storedSizeIsAppliedAsWritten_data();
     void storedSizeIsAppliedAsWritten();
     void closeDiscardsPreview();
+    void startupAppliesStoredFont();
     void failedSaveKeepsStoredFont();
     void missingStoredFontKeepsDefault();
     void keyboardLayouts_data();
@@ -285,6 +287,27 @@ void TestFontPanels::closeDiscardsPreview()
     for (QWidget *w : targets())
         QCOMPARE(w->font().pointSizeF(), 6.0);
     QCOMPARE(m_program->loadedDataFile().GetItem(6, 2), QStringLiteral("DejaVu Serif"));
+}
+
+void TestFontPanels::startupAppliesStoredFont()
+{
+    storeRows(QStringLiteral("DejaVu Serif"), QStringLiteral("6.75"));
+    m_program->save();
+    m_program.reset();
+
+    RecordingPrompter prompter;
+    PenvaraProgram app(&prompter, [](int) {});
+    app.start();
+    frmIncome *setup = app.income();
+    QCOMPARE(setup->lblsample->text(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(setup->languageframe->lblSize->text(), QStringLiteral("6.75"));
+    frmTransactions *transactions = app.transactions();
+    for (QWidget *w :
+         {child<QWidget>(setup, "UserName"), child<QWidget>(setup, "List1"), child<QWidget>(setup, "txtNote"),
+          child<QWidget>(transactions, "List1"), child<QWidget>(transactions, "txtNote")}) {
+        QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("DejaVu Serif"));
+        QCOMPARE(w->font().pointSizeF(), 6.75);
+    }
 }
 
 void TestFontPanels::failedSaveKeepsStoredFont()
