@@ -275,6 +275,30 @@ private slots:
         QCOMPARE(pdf.lines(1).last(), QStringLiteral("Page 2 of 2"));
     }
 
+    void userFontOnNamesAndNotes()
+    {
+        frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+        page.setUserFont(QStringLiteral("DejaVu Sans Mono"), 8);
+        open(m_kind, 6, 10);
+        panel().PrintPage_Click();
+        PdfFile pdf = printed();
+        QCOMPARE(printedRows(pdf, 1), range(1, 10));
+        QVERIFY2(pdf.fonts.contains(QStringLiteral("DejaVuSansMono")), qPrintable(pdf.fonts.join(',')));
+        QVERIFY(pdf.fonts.contains(QStringLiteral("LiberationSans")));
+
+        // A face the system lacks prints in the page's own font, and the print goes on.
+        page.setUserFont(QStringLiteral("No Such Face At All"), 8);
+        QFile::remove(m_pdf);
+        m_prompter->reset();
+        panel().PrintPage_Click();
+        pdf = printed();
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(printedRows(pdf, 1), range(1, 10));
+        for (const QString &font : pdf.fonts)
+            QVERIFY2(font.startsWith(QLatin1String("LiberationSans")), qPrintable(font));
+        page.setUserFont(QString(), 0);
+    }
+
     void incomeAndExpensePages_data()
     {
         QTest::addColumn<QString>("kind");
