@@ -5,6 +5,8 @@
 #include "fonts/ui/KeyboardPanel.h"
 #include "fonts/ui/KeyboardPicture.h"
 #include "grid/List.h"
+#include "output/PrintLayout.h"
+#include "output/frmPrintTransactionReport.h"
 #include "records/MoneyBook.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
@@ -66,6 +68,9 @@ private:
     void chooseFont(const QString &family);
     void chooseSize(const QString &size);
     void storeRows(const QString &name, const QString &size);
+    // The printed transaction page's name and note cells, all 33 rows, in that face and size;
+    // the other cells in the page's own font.
+    static void checkPageCells(const QString &family, double points);
     static void copyLayoutFont(const QString &family);
 
     std::unique_ptr<RecordsProgram> m_program;
@@ -131,6 +136,19 @@ void TestFontPanels::storeRows(const QString &name, const QString &size)
     m_program->dataGrid().ChangeItem(7, 2, size);
 }
 
+void TestFontPanels::checkPageCells(const QString &family, double points)
+{
+    const frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+    for (int n = 1; n <= 33; ++n) {
+        for (const char column : {'A', 'B', 'C', 'D', 'E', 'F'}) {
+            const PageLabel &cell = page.label(QLatin1Char(column) + QString::number(n));
+            const bool user = column == 'B' || column == 'F';
+            QCOMPARE(cell.family, user ? family : PrintLayout::arial());
+            QCOMPARE(cell.pointSize, user ? points : 9.75);
+        }
+    }
+}
+
 void TestFontPanels::setStoresAndApplies_data()
 {
     QTest::addColumn<QString>("family");
@@ -177,6 +195,7 @@ void TestFontPanels::setStoresAndApplies()
         QCOMPARE(QFontInfo(w->font()).family(), family);
         QCOMPARE(w->font().pointSizeF(), size.toDouble());
     }
+    checkPageCells(family, size.toDouble());
     // The grids' cell editors take the name from the sample.
     QCOMPARE(DisplayFontSample::chosenFont(), family);
 }
@@ -261,6 +280,7 @@ void TestFontPanels::storedSizeIsAppliedAsWritten()
         QCOMPARE(QFontInfo(controls.at(i)->font()).family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(controls.at(i)->font().pointSizeF(), points > 0 ? points : before.at(i));
     }
+    checkPageCells(QStringLiteral("DejaVu Serif"), points > 0 ? points : 9.75);
     // Twice in a row, as on leaving the window, ends the same.
     m_setup->Transactions_Click();
     QCOMPARE(fonts()->lblSize->text(), size);
@@ -341,6 +361,7 @@ void TestFontPanels::missingStoredFontKeepsDefault()
     QCOMPARE(DisplayFontSample::chosenFont(), QString());
     for (QWidget *w : targets())
         QCOMPARE(w->font(), QApplication::font(w));
+    checkPageCells(PrintLayout::arial(), 9.75);
 }
 
 void TestFontPanels::keyboardLayouts_data()
@@ -389,6 +410,7 @@ void TestFontPanels::keyboardLayouts()
             QCOMPARE(QFontInfo(w->font()).family(), chosen.family);
             QCOMPARE(w->font().pointSizeF(), 8.0);
         }
+        checkPageCells(chosen.family, 8);
     } else {
         QCOMPARE(m_program->prompter.texts(),
                  (QStringList{chosen.missingMessage, QStringLiteral("Please select keyboard layout")}));
@@ -425,6 +447,7 @@ void TestFontPanels::rememberedLayoutIsSet()
     QCOMPARE(DisplayFontSample::chosenFont(), QString());
     for (QWidget *w : targets())
         QCOMPARE(w->font(), QApplication::font(w));
+    checkPageCells(PrintLayout::arial(), 9.75);
 }
 
 void TestFontPanels::layoutFontDrawsLayoutLetters()

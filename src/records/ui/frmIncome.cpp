@@ -1,5 +1,6 @@
 #include "records/ui/frmIncome.h"
 
+#include "fonts/UserFont.h"
 #include "fonts/ui/FontPanel.h"
 #include "fonts/ui/KeyboardPanel.h"
 #include "grid/List.h"
@@ -166,4 +167,7 @@ void frmIncome::LOADFONTS()
     };
     apply(this, {"UserName", "List1", "txtNote"});
     apply(m_app.transactions(), {"List1", "txtNote"});
+    // A face that is not installed leaves the printed cells in the page's own font as well.
+    const std::optional<double> points = font->installed() ? UserFont::points(font->size) : std::nullopt;
+    m_app.setTransactionPageFont(font->family, points.value_or(0));
 }
