@@ -12,6 +12,7 @@
 #include "records/ui/frmTransactions.h"
 #include "shell/LayoutFonts.h"
 #include "shell/ProgramFolder.h"
+#include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPainterPath>
 #include <QRawFont>
 #include <QtTest>
@@ -51,6 +53,7 @@ private slots:
     void keyboardLayouts();
     void rememberedLayoutIsSet();
     void layoutFontDrawsLayoutLetters();
+    void backgroundsTakeHoverOff();
     void picturesFollowKeyTable_data();
     void picturesFollowKeyTable();
 
@@ -481,6 +484,44 @@ void TestFontPanels::layoutFontDrawsLayoutLetters()
     name->setText(QStringLiteral("qwe"));
     click("lblSave");
     QCOMPARE(m_program->loadedDataFile().GetItem(1, 3), QStringLiteral("qwe"));
+}
+
+void TestFontPanels::backgroundsTakeHoverOff()
+{
+    const auto move = [](QWidget *w) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(w, &event);
+    };
+    struct Case
+    {
+        QWidget *background;
+        QList<LinkLabel *> off;
+        QList<LinkLabel *> kept;
+    };
+    FontPanel *f = fonts();
+    KeyboardPanel *k = keyboard();
+    const QList<LinkLabel *> keyboardLinks{k->English1,        k->Russian1,    k->Russian2,
+                                           k->Languagesupport, k->setkeyboard, k->clsekeyboard};
+    const QList<Case> cases{
+        {f, {f->SetLanguage, f->closelanguage}, {}},
+        {f->Image5, {f->SetLanguage, f->closelanguage}, {}},
+        {f->Image1, {f->SetLanguage, f->closelanguage}, {}},
+        {k, keyboardLinks, {}},
+        {k->Image9, keyboardLinks, {}},
+        {k->Image8, {k->setkeyboard, k->clsekeyboard}, {k->English1, k->Languagesupport}},
+    };
+    for (const Case &c : cases) {
+        for (LinkLabel *link : c.off + c.kept) {
+            move(link);
+            QVERIFY2(link->font().underline(), qPrintable(link->objectName()));
+        }
+        move(c.background);
+        for (LinkLabel *link : c.off)
+            QVERIFY2(!link->font().underline(), qPrintable(c.background->objectName() + link->objectName()));
+        for (LinkLabel *link : c.kept)
+            QVERIFY(link->font().underline());
+    }
 }
 
 void TestFontPanels::picturesFollowKeyTable_data()

@@ -108,6 +108,9 @@ FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(d
                            QStringLiteral("9")});
     cmbFontSize->setEditText(QStringLiteral("8"));
     cmbFontSize->setGeometry(twips::rect(3240, 840, 735, 300));
+    QFont boxFont(QStringLiteral("Arial"));
+    boxFont.setPointSizeF(6.75);
+    cmbFontSize->setFont(boxFont);
     setTextColor(cmbFontSize, Blue, QPalette::Text);
 
     // Only a selected entry counts: the list makes an entry current on getting the focus.
@@ -270,6 +273,8 @@ bool FontPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::MouseMove && (watched == this || watched == Image1 || watched == Image5)) {
         for (LinkLabel *link : {SetLanguage, closelanguage})
             link->setHovered(false);
+        // Handled here, as the keyboard-layout panel's backgrounds handle theirs.
+        return true;
     }
     return QFrame::eventFilter(watched, event);
 }

@@ -187,12 +187,17 @@ void KeyboardPanel::setkeyboard_Click()
 bool KeyboardPanel::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::MouseMove) {
+        // Handled where it happened: passed on to the panel or the window, the move would take
+        // the underline off more links than this background's own.
         if (watched == Image8) {
             for (LinkLabel *l : {setkeyboard, clsekeyboard})
                 l->setHovered(false);
-        } else if (watched == this || watched == Image9) {
+            return true;
+        }
+        if (watched == this || watched == Image9) {
             for (LinkLabel *l : {English1, Russian1, Russian2, Languagesupport, setkeyboard, clsekeyboard})
                 l->setHovered(false);
+            return true;
         }
     }
     return QFrame::eventFilter(watched, event);
