@@ -201,7 +201,7 @@ void ListControl::build()
     m_PicKot = picture(QStringLiteral("PicKot"), this, m_list->ScrollForeColor);
     m_PicKot->resize(List::VScrollWidth, List::HScrollHeight);
     m_PicKot->installEventFilter(this);
-    m_PicKot->setAttribute(Qt::WA_NoMousePropagation);
+    m_PicKot->setAttribute(Qt::WA_NoMousePropagation); // like shpDolLevo
     m_PicKot->setMouseTracking(true);
 
     auto *editor0 = new lblTxt(this);
