@@ -188,7 +188,12 @@ private slots:
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
         const QString backup = m_files.backups + QStringLiteral("/bad.pvbk");
-        if (content == "cut") content = m_files.dataBytes.left(m_files.dataBytes.size() * 6 / 10);
+        if (content == "cut") {
+            // Long enough that a cut at 60 % keeps the signature rows whole.
+            QVERIFY(dfm::write(backup, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("1"), 200));
+            content = dfm::read(backup);
+            content.truncate(content.size() * 6 / 10);
+        }
         QVERIFY(dfm::writeBytes(backup, content));
         prompter.answer(Answer::Yes);
         prompter.answerFile(backup);
