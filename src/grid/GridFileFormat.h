@@ -34,6 +34,10 @@ public:
     // Enciphers or deciphers in place (the XOR is its own inverse), chunk by chunk, the key
     // position starting again in every chunk.
     static void cipher(QByteArray &bytes, QByteArrayView key);
+    // One chunk, its first byte taking key character 2.
+    static void cipherChunk(char *data, qsizetype size, QByteArrayView key);
+    // How long the next chunk is when `remaining` bytes are left.
+    static qsizetype chunkLength(qint64 remaining);
 
     // Gives the line that starts at *pos and moves *pos past its end. A line ends at CR, which
     // takes a following LF with it; false when nothing is left.

@@ -53,9 +53,11 @@ QString List::GetItem(qint32 line, int Colum) const
 void List::ChangeItem(qint32 Row, int Column, const QString &Text)
 {
     if (!inCells(Row, Column)) return;
-    CellRecord &cell = rowRef(Row).cellRef(Column, ColumnCount);
+    CellRecord &cell = rowRef(Row).cellRef(Column);
     pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell.Text));
     cell.Text = Text;
+    // A cell emptied again gives its storage back.
+    if (cell.isNew()) rowRef(Row).resetCell(Column);
     if (!DoNotRender) RenderColumn(Column);
 }
 

@@ -9,6 +9,8 @@
 #include <deque>
 #include <vector>
 
+class GridFileReader;
+class GridFileWriter;
 class ListViewHooks;
 struct GridSearchParameters;
 class ListPasswordGate;
@@ -188,8 +190,8 @@ private:
 
     // Defined with the data file and the search.
     bool acceptPasswordLine(const QString &line);
-    ListLoadResult loadBytes(QByteArray &bytes);
-    void appendPlainForm(QByteArray &out) const;
+    ListLoadResult load(GridFileReader &reader);
+    bool writePlainForm(GridFileWriter &writer) const;
     // passwordLine null: the plain form; else the protected form, enciphered.
     bool writeFile(const QString &FileName, const QString *passwordLine);
     static QString FoldCase(const QString &text, bool ExactMatch);

@@ -1,6 +1,9 @@
 #include "grid/GridFileFormat.h"
+#include "grid/GridFileReader.h"
+#include "grid/GridFileWriter.h"
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
+#include "grid/SharedTexts.h"
 
 #include <QFile>
 #include <QHash>
@@ -22,9 +25,13 @@ ListLoadResult List::OpenFile(const QString &FileName)
     QFile file(FileName);
     if (!QFile::exists(FileName)) {
         result = ListLoadResult::Missing;
-    } else if (file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) result = loadBytes(bytes);
+    } else if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        GridFileReader reader(file, file.size());
+        result = load(reader);
+        if (reader.readFailed()) {
+            m_lastLoadDamaged = result == ListLoadResult::Loaded;
+            result = ListLoadResult::Unreadable;
+        }
     }
 
     // Every load ends with both journals empty, also one that found nothing to load; the
@@ -43,13 +50,8 @@ bool List::acceptPasswordLine(const QString &line)
     return line.isEmpty() || line == QLatin1String(GridFileFormat::NoPasswordLine);
 }
 
-ListLoadResult List::loadBytes(QByteArray &bytes)
+ListLoadResult List::load(GridFileReader &reader)
 {
-    const QByteArray key = GridFileFormat::fileKey();
-    if (bytes.startsWith(GridFileFormat::encipheredMarker(key))) GridFileFormat::cipher(bytes, key);
-
-    const QByteArrayView data(bytes);
-    qsizetype pos = 0;
     QByteArrayView line;
     int lineNumber = 0;
     int headerLine = 1;
@@ -60,7 +62,7 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
 
     // The header and the row count are checked before the grid is touched, so that a file that
     // is no grid leaves the grid as it was.
-    while (!rowCount && GridFileFormat::nextLine(data, &pos, &line)) {
+    while (!rowCount && reader.nextLine(&line)) {
         ++lineNumber;
         if (lineNumber == 1 && line.startsWith(QByteArrayView(GridFileFormat::Marker))) {
             iIsEncrypted = true;
@@ -88,10 +90,10 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
             if (!rowCount || *rowCount > GridFileFormat::MaxRowCount) return ListLoadResult::Unreadable;
         }
     }
-    if (!header || !rowCount) return anyContent ? ListLoadResult::Unreadable : ListLoadResult::Loaded;
-
-    // Every line the program writes ends with CR LF: a file that stops without one was cut short.
-    bool damaged = !data.endsWith(QByteArrayView("\r\n"));
+    if (!header || !rowCount) {
+        if (anyContent) return ListLoadResult::Unreadable;
+        return ListLoadResult::Loaded;
+    }
 
     ClearEntireList();
     const qsizetype entries = std::min<qsizetype>(header->entries.size(), std::max(header->columnCount, 1));
@@ -111,34 +113,47 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
     resizeRows(qint32(std::max<qint64>(*rowCount, 1)));
     fitRowNumbers();
 
-    // Names, dates and notes repeat throughout a data file: cells that share a text share one
-    // string, which saves an allocation per cell on load and memory for as long as it is held.
-    QHash<QByteArrayView, QString> shared;
-    constexpr qsizetype SharedTextMax = 48;
-    constexpr qsizetype SharedTextsMax = 8192;
-    while (GridFileFormat::nextLine(data, &pos, &line)) {
+    // The writer puts a row's cells on consecutive lines in column order: they are gathered and
+    // stored once the row is complete, in a block of exactly their number.
+    SharedTexts texts;
+    bool damaged = false;
+    qint32 pendingRow = 0;
+    std::vector<GridFileFormat::CellLine> pending; // their texts are in pendingTexts
+    std::vector<QString> pendingTexts;
+    auto storePending = [&]() {
+        if (pending.empty()) return;
+        GridRow &row = rowRef(pendingRow);
+        const int room = row.storedCount() + int(pending.size());
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const GridFileFormat::CellLine &cell = pending[i];
+            CellRecord &target = cell.column > row.lastStoredColumn() ? row.appendCell(cell.column, room)
+                                                                      : row.cellRef(cell.column);
+            target.Bold = cell.bold;
+            target.Italic = cell.italic;
+            target.Underlined = cell.underlined;
+            target.Color = cell.color;
+            target.Text = std::move(pendingTexts[i]);
+        }
+        pending.clear();
+        pendingTexts.clear();
+    };
+    while (reader.nextLine(&line)) {
         if (line.isEmpty()) continue;
         const std::optional<GridFileFormat::CellLine> cell = GridFileFormat::parseCellLine(line);
         if (!cell || !inCells(cell->row, cell->column)) {
             damaged = true;
             continue;
         }
-        GridRow &row = rowRef(cell->row);
-        CellRecord &target = row.cellRef(cell->column, ColumnCount);
-        target.Bold = cell->bold;
-        target.Italic = cell->italic;
-        target.Underlined = cell->underlined;
-        target.Color = cell->color;
-        if (cell->text.size() > SharedTextMax) {
-            target.Text = GridFileFormat::decodeText(cell->text);
-        } else if (auto it = shared.constFind(cell->text); it != shared.constEnd()) {
-            target.Text = *it;
-        } else {
-            target.Text = GridFileFormat::decodeText(cell->text);
-            if (shared.size() < SharedTextsMax) shared.insert(cell->text, target.Text);
+        if (cell->row != pendingRow || (!pending.empty() && cell->column <= pending.back().column)) {
+            storePending();
+            pendingRow = cell->row;
         }
+        pending.push_back(*cell);
+        pendingTexts.push_back(texts.text(cell->text));
     }
-    m_lastLoadDamaged = damaged;
+    storePending();
+    // Every line the program writes ends with CR LF: a file that stops without one was cut short.
+    m_lastLoadDamaged = damaged || !reader.endsWithLineEnd();
     return ListLoadResult::Loaded;
 }
 
@@ -166,8 +181,9 @@ bool List::SaveFileAs(const QString &FileName, bool Encrypted)
     return writeFile(FileName, &password);
 }
 
-void List::appendPlainForm(QByteArray &out) const
+bool List::writePlainForm(GridFileWriter &writer) const
 {
+    QByteArray &out = writer.buffer();
     QList<GridFileFormat::HeaderEntry> columns;
     columns.reserve(ColumnCount);
     for (int c = 1; c <= ColumnCount; ++c)
@@ -176,31 +192,31 @@ void List::appendPlainForm(QByteArray &out) const
     GridFileFormat::appendRowCount(out, ListCount);
     for (qint32 r = 1; r <= ListCount; ++r) {
         const GridRow &row = rowAt(r);
-        const int last = std::min(row.lastStoredColumn(), ColumnCount);
-        for (int c = 1; c <= last; ++c) {
-            const CellRecord &cell = row.cell(c);
+        for (int i = 0; i < row.storedCount(); ++i) {
+            const int c = row.storedColumn(i);
+            if (c > ColumnCount) break;
+            const CellRecord &cell = row.storedCell(i);
             if (!cell.Text.isEmpty()) GridFileFormat::appendCellLine(out, cell, c, r);
         }
+        if (out.size() > GridFileFormat::ChunkSize && !writer.written()) return false;
     }
+    return writer.finish();
 }
 
 bool List::writeFile(const QString &FileName, const QString *passwordLine)
 {
-    QByteArray out;
-    out.reserve(qsizetype(ListCount) * 64 + 4096);
+    // The old file stays until the new one is complete and synced.
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    GridFileWriter writer(file, passwordLine != nullptr);
     if (passwordLine) {
+        QByteArray &out = writer.buffer();
         out.append(GridFileFormat::Marker);
         GridFileFormat::endLine(out);
         GridFileFormat::appendSingleLine(out, *passwordLine);
         GridFileFormat::endLine(out);
     }
-    appendPlainForm(out);
-    if (passwordLine) GridFileFormat::cipher(out, GridFileFormat::fileKey());
-
-    // The old file stays until the new one is complete and synced.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(out) != out.size()) {
+    if (!writePlainForm(writer)) {
         file.cancelWriting();
         return false;
     }

@@ -22,6 +22,11 @@ bool MoneyBook::save(int since) const
     return false;
 }
 
+void MoneyBook::settle() const
+{
+    m_grid.ClearUndoRedo();
+}
+
 QString MoneyBook::saveFailedText()
 {
     return QStringLiteral("Your data could not be saved! Your computer cannot write to the data file.");
