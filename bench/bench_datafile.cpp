@@ -59,6 +59,16 @@ QString oneCellRowsFile(int transactions)
     return files.emplace(transactions, path).first->second;
 }
 
+// 30 bytes that claim the most rows a data file may have, all empty.
+QString claimedRowsFile()
+{
+    const QString path = workDir().filePath(QStringLiteral("claimed.grid"));
+    const QByteArray bytes = "\\\\1|#||A|50\r\n\\\\16777216\r\n";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
+    return path;
+}
+
 double peakRssMiB()
 {
     rusage usage{};
@@ -134,6 +144,25 @@ void BM_FirstLoadOneCellRows(benchmark::State &state)
     runFreshLoad(state, oneCellRowsFile(int(state.range(0))));
 }
 
+void BM_FirstLoadClaimedRows(benchmark::State &state)
+{
+    runFreshLoad(state, claimedRowsFile());
+}
+
+// Start-up empties the rows of a grid whose signature does not match: a tiny file that claims
+// millions of rows must load and clear at once.
+void BM_LoadAndClearClaimedRows(benchmark::State &state)
+{
+    const QString path = claimedRowsFile();
+    List grid;
+    for (auto _ : state) {
+        if (grid.OpenFile(path) != ListLoadResult::Loaded) state.SkipWithError("load failed");
+        grid.Clear();
+        benchmark::DoNotOptimize(grid.UndoLogCount());
+    }
+    state.counters["peak_MiB"] = peakRssMiB();
+}
+
 void BM_LoadWarm(benchmark::State &state)
 {
     const QString path = dataFile(int(state.range(0)));
@@ -180,6 +209,8 @@ BENCHMARK(BM_FirstLoadOneCellRows)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadClaimedRows)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndClearClaimedRows)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWarm)->Apply(sizes)->MinTime(1);
 BENCHMARK(BM_SaveWithSync)->Apply(sizes)->MinTime(1);
 

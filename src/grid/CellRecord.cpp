@@ -32,6 +32,22 @@ GridRow::GridRow(const GridRow &other)
     *this = other;
 }
 
+GridRow::GridRow(GridRow &&other) noexcept
+    : m_slots(std::move(other.m_slots)), m_count(other.m_count), m_capacity(other.m_capacity)
+{
+    other.m_count = other.m_capacity = 0;
+}
+
+GridRow &GridRow::operator=(GridRow &&other) noexcept
+{
+    if (this == &other) return *this;
+    m_slots = std::move(other.m_slots);
+    m_count = other.m_count;
+    m_capacity = other.m_capacity;
+    other.m_count = other.m_capacity = 0;
+    return *this;
+}
+
 GridRow &GridRow::operator=(const GridRow &other)
 {
     if (this == &other) return *this;

@@ -30,9 +30,9 @@ public:
 
     GridRow() = default;
     GridRow(const GridRow &other);
-    GridRow(GridRow &&other) noexcept = default;
+    GridRow(GridRow &&other) noexcept;
     GridRow &operator=(const GridRow &other);
-    GridRow &operator=(GridRow &&other) noexcept = default;
+    GridRow &operator=(GridRow &&other) noexcept;
     ~GridRow() = default;
 
     const CellRecord &cell(int column) const;

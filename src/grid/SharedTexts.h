@@ -3,11 +3,13 @@
 #include <QByteArrayView>
 #include <QString>
 
-#include <vector>
+#include <memory>
 
-// Turns the UTF-8 texts of a data file into strings, giving every repeat of a text the string
-// made for its first occurrence: names, dates, notes and amounts repeat throughout a data file,
-// and a shared string costs neither an allocation nor memory of its own.
+// Turns the UTF-8 texts of a data file into strings, giving a text that was met recently the
+// string made for it then: names, dates, notes and amounts repeat throughout a data file, and a
+// shared string costs neither an allocation nor memory of its own. A table of fixed size that
+// stays in the processor's cache remembers the texts, each in the place its hash gives it, a
+// newer text taking the place of an older one; texts of any length are shared.
 class SharedTexts
 {
 public:
@@ -15,10 +17,11 @@ public:
     QString text(QByteArrayView utf8);
 
 private:
-    void rehash();
-
-    std::vector<QString> m_texts;
-    std::vector<quint32> m_hashes;
-    std::vector<quint32> m_slots; // 0 empty, else index into m_texts plus one
-    quint32 m_mask = 0;
+    struct Entry
+    {
+        QString text;
+        quint32 hash = 0;
+    };
+    static constexpr int Bits = 14;
+    std::unique_ptr<Entry[]> m_entries;
 };
