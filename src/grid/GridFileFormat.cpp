@@ -281,18 +281,62 @@ void GridFileFormat::appendRowCount(QByteArray &out, qint32 rowCount)
     endLine(out);
 }
 
+qsizetype GridFileFormat::cellLineRoom(const CellRecord &cell)
+{
+    // A UTF-16 unit takes at most three bytes; the fields and separators at most 40.
+    return cell.Text.size() * 3 + 40;
+}
+
+namespace {
+char *writeNumber(char *out, qint64 value)
+{
+    char buffer[24];
+    char *end = buffer + sizeof(buffer);
+    char *p = end;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = '-';
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
+}
+} // namespace
+
+char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int column, qint32 row)
+{
+    const char16_t *u = reinterpret_cast<const char16_t *>(cell.Text.utf16());
+    const qsizetype n = cell.Text.size();
+    qsizetype i = 0;
+    for (; i < n && u[i] < 0x80; ++i)
+        *out++ = u[i] == '\r' || u[i] == '\n' ? ' ' : char(u[i]);
+    if (i < n) {
+        const QByteArray rest = QStringView(u + i, n - i).toUtf8();
+        for (char c : rest)
+            *out++ = c == '\r' || c == '\n' ? ' ' : c;
+    }
+    *out++ = '#';
+    out = writeNumber(out, cell.Color);
+    *out++ = '#';
+    *out++ = cell.Bold ? '1' : '0';
+    *out++ = cell.Underlined ? '1' : '0';
+    *out++ = cell.Italic ? '1' : '0';
+    *out++ = '#';
+    out = writeNumber(out, column);
+    *out++ = '#';
+    out = writeNumber(out, row);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
 void GridFileFormat::appendCellLine(QByteArray &out, const CellRecord &cell, int column, qint32 row)
 {
-    appendSingleLine(out, cell.Text);
-    out.append('#');
-    appendNumber(out, cell.Color);
-    const char flags[] = {'#', cell.Bold ? '1' : '0', cell.Underlined ? '1' : '0', cell.Italic ? '1' : '0',
-                          '#'};
-    out.append(flags, sizeof(flags));
-    appendNumber(out, column);
-    out.append('#');
-    appendNumber(out, row);
-    endLine(out);
+    const qsizetype at = out.size();
+    out.resize(at + cellLineRoom(cell));
+    char *end = writeCellLine(out.data() + at, cell, column, row);
+    out.resize(end - out.constData());
 }
 
 QString GridFileFormat::decodeText(QByteArrayView utf8)

@@ -73,6 +73,10 @@ public:
     static void appendHeader(QByteArray &out, int columnCount, const QList<HeaderEntry> &columns);
     static void appendRowCount(QByteArray &out, qint32 rowCount);
     static void appendCellLine(QByteArray &out, const CellRecord &cell, int column, qint32 row);
+    // The most bytes the cell line of `cell` can take.
+    static qsizetype cellLineRoom(const CellRecord &cell);
+    // Writes the cell line at `out`, which has cellLineRoom() bytes of room; returns its end.
+    static char *writeCellLine(char *out, const CellRecord &cell, int column, qint32 row);
     // A text that must stay one line: every CR and LF becomes a blank.
     static void appendSingleLine(QByteArray &out, const QString &text);
     static void appendNumber(QByteArray &out, qint64 value);

@@ -190,14 +190,24 @@ bool List::writePlainForm(GridFileWriter &writer) const
         columns.append({m_columns[size_t(c)].caption, m_columns[size_t(c)].width});
     GridFileFormat::appendHeader(out, ColumnCount, columns);
     GridFileFormat::appendRowCount(out, ListCount);
+    // Each row's lines are written straight into room made once for the whole row.
     for (qint32 r = 1; r <= ListCount; ++r) {
         const GridRow &row = rowAt(r);
-        for (int i = 0; i < row.storedCount(); ++i) {
+        const int cells = row.storedCount();
+        if (!cells) continue;
+        qsizetype room = 0;
+        for (int i = 0; i < cells; ++i)
+            room += GridFileFormat::cellLineRoom(row.storedCell(i));
+        const qsizetype at = out.size();
+        out.resize(at + room);
+        char *end = out.data() + at;
+        for (int i = 0; i < cells; ++i) {
             const int c = row.storedColumn(i);
             if (c > ColumnCount) break;
             const CellRecord &cell = row.storedCell(i);
-            if (!cell.Text.isEmpty()) GridFileFormat::appendCellLine(out, cell, c, r);
+            if (!cell.Text.isEmpty()) end = GridFileFormat::writeCellLine(end, cell, c, r);
         }
+        out.resize(end - out.constData());
         if (out.size() > GridFileFormat::ChunkSize && !writer.written()) return false;
     }
     return writer.finish();
