@@ -22,6 +22,6 @@ private:
         QString text;
         quint32 hash = 0;
     };
-    static constexpr int Bits = 14;
+    static constexpr int Bits = 12;
     std::unique_ptr<Entry[]> m_entries;
 };
