@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
-#include <sys/resource.h>
 
 namespace {
 QString g_self;
@@ -69,32 +68,30 @@ QString claimedRowsFile()
     return path;
 }
 
-double peakRssMiB()
+// One field of /proc/self/status in MiB. The child reads its own high-water mark there: the one
+// getrusage() gives carries over the parent's from before the exec.
+double statusMiB(const char *field)
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;
-}
-
-double currentRssMiB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly)) return 0;
-    const QList<QByteArray> fields = statm.readAll().split(' ');
-    return fields.size() > 1 ? fields[1].toDouble() * 4096.0 / (1024.0 * 1024.0) : 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
 }
 
 // The child: one load, then "<nanoseconds> <peak MiB> <MiB before the load>" on stdout.
 int loadOnce(const char *file)
 {
-    const double before = currentRssMiB();
+    const double before = statusMiB("VmRSS:");
     List grid;
     QElapsedTimer timer;
     timer.start();
     const ListLoadResult result = grid.OpenFile(QString::fromLocal8Bit(file));
     const qint64 ns = timer.nsecsElapsed();
     if (result != ListLoadResult::Loaded) return 1;
-    std::printf("%lld %.1f %.1f\n", static_cast<long long>(ns), peakRssMiB(), before);
+    std::printf("%lld %.1f %.1f\n", static_cast<long long>(ns), statusMiB("VmHWM:"), before);
     return 0;
 }
 
@@ -160,7 +157,6 @@ void BM_LoadAndClearClaimedRows(benchmark::State &state)
         grid.Clear();
         benchmark::DoNotOptimize(grid.UndoLogCount());
     }
-    state.counters["peak_MiB"] = peakRssMiB();
 }
 
 void BM_LoadWarm(benchmark::State &state)
