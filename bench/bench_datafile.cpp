@@ -39,15 +39,19 @@ QString dataFile(int transactions)
     return files.emplace(transactions, path).first->second;
 }
 
-// A hostile shape of the same size as the generated file of `transactions`: one cell per row,
-// as many rows as the file has room for.
+// A hostile shape of the same size as the generated file of `transactions`: 32 columns, one
+// cell per row, as many rows as the file has room for.
 QString oneCellRowsFile(int transactions)
 {
     static std::map<int, QString> files;
     auto it = files.find(transactions);
     if (it != files.end()) return it->second;
     const qint64 size = QFile(dataFile(transactions)).size();
-    QByteArray bytes = "\\\\1|#||A|50\r\n\\\\";
+    // 32 columns: a loader that makes room for every column of a row it touches pays 32 cells.
+    QByteArray bytes = "\\\\32|#";
+    for (int c = 1; c <= 32; ++c)
+        bytes += "||C" + QByteArray::number(c) + "|50";
+    bytes += "\r\n\\\\";
     const qint64 rows = size / 14;
     bytes += QByteArray::number(rows) + "\r\n";
     for (qint64 r = 1; bytes.size() < size; ++r)
