@@ -1,14 +1,27 @@
+// Load and save of the data file at 1,000 to 1,000,000 transactions. Each figure is fitted to
+// O(n), so the output ends every family with its growth ("_BigO", time per transaction, and
+// "_RMS", how far the sizes stray from a straight line).
+//
+// The first load in a fresh process runs in a child process of its own ("--load-once FILE"),
+// which prints the time of the load and the memory it took: page faults and first touch of new
+// memory are part of a real start-up, and a warm process hides them.
 #include "grid/List.h"
 #include "records/DataGenerator.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <cstring>
 #include <map>
-#include <sys/resource.h>
 
 namespace {
+QString g_self;
+
 QTemporaryDir &workDir()
 {
     static QTemporaryDir dir;
@@ -26,14 +39,131 @@ QString dataFile(int transactions)
     return files.emplace(transactions, path).first->second;
 }
 
-void reportPeakMemory(benchmark::State &state)
+// A hostile shape of the same size as the generated file of `transactions`: 32 columns, one
+// cell per row, as many rows as the file has room for.
+QString oneCellRowsFile(int transactions)
 {
-    struct rusage usage;
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    static std::map<int, QString> files;
+    auto it = files.find(transactions);
+    if (it != files.end()) return it->second;
+    const qint64 size = QFile(dataFile(transactions)).size();
+    // 32 columns: a loader that makes room for every column of a row it touches pays 32 cells.
+    QByteArray bytes = "\\\\32|#";
+    for (int c = 1; c <= 32; ++c)
+        bytes += "||C" + QByteArray::number(c) + "|50";
+    bytes += "\r\n\\\\";
+    const qint64 rows = size / 14;
+    bytes += QByteArray::number(rows) + "\r\n";
+    for (qint64 r = 1; bytes.size() < size; ++r)
+        bytes += "x#0#000#1#" + QByteArray::number(r) + "\r\n";
+    const QString path = workDir().filePath(QStringLiteral("onecell%1.grid").arg(transactions));
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
+    return files.emplace(transactions, path).first->second;
 }
 
-void BM_LoadDataFile(benchmark::State &state)
+// 30 bytes that claim the most rows a data file may have, all empty.
+QString claimedRowsFile()
+{
+    const QString path = workDir().filePath(QStringLiteral("claimed.grid"));
+    const QByteArray bytes = "\\\\1|#||A|50\r\n\\\\16777216\r\n";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
+    return path;
+}
+
+// One field of /proc/self/status in MiB. The child reads its own high-water mark there: the one
+// getrusage() gives carries over the parent's from before the exec.
+double statusMiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The child: one load, then "<nanoseconds> <peak MiB> <MiB before the load>" on stdout.
+int loadOnce(const char *file)
+{
+    const double before = statusMiB("VmRSS:");
+    List grid;
+    QElapsedTimer timer;
+    timer.start();
+    const ListLoadResult result = grid.OpenFile(QString::fromLocal8Bit(file));
+    const qint64 ns = timer.nsecsElapsed();
+    if (result != ListLoadResult::Loaded) return 1;
+    std::printf("%lld %.1f %.1f\n", static_cast<long long>(ns), statusMiB("VmHWM:"), before);
+    return 0;
+}
+
+void runFreshLoad(benchmark::State &state, const QString &path)
+{
+    if (path.isEmpty()) {
+        state.SkipWithError("could not generate the data file");
+        return;
+    }
+    double peak = 0;
+    double base = 0;
+    double fastest = 0;
+    for (auto _ : state) {
+        QProcess child;
+        child.start(g_self, {QStringLiteral("--load-once"), path});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
+            state.SkipWithError("the loading process failed");
+            return;
+        }
+        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
+        if (out.size() != 3) {
+            state.SkipWithError("the loading process said nothing");
+            return;
+        }
+        const double seconds = out[0].toDouble() / 1e9;
+        state.SetIterationTime(seconds);
+        fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
+        peak = std::max(peak, out[1].toDouble());
+        base = out[2].toDouble();
+    }
+    state.counters["min_ms"] = fastest * 1000.0;
+    state.counters["peak_MiB"] = peak;
+    state.counters["load_MiB"] = peak - base; // what the load itself added
+    state.counters["file_MiB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_FirstLoadInFreshProcess(benchmark::State &state)
+{
+    runFreshLoad(state, dataFile(int(state.range(0))));
+}
+
+// The same number of bytes as the generated file, all one-cell rows: memory stays
+// proportional to the file, whatever its shape.
+void BM_FirstLoadOneCellRows(benchmark::State &state)
+{
+    runFreshLoad(state, oneCellRowsFile(int(state.range(0))));
+}
+
+void BM_FirstLoadClaimedRows(benchmark::State &state)
+{
+    runFreshLoad(state, claimedRowsFile());
+}
+
+// Start-up empties the rows of a grid whose signature does not match: a tiny file that claims
+// millions of rows must load and clear at once.
+void BM_LoadAndClearClaimedRows(benchmark::State &state)
+{
+    const QString path = claimedRowsFile();
+    List grid;
+    for (auto _ : state) {
+        if (grid.OpenFile(path) != ListLoadResult::Loaded) state.SkipWithError("load failed");
+        grid.Clear();
+        benchmark::DoNotOptimize(grid.UndoLogCount());
+    }
+}
+
+void BM_LoadWarm(benchmark::State &state)
 {
     const QString path = dataFile(int(state.range(0)));
     if (path.isEmpty()) {
@@ -41,14 +171,15 @@ void BM_LoadDataFile(benchmark::State &state)
         return;
     }
     List grid;
+    grid.OpenFile(path);
     for (auto _ : state) {
         if (grid.OpenFile(path) != ListLoadResult::Loaded) state.SkipWithError("load failed");
         benchmark::DoNotOptimize(grid.ListCount);
     }
-    reportPeakMemory(state);
+    state.SetComplexityN(state.range(0));
 }
 
-void BM_SaveDataFile(benchmark::State &state)
+void BM_SaveWithSync(benchmark::State &state)
 {
     const QString source = dataFile(int(state.range(0)));
     const QString target = workDir().filePath(QStringLiteral("save%1.pnvr").arg(state.range(0)));
@@ -62,11 +193,33 @@ void BM_SaveDataFile(benchmark::State &state)
         // The program's every save: same name, protected, enciphered, synced and renamed.
         if (!grid.SaveFile(target, true)) state.SkipWithError("save failed");
     }
-    reportPeakMemory(state);
+    state.SetComplexityN(state.range(0));
+}
+
+void sizes(benchmark::internal::Benchmark *b)
+{
+    b->Arg(1000)->Arg(10000)->Arg(100000)->Arg(1000000)->Complexity(benchmark::oN);
+    b->Unit(benchmark::kMillisecond);
 }
 } // namespace
 
-BENCHMARK(BM_LoadDataFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SaveDataFile)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadInFreshProcess)->Apply(sizes)->UseManualTime()->Iterations(5);
+BENCHMARK(BM_FirstLoadOneCellRows)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadClaimedRows)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndClearClaimedRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadWarm)->Apply(sizes)->MinTime(1);
+BENCHMARK(BM_SaveWithSync)->Apply(sizes)->MinTime(1);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2]);
+    g_self = QString::fromLocal8Bit(argv[0]);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -27,62 +27,127 @@ void CellRecord::setFormatDigits(const QString &digits)
     Italic = flag(2);
 }
 
-const CellRecord &GridRow::cell(int column) const
+GridRow::GridRow(const GridRow &other)
 {
-    if (column < 1 || column > lastStoredColumn()) return emptyCell();
-    return m_cells[size_t(m_start + column - 1)];
+    *this = other;
 }
 
-CellRecord &GridRow::cellRef(int column, int columns)
+GridRow::GridRow(GridRow &&other) noexcept
+    : m_slots(std::move(other.m_slots)), m_count(other.m_count), m_capacity(other.m_capacity)
+{
+    other.m_count = other.m_capacity = 0;
+}
+
+GridRow &GridRow::operator=(GridRow &&other) noexcept
+{
+    if (this == &other) return *this;
+    m_slots = std::move(other.m_slots);
+    m_count = other.m_count;
+    m_capacity = other.m_capacity;
+    other.m_count = other.m_capacity = 0;
+    return *this;
+}
+
+GridRow &GridRow::operator=(const GridRow &other)
+{
+    if (this == &other) return *this;
+    m_slots.reset();
+    m_count = m_capacity = 0;
+    if (other.m_count) {
+        grow(other.m_count);
+        std::copy(other.m_slots.get(), other.m_slots.get() + other.m_count, m_slots.get());
+        m_count = other.m_count;
+    }
+    return *this;
+}
+
+int GridRow::find(int column) const
+{
+    int i = 0;
+    while (i < m_count && m_slots[i].column < column)
+        ++i;
+    return i;
+}
+
+void GridRow::grow(int room)
+{
+    static_assert(sizeof(Slot) == sizeof(CellRecord));
+    room = std::min(std::max(room, m_count + 1), int(MaxColumns));
+    if (room <= m_capacity) return;
+    std::unique_ptr<Slot[]> larger(new Slot[size_t(room)]);
+    std::move(m_slots.get(), m_slots.get() + m_count, larger.get());
+    m_slots = std::move(larger);
+    m_capacity = quint8(room);
+}
+
+const CellRecord &GridRow::cell(int column) const
+{
+    for (int i = 0; i < m_count; ++i) {
+        if (m_slots[i].column == column) return m_slots[i];
+        if (m_slots[i].column > column) break;
+    }
+    return emptyCell();
+}
+
+CellRecord &GridRow::cellRef(int column)
 {
     Q_ASSERT(column >= 1 && column <= MaxColumns);
-    if (column > lastStoredColumn()) {
-        if (m_cells.empty()) {
-            m_start = 0;
-            m_cells.reserve(size_t(std::clamp(columns, column, int(MaxColumns))));
-        }
-        m_cells.resize(size_t(m_start + column));
-    }
-    return m_cells[size_t(m_start + column - 1)];
+    const int i = find(column);
+    if (i < m_count && m_slots[i].column == column) return m_slots[i];
+    // A row that grows cell by cell grows by half again, never past 32 cells.
+    if (m_count == m_capacity) grow(m_count + std::max(1, m_count / 2));
+    std::move_backward(m_slots.get() + i, m_slots.get() + m_count, m_slots.get() + m_count + 1);
+    m_slots[i] = Slot();
+    m_slots[i].column = quint8(column);
+    ++m_count;
+    return m_slots[i];
+}
+
+CellRecord &GridRow::appendCell(int column, int room)
+{
+    Q_ASSERT(column > lastStoredColumn() && column <= MaxColumns);
+    if (m_count == m_capacity) grow(std::max(room, m_count + std::max(1, m_count / 2)));
+    Slot &slot = m_slots[m_count++];
+    slot.column = quint8(column);
+    return slot;
 }
 
 void GridRow::resetCell(int column)
 {
-    if (column >= 1 && column <= lastStoredColumn()) m_cells[size_t(m_start + column - 1)] = CellRecord();
+    const int i = find(column);
+    if (i == m_count || m_slots[i].column != column) return;
+    std::move(m_slots.get() + i + 1, m_slots.get() + m_count, m_slots.get() + i);
+    m_slots[--m_count] = Slot();
 }
 
 void GridRow::insertCell(int column)
 {
-    if (column < 1 || column > lastStoredColumn()) return; // everything from there on is new already
-    if (column == 1 && m_start > 0) {
-        --m_start;
-        m_cells[size_t(m_start)] = CellRecord();
-    } else {
-        m_cells.insert(m_cells.begin() + (m_start + column - 1), CellRecord());
-    }
-    if (lastStoredColumn() > MaxColumns) m_cells.resize(size_t(m_start + MaxColumns));
+    int i = find(column);
+    for (int k = i; k < m_count; ++k)
+        ++m_slots[k].column;
+    // A cell pushed past the last column is gone.
+    while (m_count && m_slots[m_count - 1].column > MaxColumns)
+        m_slots[--m_count] = Slot();
 }
 
 CellRecord GridRow::removeCell(int column)
 {
-    if (column < 1 || column > lastStoredColumn()) return CellRecord();
-    CellRecord removed = std::move(m_cells[size_t(m_start + column - 1)]);
-    if (column == 1) {
-        m_cells[size_t(m_start)] = CellRecord();
-        ++m_start;
-        if (m_start == int(m_cells.size())) {
-            m_cells.clear();
-            m_start = 0;
-        }
-    } else {
-        m_cells.erase(m_cells.begin() + (m_start + column - 1));
+    const int i = find(column);
+    CellRecord removed;
+    int next = i;
+    if (i < m_count && m_slots[i].column == column) {
+        removed = std::move(static_cast<CellRecord &>(m_slots[i]));
+        std::move(m_slots.get() + i + 1, m_slots.get() + m_count, m_slots.get() + i);
+        m_slots[--m_count] = Slot();
     }
+    for (int k = next; k < m_count; ++k)
+        --m_slots[k].column;
     return removed;
 }
 
 bool GridRow::hasText() const
 {
-    for (size_t i = size_t(m_start); i < m_cells.size(); ++i)
-        if (!m_cells[i].Text.isEmpty()) return true;
+    for (int i = 0; i < m_count; ++i)
+        if (!m_slots[i].Text.isEmpty()) return true;
     return false;
 }

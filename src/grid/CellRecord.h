@@ -3,16 +3,16 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <vector>
+#include <memory>
 
 // One cell of a grid: its text and the three flags and colour it is drawn with.
 struct CellRecord
 {
     QString Text;
+    qint32 Color = 0;
     bool Bold = false;
     bool Italic = false;
     bool Underlined = false;
-    qint32 Color = 0;
 
     bool isNew() const { return Text.isEmpty() && !Bold && !Italic && !Underlined && Color == 0; }
     // Bold, underlined, italic, in that order: "100" is a cell that is bold only.
@@ -20,17 +20,23 @@ struct CellRecord
     void setFormatDigits(const QString &digits);
 };
 
-// A row of cells numbered 1 to 32. Storage grows only as far as the last cell ever written, so
-// a 14-column grid does not pay for 32 cells per row. Removing the first column only moves the
-// row's start: the report builders strip leading columns off every row of large grids.
+// A row of cells numbered 1 to 32 that stores only the cells it uses, in column order, in one
+// block of exactly their size: a transaction row of the data grid uses six of fourteen columns,
+// and an empty row costs no more than the row itself.
 class GridRow
 {
 public:
     static constexpr int MaxColumns = 32;
 
+    GridRow() = default;
+    GridRow(const GridRow &other);
+    GridRow(GridRow &&other) noexcept;
+    GridRow &operator=(const GridRow &other);
+    GridRow &operator=(GridRow &&other) noexcept;
+    ~GridRow() = default;
+
     const CellRecord &cell(int column) const;
-    // `columns` is how many columns the grid has: storage grows to that at once, not cell by cell.
-    CellRecord &cellRef(int column, int columns = 0);
+    CellRecord &cellRef(int column);
     void resetCell(int column);
     // Moves the cells from `column` on one place to the right; the cell at `column` becomes new.
     void insertCell(int column);
@@ -39,9 +45,27 @@ public:
     CellRecord removeCell(int column);
     bool hasText() const;
     // The highest column that has storage; every cell after it is new.
-    int lastStoredColumn() const { return int(m_cells.size()) - m_start; }
+    int lastStoredColumn() const { return m_count ? m_slots[m_count - 1].column : 0; }
+
+    // The stored cells in column order, for whoever writes them all out.
+    int storedCount() const { return m_count; }
+    int storedColumn(int i) const { return m_slots[i].column; }
+    const CellRecord &storedCell(int i) const { return m_slots[i]; }
+    // Appends a cell after the last stored one; `column` must be above lastStoredColumn().
+    // `room` is how many cells the row will hold in all, so that a loader allocates once.
+    CellRecord &appendCell(int column, int room = 0);
 
 private:
-    std::vector<CellRecord> m_cells; // column c is m_cells[m_start + c - 1]
-    int m_start = 0;
+    // The column fits in the cell's tail padding, so a stored cell costs no more than a cell.
+    struct Slot : CellRecord
+    {
+        quint8 column = 0;
+    };
+
+    int find(int column) const; // index of the slot at or after `column`
+    void grow(int room);
+
+    std::unique_ptr<Slot[]> m_slots;
+    quint8 m_count = 0;
+    quint8 m_capacity = 0;
 };

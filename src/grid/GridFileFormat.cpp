@@ -73,22 +73,47 @@ QByteArray GridFileFormat::encipheredMarker(QByteArrayView key)
     return marker;
 }
 
-void GridFileFormat::cipher(QByteArray &bytes, QByteArrayView key)
+void GridFileFormat::cipherChunk(char *data, qsizetype size, QByteArrayView key)
 {
     Q_ASSERT(key.size() == KeyLength);
+    // The key repeats every 11 bytes, so eight bytes at a time take one of 11 masks, picked by
+    // the key position of the word's first byte. Byte 1 of a chunk takes key character 2.
+    quint64 masks[KeyLength];
+    for (int phase = 0; phase < KeyLength; ++phase) {
+        unsigned char bytes[8];
+        for (int j = 0; j < 8; ++j)
+            bytes[j] = static_cast<unsigned char>(key[(phase + j) % KeyLength]);
+        std::memcpy(&masks[phase], bytes, 8);
+    }
+    int phase = 1;
+    qsizetype i = 0;
+    for (; i + 8 <= size; i += 8) {
+        quint64 word;
+        std::memcpy(&word, data + i, 8);
+        word ^= masks[phase];
+        std::memcpy(data + i, &word, 8);
+        phase += 8;
+        if (phase >= KeyLength) phase -= KeyLength;
+    }
+    for (; i < size; ++i) {
+        data[i] = char(data[i] ^ key[phase]);
+        if (++phase == KeyLength) phase = 0;
+    }
+}
+
+qsizetype GridFileFormat::chunkLength(qint64 remaining)
+{
+    // The last chunk may be one byte longer than the others.
+    return remaining > ChunkSize + 1 ? ChunkSize : qsizetype(remaining);
+}
+
+void GridFileFormat::cipher(QByteArray &bytes, QByteArrayView key)
+{
     char *data = bytes.data();
     const qsizetype size = bytes.size();
-    qsizetype pos = 0;
-    while (pos < size) {
-        const qsizetype remain = size - pos;
-        // The last chunk may be one byte longer than the others.
-        const qsizetype chunk = remain > ChunkSize + 1 ? ChunkSize : remain;
-        int k = 1; // byte 1 of every chunk takes key character 2
-        char *p = data + pos;
-        for (qsizetype i = 0; i < chunk; ++i) {
-            p[i] = char(p[i] ^ key[k]);
-            if (++k == KeyLength) k = 0;
-        }
+    for (qsizetype pos = 0; pos < size;) {
+        const qsizetype chunk = chunkLength(size - pos);
+        cipherChunk(data + pos, chunk, key);
         pos += chunk;
     }
 }
@@ -219,18 +244,19 @@ void GridFileFormat::appendSingleLine(QByteArray &out, const QString &text)
     const qsizetype start = out.size();
     const char16_t *u = reinterpret_cast<const char16_t *>(text.utf16());
     const qsizetype n = text.size();
-    qsizetype i = 0;
-    // Plain ASCII, most of what a data file holds, goes straight in without a temporary.
+    // Plain ASCII, most of what a data file holds, goes straight in, line breaks made blanks on
+    // the way.
     out.resize(start + n);
     char *p = out.data() + start;
+    qsizetype i = 0;
     for (; i < n && u[i] < 0x80; ++i)
-        p[i] = char(u[i]);
-    if (i < n) {
-        out.resize(start + i);
-        out.append(QStringView(u + i, n - i).toUtf8());
-    }
+        p[i] = u[i] == '\r' || u[i] == '\n' ? ' ' : char(u[i]);
+    if (i == n) return;
+    out.resize(start + i);
+    const qsizetype rest = out.size();
+    out.append(QStringView(u + i, n - i).toUtf8());
     char *q = out.data();
-    for (qsizetype k = start; k < out.size(); ++k)
+    for (qsizetype k = rest; k < out.size(); ++k)
         if (q[k] == '\r' || q[k] == '\n') q[k] = ' ';
 }
 
@@ -255,22 +281,79 @@ void GridFileFormat::appendRowCount(QByteArray &out, qint32 rowCount)
     endLine(out);
 }
 
+qsizetype GridFileFormat::cellLineRoom(const CellRecord &cell)
+{
+    // A UTF-16 unit takes at most three bytes; the fields and separators at most 40.
+    return cell.Text.size() * 3 + 40;
+}
+
+namespace {
+char *writeNumber(char *out, qint64 value)
+{
+    char buffer[24];
+    char *end = buffer + sizeof(buffer);
+    char *p = end;
+    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0) *--p = '-';
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
+}
+} // namespace
+
+char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int column, qint32 row)
+{
+    const char16_t *u = reinterpret_cast<const char16_t *>(cell.Text.utf16());
+    const qsizetype n = cell.Text.size();
+    qsizetype i = 0;
+    for (; i < n && u[i] < 0x80; ++i)
+        *out++ = u[i] == '\r' || u[i] == '\n' ? ' ' : char(u[i]);
+    if (i < n) {
+        const QByteArray rest = QStringView(u + i, n - i).toUtf8();
+        for (char c : rest)
+            *out++ = c == '\r' || c == '\n' ? ' ' : c;
+    }
+    *out++ = '#';
+    out = writeNumber(out, cell.Color);
+    *out++ = '#';
+    *out++ = cell.Bold ? '1' : '0';
+    *out++ = cell.Underlined ? '1' : '0';
+    *out++ = cell.Italic ? '1' : '0';
+    *out++ = '#';
+    out = writeNumber(out, column);
+    *out++ = '#';
+    out = writeNumber(out, row);
+    *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
 void GridFileFormat::appendCellLine(QByteArray &out, const CellRecord &cell, int column, qint32 row)
 {
-    appendSingleLine(out, cell.Text);
-    out.append('#');
-    appendNumber(out, cell.Color);
-    const char flags[] = {'#', cell.Bold ? '1' : '0', cell.Underlined ? '1' : '0', cell.Italic ? '1' : '0',
-                          '#'};
-    out.append(flags, sizeof(flags));
-    appendNumber(out, column);
-    out.append('#');
-    appendNumber(out, row);
-    endLine(out);
+    const qsizetype at = out.size();
+    out.resize(at + cellLineRoom(cell));
+    char *end = writeCellLine(out.data() + at, cell, column, row);
+    out.resize(end - out.constData());
 }
 
 QString GridFileFormat::decodeText(QByteArrayView utf8)
 {
+    // ASCII, most of what a data file holds, needs no decoder.
+    const qsizetype n = utf8.size();
+    const char *b = utf8.data();
+    qsizetype i = 0;
+    while (i < n && static_cast<unsigned char>(b[i]) < 0x80)
+        ++i;
+    if (i == n) {
+        QString text(n, Qt::Uninitialized);
+        char16_t *d = reinterpret_cast<char16_t *>(text.data());
+        for (qsizetype k = 0; k < n; ++k)
+            d[k] = char16_t(b[k]);
+        return text;
+    }
     static constexpr char Bom[] = "\xEF\xBB\xBF";
     if (!utf8.startsWith(QByteArrayView(Bom, 3))) return QString::fromUtf8(utf8);
     return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));

@@ -34,6 +34,10 @@ public:
     // Enciphers or deciphers in place (the XOR is its own inverse), chunk by chunk, the key
     // position starting again in every chunk.
     static void cipher(QByteArray &bytes, QByteArrayView key);
+    // One chunk, its first byte taking key character 2.
+    static void cipherChunk(char *data, qsizetype size, QByteArrayView key);
+    // How long the next chunk is when `remaining` bytes are left.
+    static qsizetype chunkLength(qint64 remaining);
 
     // Gives the line that starts at *pos and moves *pos past its end. A line ends at CR, which
     // takes a following LF with it; false when nothing is left.
@@ -69,6 +73,10 @@ public:
     static void appendHeader(QByteArray &out, int columnCount, const QList<HeaderEntry> &columns);
     static void appendRowCount(QByteArray &out, qint32 rowCount);
     static void appendCellLine(QByteArray &out, const CellRecord &cell, int column, qint32 row);
+    // The most bytes the cell line of `cell` can take.
+    static qsizetype cellLineRoom(const CellRecord &cell);
+    // Writes the cell line at `out`, which has cellLineRoom() bytes of room; returns its end.
+    static char *writeCellLine(char *out, const CellRecord &cell, int column, qint32 row);
     // A text that must stay one line: every CR and LF becomes a blank.
     static void appendSingleLine(QByteArray &out, const QString &text);
     static void appendNumber(QByteArray &out, qint64 value);

@@ -91,6 +91,7 @@ QString JournalEntry::text8() const
     case JournalTag::RemClm:
         return QStringLiteral("#REMCLM#");
     case JournalTag::ClearRow:
+    case JournalTag::ClearRun:
     case JournalTag::ColumnRow:
         return QString();
     }
@@ -135,6 +136,8 @@ QString JournalEntry::toText() const
     }
     case JournalTag::ClearRow:
         return rowImage(a, row(), GridRow::MaxColumns, true);
+    case JournalTag::ClearRun:
+        return QString(); // each of its rows is an empty entry
     case JournalTag::ColumnRow: {
         if (text.isEmpty()) return QString();
         const CellRecord c = columnCellRecord();

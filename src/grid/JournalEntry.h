@@ -27,6 +27,7 @@ enum class JournalTag : quint8
     RemClEnd,   // a: column
     RemClm,     // a: column
     ClearRow,   // untagged row of a clear group: a: row, row: its cells (only those with text count)
+    ClearRun,   // untagged empty rows that end a clear group: a: first row, b: how many
     ColumnRow,  // untagged row of a column-removal group: text, b: format bits, value: colour
 };
 

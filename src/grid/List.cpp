@@ -53,9 +53,11 @@ QString List::GetItem(qint32 line, int Colum) const
 void List::ChangeItem(qint32 Row, int Column, const QString &Text)
 {
     if (!inCells(Row, Column)) return;
-    CellRecord &cell = rowRef(Row).cellRef(Column, ColumnCount);
+    CellRecord &cell = rowRef(Row).cellRef(Column);
     pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell.Text));
     cell.Text = Text;
+    // A cell emptied again gives its storage back.
+    if (cell.isNew()) rowRef(Row).resetCell(Column);
     if (!DoNotRender) RenderColumn(Column);
 }
 
@@ -142,9 +144,22 @@ void List::COLUMNUMBER()
 // ---------------------------------------------------------------------------------------------
 // Rows
 
+GridRow &List::rowRef(qint32 row)
+{
+    if (size_t(row) > m_rows.size()) m_rows.resize(size_t(row));
+    return m_rows[size_t(row - 1)];
+}
+
+const GridRow &List::rowAt(qint32 row) const
+{
+    static const GridRow empty;
+    return size_t(row) > m_rows.size() ? empty : m_rows[size_t(row - 1)];
+}
+
 void List::resizeRows(qint32 count)
 {
-    m_rows.resize(size_t(std::max<qint32>(count, 0)));
+    count = std::max<qint32>(count, 0);
+    if (size_t(count) < m_rows.size()) m_rows.resize(size_t(count));
     ListCount = count;
 }
 
@@ -153,10 +168,9 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
     const bool insert = Index >= 1 && Index <= ListCount;
     if (Index < 0) return Index;
     if (insert) {
-        m_rows.emplace(m_rows.begin() + (Index - 1));
+        if (size_t(Index) <= m_rows.size()) m_rows.emplace(m_rows.begin() + (Index - 1));
         ++ListCount;
     } else {
-        m_rows.emplace_back();
         ++ListCount;
         Index = ListCount;
     }
@@ -186,12 +200,14 @@ void List::RemoveItem(qint32 Index, bool NeIzrisi)
     if (ListCount == 1) {
         // Removing the only row leaves one empty row and no journal entry behind.
         if (!m_inUndo && !m_inRedo) m_redoLog.clear();
-        m_rows.front() = GridRow();
+        m_rows.clear();
     } else {
         JournalEntry entry = JournalEntry::simple(JournalTag::RemItm, Index);
         entry.b = ColumnCount;
-        entry.row() = std::move(m_rows[size_t(Index - 1)]);
-        m_rows.erase(m_rows.begin() + (Index - 1));
+        if (size_t(Index) <= m_rows.size()) {
+            entry.row() = std::move(m_rows[size_t(Index - 1)]);
+            m_rows.erase(m_rows.begin() + (Index - 1));
+        }
         --ListCount;
         pushStandard(std::move(entry));
     }
@@ -208,11 +224,18 @@ void List::RemoveItem(qint32 Index, bool NeIzrisi)
 void List::Clear()
 {
     const qint32 n = ListCount;
-    JournalEntry end = JournalEntry::simple(JournalTag::ClearEnd);
-    m_undoLog.push_back(std::move(end));
-    for (qint32 r = n; r >= 1; --r) {
+    m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearEnd));
+    // The empty rows after the last stored one are journaled as one run, not one entry each.
+    const qint32 stored = std::min(storedRows(), n);
+    if (stored < n) {
+        JournalEntry run = JournalEntry::simple(JournalTag::ClearRun, stored + 1);
+        run.b = n - stored;
+        m_undoRunExtra += run.b - 1;
+        m_undoLog.push_back(std::move(run));
+    }
+    for (qint32 r = stored; r >= 1; --r) {
         JournalEntry row = JournalEntry::simple(JournalTag::ClearRow, r);
-        row.row() = std::move(m_rows[size_t(r - 1)]);
+        if (m_rows[size_t(r - 1)].storedCount()) row.row() = std::move(m_rows[size_t(r - 1)]);
         m_undoLog.push_back(std::move(row));
     }
     m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearStart, n));
@@ -316,7 +339,8 @@ void List::RemoveColumn(int Index)
         const Column &column = m_columns[size_t(Index)];
         m_undoLog.push_back(JournalEntry::simple(JournalTag::RemClEnd, Index));
         for (qint32 r = ListCount; r >= 1; --r)
-            m_undoLog.push_back(JournalEntry::columnCell(r, rowRef(r).removeCell(Index)));
+            m_undoLog.push_back(JournalEntry::columnCell(
+                r, r <= storedRows() ? m_rows[size_t(r - 1)].removeCell(Index) : CellRecord()));
         JournalEntry start = JournalEntry::simple(JournalTag::RemClStart, Index);
         start.text = column.caption;
         start.value = column.width;
@@ -406,6 +430,7 @@ void List::emptyRedoUnlessInRedo()
 
 void List::ClearUndoRedo()
 {
+    m_undoRunExtra = 0;
     m_undoLog.clear();
     m_undoLog.shrink_to_fit();
     m_redoLog.clear();
@@ -418,9 +443,19 @@ QString List::entryText(const Journal &log, int i)
     return log[log.size() - size_t(i)].toText();
 }
 
+QString List::loggedEntryText(const Journal &log, int i)
+{
+    for (auto it = log.rbegin(); it != log.rend() && i >= 1; ++it) {
+        const int weight = it->tag == JournalTag::ClearRun ? std::max(it->b, 1) : 1;
+        if (i <= weight) return it->toText();
+        i -= weight;
+    }
+    return QString();
+}
+
 QString List::UndoLogEntry(int i) const
 {
-    return entryText(m_undoLog, i);
+    return m_undoRunExtra ? loggedEntryText(m_undoLog, i) : entryText(m_undoLog, i);
 }
 
 QString List::RedoLogEntry(int i) const
@@ -430,7 +465,7 @@ QString List::RedoLogEntry(int i) const
 
 void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly)
 {
-    if (row < 1 || row > ListCount) return;
+    if (row < 1 || row > ListCount || !image.storedCount()) return;
     GridRow &target = rowRef(row);
     for (int c = 1; c <= columns; ++c) {
         const CellRecord &source = image.cell(c);
@@ -504,12 +539,16 @@ int List::replayTop(Journal &log, Replay mode)
                 resizeRows(n);
                 fitRowNumbers();
             }
+            // The group's row entries, and the run of empty rows that may end it, up to its end.
             for (qint32 r = 1; r <= n && !log.empty(); ++r) {
                 JournalEntry &rowEntry = log.back();
                 if (rowEntry.tag == JournalTag::ClearRow)
                     writeCellsFromImage(rowEntry.a, std::move(rowEntry.row()), MaxColumns, true);
+                const bool run = rowEntry.tag == JournalTag::ClearRun;
+                if (run) m_undoRunExtra -= rowEntry.b - 1;
                 log.pop_back();
                 ++used;
+                if (run) break;
             }
             if (!log.empty()) { // the end entry closes the group
                 log.pop_back();
@@ -560,6 +599,7 @@ int List::replayTop(Journal &log, Replay mode)
     case JournalTag::ClearEnd:
     case JournalTag::RemClEnd:
     case JournalTag::ClearRow:
+    case JournalTag::ClearRun:
     case JournalTag::ColumnRow:
         break;
     }
@@ -570,7 +610,7 @@ bool List::undo(int Number, int *NumberOut)
 {
     if (m_undoLog.empty()) return false;
     m_inUndo = true;
-    Number = std::clamp(Number, 1, int(m_undoLog.size()));
+    Number = std::clamp(Number, 1, UndoLogCount());
     if (NumberOut) *NumberOut = Number;
     DoNotRender = true;
     for (int step = 0; step < Number && !m_undoLog.empty(); ++step)

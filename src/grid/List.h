@@ -10,7 +10,10 @@
 #include <deque>
 #include <vector>
 
+class GridFileReader;
+class GridFileWriter;
 class ListViewHooks;
+class QIODevice;
 struct GridSearchParameters;
 class ListPasswordGate;
 class ListExportHooks;
@@ -113,7 +116,8 @@ public:
     bool isEditEnabled(int column) const;
     int columnLeft(int column) const;
     int columnsWidth() const; // the grid area's width: sum of (width + 1)
-    int UndoLogCount() const { return int(m_undoLog.size()); }
+    // A run of empty rows in a clear group counts as the one entry per row that it stands for.
+    int UndoLogCount() const { return int(m_undoLog.size()) + m_undoRunExtra; }
     int RedoLogCount() const { return int(m_redoLog.size()); }
     QString UndoLogEntry(int i) const; // 1 is the top, the newest
     QString RedoLogEntry(int i) const;
@@ -168,8 +172,11 @@ private:
     };
 
     bool inCells(qint32 row, int column) const;
-    GridRow &rowRef(qint32 row) { return m_rows[size_t(row - 1)]; }
-    const GridRow &rowAt(qint32 row) const { return m_rows[size_t(row - 1)]; }
+    // Rows after the last one stored are empty and take no memory until written: a file or a
+    // caller may ask for millions of empty rows.
+    GridRow &rowRef(qint32 row);
+    const GridRow &rowAt(qint32 row) const;
+    qint32 storedRows() const { return qint32(m_rows.size()); }
     void resizeRows(qint32 count);
     void pushStandard(JournalEntry &&entry);
     void pushUndoAndClearRedo(JournalEntry &&entry);
@@ -189,22 +196,25 @@ private:
     // Carries out entry 1 of the journal being replayed; returns how many entries it used.
     int replayTop(Journal &log, Replay mode);
     static QString entryText(const Journal &log, int i);
+    // Entry i counted the way UndoLogCount() counts; its text.
+    static QString loggedEntryText(const Journal &log, int i);
 
     // Defined with the data file and the search.
     bool acceptPasswordLine(const QString &line);
-    // bytes null: the file could not be read, and the load ends with withoutBytes.
-    ListLoadResult endLoad(const QString &FileName, QByteArray *bytes, ListLoadResult withoutBytes);
-    ListLoadResult loadBytes(QByteArray &bytes);
-    void appendPlainForm(QByteArray &out) const;
+    // source null: the file could not be opened, and the load ends with withoutSource.
+    ListLoadResult endLoad(const QString &FileName, QIODevice *source, ListLoadResult withoutSource);
+    ListLoadResult load(GridFileReader &reader);
+    bool writePlainForm(GridFileWriter &writer) const;
     // passwordLine null: the plain form; else the protected form, enciphered.
     bool writeFile(const QString &FileName, const QString *passwordLine);
     static QString FoldCase(const QString &text, bool ExactMatch);
     void showFound(qint32 row, int column, int position, int length);
 
-    std::deque<GridRow> m_rows;    // row r is m_rows[r - 1]
+    std::deque<GridRow> m_rows;    // row r is m_rows[r - 1]; rows beyond are empty
     std::vector<Column> m_columns; // index 0 is the template
     Journal m_undoLog;
     Journal m_redoLog;
+    int m_undoRunExtra = 0; // rows that the runs in m_undoLog stand for, beyond one each
     bool m_inUndo = false;
     bool m_inColumnUndo = false;
     bool m_inRedo = false;

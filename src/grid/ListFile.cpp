@@ -1,8 +1,12 @@
 #include "grid/GridFileFormat.h"
+#include "grid/GridFileReader.h"
+#include "grid/GridFileWriter.h"
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
+#include "grid/SharedTexts.h"
 #include "platform/SafeFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QHash>
 
@@ -15,25 +19,34 @@ ListLoadResult List::OpenFile(const QString &FileName)
 {
     if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
     QFile file(FileName);
-    if (file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) return endLoad(FileName, &bytes, ListLoadResult::Loaded);
-    }
-    return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
+    return endLoad(FileName, &file, ListLoadResult::Unreadable);
 }
 
 ListLoadResult List::OpenBytes(const QString &FileName, QByteArray bytes)
 {
-    return endLoad(FileName, &bytes, ListLoadResult::Loaded);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return endLoad(FileName, &buffer, ListLoadResult::Loaded);
 }
 
-ListLoadResult List::endLoad(const QString &FileName, QByteArray *bytes, ListLoadResult withoutBytes)
+ListLoadResult List::endLoad(const QString &FileName, QIODevice *source, ListLoadResult withoutSource)
 {
     m_currentFileName = FileName;
     iIsEncrypted = false;
     m_filePassword.clear();
     m_lastLoadDamaged = false;
-    const ListLoadResult result = bytes ? loadBytes(*bytes) : withoutBytes;
+
+    ListLoadResult result = withoutSource;
+    if (source) {
+        GridFileReader reader(*source, source->size());
+        result = load(reader);
+        if (reader.readFailed()) {
+            m_lastLoadDamaged = result == ListLoadResult::Loaded;
+            result = ListLoadResult::Unreadable;
+        }
+    }
 
     // Every load ends with both journals empty, also one that found nothing to load; the
     // columns the header added pushed entries of their own.
@@ -51,13 +64,8 @@ bool List::acceptPasswordLine(const QString &line)
     return line.isEmpty() || line == QLatin1String(GridFileFormat::NoPasswordLine);
 }
 
-ListLoadResult List::loadBytes(QByteArray &bytes)
+ListLoadResult List::load(GridFileReader &reader)
 {
-    const QByteArray key = GridFileFormat::fileKey();
-    if (bytes.startsWith(GridFileFormat::encipheredMarker(key))) GridFileFormat::cipher(bytes, key);
-
-    const QByteArrayView data(bytes);
-    qsizetype pos = 0;
     QByteArrayView line;
     int lineNumber = 0;
     int headerLine = 1;
@@ -68,7 +76,7 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
 
     // The header and the row count are checked before the grid is touched, so that a file that
     // is no grid leaves the grid as it was.
-    while (!rowCount && GridFileFormat::nextLine(data, &pos, &line)) {
+    while (!rowCount && reader.nextLine(&line)) {
         ++lineNumber;
         if (lineNumber == 1 && line.startsWith(QByteArrayView(GridFileFormat::Marker))) {
             iIsEncrypted = true;
@@ -96,10 +104,10 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
             if (!rowCount || *rowCount > GridFileFormat::MaxRowCount) return ListLoadResult::Unreadable;
         }
     }
-    if (!header || !rowCount) return anyContent ? ListLoadResult::Unreadable : ListLoadResult::Loaded;
-
-    // Every line the program writes ends with CR LF: a file that stops without one was cut short.
-    bool damaged = !data.endsWith(QByteArrayView("\r\n"));
+    if (!header || !rowCount) {
+        if (anyContent) return ListLoadResult::Unreadable;
+        return ListLoadResult::Loaded;
+    }
 
     ClearEntireList();
     const qsizetype entries = std::min<qsizetype>(header->entries.size(), std::max(header->columnCount, 1));
@@ -119,34 +127,47 @@ ListLoadResult List::loadBytes(QByteArray &bytes)
     resizeRows(qint32(std::max<qint64>(*rowCount, 1)));
     fitRowNumbers();
 
-    // Names, dates and notes repeat throughout a data file: cells that share a text share one
-    // string, which saves an allocation per cell on load and memory for as long as it is held.
-    QHash<QByteArrayView, QString> shared;
-    constexpr qsizetype SharedTextMax = 48;
-    constexpr qsizetype SharedTextsMax = 8192;
-    while (GridFileFormat::nextLine(data, &pos, &line)) {
+    // The writer puts a row's cells on consecutive lines in column order: they are gathered and
+    // stored once the row is complete, in a block of exactly their number.
+    SharedTexts texts;
+    bool damaged = false;
+    qint32 pendingRow = 0;
+    std::vector<GridFileFormat::CellLine> pending; // their texts are in pendingTexts
+    std::vector<QString> pendingTexts;
+    auto storePending = [&]() {
+        if (pending.empty()) return;
+        GridRow &row = rowRef(pendingRow);
+        const int room = row.storedCount() + int(pending.size());
+        for (size_t i = 0; i < pending.size(); ++i) {
+            const GridFileFormat::CellLine &cell = pending[i];
+            CellRecord &target = cell.column > row.lastStoredColumn() ? row.appendCell(cell.column, room)
+                                                                      : row.cellRef(cell.column);
+            target.Bold = cell.bold;
+            target.Italic = cell.italic;
+            target.Underlined = cell.underlined;
+            target.Color = cell.color;
+            target.Text = std::move(pendingTexts[i]);
+        }
+        pending.clear();
+        pendingTexts.clear();
+    };
+    while (reader.nextLine(&line)) {
         if (line.isEmpty()) continue;
         const std::optional<GridFileFormat::CellLine> cell = GridFileFormat::parseCellLine(line);
         if (!cell || !inCells(cell->row, cell->column)) {
             damaged = true;
             continue;
         }
-        GridRow &row = rowRef(cell->row);
-        CellRecord &target = row.cellRef(cell->column, ColumnCount);
-        target.Bold = cell->bold;
-        target.Italic = cell->italic;
-        target.Underlined = cell->underlined;
-        target.Color = cell->color;
-        if (cell->text.size() > SharedTextMax) {
-            target.Text = GridFileFormat::decodeText(cell->text);
-        } else if (auto it = shared.constFind(cell->text); it != shared.constEnd()) {
-            target.Text = *it;
-        } else {
-            target.Text = GridFileFormat::decodeText(cell->text);
-            if (shared.size() < SharedTextsMax) shared.insert(cell->text, target.Text);
+        if (cell->row != pendingRow || (!pending.empty() && cell->column <= pending.back().column)) {
+            storePending();
+            pendingRow = cell->row;
         }
+        pending.push_back(*cell);
+        pendingTexts.push_back(texts.text(cell->text));
     }
-    m_lastLoadDamaged = damaged;
+    storePending();
+    // Every line the program writes ends with CR LF: a file that stops without one was cut short.
+    m_lastLoadDamaged = damaged || !reader.endsWithLineEnd();
     return ListLoadResult::Loaded;
 }
 
@@ -174,37 +195,54 @@ bool List::SaveFileAs(const QString &FileName, bool Encrypted)
     return writeFile(FileName, &password);
 }
 
-void List::appendPlainForm(QByteArray &out) const
+bool List::writePlainForm(GridFileWriter &writer) const
 {
+    QByteArray &out = writer.buffer();
     QList<GridFileFormat::HeaderEntry> columns;
     columns.reserve(ColumnCount);
     for (int c = 1; c <= ColumnCount; ++c)
         columns.append({m_columns[size_t(c)].caption, m_columns[size_t(c)].width});
     GridFileFormat::appendHeader(out, ColumnCount, columns);
     GridFileFormat::appendRowCount(out, ListCount);
+    // Each row's lines are written straight into room made once for the whole row.
     for (qint32 r = 1; r <= ListCount; ++r) {
         const GridRow &row = rowAt(r);
-        const int last = std::min(row.lastStoredColumn(), ColumnCount);
-        for (int c = 1; c <= last; ++c) {
-            const CellRecord &cell = row.cell(c);
-            if (!cell.Text.isEmpty()) GridFileFormat::appendCellLine(out, cell, c, r);
+        const int cells = row.storedCount();
+        if (!cells) continue;
+        qsizetype room = 0;
+        for (int i = 0; i < cells; ++i)
+            room += GridFileFormat::cellLineRoom(row.storedCell(i));
+        const qsizetype at = out.size();
+        out.resize(at + room);
+        char *end = out.data() + at;
+        for (int i = 0; i < cells; ++i) {
+            const int c = row.storedColumn(i);
+            if (c > ColumnCount) break;
+            const CellRecord &cell = row.storedCell(i);
+            if (!cell.Text.isEmpty()) end = GridFileFormat::writeCellLine(end, cell, c, r);
         }
+        out.resize(end - out.constData());
+        if (out.size() > GridFileFormat::ChunkSize && !writer.written()) return false;
     }
+    return writer.finish();
 }
 
 bool List::writeFile(const QString &FileName, const QString *passwordLine)
 {
-    QByteArray out;
-    out.reserve(qsizetype(ListCount) * 64 + 4096);
+    // The old file stays until the new one is complete and synced.
+    SafeFile file(FileName);
+    if (!file.open()) return false;
+    GridFileWriter writer(file.device(), passwordLine != nullptr);
     if (passwordLine) {
+        QByteArray &out = writer.buffer();
         out.append(GridFileFormat::Marker);
         GridFileFormat::endLine(out);
         GridFileFormat::appendSingleLine(out, *passwordLine);
         GridFileFormat::endLine(out);
     }
-    appendPlainForm(out);
-    if (passwordLine) GridFileFormat::cipher(out, GridFileFormat::fileKey());
-
-    // The old file stays until the new one is complete and synced.
-    return writeFileWhole(FileName, out);
+    if (!writePlainForm(writer)) {
+        file.cancel();
+        return false;
+    }
+    return file.commit();
 }

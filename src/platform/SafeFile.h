@@ -19,6 +19,9 @@ public:
     [[nodiscard]] bool write(QByteArrayView bytes);
     [[nodiscard]] bool commit();
     void cancel();
+    // For a writer that streams through its own buffer straight into the file; it reports its
+    // own write errors, and commit() still syncs before anything takes the target's place.
+    QIODevice &device() { return m_file; }
 
     // The sync call, replaceable so that the tests can make the disk fail; nullptr puts
     // fdatasync back.

@@ -13,6 +13,11 @@ bool MoneyBook::save(int since) const
     return DataFileWriter::saveOrTakeBack(m_grid, m_dataFile, since);
 }
 
+void MoneyBook::settle() const
+{
+    m_grid.ClearUndoRedo();
+}
+
 QString MoneyBook::saveFailedText()
 {
     return DataFileWriter::saveFailedText();

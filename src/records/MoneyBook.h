@@ -19,6 +19,10 @@ public:
     // A save that fails takes back every change made since `since`, so that the grid keeps what
     // the file holds and a later save cannot write what the user was told was not saved.
     [[nodiscard]] bool save(int since) const;
+    // After a successful save, in place of loading the data file back: the data grid already
+    // holds exactly what that load would give, so only the journals are emptied, as a load
+    // empties them.
+    void settle() const;
 
     // What the windows show when save() failed (critical icon); no success message follows.
     static QString saveFailedText();

@@ -216,6 +216,35 @@ private slots:
         QCOMPARE(l.GetColumnHeader(2), QStringLiteral("C2"));
     }
 
+    // Empty rows take no room, and clearing them journals one entry for all of them, while the
+    // journal still counts and shows one empty entry per row.
+    void manyEmptyRowsClearAndUndo()
+    {
+        List l;
+        fill(l, 2, 2);
+        l.AddMoreThanOneRow(16777214);
+        l.ChangeItem(5, 2, QStringLiteral("five"));
+        l.ClearUndoRedo();
+        l.Clear();
+        QCOMPARE(l.ListCount, 1);
+        QCOMPARE(l.UndoLogCount(), 16777218);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#CLEARs#16777216"));
+        QCOMPARE(l.UndoLogEntry(2), QStringLiteral("1||#|1|1.1|000|0|#|2|1.2|000|0"));
+        QCOMPARE(l.UndoLogEntry(6), QStringLiteral("5||#|2|five|000|0"));
+        QCOMPARE(l.UndoLogEntry(7), QString());
+        QCOMPARE(l.UndoLogEntry(16777217), QString());
+        QCOMPARE(l.UndoLogEntry(16777218), QStringLiteral("#CLEARe#"));
+        QVERIFY(l.undo(1));
+        QCOMPARE(l.ListCount, 16777216);
+        QCOMPARE(l.UndoLogCount(), 0);
+        QCOMPARE(l.GetItem(2, 2), QStringLiteral("2.2"));
+        QCOMPARE(l.GetItem(5, 2), QStringLiteral("five"));
+        QCOMPARE(l.GetItem(16777216, 1), QString());
+        QVERIFY(l.redo(1));
+        QCOMPARE(l.ListCount, 1);
+        QCOMPARE(l.GetItem(1, 1), QString());
+    }
+
     void clearEntireList()
     {
         List l;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <csignal>
@@ -297,6 +298,7 @@ private slots:
         QTest::addColumn<int>("keyOfByte1048577"); // 1-based key character
         QTest::newRow("one chunk") << 1048577 << 3;
         QTest::newRow("two chunks") << 1048578 << 2;
+        QTest::newRow("a whole chunk, then one longer by a byte") << 2097153 << 2;
     }
     void chunkBoundary()
     {
@@ -326,6 +328,103 @@ private slots:
         List back;
         QCOMPARE(back.OpenFile(path("chunk.pnvr")), ListLoadResult::Loaded);
         QCOMPARE(back.GetItem(1, 1), grid.GetItem(1, 1));
+    }
+
+    // The loader reads a file chunk by chunk: a line end whose CR closes one chunk and whose LF
+    // opens the next is one line end, in the plain and the enciphered form alike.
+    void lineEndAcrossChunks_data()
+    {
+        QTest::addColumn<bool>("enciphered");
+        QTest::addColumn<int>("crAt"); // 0-based position of the split CR
+        QTest::newRow("plain, CR ends the chunk") << false << 1048575;
+        QTest::newRow("plain, CR starts the next") << false << 1048576;
+        QTest::newRow("enciphered, CR ends the chunk") << true << 1048575;
+        QTest::newRow("enciphered, many chunks") << true << 3 * 1048576 - 1;
+    }
+    void lineEndAcrossChunks()
+    {
+        QFETCH(bool, enciphered);
+        QFETCH(int, crAt);
+        QByteArray bytes = enciphered ? QByteArray("#@#\r\n\r\n") : QByteArray();
+        bytes += "\\\\2|#||A|50||B|60\r\n\\\\4\r\n";
+        // Short lines up to the split, then one padded line whose CR falls on `crAt`.
+        qint32 row = 1;
+        while (crAt - bytes.size() > 400) {
+            bytes +=
+                "short " + QByteArray::number(row) + "#0#000#1#" + QByteArray::number(row % 4 + 1) + "\r\n";
+            ++row;
+        }
+        const QByteArray tail = "#7#100#2#3";
+        const qsizetype padding = crAt - bytes.size() - tail.size();
+        bytes += QByteArray(padding, 'p') + tail + "\r\n";
+        QCOMPARE(bytes.at(crAt), '\r');
+        bytes += "after#0#000#1#4\r\n";
+        if (enciphered) bytes = referenceCipher(bytes, GridFileFormat::defaultKey());
+        QVERIFY(writeBytes(path("split.grid"), bytes));
+
+        List grid;
+        QCOMPARE(grid.OpenFile(path("split.grid")), ListLoadResult::Loaded);
+        QVERIFY(!grid.lastLoadDamaged());
+        QCOMPARE(grid.ListCount, 4);
+        QCOMPARE(grid.GetItem(3, 2), QString(padding, QLatin1Char('p')));
+        QCOMPARE(grid.GetColor(3, 2), 7);
+        QVERIFY(grid.cellAt(3, 2).Bold);
+        QCOMPARE(grid.GetItem(4, 1), QStringLiteral("after"));
+    }
+
+    // Whatever a grid holds, sparse or full, with formats, "#", "|" and characters beyond ASCII,
+    // saved and loaded again it is the same grid, in the plain and the enciphered form.
+    void randomGridsRoundTrip()
+    {
+        QRandomGenerator rng(20261213);
+        const QStringList words = {"Rent",        "a#b",
+                                   "x|y",         "\u00dcberweisung",
+                                   "\u20ac 12.5", "#",
+                                   "1/2/2026",    QString(QChar(0xFEFF)) + "Rent",
+                                   "\U0001F600",  QString(3000, QLatin1Char('w'))};
+        for (int round = 0; round < 30; ++round) {
+            List source;
+            source.ClearEntireList();
+            const int columns = 1 + int(rng.bounded(List::MaxColumns));
+            for (int c = 2; c <= columns; ++c)
+                source.AddColumn(0, 5 + int(rng.bounded(300)), QStringLiteral("C%1").arg(c));
+            source.AddMoreThanOneRow(qint32(rng.bounded(200)));
+            const int cells = int(rng.bounded(400));
+            for (int i = 0; i < cells; ++i) {
+                const qint32 r = 1 + qint32(rng.bounded(source.ListCount));
+                const int c = 1 + int(rng.bounded(columns));
+                source.ChangeItem(r, c, words[int(rng.bounded(words.size()))] + QString::number(i % 7));
+                if (rng.bounded(4) == 0) source.SetBold(r, c, true);
+                if (rng.bounded(4) == 0) source.SetItallic(r, c, true);
+                if (rng.bounded(4) == 0) source.SetUnderlined(r, c, true);
+                if (rng.bounded(3) == 0) source.SetColor(r, c, qint32(rng.generate()));
+            }
+            const bool enciphered = round % 2;
+            QVERIFY(source.SaveFileAs(path("random.grid"), enciphered));
+            List loaded;
+            QCOMPARE(loaded.OpenFile(path("random.grid")), ListLoadResult::Loaded);
+            QVERIFY(!loaded.lastLoadDamaged());
+            QCOMPARE(loaded.ColumnCount, columns);
+            QCOMPARE(loaded.ListCount, source.ListCount);
+            for (qint32 r = 1; r <= source.ListCount; ++r) {
+                for (int c = 1; c <= columns; ++c) {
+                    const CellRecord &a = source.cellAt(r, c);
+                    const CellRecord &b = loaded.cellAt(r, c);
+                    QCOMPARE(b.Text, a.Text);
+                    if (a.Text.isEmpty()) {
+                        QVERIFY(b.isNew());
+                        continue;
+                    }
+                    QCOMPARE(b.Bold, a.Bold);
+                    QCOMPARE(b.Italic, a.Italic);
+                    QCOMPARE(b.Underlined, a.Underlined);
+                    QCOMPARE(b.Color, a.Color);
+                }
+            }
+            // Saved again, the loaded grid gives the same bytes.
+            QVERIFY(loaded.SaveFileAs(path("again.grid"), enciphered));
+            QCOMPARE(readBytes(path("again.grid")), readBytes(path("random.grid")));
+        }
     }
 
     void protectedButNotEnciphered_data()

@@ -23,6 +23,7 @@ private slots:
     void selection();
     void deleteAllKeepsTotalsNamesAndRows();
     void failedDeleteAllTakesEverythingBack();
+    void settledGridIsWhatTheFileHolds();
 
 private:
     // The report as the entering-order report shows the data grid: columns 9 to 14.
@@ -163,3 +164,40 @@ void TestTransactionDeletion::deleteAllKeepsTotalsNamesAndRows()
 
 QTEST_GUILESS_MAIN(TestTransactionDeletion)
 #include "test_transaction_deletion.moc"
+
+// After a deletion is saved, the data grid in memory is what loading the data file back would
+// give, cell for cell, so the file need not be read back.
+void TestTransactionDeletion::settledGridIsWhatTheFileHolds()
+{
+    QVERIFY(m_book.save(m_book.mark()));
+    for (qint32 row : {2, 1, 5}) {
+        const int mark = m_book.mark();
+        TD::deleteOne(m_grid, row);
+        QVERIFY(m_book.save(mark));
+        m_book.settle();
+        QCOMPARE(m_grid.UndoLogCount(), 0);
+        QCOMPARE(m_grid.RedoLogCount(), 0);
+
+        List reloaded;
+        QCOMPARE(reloaded.OpenFile(m_book.dataFile()), ListLoadResult::Loaded);
+        QCOMPARE(reloaded.ColumnCount, m_grid.ColumnCount);
+        QCOMPARE(reloaded.ListCount, m_grid.ListCount);
+        for (int c = 1; c <= m_grid.ColumnCount; ++c) {
+            QCOMPARE(reloaded.GetColumnHeader(c), m_grid.GetColumnHeader(c));
+            QCOMPARE(reloaded.GetWidthColumn(c), m_grid.GetWidthColumn(c));
+        }
+        for (qint32 r = 1; r <= m_grid.ListCount; ++r) {
+            for (int c = 1; c <= List::MaxColumns; ++c) {
+                const CellRecord &kept = m_grid.cellAt(r, c);
+                const CellRecord &read = reloaded.cellAt(r, c);
+                QCOMPARE(read.Text, kept.Text);
+                QCOMPARE(read.Bold, kept.Bold);
+                QCOMPARE(read.Italic, kept.Italic);
+                QCOMPARE(read.Underlined, kept.Underlined);
+                QCOMPARE(read.Color, kept.Color);
+            }
+        }
+        QCOMPARE(m_grid.iIsEncrypted, reloaded.iIsEncrypted);
+        QCOMPARE(m_grid.filePassword(), reloaded.filePassword());
+    }
+}

@@ -1,0 +1,84 @@
+#include "grid/GridFileReader.h"
+
+#include "grid/GridFileFormat.h"
+
+#include <QIODevice>
+
+#include <algorithm>
+#include <cstring>
+
+GridFileReader::GridFileReader(QIODevice &device, qint64 size)
+    : m_device(device), m_remaining(std::max<qint64>(size, 0)), m_key(GridFileFormat::fileKey())
+{
+}
+
+bool GridFileReader::fill()
+{
+    if (m_remaining <= 0 || m_failed) return false;
+    // What is left unread, at most one partial line, moves to the front.
+    if (m_pos > 0) {
+        m_buffer.remove(0, m_pos);
+        m_pos = 0;
+    }
+    const qsizetype chunk = GridFileFormat::chunkLength(m_remaining);
+    const qsizetype at = m_buffer.size();
+    m_buffer.resize(at + chunk);
+    qsizetype got = 0;
+    while (got < chunk) {
+        const qint64 n = m_device.read(m_buffer.data() + at + got, chunk - got);
+        if (n < 0) m_failed = true;
+        if (n <= 0) break;
+        got += qsizetype(n);
+    }
+    m_buffer.resize(at + got);
+    // A file that ends early ends here.
+    m_remaining = got < chunk ? 0 : m_remaining - got;
+    if (got == 0) return false;
+
+    char *data = m_buffer.data() + at;
+    if (!m_started) {
+        m_started = true;
+        m_enciphered = got >= 3 && QByteArrayView(data, 3) == GridFileFormat::encipheredMarker(m_key);
+    }
+    if (m_enciphered) GridFileFormat::cipherChunk(data, got, m_key);
+    if (got >= 2) {
+        m_last[0] = data[got - 2];
+        m_last[1] = data[got - 1];
+    } else {
+        m_last[0] = m_last[1];
+        m_last[1] = data[0];
+    }
+    return true;
+}
+
+bool GridFileReader::nextLine(QByteArrayView *line)
+{
+    while (true) {
+        if (m_skipLineFeed && m_pos < m_buffer.size()) {
+            if (m_buffer.at(m_pos) == '\n') ++m_pos;
+            m_skipLineFeed = false;
+        }
+        const char *start = m_buffer.constData() + m_pos;
+        const qsizetype available = m_buffer.size() - m_pos;
+        const void *cr = available > 0 ? std::memchr(start, '\r', size_t(available)) : nullptr;
+        if (cr) {
+            const qsizetype length = static_cast<const char *>(cr) - start;
+            *line = QByteArrayView(start, length);
+            m_pos += length + 1;
+            if (m_pos < m_buffer.size()) {
+                if (m_buffer.at(m_pos) == '\n') ++m_pos;
+            } else {
+                m_skipLineFeed = true; // the LF, if any, comes with the next chunk
+            }
+            return true;
+        }
+        // No line end in what is there: read on, or the rest is the last line.
+        if (fill()) continue;
+        // A fill that brought nothing may still have moved the unread rest to the front.
+        const qsizetype rest = m_buffer.size() - m_pos;
+        if (rest == 0) return false;
+        *line = QByteArrayView(m_buffer.constData() + m_pos, rest);
+        m_pos = m_buffer.size();
+        return true;
+    }
+}

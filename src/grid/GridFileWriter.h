@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+
+class QIODevice;
+
+// Writes a grid data file through one buffer of a chunk and a little more, enciphering each
+// chunk as it leaves: memory holds one chunk whatever the file's size.
+class GridFileWriter
+{
+public:
+    GridFileWriter(QIODevice &device, bool encipher);
+
+    // Lines are appended here; after each, written() passes on every whole chunk.
+    QByteArray &buffer() { return m_buffer; }
+    bool written();
+    // The rest, as the last chunk; false when any write failed.
+    bool finish();
+
+private:
+    bool pass(qsizetype length);
+
+    QIODevice &m_device;
+    QByteArray m_key; // empty for the plain form
+    QByteArray m_buffer;
+    bool m_failed = false;
+};
