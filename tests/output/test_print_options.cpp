@@ -5,6 +5,7 @@
 #include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
 #include "output/ui/frmPrintTransactionOptions.h"
+#include "shell/ui/LinkLabel.h"
 #include "support/FixedClock.h"
 #include "support/PdfFile.h"
 #include "support/RecordingPrompter.h"
@@ -423,6 +424,20 @@ private slots:
         QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("2"));
         QTest::keyClick(panel().cmbFromPage->lineEdit(), Qt::Key_3);
         QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("1"));
+    }
+
+    void backgroundTurnsLinksBack()
+    {
+        open(m_kind, 6, 10);
+        panel().PrintPage->setHovered(true);
+        panel().closeprinting->setHovered(true);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel(), &move);
+        QVERIFY(!panel().PrintPage->isHovered());
+        QVERIFY(!panel().closeprinting->isHovered());
+        panel().closeprinting_Click();
+        QVERIFY(panel().isHidden());
     }
 
     void qualityCaptions_data()

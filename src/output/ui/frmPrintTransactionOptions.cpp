@@ -172,6 +172,7 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::fu
             &frmPrintTransactionOptions::cmbToPage_Change);
     cmbFromPage->lineEdit()->installEventFilter(this);
     cmbToPage->lineEdit()->installEventFilter(this);
+    setMouseTracking(true);
     hide();
 }
 
@@ -252,6 +253,13 @@ bool frmPrintTransactionOptions::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void frmPrintTransactionOptions::mouseMoveEvent(QMouseEvent *event)
+{
+    for (LinkLabel *l : {lblSetprinter, PrintPage, closeprinting})
+        if (l->isHovered()) l->setHovered(false);
+    QFrame::mouseMoveEvent(event);
 }
 
 void frmPrintTransactionOptions::lblbrojstranica_Change()
