@@ -404,6 +404,14 @@ private slots:
         QCOMPARE(panel().lblStatus->text(), QStringLiteral(" Status: Ready "));
         QVERIFY(!QFile::exists(m_pdf));
 
+        // Copies beyond the printer's 16-bit range end Setup before the dialog.
+        const QString copies = panel().lblNumCopies->text();
+        panel().lblNumCopies->setText(QStringLiteral("40000"));
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Overflow"));
+        QCOMPARE(m_prompter->printerDialogs, 2);
+        panel().lblNumCopies->setText(copies);
+
         m_prompter->answerPrinter(true);
         panel().SetupPrinterAndPrint(); // OK, then Yes
         const PdfFile pdf = printed();
