@@ -2,6 +2,7 @@
 #include "charts/ui/frmGraph.h"
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "output/ui/frmPrintTransactionOptions.h"
 #include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"

@@ -2,6 +2,8 @@
 
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "output/ui/BalancePrint.h"
+#include "output/ui/frmPrintTransactionOptions.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "records/AmountText.h"
@@ -94,8 +96,11 @@ frmReports::frmReports(Penvara &app)
     buildPickerPanel();
     buildDatePanel();
 
-    frmPrintTransactionOptions =
-        makePanel(this, "frmPrintTransactionOptions", twips::rect(1080, 0, 7695, 5415));
+    frmPrintTransactionOptions = new ::frmPrintTransactionOptions(
+        *List1, [this] { return TRANSACTIONTITLE->text(); }, this);
+    frmPrintTransactionOptions->setStyleSheet(
+        QStringLiteral("QFrame#frmPrintTransactionOptions { background-color: %1; }")
+            .arg(QLatin1String(Cyan)));
 }
 
 LinkLabel *frmReports::makeLink(QWidget *parent, const char *name, const QString &caption, bool bold,
@@ -744,7 +749,7 @@ void frmReports::clsekeyboard_Click()
 
 void frmReports::closePrintOptions()
 {
-    frmPrintTransactionOptions->hide();
+    frmPrintTransactionOptions->closeprinting_Click();
 }
 
 void frmReports::lblOpenTransactionFile_Click()
@@ -783,14 +788,23 @@ void frmReports::lblPrint_Click()
     printBalanceReport();
 }
 
-// Report files, spreadsheet export and printing come in here; until then the links do nothing.
+void frmReports::printReport()
+{
+    frmPrintTransactionOptions->lblPrinttransactionsreport_Click();
+}
+
+void frmReports::printBalanceReport()
+{
+    BalancePrint::lblPrint_Click(lblBalanceDate->text(), lblBalanceIncome->text(), lblBalanceExpense->text(),
+                                 lblCurrentBalance->text());
+}
+
+// Report files and the spreadsheet export come in here; until then the links do nothing.
 void frmReports::saveReport() {}
 void frmReports::openReport() {}
 void frmReports::exportReport() {}
-void frmReports::printReport() {}
 void frmReports::saveBalanceReport() {}
 void frmReports::openBalanceReport() {}
-void frmReports::printBalanceReport() {}
 
 // ---------------------------------------------------------------------------------------------
 // Chrome

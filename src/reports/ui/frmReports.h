@@ -18,6 +18,8 @@ struct ReportTable;
 
 // The reports window: the report menu, the list view with the report grid, and the balance,
 // name-picker and date panels.
+class frmPrintTransactionOptions;
+
 class frmReports : public ChromeWindow
 {
     Q_OBJECT
@@ -88,8 +90,8 @@ public:
     LinkLabel *setkeyboard = nullptr;
     LinkLabel *clsekeyboard = nullptr;
 
-    // The print options open over the list view in this frame.
-    QFrame *frmPrintTransactionOptions = nullptr;
+    // The print options open over the list view.
+    ::frmPrintTransactionOptions *frmPrintTransactionOptions = nullptr;
 
     QString helpTopic() const override;
     bool printOptionsShown() const;
