@@ -441,15 +441,15 @@ bool frmReports::PrepareTransactionReport()
     if (!loadDataFile()) return false;
     ReportTable empty;
     empty.columns = ReportBuilder::transactionColumns();
-    ReportBuilder::fill(*List1, empty);
+    ReportBuilder::fill(*List1, std::move(empty));
     List1View->show();
     Reposition();
     return true;
 }
 
-void frmReports::showReport(const ReportTable &table)
+void frmReports::showReport(ReportTable &&table)
 {
-    ReportBuilder::fill(*List1, table);
+    ReportBuilder::fill(*List1, std::move(table));
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
