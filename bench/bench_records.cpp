@@ -5,7 +5,8 @@
 #include "records/MoneyTables.h"
 #include "records/TransactionDeletion.h"
 #include "records/TransactionEntry.h"
-#include "reports/EnteringOrderReport.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportLoad.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -53,23 +54,23 @@ void BM_RecordTransaction(benchmark::State &state)
 }
 
 // The window's whole deletion: the row taken out, the data file saved, and the entering-order
-// report rebuilt. The data grid is not read back from the file it has just written: it is what
-// that load would give (the round trip is exact), with its journal emptied as a load empties it.
+// report rebuilt from the data grid in memory. The data grid is not read back from the file it
+// has just written: it is what that load would give (the round trip is exact).
 void BM_DeleteTransaction(benchmark::State &state)
 {
     Book data(int(state.range(0)));
     // The report is on show already when the user deletes from it.
     List report;
-    if (EnteringOrderReport::build(report, data.book->dataFile()) != EnteringOrderReport::Result::Built)
-        state.SkipWithError("report failed");
+    List work;
+    if (ReportLoad::load(work, data.book->dataFile())) state.SkipWithError("report failed");
+    ReportBuilder::fill(report, ReportBuilder::enteringOrder(work));
     qint32 row = 1;
     for (auto _ : state) {
         const int mark = data.book->mark();
         TransactionDeletion::deleteOne(data.grid, row);
         if (!data.book->save(mark)) state.SkipWithError("save failed");
         data.book->settle();
-        if (EnteringOrderReport::build(report, data.book->dataFile()) != EnteringOrderReport::Result::Built)
-            state.SkipWithError("report failed");
+        ReportBuilder::fill(report, ReportBuilder::enteringOrder(data.grid));
         row += 2;
     }
     state.SetComplexityN(state.range(0));

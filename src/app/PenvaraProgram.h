@@ -26,6 +26,7 @@ public:
     void setTransactionPageFont(const QString &faceName, double pointSize) override;
     void showLayoutLinks(const QStringList &links) override;
     void startTransactionDeletion() override;
+    void showIncomeChart() override;
 
 private:
     std::unique_ptr<frmIncome> m_income;

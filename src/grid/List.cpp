@@ -266,6 +266,35 @@ void List::ClearEntireList()
     SetScrollers();
 }
 
+void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells)
+{
+    ClearEntireList();
+    const size_t count = std::min(columns.size(), size_t(MaxColumns));
+    for (size_t i = 0; i < count; ++i) {
+        if (i == 0) {
+            LetWidthColumn(1, columns[i].second);
+            m_columns[1].caption = columns[i].first;
+            placeHeaders();
+        } else {
+            AddColumn(0, columns[i].second, columns[i].first);
+        }
+    }
+    const size_t rows = columns.empty() ? 0 : cells.size() / columns.size();
+    m_rows.clear();
+    resizeRows(qint32(std::max<size_t>(rows, 1)));
+    fitRowNumbers();
+    for (size_t r = 0; r < rows; ++r) {
+        GridRow &row = m_rows[r];
+        for (size_t c = 0; c < count; ++c) {
+            QString &text = cells[r * columns.size() + c];
+            if (!text.isEmpty()) row.cellRef(int(c) + 1, ColumnCount).Text = std::move(text);
+        }
+    }
+    ClearUndoRedo();
+    RenderAll();
+    SetScrollers();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Columns
 

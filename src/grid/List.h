@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 class GridFileReader;
@@ -108,6 +109,10 @@ public:
     [[nodiscard]] bool SaveFile(const QString &FileName, bool Encrypted = false);
     [[nodiscard]] bool SaveFileAs(const QString &FileName, bool Encrypted = false);
     void importexcel(const QString &FileName, int Rows = 0);
+    // Replaces columns and rows in one step, as a load does: the columns (caption, width) and the
+    // cell texts row after row, one per column, formats left at their defaults; at least one row
+    // stays. Both journals end empty and iSelected is left alone.
+    void replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells);
     void exporttoexcel();
 
     // Readers that the view, the file and the tests use beside the declared interface.

@@ -5,6 +5,7 @@
 #include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
 #include "output/ui/frmPrintTransactionOptions.h"
+#include "shell/ui/LinkLabel.h"
 #include "support/FixedClock.h"
 #include "support/PdfFile.h"
 #include "support/RecordingPrompter.h"
@@ -403,6 +404,14 @@ private slots:
         QCOMPARE(panel().lblStatus->text(), QStringLiteral(" Status: Ready "));
         QVERIFY(!QFile::exists(m_pdf));
 
+        // Copies beyond the printer's 16-bit range end Setup before the dialog.
+        const QString copies = panel().lblNumCopies->text();
+        panel().lblNumCopies->setText(QStringLiteral("40000"));
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Overflow"));
+        QCOMPARE(m_prompter->printerDialogs, 2);
+        panel().lblNumCopies->setText(copies);
+
         m_prompter->answerPrinter(true);
         panel().SetupPrinterAndPrint(); // OK, then Yes
         const PdfFile pdf = printed();
@@ -423,6 +432,20 @@ private slots:
         QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("2"));
         QTest::keyClick(panel().cmbFromPage->lineEdit(), Qt::Key_3);
         QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("1"));
+    }
+
+    void backgroundTurnsLinksBack()
+    {
+        open(m_kind, 6, 10);
+        panel().PrintPage->setHovered(true);
+        panel().closeprinting->setHovered(true);
+        QMouseEvent move(QEvent::MouseMove, QPointF(5, 5), QPointF(5, 5), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(&panel(), &move);
+        QVERIFY(!panel().PrintPage->isHovered());
+        QVERIFY(!panel().closeprinting->isHovered());
+        panel().closeprinting_Click();
+        QVERIFY(panel().isHidden());
     }
 
     void qualityCaptions_data()

@@ -4,6 +4,7 @@
 #include "output/ChangeVideoResolution.h"
 #include "output/PageArithmetic.h"
 #include "output/PagePainter.h"
+#include "output/PrintLayout.h"
 #include "output/frmPrintIncomeExpenseReport.h"
 #include "output/frmPrintTransactionReport.h"
 #include "output/ui/PrintDocument.h"
@@ -106,6 +107,10 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::fu
     setFrameShape(QFrame::NoFrame);
     setGeometry(twips::rect(1080, 0, 7695, 5415));
     setAutoFillBackground(true);
+    // The captions are spaced for a small sans face of 8.25 points.
+    QFont small(PrintLayout::arial());
+    small.setPointSizeF(8.25);
+    setFont(small);
 
     Label10 = plainLabel(QStringLiteral("Label10"), QStringLiteral("  REPORT   PRINTING PROPERTIES"),
                          twips::rect(2280, 120, 2775, 255), this, Qt::AlignHCenter);
@@ -172,6 +177,7 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::fu
             &frmPrintTransactionOptions::cmbToPage_Change);
     cmbFromPage->lineEdit()->installEventFilter(this);
     cmbToPage->lineEdit()->installEventFilter(this);
+    setMouseTracking(true);
     hide();
 }
 
@@ -252,6 +258,13 @@ bool frmPrintTransactionOptions::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return QFrame::eventFilter(watched, event);
+}
+
+void frmPrintTransactionOptions::mouseMoveEvent(QMouseEvent *event)
+{
+    for (LinkLabel *l : {lblSetprinter, PrintPage, closeprinting})
+        if (l->isHovered()) l->setHovered(false);
+    QFrame::mouseMoveEvent(event);
 }
 
 void frmPrintTransactionOptions::lblbrojstranica_Change()

@@ -70,6 +70,8 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The mouse over the panel's background turns its links back.
+    void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     // Sets a combo box's text as code does: a text that differs runs its change rule.

@@ -1,0 +1,128 @@
+#include "app/PenvaraProgram.h"
+#include "grid/List.h"
+#include "output/ui/SharedPrinter.h"
+#include "output/ui/frmPrintTransactionOptions.h"
+#include "reports/ui/frmReports.h"
+#include "support/DataGridFixture.h"
+#include "support/PdfFile.h"
+#include "support/RecordsProgram.h"
+#include "support/WindowControls.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using windowcontrols::click;
+
+// Printing from the reports window: the list view's "Print" opens the print options over the
+// report, whose "Print" prints the report of the kind shown; the balance panel prints its page.
+class TestReportPrinting : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        m_program = std::make_unique<RecordsProgram>();
+        List &grid = m_program->dataGrid();
+        grid.AddMoreThanOneRow(3);
+        grid.ChangeItem(1, 3, QStringLiteral("Salary"));
+        grid.ChangeItem(1, 4, QStringLiteral("monthly"));
+        grid.ChangeItem(1, 5, QStringLiteral("300"));
+        grid.ChangeItem(2, 3, QStringLiteral("Gift"));
+        grid.ChangeItem(2, 5, QStringLiteral("450"));
+        grid.ChangeItem(1, 6, QStringLiteral("Rent"));
+        grid.ChangeItem(1, 7, QStringLiteral("flat"));
+        grid.ChangeItem(1, 8, QStringLiteral("500"));
+        datagrid::setTotals(grid, QStringLiteral("250"), QStringLiteral("750"), QStringLiteral("500"));
+        datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|pay"));
+        datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Rent||500|-200|"));
+        datagrid::putLog(grid, 3, QStringLiteral("3/4/2026|Gift|450||250|"));
+        m_program->save();
+        m_program->clock.set(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        m_pdf = m_out.filePath(QStringLiteral("report.pdf"));
+        QFile::remove(m_pdf);
+        SharedPrinter::usePdf(QStringLiteral("PDF"), m_pdf);
+        SharedPrinter::printer().setPageOrientation(QPageLayout::Portrait);
+        m_reports = m_program->app().reports();
+        m_reports->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_reports));
+    }
+    void cleanup() { m_program.reset(); }
+
+    void printsTheRankingShown_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("income") << "lblIncomeReport"
+                                << QStringList{"PENVARA",
+                                               "Income Report Printed on 3/5/2026 10:00:00 AM",
+                                               "Income Value Note",
+                                               "Gift 450",
+                                               "Salary 300 monthly",
+                                               "Page 1 of 1"};
+        QTest::newRow("expense") << "lblExpenseReport"
+                                 << QStringList{"PENVARA", "Expense Report Printed on 3/5/2026 10:00:00 AM",
+                                                "Expense Value Note", "Rent 500 flat", "Page 1 of 1"};
+        QTest::newRow("transactions") << "lbltransactions"
+                                      << QStringList{"PENVARA",
+                                                     "Transaction Report Printed on 3/5/2026 10:00:00 AM",
+                                                     "Date Transaction Income Expense Balance Note",
+                                                     "3/1/2026 Salary 300 300 pay",
+                                                     "3/2/2026 Rent 500 -200",
+                                                     "3/4/2026 Gift 450 250",
+                                                     "Page 1 of 1"};
+    }
+    void printsTheRankingShown()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QStringList, lines);
+        click(m_reports, qPrintable(menu));
+        click(m_reports, "lblPrinttransactionsreport");
+        frmPrintTransactionOptions *panel = m_reports->frmPrintTransactionOptions;
+        QVERIFY(panel->isVisible());
+        QVERIFY(m_reports->printOptionsShown());
+        QCOMPARE(panel->lblPrinterName->text(), QStringLiteral("PDF"));
+        QCOMPARE(panel->lblbrojredova->text(), QString::number(m_reports->List1->ListCount));
+        click(m_reports, "PrintPage");
+        QCOMPARE(m_program->prompter.texts(), QStringList{QStringLiteral("Print to PDF?")});
+        PdfFile pdf;
+        QVERIFY(pdf.read(m_pdf));
+        QCOMPARE(pdf.pages, 1);
+        QCOMPARE(pdf.lines(1), lines);
+        QCOMPARE(panel->lblStatus->text(), QStringLiteral("Status: Ready"));
+
+        click(m_reports, "closeprinting");
+        QVERIFY(panel->isHidden());
+        click(m_reports, "lblPrinttransactionsreport");
+        click(m_reports, "Reports");
+        QVERIFY(panel->isHidden());
+    }
+
+    void printsTheBalance()
+    {
+        click(m_reports, "lblbalancereport");
+        m_program->prompter.answer(Prompter::Answer::No);
+        click(m_reports, "lblPrint");
+        QVERIFY(!QFile::exists(m_pdf));
+        click(m_reports, "lblPrint");
+        QCOMPARE(m_program->prompter.texts(), (QStringList{"Print to PDF?", "Print to PDF?"}));
+        PdfFile pdf;
+        QVERIFY(pdf.read(m_pdf));
+        QCOMPARE(pdf.pages, 1);
+        QCOMPARE(pdf.lines(1),
+                 (QStringList{"PENVARA", "BALANCE REPORT", "Report Date: 3/5/2026", "Report Income: 750",
+                              "Report Expense: 500", "Current Balance: 250"}));
+    }
+
+private:
+    std::unique_ptr<RecordsProgram> m_program;
+    frmReports *m_reports = nullptr;
+    QTemporaryDir m_out;
+    QString m_pdf;
+};
+
+QTEST_MAIN(TestReportPrinting)
+#include "test_report_printing.moc"
