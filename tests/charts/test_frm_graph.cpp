@@ -1,18 +1,20 @@
+#include "app/PenvaraProgram.h"
 #include "charts/ChartClipboard.h"
 #include "charts/ChartPainter.h"
 #include "charts/ui/ChartView.h"
 #include "charts/ui/frmGraph.h"
 #include "charts/ui/frmGraphPrint.h"
 #include "grid/List.h"
+#include "output/ui/SharedPrinter.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
 #include "shell/LayoutFonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/LinkLabel.h"
-#include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "support/FixedClock.h"
+#include "support/PdfFile.h"
 #include "support/RankingGrid.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -34,14 +35,6 @@ using Kind = ChartBuilder::Kind;
 namespace {
 const QStringList IncomeValues{"500", "400", "300", "250", "200", "150", "100", "90", "80", "70", "60"};
 const QStringList ExpenseValues{"45", "30", "20"};
-
-QString runTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 // The mouse moving over `w`, as the window system hands it over.
 void hover(QWidget *w, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
@@ -92,7 +85,7 @@ private slots:
         SpreadsheetProbe::setCheck([] { return false; });
         m_prompter = new RecordingPrompter;
         m_clock = new FixedClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
-        m_app = new Penvara(nullptr, [](int) {});
+        m_app = new PenvaraProgram(nullptr, [](int) {});
         m_reports.clear();
         m_nextValues.clear();
         openCharts();
@@ -264,10 +257,8 @@ private slots:
     void printsOnePageToAPdf()
     {
         const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));
-        QPrinter &printer = frmGraphPrint::printer();
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setPageOrientation(QPageLayout::Landscape);
+        SharedPrinter::usePdf(QStringLiteral("Chart PDF"), pdf);
+        SharedPrinter::printer().setPageOrientation(QPageLayout::Landscape);
         const QSize chartSize = m_graph->MSChart1->size();
 
         m_prompter->answerPrinter(true);
@@ -276,7 +267,7 @@ private slots:
         frmGraphPrint *print = m_graph->printWindow();
         QVERIFY(print);
         QCOMPARE(m_prompter->printerDialogs, 1);
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to ") + pdf + QLatin1Char('?')});
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to Chart PDF?")});
         QCOMPARE(m_graph->chwd, chartSize.width() * 15);
         QCOMPARE(m_graph->chht, chartSize.height() * 15);
         QVERIFY(print->isVisible());
@@ -286,13 +277,13 @@ private slots:
         QCOMPARE(print->Label1->text(), QStringLiteral("25%"));
         QVERIFY(print->picPrinting->isHidden());
 
-        const QString info = runTool(QStringLiteral("pdfinfo"), {pdf});
-        QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-        QVERIFY2(info.contains(QStringLiteral("landscape")) || info.contains(QStringLiteral("842 x 595")),
-                 qPrintable(info));
-        const QString text = runTool(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-        QVERIFY2(text.contains(QStringLiteral("Name1 500")), qPrintable(text));
-        QVERIFY(text.contains(QStringLiteral("Others 130")));
+        PdfFile printed;
+        QVERIFY(printed.read(pdf));
+        QCOMPARE(printed.pages, 1);
+        QVERIFY(printed.landscape());
+        QVERIFY2(printed.pageTexts[0].contains(QStringLiteral("Name1 500")),
+                 qPrintable(printed.pageTexts[0]));
+        QVERIFY(printed.pageTexts[0].contains(QStringLiteral("Others 130")));
 
         // No to the question: nothing printed, the window stays in front.
         QFile::remove(pdf);
@@ -301,20 +292,31 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(print->isVisible());
 
+        // A printer that fails says so; the document is dropped and the window stays.
+        SharedPrinter::usePdf(QStringLiteral("Chart PDF"),
+                              ProgramFolder::file(QStringLiteral("/no/such/x.pdf")));
+        m_prompter->answer(Prompter::Answer::Yes);
+        print->printchartnow->trigger();
+        QCOMPARE(m_prompter->last().text, SharedPrinter::printerErrorText());
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        QVERIFY(print->isVisible());
+        QVERIFY(print->picPrinting->isHidden());
+        QCOMPARE(print->preview().zoom(), 25);
+
         // "X" goes back to the charts window with the chart at its hand-off size.
         QTest::mouseClick(print->clsekeyboard, Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!m_graph->printWindow());
         QVERIFY(m_graph->isVisible());
         QCOMPARE(m_graph->MSChart1->size(), chartSize);
-        QCOMPARE(m_prompter->texts().size(), 2);
+        QCOMPARE(m_prompter->texts().size(), 4);
     }
 
     void previewDragsAndZooms()
     {
-        frmGraphPrint::printer().setOutputFileName(QString());
-        frmGraphPrint::printer().setOutputFormat(QPrinter::PdfFormat);
-        frmGraphPrint::printer().setPageOrientation(QPageLayout::Portrait);
+        // A PDF printer without a name stands for a system without printers.
+        SharedPrinter::usePdf(QString(), QString());
+        SharedPrinter::printer().setPageOrientation(QPageLayout::Portrait);
         m_prompter->answerPrinter(false);
         m_graph->PrintPage_Click();
         frmGraphPrint *print = m_graph->printWindow();

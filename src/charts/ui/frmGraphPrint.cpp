@@ -4,6 +4,8 @@
 #include "charts/ChartPainter.h"
 #include "charts/ui/ChartView.h"
 #include "charts/ui/frmGraph.h"
+#include "output/ui/PrintDocument.h"
+#include "output/ui/SharedPrinter.h"
 #include "platform/Prompter.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ui/IconLabel.h"
@@ -43,18 +45,7 @@ int px(double twipsValue)
 {
     return int(std::lround(twipsValue / 15.0));
 }
-
-QString printerErrorText()
-{
-    return QStringLiteral("The printer reported an error. The page was not printed.");
-}
 } // namespace
-
-QPrinter &frmGraphPrint::printer()
-{
-    static QPrinter shared(QPrinter::HighResolution);
-    return shared;
-}
 
 frmGraphPrint::frmGraphPrint(Penvara &app, frmGraph &graph)
     : ChartWindowBase(app, QStringLiteral("frmGraphPrint"), QStringLiteral("Chart Printing Options"), &graph),
@@ -229,11 +220,13 @@ void frmGraphPrint::ApplyPageOrientation()
 
 void frmGraphPrint::printerdefault_Click()
 {
-    QPrinter &p = printer();
+    QPrinter &p = SharedPrinter::printer();
     // A cancelled dialog leaves the printer as it was; the set-up goes on with it.
-    Prompter::instance().choosePrinter(p);
-    QString device = p.printerName();
-    if (device.isEmpty()) device = p.outputFileName();
+    Prompter::PrinterRequest request;
+    request.selection = false;
+    Prompter::instance().choosePrinter(p, request);
+    // With no printer installed the item keeps "Default", and Print asks for a printer.
+    const QString device = SharedPrinter::deviceName();
     if (!device.isEmpty()) printerdefault->setText(device);
     currentorientation->setText(p.pageLayout().orientation() == QPageLayout::Landscape
                                     ? QStringLiteral("Landscape")
@@ -269,7 +262,7 @@ void frmGraphPrint::Printnow_Click()
 
 void frmGraphPrint::PrintChartPage()
 {
-    QPrinter &p = printer();
+    QPrinter &p = SharedPrinter::printer();
     p.setFullPage(true);
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(m_preview.orientcode() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -277,20 +270,19 @@ void frmGraphPrint::PrintChartPage()
     // a twip on paper.
     const QPointF place = m_preview.printPlace();
     const QSizeF size = m_preview.printSize();
-    QPainter painter;
-    bool printed = painter.begin(&p);
-    if (printed) {
+    PrintDocument document(p);
+    bool printed = false;
+    if (QPainter *painter = document.beginPage()) {
         const double scale = p.resolution() / 1440.0;
         const QSizeF logical(size.width() / 15.0, size.height() / 15.0);
-        painter.translate(place.x() * scale, place.y() * scale);
-        painter.scale(size.width() * scale / logical.width(), size.height() * scale / logical.height());
-        ChartPainter::paint(painter, QRectF(QPointF(0, 0), logical), m_graph.MSChart1->model());
-        printed = painter.end() && p.printerState() != QPrinter::Error;
+        painter->translate(place.x() * scale, place.y() * scale);
+        painter->scale(size.width() * scale / logical.width(), size.height() * scale / logical.height());
+        ChartPainter::paint(*painter, QRectF(QPointF(0, 0), logical), m_graph.MSChart1->model());
+        printed = document.finish();
     }
     if (!printed) {
-        if (painter.isActive()) painter.end();
-        p.abort();
-        Prompter::instance().show(printerErrorText(), Prompter::Icon::Critical);
+        document.abort();
+        SharedPrinter::showPrinterError();
     }
     show();
     Command1->click();

@@ -6,7 +6,6 @@
 class LinkLabel;
 class QAction;
 class QLabel;
-class QPrinter;
 class QPushButton;
 class QScrollBar;
 class frmGraph;
@@ -42,8 +41,6 @@ public:
     QAction *currentorientation = nullptr;
 
     const ChartPreview &preview() const { return m_preview; }
-    // The printer that chart pages go to.
-    static QPrinter &printer();
 
 public slots:
     // The printer set-up, ending with the Print operation.
