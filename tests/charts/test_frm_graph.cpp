@@ -235,6 +235,8 @@ private slots:
         QFile file(base + QStringLiteral(".bmp"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.read(2) == "BM");
+        QCOMPARE(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QImage saved(file.fileName());
         QCOMPARE(saved.size(), m_graph->MSChart1->size());
         QVERIFY(m_prompter->messages.isEmpty());

@@ -5,8 +5,8 @@
 #include "charts/ui/frmGraphPrint.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
+#include "platform/SafeFile.h"
 #include "reports/ui/frmReports.h"
-#include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/IconLabel.h"
@@ -379,7 +379,7 @@ void frmGraph::lblSave_Click()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "BMP") || !BackupFile::writeWhole(path, bytes))
+    if (!picture.save(&buffer, "BMP") || !writeFileWhole(path, bytes))
         Prompter::instance().show(chartSaveFailedText(), Prompter::Icon::Critical);
 }
 
