@@ -4,8 +4,11 @@
 #include "charts/ChartPainter.h"
 #include "grid/List.h"
 #include "records/DataGenerator.h"
-#include "reports/EnteringOrderReport.h"
+#include "records/MoneyTables.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportLoad.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -13,52 +16,54 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 
 namespace {
 const QSize Screen(1280, 800);
 const QDateTime Moment(QDate(2026, 3, 14), QTime(9, 30));
 
-// A transaction report over a generated data file of `transactions` transactions, read from disk
-// as the reports window reads it.
-List &transactionReport(int transactions)
+// A generated data file of `transactions` transactions, written once.
+QString dataFile(int transactions)
 {
     static QTemporaryDir dir;
-    static std::map<int, std::unique_ptr<List>> reports;
-    auto &slot = reports[transactions];
-    if (!slot) {
-        const QString file = dir.path() + QStringLiteral("/%1.pnvr").arg(transactions);
-        if (!DataGenerator::write(file, transactions, false)) qFatal("cannot write %s", qPrintable(file));
-        slot = std::make_unique<List>();
-        slot->DoNotRender = true;
-        if (EnteringOrderReport::build(*slot, file) != EnteringOrderReport::Result::Built)
-            qFatal("no report");
-    }
-    return *slot;
+    const QString file = dir.path() + QStringLiteral("/%1.pnvr").arg(transactions);
+    if (!QFile::exists(file) && !DataGenerator::write(file, transactions, false))
+        qFatal("cannot write %s", qPrintable(file));
+    return file;
+}
+
+// What "Income Transactions" does: the data file loaded and checked, the income transactions
+// ranked into the report grid, the chart built from it and drawn full screen.
+void buildChart(List &file, List &report, int transactions, ChartModel &chart)
+{
+    if (ReportLoad::load(file, dataFile(transactions))) qFatal("no data file");
+    ReportBuilder::fill(report,
+                        ReportBuilder::descending(file, MoneyTables::LogIncome, ReportBuilder::AmountStart));
+    if (ChartBuilder::build(report, ChartBuilder::Kind::IncomeTransactions, Moment, chart) !=
+        ChartBuilder::Result::Built)
+        qFatal("no chart");
+    ChartLook(chart).Default_Click();
 }
 
 ChartModel builtChart(int transactions)
 {
+    List file, report;
+    file.DoNotRender = report.DoNotRender = true;
     ChartModel chart;
-    if (ChartBuilder::build(transactionReport(transactions), ChartBuilder::Kind::IncomeTransactions, Moment,
-                            chart) != ChartBuilder::Result::Built)
-        qFatal("no chart");
-    ChartLook(chart).Default_Click();
+    buildChart(file, report, transactions, chart);
     return chart;
 }
 
-// Building the chart from the report grid ("Others" sums every row) and drawing it full screen.
 void BM_BuildAndDrawChart(benchmark::State &state)
 {
-    List &report = transactionReport(int(state.range(0)));
+    const int transactions = int(state.range(0));
+    dataFile(transactions);
     QImage image(Screen, QImage::Format_RGB32);
     for (auto _ : state) {
+        List file, report;
+        file.DoNotRender = report.DoNotRender = true;
         ChartModel chart;
-        if (ChartBuilder::build(report, ChartBuilder::Kind::IncomeTransactions, Moment, chart) !=
-            ChartBuilder::Result::Built)
-            state.SkipWithError("not built");
-        ChartLook(chart).Default_Click();
+        buildChart(file, report, transactions, chart);
         QPainter p(&image);
         ChartPainter::paint(p, QRectF(QPointF(0, 0), QSizeF(Screen)), chart);
         benchmark::DoNotOptimize(image.constBits());

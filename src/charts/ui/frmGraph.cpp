@@ -239,7 +239,25 @@ void frmGraph::SHOWINCOMECHART()
 bool frmGraph::runReport(ChartBuilder::Kind kind)
 {
     if (m_runReport) return m_runReport(kind);
-    return true;
+    frmReports *reports = m_app.reports();
+    // A report already being built (its data file load lets events run) is not started twice;
+    // the chart shown stays.
+    if (reports->building()) return false;
+    switch (kind) {
+    case ChartBuilder::Kind::Income:
+        reports->CeoIncomeReport();
+        break;
+    case ChartBuilder::Kind::Expense:
+        reports->CeoExpenseReport();
+        break;
+    case ChartBuilder::Kind::IncomeTransactions:
+        reports->CeoIncomeTransactionReport();
+        break;
+    case ChartBuilder::Kind::ExpenseTransactions:
+        reports->CeoExpenseTransactionReport();
+        break;
+    }
+    return !m_app.ended();
 }
 
 void frmGraph::build(ChartBuilder::Kind kind)

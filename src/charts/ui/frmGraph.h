@@ -51,7 +51,8 @@ public:
     frmGraphPrint *printWindow() const;
 
     // Fills the report grid with the ranking a chart is built from; false when the report
-    // could not be built (it has then said why, or ended the program).
+    // could not be built (it has then said why, or ended the program). The reports window's
+    // builders unless the tests put their own.
     using ReportRunner = std::function<bool(ChartBuilder::Kind kind)>;
     void setReportRunner(ReportRunner runner) { m_runReport = std::move(runner); }
 
