@@ -78,6 +78,10 @@ frmGraphPrint::frmGraphPrint(Penvara &app, frmGraph &graph)
     Framecontrol->setGeometry(twips::rect(4680, 0, 4095, 495));
     Framecontrol->setMouseTracking(true);
     Framecontrol->installEventFilter(this);
+    // The bars' headings are laid out with blanks for the small dialog font.
+    QFont small = Framecontrol->font();
+    small.setPixelSize(11);
+    Framecontrol->setFont(small);
     Label2 = new QLabel(QStringLiteral("Zoom                Chart Height  Chart Width"), Framecontrol);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: #004000;"));
