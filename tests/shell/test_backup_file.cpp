@@ -132,7 +132,9 @@ private slots:
         QFETCH(QString, kind);
         const QString backup = m_files.backups + QStringLiteral("/hostile.pvbk");
         if (kind.startsWith(QLatin1String("cut"))) {
-            const QByteArray whole = m_files.dataBytes;
+            // Long enough that a cut at 60 % keeps the signature rows whole.
+            QVERIFY(dfm::write(backup, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("1"), 200));
+            const QByteArray whole = dfm::read(backup);
             const qsizetype keep = kind == QLatin1String("cut60") ? whole.size() * 6 / 10 : whole.size() - 1;
             QVERIFY(dfm::writeBytes(backup, whole.left(keep)));
         } else if (kind == QLatin1String("huge")) {

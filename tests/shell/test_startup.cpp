@@ -1,3 +1,4 @@
+#include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "platform/SafeFile.h"
 #include "shell/AppFolders.h"
@@ -6,7 +7,6 @@
 #include "shell/PasswordHash.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
-#include "app/PenvaraProgram.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmPassword.h"
 #include "shell/ui/frmSetPassword.h"
@@ -441,6 +441,9 @@ private slots:
             QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
             QCOMPARE(readAll(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))),
                      QByteArray("ERROR"));
+            QCOMPARE(QFile::permissions(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                         QFileDevice::WriteUser);
         }
         SpreadsheetProbe::setCheck([] { return true; });
         Run run;

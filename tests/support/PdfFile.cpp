@@ -35,6 +35,14 @@ bool PdfFile::read(const QString &path)
         run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}, &ok);
     if (!ok) return false;
     pageTexts = text.split(QLatin1Char('\f'));
+    fonts.clear();
+    const QString fontTable = run(QStringLiteral("pdffonts"), {path}, &ok);
+    if (!ok) return false;
+    // After two heading lines, each line starts with the font's name, "ABCDEF+" before a subset.
+    for (const QString &line : fontTable.split(QLatin1Char('\n')).mid(2)) {
+        const QString name = line.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (!name.isEmpty()) fonts << name.section(QLatin1Char('+'), -1);
+    }
     // pdftotext ends the last page with a form feed too.
     while (pageTexts.size() > pages)
         pageTexts.removeLast();

@@ -15,6 +15,8 @@ struct PdfFile
     bool landscape() const { return pageSizePoints.width() > pageSizePoints.height(); }
     // The text of each page, laid out as on paper (pdftotext -layout).
     QStringList pageTexts;
+    // The names of the fonts the file uses (pdffonts), subset prefixes removed.
+    QStringList fonts;
     // The non-empty lines of a page, with runs of blanks squeezed to one.
     QStringList lines(int page) const;
 };

@@ -73,12 +73,8 @@ void frmMain::Form_Load()
     }
     if (!kept.isEmpty()) {
         // Without a word the user would take the first-run welcome for the loss of his data.
-        Prompter::instance().show(QStringLiteral("Your data file could not be read. It was kept as:") +
-                                      QStringLiteral("\n\n") + QDir::toNativeSeparators(kept) +
-                                      QStringLiteral("\n\n") + programTitle() +
-                                      QStringLiteral(" starts with a new data file. You can load a backup "
-                                                     "to restore your data."),
-                                  Prompter::Icon::Critical);
+        warnDataFileKept(QStringLiteral("Your data file could not be read. It was kept as:"), kept,
+                         QStringLiteral(" starts with a new data file."));
     } else if (loaded == ListLoadResult::Loaded && grid.lastLoadDamaged()) {
         // The next save writes only what could be read: the file as it was is copied first.
         const QString copy = DataFileRescue::keepDamaged(dataFile, Clock::instance().now());
@@ -87,14 +83,9 @@ void frmMain::Form_Load()
                 QStringLiteral("Your data file is damaged and could not be copied aside:"), dataFile);
             return;
         }
-        Prompter::instance().show(
-            QStringLiteral("Your data file is damaged: part of it could not be read. "
-                           "The file as it was is kept as:") +
-                QStringLiteral("\n\n") + QDir::toNativeSeparators(copy) + QStringLiteral("\n\n") +
-                programTitle() +
-                QStringLiteral(" goes on with what could be read. You can load a backup "
-                               "to restore your data."),
-            Prompter::Icon::Critical);
+        warnDataFileKept(QStringLiteral("Your data file is damaged: part of it could not be read. The file "
+                                        "as it was is kept as:"),
+                         copy, QStringLiteral(" goes on with what could be read."));
     }
     if (!DataGridLayout::signatureValid(grid)) grid.Clear();
 
@@ -131,6 +122,14 @@ void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFi
                                   programTitle() + QStringLiteral(" again."),
                               Prompter::Icon::Critical);
     m_app.end();
+}
+
+void frmMain::warnDataFileKept(const QString &what, const QString &copy, const QString &next)
+{
+    Prompter::instance().show(what + QStringLiteral("\n\n") + QDir::toNativeSeparators(copy) +
+                                  QStringLiteral("\n\n") + programTitle() + next +
+                                  QStringLiteral(" You can load a backup to restore your data."),
+                              Prompter::Icon::Critical);
 }
 
 void frmMain::ImageOnline_Click()

@@ -26,4 +26,6 @@ public:
 private:
     // A data file that could not be kept safe ends the start-up before anything saves over it.
     void endWithUntouchedDataFile(const QString &why, const QString &dataFile);
+    // Tells where the data file as it was is kept, and what the program does now.
+    void warnDataFileKept(const QString &what, const QString &copy, const QString &next);
 };
