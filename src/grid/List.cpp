@@ -284,10 +284,9 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, std
     resizeRows(qint32(std::max<size_t>(rows, 1)));
     fitRowNumbers();
     for (size_t r = 0; r < rows; ++r) {
-        GridRow &row = m_rows[r];
         for (size_t c = 0; c < count; ++c) {
             QString &text = cells[r * columns.size() + c];
-            if (!text.isEmpty()) row.cellRef(int(c) + 1, ColumnCount).Text = std::move(text);
+            if (!text.isEmpty()) rowRef(qint32(r) + 1).cellRef(int(c) + 1).Text = std::move(text);
         }
     }
     ClearUndoRedo();

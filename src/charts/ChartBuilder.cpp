@@ -1,0 +1,93 @@
+#include "charts/ChartBuilder.h"
+
+#include "charts/ChartModel.h"
+#include "grid/List.h"
+#include "records/AmountText.h"
+
+#include <QLocale>
+
+#include <array>
+#include <cmath>
+
+namespace {
+constexpr int NamedColumns = 9;
+}
+
+const ChartBuilder::Spec &ChartBuilder::spec(Kind kind)
+{
+    static const std::array<Spec, 4> specs = {{
+        {QStringLiteral("Income"), 1, 2, QStringLiteral("Income on ")},
+        {QStringLiteral("Expense"), 1, 2, QStringLiteral("Expenses on ")},
+        {QStringLiteral("Income Transactions"), 2, 3, QStringLiteral("Income Transactions on ")},
+        {QStringLiteral("Expense Transactions"), 2, 4, QStringLiteral("Expense Transactions on ")},
+    }};
+    return specs[size_t(kind)];
+}
+
+QStringList ChartBuilder::names()
+{
+    QStringList out;
+    for (Kind k : {Kind::Income, Kind::Expense, Kind::IncomeTransactions, Kind::ExpenseTransactions})
+        out << spec(k).name;
+    return out;
+}
+
+std::optional<ChartBuilder::Kind> ChartBuilder::kindOf(const QString &name)
+{
+    for (Kind k : {Kind::Income, Kind::Expense, Kind::IncomeTransactions, Kind::ExpenseTransactions})
+        if (name == spec(k).name) return k;
+    return std::nullopt;
+}
+
+ChartBuilder::Result ChartBuilder::build(const List &report, Kind kind, const QDateTime &now,
+                                         ChartModel &chart)
+{
+    const Spec &s = spec(kind);
+    // A named column whose value is no number would draw nonsense: the chart shown stays.
+    for (int n = 1; n <= NamedColumns; ++n) {
+        const QString value = report.GetItem(n, s.valueColumn);
+        if (!value.isEmpty() && !AmountText::isNumber(value)) return Result::NotANumber;
+    }
+    for (int n = 1; n <= NamedColumns; ++n) {
+        const QString value = report.GetItem(n, s.valueColumn);
+        chart.setData(n, value);
+        chart.setColumnLabel(n, report.GetItem(n, s.nameColumn) + QLatin1Char(' ') + value);
+    }
+    const double others = othersSum(report, s.valueColumn);
+    chart.setData(ChartModel::Columns, AmountText::fromDouble(others));
+    chart.setColumnLabel(ChartModel::Columns, othersLabel(others));
+    chart.setRowLabel(rowLabel(kind, now));
+    return Result::Built;
+}
+
+double ChartBuilder::othersSum(const List &report, int valueColumn)
+{
+    // Summed in double precision and rounded once, so that halves do not drift row by row and
+    // no row is lost to an overflow of a running whole number.
+    double sum = 0.0;
+    const qint32 count = report.ListCount;
+    for (qint32 r = NamedColumns + 1; r <= count; ++r)
+        if (const auto v = AmountText::toDouble(report.GetItem(r, valueColumn))) sum += *v;
+    const double whole = std::nearbyint(sum);
+    return whole == 0.0 ? 0.0 : whole;
+}
+
+QString ChartBuilder::othersLabel(double sum)
+{
+    if (sum > 0) return QStringLiteral("Others ") + AmountText::fromDouble(sum);
+    return QStringLiteral("Others");
+}
+
+QString ChartBuilder::rowLabel(Kind kind, const QDateTime &now)
+{
+    // The time as the user's locale writes it, with seconds; the zone name says nothing here.
+    QString timeFormat = QLocale::system().timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    const QString time = QLocale::system().toString(now.time(), timeFormat.trimmed());
+    return spec(kind).rowLabelText + AmountText::fromDate(now.date()) + QLatin1Char(' ') + time;
+}
+
+QString ChartBuilder::notANumberText()
+{
+    return QStringLiteral("Type mismatch");
+}

@@ -1,0 +1,335 @@
+#include "charts/ChartPainter.h"
+
+#include "charts/ChartModel.h"
+#include "records/AmountText.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace {
+constexpr double Margin = 8.0;
+
+QFont chartFont(double pixels)
+{
+    QFont font;
+    font.setPixelSize(std::max(1, int(std::lround(pixels))));
+    return font;
+}
+
+double radians(double degrees)
+{
+    return degrees * std::numbers::pi / 180.0;
+}
+
+// A readable scale: steps of 1, 2 or 5 times a power of ten, taking in 0 and every value.
+void chooseAxis(const ChartModel &chart, ChartPainter::Layout &out)
+{
+    double lo = 0, hi = 0;
+    for (int c = 1; c <= ChartModel::Columns; ++c)
+        if (const auto v = chart.value(c)) {
+            lo = std::min(lo, *v);
+            hi = std::max(hi, *v);
+        }
+    if (hi - lo <= 0) hi = lo + 1;
+    const double rough = (hi - lo) / 5.0;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = magnitude;
+    for (double f : {1.0, 2.0, 5.0, 10.0}) {
+        step = f * magnitude;
+        if (step >= rough) break;
+    }
+    out.axisStep = step;
+    out.axisMin = std::floor(lo / step) * step;
+    out.axisMax = std::ceil(hi / step) * step;
+    if (out.axisMax <= out.axisMin) out.axisMax = out.axisMin + step;
+}
+
+double yOf(const ChartPainter::Layout &l, double v)
+{
+    return l.plot.bottom() - (v - l.axisMin) / (l.axisMax - l.axisMin) * l.plot.height();
+}
+
+void layoutLegend(const ChartModel &chart, ChartPainter::Layout &l, QRectF &rest)
+{
+    if (!chart.showLegend()) return;
+    const QFontMetricsF fm(chartFont(l.fontPixels));
+    const double line = fm.height() + 4;
+    const double swatch = fm.height() * 0.8;
+    double textWidth = 0;
+    const int count = chart.seriesCount();
+    for (int s = 1; s <= count; ++s)
+        textWidth = std::max(textWidth, fm.horizontalAdvance(chart.legendText(s)));
+    const double width = std::min(rest.width() * 0.4, swatch + 6 + textWidth + 8);
+    const double height = line * count;
+    const double left = rest.right() - width;
+    double top = rest.center().y() - height / 2;
+    top = std::max(top, rest.top());
+    for (int s = 1; s <= count; ++s) {
+        ChartPainter::LegendEntry e;
+        e.series = s;
+        e.label = chart.legendText(s);
+        const double y = top + (s - 1) * line;
+        e.swatch = QRectF(left, y + (line - swatch) / 2, swatch, swatch);
+        e.text = QRectF(left + swatch + 6, y, width - swatch - 6, line);
+        l.legend << e;
+    }
+    rest.setRight(left - Margin);
+}
+
+void layoutPie(const ChartModel &chart, ChartPainter::Layout &l)
+{
+    const QFontMetricsF fm(chartFont(l.fontPixels));
+    QRectF room = l.backdrop.adjusted(Margin, Margin, -Margin, -Margin - fm.height() - 4);
+    const double side = std::max(0.0, std::min(room.width(), room.height()));
+    l.pie = QRectF(room.center().x() - side / 2, room.center().y() - side / 2, side, side);
+    l.plot = room;
+    double total = 0;
+    for (int c = 1; c <= ChartModel::Columns; ++c)
+        if (const auto v = chart.value(c); v && *v > 0) total += *v;
+    if (total <= 0) return;
+    double start = 90.0; // twelve o'clock, then clockwise
+    for (int c = 1; c <= ChartModel::Columns; ++c) {
+        const auto v = chart.value(c);
+        if (!v || *v <= 0) continue;
+        ChartPainter::Slice s;
+        s.column = c;
+        s.series = chart.dataSeriesInRow() ? 1 : c;
+        s.color = chart.seriesColor(s.series);
+        s.startDegrees = start;
+        s.spanDegrees = -360.0 * *v / total;
+        start += s.spanDegrees;
+        l.slices << s;
+    }
+}
+
+void layoutBars(const ChartModel &chart, ChartPainter::Layout &l)
+{
+    chooseAxis(chart, l);
+    const QFontMetricsF fm(chartFont(l.fontPixels));
+    double labelWidth = 0;
+    for (double t = l.axisMin; t <= l.axisMax + l.axisStep / 2; t += l.axisStep)
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(AmountText::fromDouble(t)));
+    QRectF plot = l.backdrop.adjusted(Margin + labelWidth + 6, Margin + fm.height() / 2, -Margin,
+                                      -Margin - fm.height() - 6);
+    const bool threeD = chart.isThreeD();
+    if (threeD) {
+        const double depth = 0.12 * std::max(0.0, std::min(plot.width(), plot.height()));
+        const double r = radians(chart.rotation());
+        const double e = radians(std::abs(chart.elevation()));
+        l.depth = QPointF(depth * std::sin(r), -depth * (0.25 + 0.75 * std::sin(e)));
+        if (l.depth.x() > 0)
+            plot.setRight(plot.right() - l.depth.x());
+        else
+            plot.setLeft(plot.left() - l.depth.x());
+        plot.setTop(plot.top() - l.depth.y());
+    }
+    if (plot.width() < 1 || plot.height() < 1)
+        plot.setSize(QSizeF(std::max(plot.width(), 1.0), std::max(plot.height(), 1.0)));
+    l.plot = plot;
+
+    const double slot = plot.width() / ChartModel::Columns;
+    const bool step = chart.type() == ChartModel::Type::Step3d;
+    const double width = step ? slot : slot * (threeD ? 0.6 : 0.7);
+    QList<ChartPainter::Bar> bars;
+    for (int c = 1; c <= ChartModel::Columns; ++c) {
+        const auto v = chart.value(c);
+        if (!v) continue;
+        ChartPainter::Bar b;
+        b.column = c;
+        b.series = chart.dataSeriesInRow() ? 1 : c;
+        b.color = chart.seriesColor(b.series);
+        const double left = plot.left() + (c - 1) * slot + (slot - width) / 2;
+        const double top = yOf(l, std::max(*v, 0.0));
+        const double bottom = yOf(l, std::min(*v, 0.0));
+        b.front = QRectF(left, top, width, bottom - top);
+        if (threeD) {
+            const QPointF d = l.depth;
+            const QRectF f = b.front;
+            b.top = QPolygonF({f.topLeft(), f.topRight(), f.topRight() + d, f.topLeft() + d});
+            if (d.x() >= 0)
+                b.side = QPolygonF({f.topRight(), f.topRight() + d, f.bottomRight() + d, f.bottomRight()});
+            else
+                b.side = QPolygonF({f.topLeft(), f.topLeft() + d, f.bottomLeft() + d, f.bottomLeft()});
+        }
+        bars << b;
+    }
+    // Back to front: a bar's side face lies behind the front of its neighbour on that side.
+    if (threeD && l.depth.x() < 0) std::reverse(bars.begin(), bars.end());
+    l.bars = bars;
+}
+
+void drawBarsChart(QPainter &p, const ChartModel &chart, const ChartPainter::Layout &l)
+{
+    const QFont font = chartFont(l.fontPixels);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    const QPointF d = l.depth;
+    const QRectF &plot = l.plot;
+    // The back wall and floor of 3-D charts; the gridlines lie on the back wall.
+    if (!d.isNull()) {
+        p.setPen(QPen(QColor(160, 160, 160), 1));
+        p.setBrush(QColor(235, 235, 235));
+        p.drawPolygon(QPolygonF(
+            {plot.topLeft() + d, plot.topRight() + d, plot.bottomRight() + d, plot.bottomLeft() + d}));
+        p.setBrush(QColor(215, 215, 215));
+        p.drawPolygon(QPolygonF(
+            {plot.bottomLeft(), plot.bottomRight(), plot.bottomRight() + d, plot.bottomLeft() + d}));
+    }
+    p.setPen(QPen(QColor(200, 200, 200), 1));
+    for (double t = l.axisMin; t <= l.axisMax + l.axisStep / 2; t += l.axisStep) {
+        const double y = yOf(l, t);
+        p.drawLine(QPointF(plot.left(), y) + d, QPointF(plot.right(), y) + d);
+        p.setPen(Qt::black);
+        p.drawText(
+            QRectF(l.backdrop.left(), y - fm.height() / 2, plot.left() - l.backdrop.left() - 4, fm.height()),
+            Qt::AlignRight | Qt::AlignVCenter, AmountText::fromDouble(t));
+        p.setPen(QPen(QColor(200, 200, 200), 1));
+    }
+    p.setPen(QPen(Qt::black, 1));
+    p.drawLine(plot.topLeft(), plot.bottomLeft());
+    const double zero = yOf(l, 0);
+    p.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
+
+    for (const ChartPainter::Bar &b : l.bars) {
+        p.setPen(QPen(b.color.darker(160), 0));
+        if (!b.top.isEmpty()) {
+            p.setBrush(b.color.darker(130));
+            p.drawPolygon(b.side);
+            p.setBrush(b.color.lighter(125));
+            p.drawPolygon(b.top);
+        }
+        p.setBrush(b.color);
+        p.drawRect(b.front);
+    }
+
+    // Category labels: the one row's label, or each column's label when the row is the series.
+    p.setPen(Qt::black);
+    const QRectF below(plot.left(), plot.bottom() + 3, plot.width(), fm.height() + 2);
+    if (chart.dataSeriesInRow()) {
+        const double slot = plot.width() / ChartModel::Columns;
+        for (int c = 1; c <= ChartModel::Columns; ++c) {
+            const QRectF cell(plot.left() + (c - 1) * slot, below.top(), slot, below.height());
+            p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop,
+                       fm.elidedText(chart.columnLabel(c), Qt::ElideRight, slot));
+        }
+    } else {
+        p.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
+                   fm.elidedText(chart.rowLabel(), Qt::ElideRight, below.width()));
+    }
+}
+
+void drawPie(QPainter &p, const ChartModel &chart, const ChartPainter::Layout &l)
+{
+    const QFont font = chartFont(l.fontPixels);
+    p.setFont(font);
+    const QFontMetricsF fm(font);
+    p.setPen(QPen(Qt::white, 1));
+    for (const ChartPainter::Slice &s : l.slices) {
+        p.setBrush(s.color);
+        p.drawPie(l.pie, int(std::lround(s.startDegrees * 16)), int(std::lround(s.spanDegrees * 16)));
+    }
+    p.setPen(Qt::black);
+    const QRectF below(l.backdrop.left(), l.pie.bottom() + 4, l.backdrop.width(), fm.height() + 2);
+    p.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
+               fm.elidedText(chart.rowLabel(), Qt::ElideRight, l.backdrop.width()));
+}
+
+bool onSlice(const ChartPainter::Layout &l, const ChartPainter::Slice &s, const QPointF &point)
+{
+    const QPointF c = l.pie.center();
+    const double dx = point.x() - c.x();
+    const double dy = c.y() - point.y();
+    if (std::hypot(dx, dy) > l.pie.width() / 2) return false;
+    double angle = std::atan2(dy, dx) * 180.0 / std::numbers::pi; // counter-clockwise
+    // Slices run clockwise: from start down to start + span.
+    const double end = s.startDegrees + s.spanDegrees;
+    while (angle > s.startDegrees)
+        angle -= 360.0;
+    while (angle <= s.startDegrees - 360.0)
+        angle += 360.0;
+    return angle >= end;
+}
+} // namespace
+
+ChartPainter::Layout ChartPainter::layout(const ChartModel &chart, const QSizeF &size)
+{
+    Layout l;
+    l.area = QRectF(QPointF(0, 0), size);
+    l.fontPixels = std::clamp(size.height() / 32.0, 9.0, 14.0);
+    QRectF rest = l.area.adjusted(Margin, Margin, -Margin, -Margin);
+    layoutLegend(chart, l, rest);
+    // Room for the drop shadow beside and below the backdrop.
+    l.backdrop = rest.adjusted(0, 0, -ShadowOffset, -ShadowOffset);
+    if (chart.type() == ChartModel::Type::Pie2d)
+        layoutPie(chart, l);
+    else
+        layoutBars(chart, l);
+    return l;
+}
+
+void ChartPainter::paint(QPainter &painter, const QRectF &area, const ChartModel &chart)
+{
+    const Layout l = layout(chart, area.size());
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.fillRect(l.area, backgroundColor());
+    if (chart.shadowStyle() == 1)
+        painter.fillRect(l.backdrop.translated(ShadowOffset, ShadowOffset), shadowColor());
+    painter.fillRect(l.backdrop, backgroundColor());
+    if (chart.type() == ChartModel::Type::Pie2d)
+        drawPie(painter, chart, l);
+    else
+        drawBarsChart(painter, chart, l);
+    if (chart.frameStyle() == 4) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setPen(QPen(frameColor(), FrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(
+            l.backdrop.adjusted(FrameWidth / 2, FrameWidth / 2, -FrameWidth / 2, -FrameWidth / 2));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+    }
+    if (!l.legend.isEmpty()) {
+        painter.setFont(chartFont(l.fontPixels));
+        const QFontMetricsF fm(painter.font());
+        for (const LegendEntry &e : l.legend) {
+            painter.setPen(QPen(Qt::black, 0));
+            painter.setBrush(chart.seriesColor(e.series));
+            painter.drawRect(e.swatch);
+            painter.drawText(e.text, Qt::AlignLeft | Qt::AlignVCenter,
+                             fm.elidedText(e.label, Qt::ElideRight, e.text.width()));
+        }
+    }
+    painter.restore();
+}
+
+QImage ChartPainter::render(const ChartModel &chart, const QSize &size)
+{
+    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(backgroundColor());
+    QPainter p(&image);
+    paint(p, QRectF(QPointF(0, 0), QSizeF(size)), chart);
+    return image;
+}
+
+int ChartPainter::seriesAt(const ChartModel &chart, const QSizeF &size, const QPointF &point)
+{
+    const Layout l = layout(chart, size);
+    for (const LegendEntry &e : l.legend)
+        if (e.swatch.united(e.text).contains(point)) return e.series;
+    for (auto it = l.bars.crbegin(); it != l.bars.crend(); ++it) {
+        if (it->front.contains(point)) return it->series;
+        if (!it->top.isEmpty() &&
+            (it->top.containsPoint(point, Qt::OddEvenFill) || it->side.containsPoint(point, Qt::OddEvenFill)))
+            return it->series;
+    }
+    for (const Slice &s : l.slices)
+        if (onSlice(l, s, point)) return s.series;
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPointF>
+#include <QPolygonF>
+#include <QRectF>
+#include <QSizeF>
+
+class ChartModel;
+class QPainter;
+
+// Draws the chart of a ChartModel with QPainter: 2-D bars, oblique 3-D bars and steps drawn
+// back to front, the pie, the legend, the backdrop's frame and shadow. One drawing serves the
+// window, the clipboard, the picture file and the printed page; the same geometry answers
+// which series lies under a point.
+class ChartPainter
+{
+public:
+    struct Bar
+    {
+        int series = 0;
+        int column = 0;
+        QRectF front;
+        QPolygonF top;  // empty for 2-D bars
+        QPolygonF side; // empty for 2-D bars
+        QColor color;
+    };
+    struct Slice
+    {
+        int series = 0;
+        int column = 0;
+        double startDegrees = 0; // Qt's angles: counter-clockwise from three o'clock
+        double spanDegrees = 0;
+        QColor color;
+    };
+    struct LegendEntry
+    {
+        int series = 0;
+        QRectF swatch;
+        QRectF text;
+        QString label;
+    };
+    struct Layout
+    {
+        QRectF area;
+        QRectF backdrop;
+        QRectF plot;     // the value area: the front plane of 3-D charts
+        QPointF depth;   // offset of the back plane; zero for 2-D
+        QRectF pie;      // the pie's bounding square
+        QList<Bar> bars; // in drawing order, back to front
+        QList<Slice> slices;
+        QList<LegendEntry> legend;
+        double axisMin = 0;
+        double axisMax = 1;
+        double axisStep = 1;
+        double fontPixels = 11;
+    };
+
+    static Layout layout(const ChartModel &chart, const QSizeF &size);
+    // Draws into `area` of the painter's current coordinates.
+    static void paint(QPainter &painter, const QRectF &area, const ChartModel &chart);
+    static QImage render(const ChartModel &chart, const QSize &size);
+    // The series under `point` (bar, slice or legend entry), 0 for none.
+    static int seriesAt(const ChartModel &chart, const QSizeF &size, const QPointF &point);
+
+    static QColor backgroundColor() { return QColor(255, 255, 255); }
+    static QColor frameColor() { return QColor(0, 0, 0); }
+    static QColor shadowColor() { return QColor(128, 128, 128); }
+    static constexpr double FrameWidth = 3.0;
+    static constexpr double ShadowOffset = 6.0;
+};

@@ -1,0 +1,209 @@
+#include "charts/ChartLook.h"
+#include "charts/ChartModel.h"
+#include "charts/ChartPainter.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <numbers>
+
+using Item = ChartLook::Item;
+
+namespace {
+const QSize Size(700, 450);
+
+// Ten columns 100, 90 ... 10 with their labels, in the look every build ends with.
+void fill(ChartModel &chart)
+{
+    for (int c = 1; c <= ChartModel::Columns; ++c) {
+        chart.setData(c, QString::number(110 - 10 * c));
+        chart.setColumnLabel(c, QStringLiteral("Name%1 %2").arg(c).arg(110 - 10 * c));
+    }
+    chart.setRowLabel(QStringLiteral("Income on 3/14/2026 9:30:00 AM"));
+    ChartLook(chart).Default_Click();
+}
+
+QColor at(const QImage &image, const QPointF &p)
+{
+    return image.pixelColor(p.toPoint());
+}
+} // namespace
+
+class TestChartPainter : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void barsStandInTheirSeriesColours_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::newRow("2-D bar") << int(ChartModel::Type::Bar2d);
+        QTest::newRow("3-D bar") << int(ChartModel::Type::Bar3d);
+        QTest::newRow("3-D step") << int(ChartModel::Type::Step3d);
+    }
+
+    void barsStandInTheirSeriesColours()
+    {
+        QFETCH(int, type);
+        ChartModel chart;
+        fill(chart);
+        chart.setType(ChartModel::Type(type));
+        const QImage image = ChartPainter::render(chart, Size);
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(Size));
+        QCOMPARE(l.bars.size(), 10);
+        for (const ChartPainter::Bar &b : l.bars) {
+            QCOMPARE(at(image, b.front.center()), chart.seriesColor(b.series));
+            QCOMPARE(ChartPainter::seriesAt(chart, QSizeF(Size), b.front.center()), b.series);
+        }
+        // Taller values stand higher; the orange series 6 is where column 6 is.
+        QVERIFY(l.bars[0].front.height() > l.bars[9].front.height());
+        QCOMPARE(at(image, l.bars[5].front.center()), QColor(255, 128, 0));
+        if (chart.isThreeD()) {
+            const ChartPainter::Bar &b = l.bars[0];
+            const QPointF topFace = (b.top[0] + b.top[1] + b.top[2] + b.top[3]) / 4;
+            QCOMPARE(at(image, topFace).rgb(), b.color.lighter(125).rgb());
+        }
+    }
+
+    void stepsAreContiguous()
+    {
+        ChartModel chart;
+        fill(chart);
+        chart.setType(ChartModel::Type::Step3d);
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(Size));
+        QList<ChartPainter::Bar> bars = l.bars;
+        std::sort(bars.begin(), bars.end(), [](auto &a, auto &b) { return a.column < b.column; });
+        for (int i = 1; i < bars.size(); ++i)
+            QCOMPARE(bars[i].front.left(), bars[i - 1].front.right());
+    }
+
+    void barsAreDrawnBackToFront()
+    {
+        ChartModel chart;
+        fill(chart);
+        chart.setType(ChartModel::Type::Bar3d);
+        chart.setView3d(30, 20);
+        ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(Size));
+        QVERIFY(l.depth.x() > 0);
+        QCOMPARE(l.bars.first().column, 1);
+        // Turned so that the depth runs to the left, the right-hand bars are behind.
+        chart.setView3d(300, 20);
+        l = ChartPainter::layout(chart, QSizeF(Size));
+        QVERIFY(l.depth.x() < 0);
+        QCOMPARE(l.bars.first().column, 10);
+    }
+
+    void rotationChangesThePicture()
+    {
+        ChartModel chart;
+        fill(chart);
+        ChartLook look(chart);
+        look.chooseType(Item::TreeDBar);
+        const QImage before = ChartPainter::render(chart, Size);
+        look.RotateRight_Click();
+        const QImage after = ChartPainter::render(chart, Size);
+        QVERIFY(before != after);
+        // Elevation alone changes it too.
+        chart.setView3d(chart.rotation(), chart.elevation() + 20);
+        QVERIFY(ChartPainter::render(chart, Size) != after);
+    }
+
+    void pieHasASlicePerPositiveValue()
+    {
+        ChartModel chart;
+        fill(chart);
+        chart.setData(2, QStringLiteral("-5"));
+        chart.setData(3, QString());
+        chart.setData(4, QStringLiteral("x"));
+        ChartLook(chart).chooseType(Item::TwoDPie);
+        const QImage image = ChartPainter::render(chart, Size);
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(Size));
+        QCOMPARE(l.slices.size(), 7);
+        double total = 0;
+        for (const ChartPainter::Slice &s : l.slices) {
+            QVERIFY(s.column != 2 && s.column != 3 && s.column != 4);
+            total += s.spanDegrees;
+            const double mid = (s.startDegrees + s.spanDegrees / 2) * std::numbers::pi / 180;
+            const QPointF p = l.pie.center() + QPointF(std::cos(mid), -std::sin(mid)) * l.pie.width() / 4;
+            QCOMPARE(at(image, p), chart.seriesColor(s.series));
+            QCOMPARE(ChartPainter::seriesAt(chart, QSizeF(Size), p), s.series);
+        }
+        QVERIFY(std::abs(total + 360) < 1e-6);
+        // The first slice starts at twelve o'clock and is the largest (100 of 310).
+        QCOMPARE(l.slices[0].startDegrees, 90.0);
+        QVERIFY(std::abs(l.slices[0].spanDegrees + 360.0 * 100 / 310) < 1e-6);
+        QCOMPARE(ChartPainter::seriesAt(chart, QSizeF(Size), l.area.topLeft() + QPointF(2, 2)), 0);
+    }
+
+    void legendFollowsTheSeries()
+    {
+        ChartModel chart;
+        fill(chart);
+        QImage image = ChartPainter::render(chart, Size);
+        ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(Size));
+        QCOMPARE(l.legend.size(), 10);
+        for (const ChartPainter::LegendEntry &e : l.legend) {
+            QCOMPARE(at(image, e.swatch.center()), chart.seriesColor(e.series));
+            QCOMPARE(e.label, chart.columnLabel(e.series));
+        }
+        const QPointF swatch = l.legend[0].swatch.center();
+        chart.setShowLegend(false);
+        image = ChartPainter::render(chart, Size);
+        QVERIFY(ChartPainter::layout(chart, QSizeF(Size)).legend.isEmpty());
+        QVERIFY(at(image, swatch) != chart.seriesColor(1));
+
+        // Rows as the series: one series in the first colour, named by the row label.
+        chart.setShowLegend(true);
+        chart.setDataSeriesInRow(true);
+        chart.setSeriesColor(1, QColor(10, 200, 30));
+        image = ChartPainter::render(chart, Size);
+        l = ChartPainter::layout(chart, QSizeF(Size));
+        QCOMPARE(l.legend.size(), 1);
+        QCOMPARE(l.legend[0].label, chart.rowLabel());
+        for (const ChartPainter::Bar &b : l.bars)
+            QCOMPARE(at(image, b.front.center()), QColor(10, 200, 30));
+    }
+
+    void frameAndShadow_data()
+    {
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<int>("shadow");
+        QTest::newRow("neither") << 0 << 0;
+        QTest::newRow("frame") << 4 << 0;
+        QTest::newRow("shadow") << 0 << 1;
+        QTest::newRow("both") << 4 << 1;
+    }
+
+    void frameAndShadow()
+    {
+        QFETCH(int, frame);
+        QFETCH(int, shadow);
+        ChartModel chart;
+        fill(chart);
+        chart.setFrameStyle(frame);
+        chart.setShadowStyle(shadow);
+        const QImage image = ChartPainter::render(chart, Size);
+        const QRectF b = ChartPainter::layout(chart, QSizeF(Size)).backdrop;
+        const QPointF onFrame(b.left() + 1, b.center().y());
+        const QPointF inShadow(b.right() + ChartPainter::ShadowOffset / 2, b.center().y());
+        QCOMPARE(at(image, onFrame), frame ? ChartPainter::frameColor() : ChartPainter::backgroundColor());
+        QCOMPARE(at(image, inShadow), shadow ? ChartPainter::shadowColor() : ChartPainter::backgroundColor());
+    }
+
+    void aValueThatIsNoNumberHasNoBar()
+    {
+        ChartModel chart;
+        fill(chart);
+        chart.setData(4, QStringLiteral("n/a"));
+        chart.setData(5, QString());
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(Size));
+        QCOMPARE(l.bars.size(), 8);
+        for (const ChartPainter::Bar &b : l.bars)
+            QVERIFY(b.column != 4 && b.column != 5);
+        // Any size draws, even one too small for the plot.
+        QCOMPARE(ChartPainter::render(chart, QSize(3, 3)).size(), QSize(3, 3));
+    }
+};
+
+QTEST_MAIN(TestChartPainter)
+#include "test_chart_painter.moc"

@@ -1,0 +1,398 @@
+#include "app/PenvaraProgram.h"
+#include "charts/ChartClipboard.h"
+#include "charts/ChartPainter.h"
+#include "charts/ui/ChartView.h"
+#include "charts/ui/frmGraph.h"
+#include "charts/ui/frmGraphPrint.h"
+#include "grid/List.h"
+#include "output/ui/SharedPrinter.h"
+#include "reports/ui/frmReports.h"
+#include "shell/AppFolders.h"
+#include "shell/LayoutFonts.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SpreadsheetProbe.h"
+#include "shell/ui/LinkLabel.h"
+#include "shell/ui/Twips.h"
+#include "support/FixedClock.h"
+#include "support/PdfFile.h"
+#include "support/RankingGrid.h"
+#include "support/RecordingPrompter.h"
+#include "support/TestHome.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QtTest>
+
+using Kind = ChartBuilder::Kind;
+
+namespace {
+const QStringList IncomeValues{"500", "400", "300", "250", "200", "150", "100", "90", "80", "70", "60"};
+const QStringList ExpenseValues{"45", "30", "20"};
+
+// The mouse moving over `w`, as the window system hands it over.
+void hover(QWidget *w, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+void waitForClickTimeout()
+{
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+}
+} // namespace
+
+class TestFrmGraph : public QObject
+{
+    Q_OBJECT
+
+    RecordingPrompter *m_prompter = nullptr;
+    FixedClock *m_clock = nullptr;
+    Penvara *m_app = nullptr;
+    frmGraph *m_graph = nullptr;
+    QList<Kind> m_reports;
+    QStringList m_nextValues;
+
+    void openCharts()
+    {
+        m_graph = m_app->graph();
+        m_graph->setReportRunner([this](Kind kind) {
+            m_reports << kind;
+            rankinggrid::fill(*m_app->reports()->List1,
+                              m_nextValues.isEmpty() ? (kind == Kind::Expense ? ExpenseValues : IncomeValues)
+                                                     : m_nextValues);
+            return true;
+        });
+        m_app->reports()->show();
+        m_graph->openFromReports();
+        QVERIFY(QTest::qWaitForWindowExposed(m_graph));
+    }
+
+    QAction *item(const char *name) { return m_graph->menuItem(QString::fromLatin1(name)); }
+
+private slots:
+    void init()
+    {
+        testhome::fresh();
+        AppFolders::CreateAppFolders();
+        SpreadsheetProbe::setCheck([] { return false; });
+        m_prompter = new RecordingPrompter;
+        m_clock = new FixedClock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+        m_app = new PenvaraProgram(nullptr, [](int) {});
+        m_reports.clear();
+        m_nextValues.clear();
+        openCharts();
+    }
+
+    void cleanup()
+    {
+        delete m_app;
+        delete m_clock;
+        delete m_prompter;
+        LayoutFonts::removeAll();
+    }
+
+    void openingBuildsTheIncomeChart()
+    {
+        QVERIFY(m_graph->isVisible());
+        QVERIFY(!m_app->reports()->isVisible());
+        QVERIFY(m_graph->closefilter->isVisible());
+        QCOMPARE(m_reports, QList<Kind>{Kind::Income});
+        const ChartModel &chart = m_graph->MSChart1->model();
+        QCOMPARE(chart.columnLabel(1), QStringLiteral("Name1 500"));
+        QCOMPARE(chart.columnLabel(10), QStringLiteral("Others 130"));
+        QCOMPARE(chart.rowLabel(), QStringLiteral("Income on 3/14/2026 9:30:05 AM"));
+        QCOMPARE(chart.seriesColor(6), QColor(255, 128, 0));
+        QVERIFY(item("Default")->isChecked());
+        QVERIFY(!item("twoDBar")->isChecked());
+        QVERIFY(!item("twoDLine")->isEnabled());
+        QCOMPARE(m_graph->ChartName->currentText(), QStringLiteral("Income"));
+        QVERIFY(m_graph->MSChart1->isVisible());
+        QCOMPARE(m_graph->windowTitle(), QStringLiteral("Penvara Charts"));
+    }
+
+    void chartChoiceBuildsAgainAndEditsTurnToIncome()
+    {
+        m_graph->ChartName->setCurrentIndex(1);
+        emit m_graph->ChartName->activated(1);
+        QCOMPARE(m_reports.last(), Kind::Expense);
+        QCOMPARE(m_graph->MSChart1->model().rowLabel().left(12), QStringLiteral("Expenses on "));
+        QCOMPARE(m_graph->MSChart1->model().columnLabel(10), QStringLiteral("Others"));
+        QVERIFY(m_graph->ChartName->isEnabled());
+
+        // Picking the chart shown builds it again, with the values read afresh.
+        m_nextValues = QStringList{"1", "2"};
+        emit m_graph->ChartName->activated(1);
+        QCOMPARE(m_reports.size(), 3);
+        QCOMPARE(m_graph->MSChart1->model().data(2), QStringLiteral("2"));
+
+        // Typing anything but a name turns the text to "Income" and builds nothing.
+        QLineEdit *edit = m_graph->ChartName->lineEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Exp"));
+        QCOMPARE(m_graph->ChartName->currentText(), QStringLiteral("Income"));
+        QCOMPARE(m_reports.size(), 3);
+        QCOMPARE(m_graph->MSChart1->model().data(2), QStringLiteral("2"));
+    }
+
+    void aValueThatIsNoNumberKeepsTheChartShown()
+    {
+        m_nextValues = QStringList{"12", "lots"};
+        m_graph->SHOWINCOMECHART();
+        QCOMPARE(m_prompter->last().text, QStringLiteral("Type mismatch"));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        QCOMPARE(m_graph->MSChart1->model().columnLabel(1), QStringLiteral("Name1 500"));
+        QVERIFY(m_graph->MSChart1->isVisible());
+        QVERIFY(m_graph->isVisible());
+    }
+
+    void lookMenusAndBars()
+    {
+        item("treeDBar")->trigger();
+        QVERIFY(item("treeDBar")->isChecked());
+        QVERIFY(!item("Default")->isChecked());
+        QVERIFY(m_graph->RotateRight->isVisible());
+        QCOMPARE(m_graph->MSChart1->model().type(), ChartModel::Type::Bar3d);
+        const QImage before = m_graph->MSChart1->picture();
+        QTest::mouseClick(m_graph->RotateRight, Qt::LeftButton);
+        QVERIFY(m_graph->MSChart1->picture() != before);
+
+        item("Border")->trigger();
+        QCOMPARE(m_graph->MSChart1->model().shadowStyle(), 1);
+        item("twoDPie")->trigger();
+        QVERIFY(m_graph->RotateRight->isHidden());
+        QCOMPARE(m_graph->MSChart1->model().shadowStyle(), 0);
+        QVERIFY(item("twoDPie")->isChecked());
+
+        // Pan: the container moves by the bars' rules, "Center" puts it home.
+        // The horizontal bar has not moved since the window was made: the design left stays.
+        m_graph->VScroll1->setValue(1);
+        QCOMPARE(m_graph->Picture1->pos(), QPoint(twips::px(1200), twips::px(77)));
+        m_graph->HScroll1->setValue(-2);
+        QCOMPARE(m_graph->Picture1->x(), twips::px(800));
+        item("Center")->trigger();
+        QCOMPARE(m_graph->Picture1->pos(), QPoint(twips::px(1200), twips::px(277)));
+        QCOMPARE(m_graph->HScroll1->value(), -3);
+        item("Restore")->trigger();
+        QVERIFY(item("Default")->isChecked());
+        QCOMPARE(m_graph->VScroll1->value(), 0);
+        QCOMPARE(m_graph->Picture1->pos(), QPoint(twips::px(1200), twips::px(277)));
+    }
+
+    void seriesClicksAndColours()
+    {
+        ChartView *view = m_graph->MSChart1;
+        const ChartPainter::Layout l = ChartPainter::layout(view->model(), QSizeF(view->size()));
+        auto barOf = [&](int series) {
+            for (const ChartPainter::Bar &b : l.bars)
+                if (b.series == series) return b.front.center().toPoint();
+            return QPoint();
+        };
+        QTest::mouseClick(view, Qt::LeftButton, {}, barOf(2));
+        waitForClickTimeout();
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Name2 400")});
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::None);
+
+        // "Others" with a sum is named; the double-click recolours and shows nothing.
+        m_prompter->reset();
+        m_prompter->answerColor(QColor(10, 20, 30));
+        QTest::mouseDClick(view, Qt::LeftButton, {}, barOf(3));
+        waitForClickTimeout();
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(view->model().seriesColor(3), QColor(10, 20, 30));
+        QCOMPARE(view->picture().pixelColor(barOf(3)), QColor(10, 20, 30));
+
+        // A cancelled colour dialog says so and keeps the colour.
+        QTest::mouseDClick(view, Qt::LeftButton, {}, barOf(3));
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Cancel was selected.")});
+        QCOMPARE(view->model().seriesColor(3), QColor(10, 20, 30));
+
+        // No message for a legend text of exactly "Others".
+        m_prompter->reset();
+        m_nextValues = IncomeValues.mid(0, 9);
+        m_graph->SHOWINCOMECHART();
+        m_graph->MSChart1_SeriesSelected(10);
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(frmGraph::RedFromRGB(0x7F102030), 0x30);
+        QCOMPARE(frmGraph::GreenFromRGB(0x7F102030), 0x20);
+        QCOMPARE(frmGraph::BlueFromRGB(0x7F102030), 0x10);
+    }
+
+    void saveWritesABitmap()
+    {
+        const QString base = ProgramFolder::file(QStringLiteral("/System/Vok/Reports/chart"));
+        m_prompter->answerFile(base);
+        QTest::mouseClick(m_graph->lblSave, Qt::LeftButton);
+        QCOMPARE(m_prompter->fileRequests.last().title, QStringLiteral("Save Chart Report As"));
+        QCOMPARE(m_prompter->fileRequests.last().filters, QStringList{QStringLiteral("Pictures (*.bmp)")});
+        QFile file(base + QStringLiteral(".bmp"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.read(2) == "BM");
+        QCOMPARE(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                 QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QImage saved(file.fileName());
+        QCOMPARE(saved.size(), m_graph->MSChart1->size());
+        QVERIFY(m_prompter->messages.isEmpty());
+        QVERIFY(ChartClipboard::holdsOurs());
+
+        // Cancelled: nothing written, nothing said, the clipboard left alone.
+        QGuiApplication::clipboard()->setText(QStringLiteral("user's"));
+        m_prompter->answerFile(std::nullopt);
+        item("save")->trigger();
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("user's"));
+
+        // A folder that does not exist: the failure is said, with the critical icon.
+        m_prompter->answerFile(ProgramFolder::file(QStringLiteral("/no/such/folder/chart.bmp")));
+        item("save")->trigger();
+        QCOMPARE(m_prompter->last().text, QStringLiteral("Chart was not saved!"));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+    }
+
+    void printsOnePageToAPdf()
+    {
+        const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));
+        SharedPrinter::usePdf(QStringLiteral("Chart PDF"), pdf);
+        SharedPrinter::printer().setPageOrientation(QPageLayout::Landscape);
+        const QSize chartSize = m_graph->MSChart1->size();
+
+        m_prompter->answerPrinter(true);
+        m_prompter->answer(Prompter::Answer::Yes);
+        QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        QCOMPARE(m_prompter->printerDialogs, 1);
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to Chart PDF?")});
+        QCOMPARE(m_graph->chwd, chartSize.width() * 15);
+        QCOMPARE(m_graph->chht, chartSize.height() * 15);
+        QVERIFY(print->isVisible());
+        QVERIFY(!m_graph->isVisible());
+        QCOMPARE(print->currentorientation->text(), QStringLiteral("Landscape"));
+        QCOMPARE(print->preview().zoom(), 25);
+        QCOMPARE(print->Label1->text(), QStringLiteral("25%"));
+        QVERIFY(print->picPrinting->isHidden());
+
+        PdfFile printed;
+        QVERIFY(printed.read(pdf));
+        QCOMPARE(printed.pages, 1);
+        QVERIFY(printed.landscape());
+        QVERIFY2(printed.pageTexts[0].contains(QStringLiteral("Name1 500")),
+                 qPrintable(printed.pageTexts[0]));
+        QVERIFY(printed.pageTexts[0].contains(QStringLiteral("Others 130")));
+
+        // No to the question: nothing printed, the window stays in front.
+        QFile::remove(pdf);
+        m_prompter->answer(Prompter::Answer::No);
+        QTest::mouseClick(print->Printnow, Qt::LeftButton);
+        QVERIFY(!QFile::exists(pdf));
+        QVERIFY(print->isVisible());
+
+        // A printer that fails says so; the document is dropped and the window stays.
+        SharedPrinter::usePdf(QStringLiteral("Chart PDF"),
+                              ProgramFolder::file(QStringLiteral("/no/such/x.pdf")));
+        m_prompter->answer(Prompter::Answer::Yes);
+        print->printchartnow->trigger();
+        QCOMPARE(m_prompter->last().text, SharedPrinter::printerErrorText());
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        QVERIFY(print->isVisible());
+        QVERIFY(print->picPrinting->isHidden());
+        QCOMPARE(print->preview().zoom(), 25);
+
+        // "X" goes back to the charts window with the chart at its hand-off size.
+        QTest::mouseClick(print->clsekeyboard, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_graph->printWindow());
+        QVERIFY(m_graph->isVisible());
+        QCOMPARE(m_graph->MSChart1->size(), chartSize);
+        QCOMPARE(m_prompter->texts().size(), 4);
+    }
+
+    void previewDragsAndZooms()
+    {
+        // A PDF printer without a name stands for a system without printers.
+        SharedPrinter::usePdf(QString(), QString());
+        SharedPrinter::printer().setPageOrientation(QPageLayout::Portrait);
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        // No printer named: the question cannot come, but the user still has a window.
+        QCOMPARE(m_prompter->last().text, QStringLiteral("Please select a printer"));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
+        QVERIFY(print->isVisible());
+        QVERIFY(!m_graph->isVisible());
+
+        QCOMPARE(print->Picture1->size(), QSize(twips::px(3000), twips::px(4250)));
+        QTest::mousePress(print->Picture2, Qt::LeftButton, {}, QPoint(10, 10));
+        hover(print->Picture2, QPoint(30, 20), Qt::LeftButton);
+        QTest::mouseRelease(print->Picture2, Qt::LeftButton, {}, QPoint(10, 10));
+        QCOMPARE(print->Picture2->pos(), QPoint(20, 10));
+        print->HScroll2->setValue(50);
+        QCOMPARE(print->Label1->text(), QStringLiteral("50%"));
+        QCOMPARE(print->Picture2->pos(), QPoint(40, 20));
+        QCOMPARE(print->Picture1->size(), QSize(twips::px(6000), twips::px(8500)));
+        QTest::mouseDClick(print->Picture1, Qt::LeftButton, {}, QPoint(150, 300));
+        QCOMPARE(print->Picture2->pos(), QPoint(8, 8));
+
+        // The close box asks; No keeps the window, the chart near the page's corner.
+        m_prompter->answer(Prompter::Answer::No);
+        QVERIFY(!print->close());
+        QVERIFY(print->isVisible());
+        QCOMPARE(m_prompter->last().text, QStringLiteral("Exit Penvara?"));
+
+        // An icon leaves both chart windows for the reports window.
+        QTest::mouseClick(print->findChild<QWidget *>(QStringLiteral("Reports")), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!m_graph->printWindow());
+        QVERIFY(!m_graph->isVisible());
+        QVERIFY(m_app->reports()->isVisible());
+    }
+
+    void closingClearsOnlyOurPicture()
+    {
+        m_graph->MSChart1->EditCopy();
+        QVERIFY(!QGuiApplication::clipboard()->image().isNull());
+        m_graph->closefilter_Click();
+        QVERIFY(QGuiApplication::clipboard()->image().isNull());
+        QVERIFY(m_app->reports()->isVisible());
+
+        openCharts();
+        m_graph->MSChart1->EditCopy();
+        QGuiApplication::clipboard()->setText(QStringLiteral("copied since"));
+        QTest::mouseClick(m_graph->closefilter, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("copied since"));
+        QVERIFY(!m_graph->isVisible());
+        QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    void hoverAndLayout()
+    {
+        hover(m_graph->lblSave, QPoint(5, 5));
+        QVERIFY(m_graph->lblSave->isHovered());
+        hover(m_graph->closefilter, QPoint(5, 5));
+        QVERIFY(m_graph->closefilter->isHovered());
+        // Over the chart: "Save" and "Print" turn back, "X" stays bold.
+        hover(m_graph->MSChart1, QPoint(5, 5));
+        QVERIFY(!m_graph->lblSave->isHovered());
+        QVERIFY(m_graph->closefilter->isHovered());
+        hover(m_graph->client(), QPoint(3, m_graph->client()->height() - 3));
+        QVERIFY(!m_graph->closefilter->isHovered());
+
+        // The chart follows the window: 270 twips wider than its container, 155 less high.
+        m_graph->resize(900, 700);
+        QTRY_COMPARE(m_graph->client()->width(), 900);
+        QVERIFY(std::abs(m_graph->MSChart1->width() - m_graph->Picture1->width() - twips::px(270)) <= 1);
+        QVERIFY(std::abs(m_graph->Picture1->height() - m_graph->MSChart1->height() - twips::px(155)) <= 1);
+        QVERIFY(std::abs(m_graph->VScroll1->x() - (m_graph->client()->width() - twips::px(280))) <= 1);
+    }
+};
+
+QTEST_MAIN(TestFrmGraph)
+#include "test_frm_graph.moc"
