@@ -1,6 +1,7 @@
 #include "app/PenvaraProgram.h"
 
 #include "charts/ui/frmGraph.h"
+#include "output/frmPrintTransactionReport.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
@@ -67,6 +68,11 @@ ChromeWindow *PenvaraProgram::window(ChromeWindow::Place place)
 void PenvaraProgram::LOADFONTS()
 {
     income()->LOADFONTS();
+}
+
+void PenvaraProgram::setTransactionPageFont(const QString &faceName, double pointSize)
+{
+    frmPrintTransactionReport::instance().setUserFont(faceName, pointSize);
 }
 
 void PenvaraProgram::showLayoutLinks(const QStringList &links)

@@ -23,6 +23,7 @@ public:
     bool isGraphVisible() const override;
 
     void LOADFONTS() override;
+    void setTransactionPageFont(const QString &faceName, double pointSize) override;
     void showLayoutLinks(const QStringList &links) override;
     void startTransactionDeletion() override;
     void showIncomeChart() override;

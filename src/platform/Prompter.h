@@ -9,6 +9,15 @@
 class QPrinter;
 class QWidget;
 
+// What the printer dialog offers besides the printer's own settings (copies, page range and
+// orientation, which it shows from the printer and writes back to it).
+struct PrinterDialogRequest
+{
+    bool pageRange = false;  // the From/To page boxes
+    bool selection = true;   // the "Selection" choice
+    bool printToFile = true; // the "Print to file" choice
+};
+
 // Message boxes and the common dialogs go through this seam, so that the tests answer them
 // from a script instead of a person. "Cancelled" is a result, never an error.
 class Prompter
@@ -56,14 +65,17 @@ public:
         QStringList filters; // "Penvara backup (*.pvbk)"
     };
 
+    using PrinterRequest = PrinterDialogRequest;
+
     virtual ~Prompter() = default;
 
     virtual Answer ask(const Message &message) = 0;
     virtual std::optional<QString> openFileName(const FileRequest &request) = 0;
     virtual std::optional<QString> saveFileName(const FileRequest &request) = 0;
     virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
-    // Shows the printer dialog for `printer`; false when the user cancelled.
-    virtual bool choosePrinter(QPrinter &printer) = 0;
+    // Shows the printer dialog for `printer`; false when the user cancelled. On OK the printer
+    // prints to the chosen device with the chosen copies, orientation and page range.
+    virtual bool choosePrinter(QPrinter &printer, const PrinterRequest &request = {}) = 0;
 
     // Shorthands for the common cases.
     Answer show(const QString &text, Icon icon = Icon::None, const QString &title = QString());

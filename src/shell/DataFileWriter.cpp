@@ -15,3 +15,22 @@ bool DataFileWriter::saveAs(List &grid)
     ProgramEnd::WriteScope scope;
     return grid.SaveFileAs(ProgramFolder::dataFile(), true);
 }
+
+bool DataFileWriter::saveOrTakeBack(List &grid, const QString &file, int since)
+{
+    {
+        // An end of the program asked for meanwhile waits until the file is whole.
+        ProgramEnd::WriteScope scope;
+        if (grid.SaveFile(file, true)) return true;
+    }
+    // Each undo step takes one entry or one whole group, and every entry above the mark was
+    // pushed by the changes being taken back.
+    while (grid.UndoLogCount() > since)
+        if (!grid.undo(1)) break;
+    return false;
+}
+
+QString DataFileWriter::saveFailedText()
+{
+    return QStringLiteral("Your data could not be saved! Your computer cannot write to the data file.");
+}

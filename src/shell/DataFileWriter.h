@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class List;
 
 // The data grid is written to the data file only through here, always protected, so that an
@@ -10,4 +12,12 @@ public:
     [[nodiscard]] static bool save(List &grid);
     // Under a file name: the grid asks the set-password window before it writes.
     [[nodiscard]] static bool saveAs(List &grid);
+    // Writes the grid to `file`, protected. A write that fails takes back every change the
+    // grid's journal holds above `since` (its UndoLogCount() before the changes), so that the
+    // grid keeps what the file holds and a later save cannot write what the user was told was
+    // not saved.
+    [[nodiscard]] static bool saveOrTakeBack(List &grid, const QString &file, int since);
+
+    // What the windows show when a save failed (critical icon); no success message follows.
+    static QString saveFailedText();
 };

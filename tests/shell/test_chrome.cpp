@@ -1,4 +1,6 @@
 #include "charts/ui/frmGraph.h"
+#include "fonts/ui/FontPanel.h"
+#include "fonts/ui/KeyboardPanel.h"
 #include "grid/List.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/HelpWindow.h"

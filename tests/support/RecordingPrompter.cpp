@@ -1,5 +1,7 @@
 #include "support/RecordingPrompter.h"
 
+#include <QPrinter>
+
 namespace {
 Prompter *g_installed = nullptr;
 }
@@ -61,13 +63,18 @@ std::optional<QColor> RecordingPrompter::chooseColor(const QColor &)
     return c;
 }
 
-bool RecordingPrompter::choosePrinter(QPrinter &)
+bool RecordingPrompter::choosePrinter(QPrinter &printer, const PrinterRequest &request)
 {
     ++printerDialogs;
+    printerDialogsSeen << PrinterDialog{request, printer.copyCount(), printer.fromPage(), printer.toPage(),
+                                        printer.pageLayout().orientation()};
     if (m_printers.empty()) return false;
-    const bool accept = m_printers.front();
+    const PrinterChoice choice = m_printers.front();
     m_printers.pop_front();
-    return accept;
+    if (!choice.accept) return false;
+    if (choice.orientation) printer.setPageOrientation(*choice.orientation);
+    if (choice.copies) printer.setCopyCount(*choice.copies);
+    return true;
 }
 
 QStringList RecordingPrompter::texts() const
@@ -83,6 +90,7 @@ void RecordingPrompter::reset()
     messages.clear();
     fileRequests.clear();
     printerDialogs = 0;
+    printerDialogsSeen.clear();
     m_answers.clear();
     m_files.clear();
     m_colors.clear();

@@ -3,6 +3,7 @@
 #include "platform/Prompter.h"
 
 #include <QList>
+#include <QPageLayout>
 
 #include <deque>
 
@@ -19,16 +20,35 @@ public:
     std::optional<QString> openFileName(const FileRequest &request) override;
     std::optional<QString> saveFileName(const FileRequest &request) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
-    bool choosePrinter(QPrinter &printer) override;
+    bool choosePrinter(QPrinter &printer, const PrinterRequest &request = {}) override;
+
+    // What the user does in the printer dialog: OK with these settings, or Cancel.
+    struct PrinterChoice
+    {
+        bool accept = true;
+        std::optional<QPageLayout::Orientation> orientation;
+        std::optional<int> copies;
+    };
+    // What the printer dialog showed when it opened.
+    struct PrinterDialog
+    {
+        PrinterRequest request;
+        int copies = 0;
+        int fromPage = 0;
+        int toPage = 0;
+        QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    };
 
     void answer(Answer a) { m_answers.push_back(a); }
     void answerFile(const std::optional<QString> &path) { m_files.push_back(path); }
     void answerColor(const std::optional<QColor> &color) { m_colors.push_back(color); }
-    void answerPrinter(bool accept) { m_printers.push_back(accept); }
+    void answerPrinter(bool accept) { m_printers.push_back(PrinterChoice{accept, {}, {}}); }
+    void answerPrinter(const PrinterChoice &choice) { m_printers.push_back(choice); }
 
     QList<Message> messages;
     QList<FileRequest> fileRequests;
     int printerDialogs = 0;
+    QList<PrinterDialog> printerDialogsSeen;
 
     QStringList texts() const;
     const Message &last() const { return messages.constLast(); }
@@ -39,5 +59,5 @@ private:
     std::deque<Answer> m_answers;
     std::deque<std::optional<QString>> m_files;
     std::deque<std::optional<QColor>> m_colors;
-    std::deque<bool> m_printers;
+    std::deque<PrinterChoice> m_printers;
 };

@@ -10,10 +10,14 @@ the standard Cyrillic typewriter layout (JCUKEN).
 The fonts are renamed as the DejaVu/Bitstream Vera licence asks of modified
 fonts; the copyright and licence records are kept.
 
-Usage: make_layout_fonts.py SOURCE.ttf OUTPUT_DIR
+Usage: make_layout_fonts.py SOURCE.ttf KEY_TABLE OUTPUT_DIR
+
+KEY_TABLE is src/fonts/KeyboardLayoutKeys.def.
 """
 
+import ast
 import os
+import re
 import sys
 
 from fontTools import subset
@@ -36,33 +40,27 @@ def pairs(keys, letters):
     return dict(zip(keys, letters))
 
 
-# Phonetic Cyrillic: each letter on the key of its Latin sound (a, b, d, f, g as
-# а, б, д, ф, г); the letters without a Latin sound sit on q, w, x, y, h and the
-# punctuation keys.
-PHONETIC = {}
-PHONETIC.update(pairs("qwertyuiop[]\\", "яшертыуиопющэ"))
-PHONETIC.update(pairs("QWERTYUIOP{}|", "ЯШЕРТЫУИОПЮЩЭ"))
-PHONETIC.update(pairs("asdfghjkl;'", "асдфгчйкльж"))
-PHONETIC.update(pairs("ASDFGHJKL:\"", "АСДФГЧЙКЛЬЖ"))
-PHONETIC.update(pairs("zxcvbnm", "зхцвбнм"))
-PHONETIC.update(pairs("ZXCVBNM", "ЗХЦВБНМ"))
-PHONETIC.update(pairs("`~=+", "ёЁъЪ"))
+LINE = re.compile(r"^\s*LAYOUT_KEYS\((.*)\)\s*$")
 
-# Standard Cyrillic typewriter layout: Q, W, E, R, T, Y as Й, Ц, У, К, Е, Н.
-TYPEWRITER = {}
-TYPEWRITER.update(pairs("qwertyuiop[]", "йцукенгшщзхъ"))
-TYPEWRITER.update(pairs("QWERTYUIOP{}", "ЙЦУКЕНГШЩЗХЪ"))
-TYPEWRITER.update(pairs("asdfghjkl;'", "фывапролджэ"))
-TYPEWRITER.update(pairs("ASDFGHJKL:\"", "ФЫВАПРОЛДЖЭ"))
-TYPEWRITER.update(pairs("zxcvbnm,./", "ячсмитьбю."))
-TYPEWRITER.update(pairs("ZXCVBNM<>?", "ЯЧСМИТЬБЮ,"))
-TYPEWRITER.update(pairs("`~@#$^&", "ёЁ\"№;:?"))
 
-LAYOUTS = [
-    ("ORVE1", {}),
-    ("ORVR1", PHONETIC),
-    ("ORVR2", TYPEWRITER),
-]
+def read_layouts(table):
+    """The key rows of src/fonts/KeyboardLayoutKeys.def, which the program's keyboard
+    pictures are drawn from as well: {family: {key: letter}}."""
+    layouts = {}
+    with open(table, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            match = LINE.match(line)
+            if not match:
+                if line.strip() and not line.lstrip().startswith("//"):
+                    raise ValueError("%s:%d: not a LAYOUT_KEYS line" % (table, number))
+                continue
+            family, keys, letters = ast.literal_eval("(" + match.group(1) + ")")
+            layouts.setdefault(family, {}).update(pairs(keys, letters))
+    return layouts
+
+
+# ORVE1 keeps the Latin glyphs: it has no rows in the table.
+FAMILIES = ["ORVE1", "ORVR1", "ORVR2"]
 
 
 def kept_unicodes():
@@ -130,13 +128,14 @@ def make(source, family, layout, out_dir):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) != 4:
         sys.stderr.write(__doc__)
         return 2
-    source, out_dir = argv[1], argv[2]
+    source, table, out_dir = argv[1], argv[2], argv[3]
+    layouts = read_layouts(table)
     os.makedirs(out_dir, exist_ok=True)
-    for family, layout in LAYOUTS:
-        make(source, family, layout, out_dir)
+    for family in FAMILIES:
+        make(source, family, layouts.get(family, {}), out_dir)
     return 0
 
 

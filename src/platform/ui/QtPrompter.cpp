@@ -115,8 +115,12 @@ std::optional<QColor> QtPrompter::chooseColor(const QColor &initial)
     return c;
 }
 
-bool QtPrompter::choosePrinter(QPrinter &printer)
+bool QtPrompter::choosePrinter(QPrinter &printer, const PrinterRequest &request)
 {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.pageRange);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, request.selection);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, request.printToFile);
+    if (request.pageRange) dialog.setMinMax(1, 32767);
     return dialog.exec() == QDialog::Accepted;
 }

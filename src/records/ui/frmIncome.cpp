@@ -1,9 +1,11 @@
 #include "records/ui/frmIncome.h"
 
+#include "fonts/UserFont.h"
+#include "fonts/ui/FontPanel.h"
+#include "fonts/ui/KeyboardPanel.h"
 #include "grid/List.h"
 #include "records/ui/SetupTasksPanel.h"
 #include "records/ui/frmTransactions.h"
-#include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
@@ -11,8 +13,8 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmBackup.h"
 
+#include <QApplication>
 #include <QEvent>
-#include <QFrame>
 #include <QLabel>
 
 frmIncome::frmIncome(Penvara &app)
@@ -26,35 +28,18 @@ frmIncome::frmIncome(Penvara &app)
     connect(m_tasks, &SetupTasksPanel::deleteOneTransactionRequested, this,
             &frmIncome::deletetransaction_Click);
 
-    frmkeyboard = new QFrame(this);
-    frmkeyboard->setObjectName(QStringLiteral("frmkeyboard"));
-    frmkeyboard->setGeometry(twips::rect(1200, 600, 7200, 4400));
-    frmkeyboard->hide();
-    const struct
-    {
-        LinkLabel **slot;
-        const char *name;
-        const char *caption;
-        int top;
-    } links[] = {{&English1, "English1", "English (US)", 600},
-                 {&Russian1, "Russian1", "Russian 1", 1000},
-                 {&Russian2, "Russian2", "Russian 2", 1400}};
-    for (const auto &l : links) {
-        auto *link = new LinkLabel(QString::fromLatin1(l.name), QString::fromLatin1(l.caption),
-                                   LinkLabel::Hover::Underline, frmkeyboard);
-        link->setGeometry(twips::rect(600, l.top, 2400, 300));
-        link->hide();
+    languageframe = new FontPanel(app.dataGrid(), this);
+    frmkeyboard = new KeyboardPanel(*languageframe, this);
+    English1 = frmkeyboard->English1;
+    Russian1 = frmkeyboard->Russian1;
+    Russian2 = frmkeyboard->Russian2;
+    lblsample = languageframe->lblsample;
+    for (LinkLabel *link : {English1, Russian1, Russian2})
         registerLink(link);
-        *l.slot = link;
-    }
-
-    languageframe = new QFrame(this);
-    languageframe->setObjectName(QStringLiteral("languageframe"));
-    languageframe->setGeometry(twips::rect(1200, 600, 7200, 4400));
-    languageframe->hide();
-    lblsample = new QLabel(QStringLiteral("Sample"), languageframe);
-    lblsample->setObjectName(QStringLiteral("lblsample"));
-    lblsample->setGeometry(twips::rect(600, 600, 3000, 600));
+    connect(languageframe, &FontPanel::applyUserFont, this, &frmIncome::LOADFONTS);
+    connect(languageframe, &FontPanel::closeRequested, this, &frmIncome::closelanguage_Click);
+    connect(frmkeyboard, &KeyboardPanel::closeRequested, this, &frmIncome::clsekeyboard_Click);
+    connect(frmkeyboard, &KeyboardPanel::availableFontsRequested, this, &frmIncome::Languagesupport_Click);
 }
 
 bool frmIncome::adjustPanelShown() const
@@ -70,10 +55,22 @@ void frmIncome::changeEvent(QEvent *event)
 
 void frmIncome::closeFontPanels()
 {
+    clsekeyboard_Click();
+    closelanguage_Click();
+}
+
+void frmIncome::closelanguage_Click()
+{
+    LOADFONTS();
     frmkeyboard->hide();
     languageframe->hide();
+    languageframe->sizeerror->hide();
     m_tasks->lblCloseAdjust_Click();
-    LOADFONTS();
+}
+
+void frmIncome::clsekeyboard_Click()
+{
+    closelanguage_Click();
 }
 
 void frmIncome::resetPanels(bool fontPanelsFirst)
@@ -114,11 +111,26 @@ void frmIncome::Database_Click()
 void frmIncome::sellanguage_Click()
 {
     m_tasks->hideImage11();
+    // The links of the layout fonts the system lists show, whether or not their files were found.
+    languageframe->fillFontList(languageframe->sampleFamily(),
+                                [this](const QString &family) { frmkeyboard->showLinkFor(family); });
     m_tasks->showTaskMenu(false);
     for (const char *name : {"List1", "IncomeExpenseFrame"}) {
         if (QWidget *w = m_tasks->findChild<QWidget *>(QString::fromLatin1(name))) w->hide();
     }
     frmkeyboard->show();
+}
+
+void frmIncome::Languagesupport_Click()
+{
+    frmkeyboard->clearPicture();
+    frmkeyboard->hide();
+    m_tasks->showTaskMenu(false);
+    for (const char *name : {"List1", "IncomeExpenseFrame", "AdjustBalanceFrame"}) {
+        if (QWidget *w = m_tasks->findChild<QWidget *>(QString::fromLatin1(name))) w->hide();
+    }
+    languageframe->fillFontList(languageframe->sampleFamily());
+    languageframe->show();
 }
 
 void frmIncome::deletetransaction_Click()
@@ -137,31 +149,25 @@ QString frmIncome::helpTopic() const
 
 void frmIncome::showLayoutLinks(const QStringList &links)
 {
-    for (LinkLabel *link : {English1, Russian1, Russian2}) {
-        if (links.contains(link->objectName())) link->show();
-    }
+    frmkeyboard->showLinks(links);
 }
 
 void frmIncome::LOADFONTS()
 {
-    const List &grid = m_app.dataGrid();
-    const QString name = grid.GetItem(DataGridLayout::FontNameRow, DataGridLayout::ValueColumn);
-    const QString size = grid.GetItem(DataGridLayout::FontSizeRow, DataGridLayout::ValueColumn);
-    if (name.isEmpty() || size.isEmpty()) return;
-    lblsample->setText(name);
-    bool ok = false;
-    const double points = size.toDouble(&ok);
-    // A control whose font cannot be set keeps its font.
-    const auto apply = [&](QWidget *window) {
-        for (const char *control : {"UserName", "List1", "txtNote"}) {
+    const std::optional<DisplayFont> font = languageframe->showStoredFont();
+    if (!font) return;
+    // A control whose font cannot be set keeps its font; the others are still set.
+    const auto apply = [&](QWidget *window, std::initializer_list<const char *> controls) {
+        for (const char *control : controls) {
             QWidget *w = window->findChild<QWidget *>(QString::fromLatin1(control));
             if (!w) continue;
-            QFont f = w->font();
-            f.setFamily(name);
-            if (ok && points > 0) f.setPointSizeF(points);
-            w->setFont(f);
+            w->setFont(font->applied(QApplication::font(w)));
+            w->update();
         }
     };
-    apply(this);
-    apply(m_app.transactions());
+    apply(this, {"UserName", "List1", "txtNote"});
+    apply(m_app.transactions(), {"List1", "txtNote"});
+    // A face that is not installed leaves the printed cells in the page's own font as well.
+    const std::optional<double> points = font->installed() ? UserFont::points(font->size) : std::nullopt;
+    m_app.setTransactionPageFont(font->family, points.value_or(0));
 }

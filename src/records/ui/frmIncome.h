@@ -3,8 +3,9 @@
 #include "records/MoneyBook.h"
 #include "shell/ui/ChromeWindow.h"
 
+class FontPanel;
+class KeyboardPanel;
 class LinkLabel;
-class QFrame;
 class QLabel;
 class SetupTasksPanel;
 
@@ -18,8 +19,8 @@ public:
     explicit frmIncome(Penvara &app);
 
     // The keyboard-layout panel and the font panel.
-    QFrame *frmkeyboard = nullptr;
-    QFrame *languageframe = nullptr;
+    KeyboardPanel *frmkeyboard = nullptr;
+    FontPanel *languageframe = nullptr;
     LinkLabel *English1 = nullptr;
     LinkLabel *Russian1 = nullptr;
     LinkLabel *Russian2 = nullptr;
@@ -28,8 +29,12 @@ public:
     QString helpTopic() const override;
 
     // Applies the user's display font from settings rows 6 and 7 to the name and note boxes
-    // and lists of the setup and transactions windows.
+    // and lists of the setup and transactions windows and to the printed transaction page's
+    // name and note cells. Nothing changes while no user font is stored.
     void LOADFONTS();
+    // The two panels' Close: the user font applied again, both panels closed, the task menu.
+    void closelanguage_Click();
+    void clsekeyboard_Click();
     // Shows the keyboard-layout links named (their font files were found and added).
     void showLayoutLinks(const QStringList &links);
     // The adjust panel, when the window has one; its help topic wins over the menu's.
@@ -53,6 +58,7 @@ private:
     void closeFontPanels();
     void resetPanels(bool fontPanelsFirst);
     void sellanguage_Click();
+    void Languagesupport_Click();
     void deletetransaction_Click();
 
     MoneyBook m_book;

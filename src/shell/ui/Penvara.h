@@ -57,6 +57,9 @@ public:
 
     // The setup window's LOADFONTS: the stored display font onto the windows that show it.
     virtual void LOADFONTS() = 0;
+    // The printed transaction page's name and note cells in the user's display font. An empty
+    // face or a size that is no positive number leaves that part in the page's own font.
+    virtual void setTransactionPageFont(const QString &faceName, double pointSize) = 0;
     // The setup window's links of the keyboard-layout fonts found in the program folder.
     virtual void showLayoutLinks(const QStringList &links) = 0;
     // "Delete one transaction": the entering-order report in the reports window.

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "output/ReportPageLayout.h"
+
+// The printed page of a transaction report: Date, Transaction, Income, Expense, Balance and Note
+// in the cell columns A to F. One instance for the run, created at its first use.
+class frmPrintTransactionReport : public ReportPageLayout
+{
+public:
+    frmPrintTransactionReport();
+
+    static frmPrintTransactionReport &instance();
+
+    // The user's display font for the names (column B) and notes (column F), all 33 rows; the
+    // other cells keep Arial 9.75. An empty face or a size that is no positive number leaves
+    // that part as Arial 9.75; a face the system lacks prints in Arial.
+    void setUserFont(const QString &faceName, double pointSize);
+};

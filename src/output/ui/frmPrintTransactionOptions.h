@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QFrame>
+
+#include <functional>
+
+class ChangeVideoResolution;
+class List;
+class PrintDocument;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class LinkLabel;
+class ReportPageLayout;
+
+// The reports window's print options: the printer, orientation, copies and quality, the report's
+// line and page counts and the page range, kept in the captions of the panel's own labels and
+// combo boxes, and the page printing run that prints the report grid through the layout pages.
+class frmPrintTransactionOptions : public QFrame
+{
+    Q_OBJECT
+
+public:
+    // `reportKind` answers the caption of the reports window's title: "TRANSACTION REPORT",
+    // "INCOME REPORT" or "EXPENSE REPORT".
+    frmPrintTransactionOptions(List &reportGrid, std::function<QString()> reportKind,
+                               QWidget *parent = nullptr);
+
+    QLabel *Label10 = nullptr;
+    LinkLabel *lblSetprinter = nullptr;
+    LinkLabel *PrintPage = nullptr;
+    LinkLabel *closeprinting = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *lblbrojredova = nullptr;
+    QLabel *lblbrojstranica = nullptr;
+    QLabel *Label2 = nullptr;
+    QComboBox *cmbFromPage = nullptr;
+    QComboBox *cmbToPage = nullptr;
+    QLabel *lblNumCopies = nullptr;
+    QLabel *Label4 = nullptr;
+    QLabel *lblPrinterName = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *lblOrientation = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *lblPrintQuality = nullptr;
+    QLabel *lblStatus = nullptr;
+    QLabel *CurrentnlyPrinting = nullptr;
+    QPushButton *punipodatke = nullptr;
+
+    // "Draft" for -2, "Normal" for -3, "Best" for -4, any other code in decimal.
+    static QString qualityCaption(int code);
+
+public slots:
+    // The list view's "Print": reads the printer, counts the pages and shows the panel.
+    void lblPrinttransactionsreport_Click();
+    void lblSetprinter_Click() { SetupPrinterAndPrint(); }
+    void SetupPrinterAndPrint();
+    // The page printing run.
+    void PrintPage_Click();
+    void closeprinting_Click();
+    // Fills one transaction page for the page in CurrentnlyPrinting.
+    void punipodatke_Click();
+    void SetIncomeExpensePortraitLayout();
+    void SetIncomeExpenseLandscapeLayout();
+    void FillIncomeExpensePage();
+
+    void lblbrojstranica_Change();
+    void cmbFromPage_Change();
+    void cmbToPage_Change();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // Sets a combo box's text as code does: a text that differs runs its change rule.
+    void setComboText(QComboBox *combo, const QString &text);
+    void comboChange(QComboBox *combo, const QString &resetText);
+    void comboKeyDown(QComboBox *combo);
+    // Counts lines and pages for the orientation code and refills the combo boxes when the page
+    // count shown changes.
+    void countPages();
+    // The page-range checks of Setup and of the run; false after their message.
+    bool checkPageRange();
+    bool isTransactionReport() const;
+    ReportPageLayout &currentLayout() const;
+    // Dresses the layout window of the report kind: the titles and the orientation's geometry.
+    void dressLayout(bool landscape);
+    // Prints pages `first` to `last` as one document; false when the printer failed.
+    bool printPages(qint64 first, qint64 last, bool landscape);
+    void setStatus(const QString &text);
+
+    List &m_report;
+    std::function<QString()> m_reportKind;
+};

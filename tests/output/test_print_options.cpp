@@ -1,0 +1,467 @@
+#include "grid/List.h"
+#include "output/ChangeVideoResolution.h"
+#include "output/frmPrintIncomeExpenseReport.h"
+#include "output/frmPrintTransactionReport.h"
+#include "output/ui/BalancePrint.h"
+#include "output/ui/SharedPrinter.h"
+#include "output/ui/frmPrintTransactionOptions.h"
+#include "support/FixedClock.h"
+#include "support/PdfFile.h"
+#include "support/RecordingPrompter.h"
+#include "support/ReportGrid.h"
+#include "support/TestHome.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QtTest>
+
+#include <memory>
+
+// The print options panel and the page printing run, printed to a PDF printer and read back.
+class TestPrintOptions : public QObject
+{
+    Q_OBJECT
+
+private:
+    QString m_home;
+    QString m_pdf;
+    QString m_kind;
+    std::unique_ptr<List> m_report;
+    std::unique_ptr<frmPrintTransactionOptions> m_panel;
+    std::unique_ptr<RecordingPrompter> m_prompter;
+    std::unique_ptr<FixedClock> m_clock;
+
+    frmPrintTransactionOptions &panel() { return *m_panel; }
+
+    // A report of `rows` rows of `columns` columns and an opened panel.
+    void open(const QString &kind, int columns, int rows,
+              QPageLayout::Orientation orientation = QPageLayout::Portrait)
+    {
+        m_kind = kind;
+        reportgrid::fill(*m_report, columns, rows);
+        SharedPrinter::printer().setPageOrientation(orientation);
+        SharedPrinter::printer().setCopyCount(1);
+        panel().lblPrinttransactionsreport_Click();
+    }
+    void setRange(const QString &from, const QString &to)
+    {
+        panel().cmbFromPage->setEditText(from);
+        panel().cmbToPage->setEditText(to);
+    }
+    static QStringList comboItems(const QComboBox *combo)
+    {
+        QStringList out;
+        for (int i = 0; i < combo->count(); ++i)
+            out << combo->itemText(i);
+        return out;
+    }
+    // The report rows a printed page holds: the row number of every "r<row>c1" on it, in order.
+    QList<int> printedRows(const PdfFile &pdf, int page)
+    {
+        QList<int> out;
+        static const QRegularExpression cell(QStringLiteral("\\br(\\d+)c1\\b"));
+        for (const QString &line : pdf.lines(page)) {
+            const auto m = cell.match(line);
+            if (m.hasMatch()) out << m.captured(1).toInt();
+        }
+        return out;
+    }
+    static QList<int> range(int first, int last)
+    {
+        QList<int> out;
+        for (int r = first; r <= last; ++r)
+            out << r;
+        return out;
+    }
+    PdfFile printed()
+    {
+        PdfFile pdf;
+        if (!pdf.read(m_pdf)) qWarning("no PDF at %s", qPrintable(m_pdf));
+        return pdf;
+    }
+
+private slots:
+    void init()
+    {
+        m_home = testhome::fresh();
+        m_pdf = m_home + QStringLiteral("/out.pdf");
+        SharedPrinter::usePdf(QStringLiteral("PDF"), m_pdf);
+        m_prompter = std::make_unique<RecordingPrompter>();
+        m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 14), QTime(17, 5, 9)));
+        m_report = std::make_unique<List>();
+        m_kind = QStringLiteral("TRANSACTION REPORT");
+        m_panel = std::make_unique<frmPrintTransactionOptions>(*m_report, [this] { return m_kind; });
+        ChangeVideoResolution::instance().reset();
+        ChangeVideoResolution::instance().setModeQuery([] {
+            return ChangeVideoResolution::Mode{1920, 1080, 32, 60};
+        });
+        frmPrintTransactionReport::instance().clearPrintedLines();
+        frmPrintIncomeExpenseReport::instance().clearPrintedLines();
+    }
+    void cleanup()
+    {
+        m_panel.reset();
+        m_report.reset();
+        m_clock.reset();
+        m_prompter.reset();
+    }
+
+    void openingCountsPages_data()
+    {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("pages");
+        QTest::newRow("portrait 34") << int(QPageLayout::Portrait) << 34 << "Portrait"
+                                     << "2";
+        QTest::newRow("portrait 33") << int(QPageLayout::Portrait) << 33 << "Portrait"
+                                     << "1";
+        QTest::newRow("landscape 26") << int(QPageLayout::Landscape) << 26 << "Landscape"
+                                      << "2";
+        QTest::newRow("one blank row") << int(QPageLayout::Portrait) << 1 << "Portrait"
+                                       << "1";
+    }
+    void openingCountsPages()
+    {
+        QFETCH(int, orientation);
+        QFETCH(int, rows);
+        QFETCH(QString, name);
+        QFETCH(QString, pages);
+        open(m_kind, 6, rows, QPageLayout::Orientation(orientation));
+        QVERIFY(panel().isVisibleTo(nullptr) || !panel().isHidden());
+        QCOMPARE(panel().lblPrinterName->text(), QStringLiteral("PDF"));
+        QCOMPARE(panel().lblOrientation->text(), name);
+        QCOMPARE(panel().lblbrojredova->text(), QString::number(rows));
+        QCOMPARE(panel().lblbrojstranica->text(), pages);
+        // The lists are filled when the page count shown changes; a fresh panel already shows 1.
+        QStringList items;
+        for (int i = 1; pages != QLatin1String("1") && i <= pages.toInt(); ++i)
+            items << QString::number(i);
+        QCOMPARE(comboItems(panel().cmbFromPage), items);
+        QCOMPARE(comboItems(panel().cmbToPage), items);
+        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("1"));
+        QCOMPARE(panel().cmbToPage->currentText(), pages);
+        QVERIFY(m_prompter->messages.isEmpty());
+    }
+
+    void noPrinterKeepsPanelHidden()
+    {
+        SharedPrinter::usePdf(QString(), m_pdf);
+        open(m_kind, 6, 10);
+        QVERIFY(panel().isHidden());
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Printer not installed")});
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Printer not installed"));
+    }
+
+    void rangeChecks_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("from empty") << ""
+                                    << "2"
+                                    << " Enter numbers only in From Page";
+        QTest::newRow("to no number") << "1"
+                                      << "x"
+                                      << " Enter numbers only in To Page";
+        QTest::newRow("from above to")
+            << "3"
+            << "2"
+            << " From page number should be the same or smaller than To page number!";
+    }
+    void rangeChecks()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(QString, message);
+        open(m_kind, 6, 100); // 4 pages
+        for (const bool setup : {false, true}) {
+            m_prompter->reset();
+            setRange(from, to);
+            if (setup)
+                panel().SetupPrinterAndPrint();
+            else
+                panel().PrintPage_Click();
+            QCOMPARE(m_prompter->texts(), QStringList{message});
+            QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+            QCOMPARE(m_prompter->printerDialogs, 0);
+            QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("1"));
+            QCOMPARE(panel().cmbToPage->currentText(), QStringLiteral("4"));
+        }
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    void answeringNoPrintsNothing()
+    {
+        open(m_kind, 6, 40);
+        panel().lblNumCopies->setText(QStringLiteral("0"));
+        m_prompter->answer(Prompter::Answer::No);
+        panel().PrintPage_Click();
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(m_prompter->last().buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::None);
+        QCOMPARE(panel().lblNumCopies->text(), QStringLiteral("0"));
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    void portraitRunOverARange()
+    {
+        open(m_kind, 6, 150); // 5 pages
+        panel().lblNumCopies->setText(QStringLiteral("0"));
+        setRange(QStringLiteral("2"), QStringLiteral("3"));
+        panel().PrintPage_Click();
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(panel().lblNumCopies->text(), QStringLiteral("1"));
+        QCOMPARE(SharedPrinter::printer().copyCount(), 1);
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
+        QVERIFY(panel().CurrentnlyPrinting->isHidden());
+        QCOMPARE(panel().CurrentnlyPrinting->text(), QStringLiteral("1"));
+        // A portrait run leaves the display alone.
+        QVERIFY(ChangeVideoResolution::instance().requests.isEmpty());
+        QVERIFY(frmPrintTransactionReport::instance().printedLines().isEmpty());
+
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 2);
+        QVERIFY(!pdf.landscape());
+        QCOMPARE(printedRows(pdf, 1), range(34, 66));
+        QCOMPARE(printedRows(pdf, 2), range(67, 99));
+        for (int p = 1; p <= 2; ++p) {
+            const QStringList lines = pdf.lines(p);
+            QCOMPARE(lines.first(), QStringLiteral("PENVARA"));
+            QCOMPARE(lines.at(1), QStringLiteral("Transaction Report Printed on 3/14/2026 5:05:09 PM"));
+            QCOMPARE(lines.at(2), QStringLiteral("Date Transaction Income Expense Balance Note"));
+            QCOMPARE(lines.last(), QStringLiteral("Page %1 of 3").arg(p + 1));
+        }
+        QVERIFY(pdf.lines(1).contains(QStringLiteral("r34c1 r34c2 r34c3 r34c4 r34c5 r34c6")));
+    }
+
+    void landscapeRunSwitchesTheDisplayAroundEachPage()
+    {
+        open(m_kind, 6, 75, QPageLayout::Landscape); // 3 pages
+        panel().PrintPage_Click();
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 3);
+        QVERIFY(pdf.landscape());
+        QCOMPARE(printedRows(pdf, 1), range(1, 25));
+        QCOMPARE(printedRows(pdf, 3), range(51, 75));
+        QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 3 of 3"));
+        QCOMPARE(frmPrintTransactionReport::instance().printedLines(),
+                 (QStringList{"1024x768x0x0", "1920x1080x32x60", "1024x768x32x60", "1920x1080x32x60",
+                              "1024x768x32x60", "1920x1080x32x60"}));
+        QCOMPARE(ChangeVideoResolution::instance().requests.size(), 6);
+        QVERIFY(frmPrintIncomeExpenseReport::instance().printedLines().isEmpty());
+    }
+
+    void landscapeAfterPortraitHidesRowsBeyond25()
+    {
+        // A portrait page leaves rows 26 to 33 filled; a landscape page of the same layout must
+        // not print them.
+        open(m_kind, 6, 75);
+        setRange(QStringLiteral("1"), QStringLiteral("1"));
+        panel().PrintPage_Click();
+        m_prompter->reset();
+        QFile::remove(m_pdf);
+        open(m_kind, 6, 75, QPageLayout::Landscape);
+        setRange(QStringLiteral("2"), QStringLiteral("2"));
+        panel().PrintPage_Click();
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 1);
+        QCOMPARE(printedRows(pdf, 1), range(26, 50));
+        QCOMPARE(pdf.lines(1).last(), QStringLiteral("Page 2 of 2"));
+    }
+
+    void userFontOnNamesAndNotes()
+    {
+        frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+        page.setUserFont(QStringLiteral("DejaVu Sans Mono"), 8);
+        open(m_kind, 6, 10);
+        panel().PrintPage_Click();
+        PdfFile pdf = printed();
+        QCOMPARE(printedRows(pdf, 1), range(1, 10));
+        QVERIFY2(pdf.fonts.contains(QStringLiteral("DejaVuSansMono")), qPrintable(pdf.fonts.join(',')));
+        QVERIFY(pdf.fonts.contains(QStringLiteral("LiberationSans")));
+
+        // A face the system lacks prints in the page's own font, and the print goes on.
+        page.setUserFont(QStringLiteral("No Such Face At All"), 8);
+        QFile::remove(m_pdf);
+        m_prompter->reset();
+        panel().PrintPage_Click();
+        pdf = printed();
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(printedRows(pdf, 1), range(1, 10));
+        for (const QString &font : pdf.fonts)
+            QVERIFY2(font.startsWith(QLatin1String("LiberationSans")), qPrintable(font));
+        page.setUserFont(QString(), 0);
+    }
+
+    void incomeAndExpensePages_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("header");
+        QTest::newRow("income") << "INCOME REPORT"
+                                << "Income Report Printed on 3/14/2026 5:05:09 PM"
+                                << "Income Value Note";
+        QTest::newRow("expense") << "EXPENSE REPORT"
+                                 << "Expense Report Printed on 3/14/2026 5:05:09 PM"
+                                 << "Expense Value Note";
+    }
+    void incomeAndExpensePages()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, title);
+        QFETCH(QString, header);
+        open(kind, 3, 40);
+        panel().PrintPage_Click();
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 2);
+        QCOMPARE(printedRows(pdf, 1), range(1, 33));
+        QCOMPARE(printedRows(pdf, 2), range(34, 40));
+        QCOMPARE(pdf.lines(2).at(1), title);
+        QCOMPARE(pdf.lines(2).at(2), header);
+        QVERIFY(pdf.lines(2).contains(QStringLiteral("r40c1 r40c2 r40c3")));
+        QCOMPARE(pdf.lines(2).last(), QStringLiteral("Page 2 of 2"));
+    }
+
+    void incomeLandscapeRecordsOnItsOwnPage()
+    {
+        open(QStringLiteral("INCOME REPORT"), 3, 40, QPageLayout::Landscape);
+        panel().PrintPage_Click();
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 2);
+        QVERIFY(pdf.landscape());
+        QCOMPARE(printedRows(pdf, 2), range(26, 40));
+        QCOMPARE(frmPrintIncomeExpenseReport::instance().printedLines().size(), 4);
+        QVERIFY(frmPrintTransactionReport::instance().printedLines().isEmpty());
+    }
+
+    void printerErrorEndsTheRun()
+    {
+        open(m_kind, 6, 75, QPageLayout::Landscape);
+        SharedPrinter::usePdf(QStringLiteral("PDF"), m_home + QStringLiteral("/missing/folder/out.pdf"));
+        panel().PrintPage_Click();
+        QCOMPARE(m_prompter->texts(),
+                 (QStringList{QStringLiteral("Print to PDF?"),
+                              QStringLiteral("Printer error detected!\nCheck your system default printer "
+                                             "settings and status.")}));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
+        QVERIFY(panel().CurrentnlyPrinting->isHidden());
+        // The display is back in its mode after the failed page, and no further page was tried.
+        const auto &requests = ChangeVideoResolution::instance().requests;
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests.last().line(), QStringLiteral("1920x1080x32x60"));
+    }
+
+    void setupAsksThePrinterDialog()
+    {
+        open(m_kind, 6, 60); // 2 pages in portrait
+        panel().lblNumCopies->setText(QStringLiteral("2"));
+        m_prompter->answerPrinter({true, QPageLayout::Landscape, 1});
+        m_prompter->answer(Prompter::Answer::Ok);
+        m_prompter->answer(Prompter::Answer::No);
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(m_prompter->printerDialogs, 1);
+        const auto &dialog = m_prompter->printerDialogsSeen.first();
+        QCOMPARE(dialog.copies, 2);
+        QCOMPARE(dialog.fromPage, 1);
+        QCOMPARE(dialog.toPage, 2);
+        QCOMPARE(dialog.orientation, QPageLayout::Portrait);
+        QVERIFY(dialog.request.pageRange);
+        QVERIFY(!dialog.request.selection);
+        QVERIFY(!dialog.request.printToFile);
+        // Landscape makes it three pages and the range the whole report.
+        QCOMPARE(panel().lblOrientation->text(), QStringLiteral("Landscape"));
+        QCOMPARE(panel().lblOrientation->toolTip(), QStringLiteral("2"));
+        QCOMPARE(panel().lblbrojstranica->text(), QStringLiteral("3"));
+        QCOMPARE(panel().cmbToPage->currentText(), QStringLiteral("3"));
+        QCOMPARE(panel().lblNumCopies->text(), QStringLiteral("1"));
+        // Asked twice, once by Setup (OK/Cancel) and once by the run (Yes/No); No prints nothing.
+        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF? ", "Print to PDF?"}));
+        QCOMPARE(m_prompter->messages.first().buttons, Prompter::Buttons::OkCancel);
+        QVERIFY(!QFile::exists(m_pdf));
+    }
+
+    void setupCancelledOrDeclined()
+    {
+        open(m_kind, 6, 150);
+        setRange(QStringLiteral("2"), QStringLiteral("4"));
+        panel().SetupPrinterAndPrint(); // the fake cancels the dialog
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Cancel was selected."));
+        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("2"));
+        QCOMPARE(panel().cmbToPage->currentText(), QStringLiteral("4"));
+        QVERIFY(m_prompter->messages.isEmpty());
+
+        m_prompter->answerPrinter(true);
+        m_prompter->answer(Prompter::Answer::Cancel);
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral(" Status: Ready "));
+        QVERIFY(!QFile::exists(m_pdf));
+
+        m_prompter->answerPrinter(true);
+        panel().SetupPrinterAndPrint(); // OK, then Yes
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 3);
+        QCOMPARE(printedRows(pdf, 1), range(34, 66));
+        QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 4 of 4"));
+    }
+
+    void typingIntoAComboIsRefused()
+    {
+        open(m_kind, 6, 150);
+        panel().show();
+        setRange(QStringLiteral("2"), QStringLiteral("4"));
+        QTest::keyClick(panel().cmbToPage->lineEdit(), Qt::Key_7);
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral(" Select from Pull Down List!")});
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        QCOMPARE(panel().cmbToPage->currentText(), QStringLiteral("5"));
+        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("2"));
+        QTest::keyClick(panel().cmbFromPage->lineEdit(), Qt::Key_3);
+        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("1"));
+    }
+
+    void qualityCaptions_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("draft") << -2 << "Draft";
+        QTest::newRow("normal") << -3 << "Normal";
+        QTest::newRow("best") << -4 << "Best";
+        QTest::newRow("other") << -1 << "-1";
+        QTest::newRow("dots") << 600 << "600";
+    }
+    void qualityCaptions()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, caption);
+        QCOMPARE(frmPrintTransactionOptions::qualityCaption(code), caption);
+    }
+
+    void balancePage()
+    {
+        m_prompter->answer(Prompter::Answer::No);
+        QVERIFY(!BalancePrint::lblPrint_Click("3/14/2026", "1200", "300.5", "899.5"));
+        QVERIFY(!QFile::exists(m_pdf));
+        QVERIFY(BalancePrint::lblPrint_Click("3/14/2026", "1200", "300.5", "899.5"));
+        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", "Print to PDF?"}));
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 1);
+        QCOMPARE(pdf.lines(1),
+                 (QStringList{"PENVARA", "BALANCE REPORT", "Report Date: 3/14/2026", "Report Income: 1200",
+                              "Report Expense: 300.5", "Current Balance: 899.5"}));
+
+        SharedPrinter::usePdf(QStringLiteral("PDF"), m_home + QStringLiteral("/missing/b.pdf"));
+        QVERIFY(!BalancePrint::lblPrint_Click("3/14/2026", "1", "2", "3"));
+        QCOMPARE(m_prompter->last().text,
+                 QStringLiteral("Printer error! Check your system's default printer settings and status."));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+    }
+};
+
+QTEST_MAIN(TestPrintOptions)
+#include "test_print_options.moc"

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSizeF>
+#include <QString>
+#include <QStringList>
+
+// A printed PDF read back with poppler's pdfinfo and pdftotext.
+struct PdfFile
+{
+    // False when the file is missing or poppler could not read it.
+    bool read(const QString &path);
+
+    int pages = 0;
+    QSizeF pageSizePoints; // of the first page
+    bool landscape() const { return pageSizePoints.width() > pageSizePoints.height(); }
+    // The text of each page, laid out as on paper (pdftotext -layout).
+    QStringList pageTexts;
+    // The names of the fonts the file uses (pdffonts), subset prefixes removed.
+    QStringList fonts;
+    // The non-empty lines of a page, with runs of blanks squeezed to one.
+    QStringList lines(int page) const;
+};
