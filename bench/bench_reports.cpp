@@ -27,7 +27,7 @@ public:
     std::optional<QString> openFileName(const FileRequest &) override { return std::nullopt; }
     std::optional<QString> saveFileName(const FileRequest &) override { return std::nullopt; }
     std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
-    bool choosePrinter(QPrinter &) override { return false; }
+    bool choosePrinter(QPrinter &, const PrinterRequest &) override { return false; }
 };
 
 // The program with a generated data file of `transactions` transactions, loaded into the data
