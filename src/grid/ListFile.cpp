@@ -166,6 +166,32 @@ bool List::SaveFileAs(const QString &FileName, bool Encrypted)
     return writeFile(FileName, &password);
 }
 
+QByteArray List::plainForm() const
+{
+    QByteArray out;
+    out.reserve(qsizetype(ListCount) * 64 + 4096);
+    appendPlainForm(out);
+    return out;
+}
+
+ListLoadResult List::loadPlainForm(QByteArray bytes)
+{
+    // Only the grid's own plain form: a protected file would ask for its password here.
+    const QByteArrayView data(bytes);
+    if (data.trimmed().isEmpty() || data.startsWith(QByteArrayView(GridFileFormat::Marker)) ||
+        data.startsWith(GridFileFormat::encipheredMarker(GridFileFormat::fileKey())))
+        return ListLoadResult::Unreadable;
+    m_lastLoadDamaged = false;
+    iIsEncrypted = false;
+    const ListLoadResult result = loadBytes(bytes);
+    if (result != ListLoadResult::Loaded || iIsEncrypted) return ListLoadResult::Unreadable;
+    m_filePassword.clear();
+    ClearUndoRedo();
+    RenderAll();
+    SetScrollers();
+    return result;
+}
+
 void List::appendPlainForm(QByteArray &out) const
 {
     QList<GridFileFormat::HeaderEntry> columns;
