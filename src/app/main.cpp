@@ -1,5 +1,5 @@
+#include "app/PenvaraProgram.h"
 #include "platform/ui/QtPrompter.h"
-#include "shell/ui/Penvara.h"
 
 #include <QApplication>
 
@@ -10,7 +10,7 @@ int main(int argc, char *argv[])
     // Windows are hidden and shown, never closed for good: only the program's own ends quit.
     QApplication::setQuitOnLastWindowClosed(false);
     QtPrompter prompter;
-    Penvara program(&prompter);
+    PenvaraProgram program(&prompter);
     program.start();
     if (program.ended()) return program.exitCode();
     return QApplication::exec();

@@ -3,7 +3,7 @@
 #include "records/ui/SetupTasksPanel.h"
 #include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"

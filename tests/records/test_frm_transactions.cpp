@@ -3,7 +3,7 @@
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "shell/ui/LinkLabel.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"

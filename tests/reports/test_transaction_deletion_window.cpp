@@ -4,7 +4,7 @@
 #include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ui/IconLabel.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 

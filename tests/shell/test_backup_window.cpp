@@ -1,6 +1,6 @@
 #include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "shell/ui/frmBackup.h"
 #include "support/BackupHome.h"
 #include "support/DataFileMaker.h"
@@ -66,7 +66,7 @@ private slots:
                 m_starts << (QStringList(program) + arguments);
                 return true;
             });
-        m_app = std::make_unique<Penvara>(nullptr, [this](int code) { m_ends << code; });
+        m_app = std::make_unique<PenvaraProgram>(nullptr, [this](int code) { m_ends << code; });
     }
 
     void cleanup()

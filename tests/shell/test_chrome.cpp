@@ -13,7 +13,7 @@
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/IconStrip.h"
 #include "shell/ui/LinkLabel.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "shell/ui/frmBackup.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmPassword.h"
@@ -81,7 +81,7 @@ private slots:
         m_prompter = new RecordingPrompter;
         m_ends.clear();
         m_topics.clear();
-        m_app = new Penvara(nullptr, [this](int code) { m_ends << code; });
+        m_app = new PenvaraProgram(nullptr, [this](int code) { m_ends << code; });
         HelpAccess::setViewer([this](QWidget *owner, const QString &topic) {
             m_topics.append({owner, topic});
         });

@@ -2,7 +2,7 @@
 #include "shell/SpreadsheetProbe.h"
 #include "shell/UpgradeStaging.h"
 #include "shell/ui/HelpAccess.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "shell/ui/UpgradeDownload.h"
 #include "shell/ui/frmWelcomeToOrvanta.h"
 #include "support/FixedClock.h"
@@ -94,7 +94,7 @@ private slots:
                 return true;
             });
         HelpAccess::setViewer([this](QWidget *, const QString &topic) { m_topics << topic; });
-        m_app = std::make_unique<Penvara>(nullptr, [this](int code) { m_ends << code; });
+        m_app = std::make_unique<PenvaraProgram>(nullptr, [this](int code) { m_ends << code; });
     }
 
     void cleanup()

@@ -5,7 +5,7 @@
 #include "shell/PasswordHash.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmPassword.h"
 #include "shell/ui/frmSetPassword.h"
@@ -29,7 +29,7 @@ const QString kWelcome = QStringLiteral("Welcome to Penvara , Basic Personal Fin
 struct Run
 {
     QList<int> ends;
-    Penvara app{nullptr, [this](int code) { ends << code; }};
+    PenvaraProgram app{nullptr, [this](int code) { ends << code; }};
 
     void start() { app.start(); }
     frmSetPassword *setPassword() { return app.setPasswordWindow(); }

@@ -4,7 +4,7 @@
 #include "shell/AppFolders.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
-#include "shell/ui/Penvara.h"
+#include "app/PenvaraProgram.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -13,7 +13,7 @@
 RecordsProgram::RecordsProgram()
 {
     testhome::fresh();
-    m_app = std::make_unique<Penvara>(&prompter, [](int) {});
+    m_app = std::make_unique<PenvaraProgram>(&prompter, [](int) {});
     AppFolders::CreateAppFolders();
     DataGridLayout::firstRunSetup(dataGrid());
     dataGrid().ClearUndoRedo();

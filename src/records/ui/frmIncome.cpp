@@ -3,7 +3,6 @@
 #include "grid/List.h"
 #include "records/ui/SetupTasksPanel.h"
 #include "records/ui/frmTransactions.h"
-#include "reports/ui/frmReports.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/IconLabel.h"
@@ -125,7 +124,7 @@ void frmIncome::sellanguage_Click()
 void frmIncome::deletetransaction_Click()
 {
     Reports_Click();
-    m_app.reports()->startTransactionDeletion();
+    m_app.startTransactionDeletion();
 }
 
 QString frmIncome::helpTopic() const

@@ -1,11 +1,7 @@
 #include "shell/ui/Penvara.h"
 
-#include "charts/ui/frmGraph.h"
 #include "grid/List.h"
 #include "platform/Prompter.h"
-#include "records/ui/frmIncome.h"
-#include "records/ui/frmTransactions.h"
-#include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
 #include "shell/ui/WindowPasswordGate.h"
 #include "shell/ui/frmBackup.h"
@@ -46,13 +42,10 @@ Penvara::Penvara(Prompter *prompter, ProgramEnd::Handler ending) : m_ending(std:
 
 Penvara::~Penvara()
 {
-    // Windows go before the settings window that holds the data grid they use.
-    m_graph.reset();
+    // Windows go before the settings window that holds the data grid they use; those above the
+    // shell are gone already.
     m_online.reset();
     m_backup.reset();
-    m_reports.reset();
-    m_transactions.reset();
-    m_income.reset();
     m_setPassword.reset();
     m_password.reset();
     m_main.reset();
@@ -67,12 +60,6 @@ Penvara &Penvara::instance()
 {
     Q_ASSERT_X(g_app, "Penvara::instance", "no program object");
     return *g_app;
-}
-
-template <typename T> T *Penvara::ensure(std::unique_ptr<T> &slot)
-{
-    if (!slot) slot = std::make_unique<T>(*this);
-    return slot.get();
 }
 
 void Penvara::start()
@@ -105,21 +92,6 @@ frmSetPassword *Penvara::setPasswordWindow()
     return ensure(m_setPassword);
 }
 
-frmIncome *Penvara::income()
-{
-    return ensure(m_income);
-}
-
-frmTransactions *Penvara::transactions()
-{
-    return ensure(m_transactions);
-}
-
-frmReports *Penvara::reports()
-{
-    return ensure(m_reports);
-}
-
 frmBackup *Penvara::backup()
 {
     return ensure(m_backup);
@@ -134,33 +106,6 @@ frmWelcomeToOrvanta *Penvara::online()
     return m_online.get();
 }
 
-frmGraph *Penvara::graph()
-{
-    return ensure(m_graph);
-}
-
-bool Penvara::isGraphVisible() const
-{
-    return m_graph && m_graph->isVisible();
-}
-
-ChromeWindow *Penvara::window(ChromeWindow::Place place)
-{
-    switch (place) {
-    case ChromeWindow::Place::Main:
-        return mainWindow();
-    case ChromeWindow::Place::Setup:
-        return income();
-    case ChromeWindow::Place::Transactions:
-        return transactions();
-    case ChromeWindow::Place::Reports:
-        return reports();
-    case ChromeWindow::Place::Backup:
-        return backup();
-    }
-    return mainWindow();
-}
-
 List &Penvara::dataGrid()
 {
     return *settings()->List1;
@@ -169,7 +114,7 @@ List &Penvara::dataGrid()
 void Penvara::CreateAppFolders()
 {
     const QStringList links = AppFolders::CreateAppFolders();
-    if (!links.isEmpty()) income()->showLayoutLinks(links);
+    if (!links.isEmpty()) showLayoutLinks(links);
 }
 
 void Penvara::showSetPasswordOver()

@@ -4,11 +4,13 @@
 #include "shell/ui/ChromeWindow.h"
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 
 class List;
 class Prompter;
+
 class QWidget;
 class WindowPasswordGate;
 class frmBackup;
@@ -22,16 +24,16 @@ class frmSettings;
 class frmTransactions;
 class frmWelcomeToOrvanta;
 
-// The running program: creates each window at its first use and keeps it until the end,
-// runs the start-up and ends the program. One instance; tests build it without main() and
-// pass an `ending` that records instead of leaving the event loop.
+// The running program as the windows see it: creates each window at its first use and keeps it
+// until the end, runs the start-up and ends the program. The shell's own windows live here; the
+// windows of the folders above the shell are made by the program object in src/app, and a window
+// reaches one above its own folder only through the operations below. One instance; tests build
+// it without main() and pass an `ending` that records instead of leaving the event loop.
 class Penvara : public QObject
 {
     Q_OBJECT
 
 public:
-    // `prompter` (not owned) is installed when given; `ending` replaces leaving the event loops.
-    explicit Penvara(Prompter *prompter = nullptr, ProgramEnd::Handler ending = {});
     ~Penvara() override;
 
     static Penvara &instance();
@@ -43,15 +45,22 @@ public:
     frmSettings *settings();
     frmPassword *passwordWindow();
     frmSetPassword *setPasswordWindow();
-    frmIncome *income();
-    frmTransactions *transactions();
-    frmReports *reports();
     frmBackup *backup();
     frmWelcomeToOrvanta *online();
-    frmGraph *graph();
-    ChromeWindow *window(ChromeWindow::Place place);
+    virtual frmIncome *income() = 0;
+    virtual frmTransactions *transactions() = 0;
+    virtual frmReports *reports() = 0;
+    virtual frmGraph *graph() = 0;
+    virtual ChromeWindow *window(ChromeWindow::Place place) = 0;
     // Without creating the window.
-    bool isGraphVisible() const;
+    virtual bool isGraphVisible() const = 0;
+
+    // The setup window's LOADFONTS: the stored display font onto the windows that show it.
+    virtual void LOADFONTS() = 0;
+    // The setup window's links of the keyboard-layout fonts found in the program folder.
+    virtual void showLayoutLinks(const QStringList &links) = 0;
+    // "Delete one transaction": the entering-order report in the reports window.
+    virtual void startTransactionDeletion() = 0;
 
     // The data grid on the settings window.
     List &dataGrid();
@@ -73,9 +82,17 @@ public:
 signals:
     void programEnded(int code);
 
-private:
-    template <typename T> T *ensure(std::unique_ptr<T> &slot);
+protected:
+    // `prompter` (not owned) is installed when given; `ending` replaces leaving the event loops.
+    explicit Penvara(Prompter *prompter = nullptr, ProgramEnd::Handler ending = {});
 
+    template <typename T> T *ensure(std::unique_ptr<T> &slot)
+    {
+        if (!slot) slot = std::make_unique<T>(*this);
+        return slot.get();
+    }
+
+private:
     ProgramEnd::Handler m_ending;
     bool m_ended = false;
     int m_exitCode = 0;
@@ -85,10 +102,6 @@ private:
     std::unique_ptr<frmMain> m_main;
     std::unique_ptr<frmPassword> m_password;
     std::unique_ptr<frmSetPassword> m_setPassword;
-    std::unique_ptr<frmIncome> m_income;
-    std::unique_ptr<frmTransactions> m_transactions;
-    std::unique_ptr<frmReports> m_reports;
     std::unique_ptr<frmBackup> m_backup;
     std::unique_ptr<frmWelcomeToOrvanta> m_online;
-    std::unique_ptr<frmGraph> m_graph;
 };

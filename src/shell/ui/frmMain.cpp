@@ -3,7 +3,6 @@
 #include "grid/List.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "records/ui/frmIncome.h"
 #include "shell/DataFileRescue.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramEnd.h"
@@ -99,7 +98,7 @@ void frmMain::Form_Load()
     }
 
     // 8.
-    m_app.income()->LOADFONTS();
+    m_app.LOADFONTS();
 }
 
 void frmMain::ImageOnline_Click()

@@ -1,0 +1,79 @@
+#include "app/PenvaraProgram.h"
+
+#include "charts/ui/frmGraph.h"
+#include "records/ui/frmIncome.h"
+#include "records/ui/frmTransactions.h"
+#include "reports/ui/frmReports.h"
+#include "shell/ui/frmBackup.h"
+#include "shell/ui/frmMain.h"
+
+PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
+    : Penvara(prompter, std::move(ending))
+{
+}
+
+PenvaraProgram::~PenvaraProgram()
+{
+    // The windows above the shell go first: they use the shell's windows and its data grid.
+    m_graph.reset();
+    m_reports.reset();
+    m_transactions.reset();
+    m_income.reset();
+}
+
+frmIncome *PenvaraProgram::income()
+{
+    return ensure(m_income);
+}
+
+frmTransactions *PenvaraProgram::transactions()
+{
+    return ensure(m_transactions);
+}
+
+frmReports *PenvaraProgram::reports()
+{
+    return ensure(m_reports);
+}
+
+frmGraph *PenvaraProgram::graph()
+{
+    return ensure(m_graph);
+}
+
+bool PenvaraProgram::isGraphVisible() const
+{
+    return m_graph && m_graph->isVisible();
+}
+
+ChromeWindow *PenvaraProgram::window(ChromeWindow::Place place)
+{
+    switch (place) {
+    case ChromeWindow::Place::Main:
+        return mainWindow();
+    case ChromeWindow::Place::Setup:
+        return income();
+    case ChromeWindow::Place::Transactions:
+        return transactions();
+    case ChromeWindow::Place::Reports:
+        return reports();
+    case ChromeWindow::Place::Backup:
+        return backup();
+    }
+    return mainWindow();
+}
+
+void PenvaraProgram::LOADFONTS()
+{
+    income()->LOADFONTS();
+}
+
+void PenvaraProgram::showLayoutLinks(const QStringList &links)
+{
+    income()->showLayoutLinks(links);
+}
+
+void PenvaraProgram::startTransactionDeletion()
+{
+    reports()->startTransactionDeletion();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/ui/Penvara.h"
+
+#include <memory>
+
+// The whole program: the shell's windows, and the records, reports and charts windows above it,
+// each made at its first use. Only this folder sees every window, so calls between windows of
+// different folders meet here.
+class PenvaraProgram : public Penvara
+{
+    Q_OBJECT
+
+public:
+    explicit PenvaraProgram(Prompter *prompter = nullptr, ProgramEnd::Handler ending = {});
+    ~PenvaraProgram() override;
+
+    frmIncome *income() override;
+    frmTransactions *transactions() override;
+    frmReports *reports() override;
+    frmGraph *graph() override;
+    ChromeWindow *window(ChromeWindow::Place place) override;
+    bool isGraphVisible() const override;
+
+    void LOADFONTS() override;
+    void showLayoutLinks(const QStringList &links) override;
+    void startTransactionDeletion() override;
+
+private:
+    std::unique_ptr<frmIncome> m_income;
+    std::unique_ptr<frmTransactions> m_transactions;
+    std::unique_ptr<frmReports> m_reports;
+    std::unique_ptr<frmGraph> m_graph;
+};
