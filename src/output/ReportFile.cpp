@@ -101,7 +101,12 @@ std::optional<ReportFile::Balance> ReportFile::parseBalance(QByteArrayView plain
 
 bool ReportFile::isProtectedTarget(const QString &path)
 {
-    if (QFileInfo(path).suffix().compare(QLatin1String(kBackupSuffix), Qt::CaseInsensitive) == 0) return true;
+    const QFileInfo target(path);
+    if (target.suffix().compare(QLatin1String(kBackupSuffix), Qt::CaseInsensitive) == 0) return true;
+    // The backup window saves below Backups under any name the user types.
+    if (BackupFile::sameFile(target.absolutePath(),
+                             ProgramFolder::file(QStringLiteral("/System/Vok/Backups"))))
+        return true;
     return BackupFile::sameFile(ProgramFolder::dataFile(), path);
 }
 

@@ -453,6 +453,7 @@ private slots:
         QTest::newRow("data file, balance") << "@data" << true;
         QTest::newRow("data file, list") << "@data" << false;
         QTest::newRow("a backup") << "@backup" << false;
+        QTest::newRow("into the backups folder") << "@backups/Report.pvtr" << false;
     }
 
     // Every write that does not happen says so in the kind's words; the data file and the
@@ -467,6 +468,8 @@ private slots:
         if (target == QLatin1String("@reports")) target = ReportFile::folder();
         if (target == QLatin1String("@data")) target = ProgramFolder::dataFile();
         if (target == QLatin1String("@backup")) target = backup;
+        if (target.startsWith(QLatin1String("@backups/")))
+            target = QFileInfo(backup).absolutePath() + target.mid(8);
 
         prompter().answerFile(target);
         List report;
@@ -493,6 +496,8 @@ private slots:
         }
         QCOMPARE(readAll(ProgramFolder::dataFile()), dataBefore);
         QCOMPARE(readAll(backup), QByteArray("backup"));
+        QCOMPARE(QDir(QFileInfo(backup).absolutePath()).entryList(QDir::Files),
+                 QStringList{QStringLiteral("March.pvbk")});
     }
 };
 
