@@ -4,6 +4,7 @@
 #include "output/ReportFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -19,9 +20,9 @@ QString WorkbookWriter::columnLetters(int column)
 bool WorkbookWriter::write(const QString &path, const List &grid,
                            const std::function<void(qint32 row)> &progress)
 {
-    // The library writes its parts and the zip where we tell it; the finished workbook then
-    // reaches `path` whole through the program's one file writer.
-    QTemporaryDir work;
+    // The library writes its parts and the zip into a private folder beside the target; the
+    // finished workbook then reaches `path` whole through the program's one file writer.
+    QTemporaryDir work(QFileInfo(path).absolutePath() + QStringLiteral("/workbook-XXXXXX"));
     if (!work.isValid()) return false;
     const QString stagedPath = work.filePath(QStringLiteral("report.xlsx"));
     const QByteArray staged = QFile::encodeName(stagedPath);

@@ -77,11 +77,12 @@ void SpreadsheetExport::exportToSpreadsheet(List &list)
     if (workbook.open()) {
         workbook.close();
         written = WorkbookWriter::write(workbook.fileName(), list, [this](qint32 row) { setProgress(row); });
-        if (!written) QFile::remove(workbook.fileName());
     }
     // The workbook is shown by the desktop's own spreadsheet application: no shell reads its name.
     if (!written || opener.isEmpty() ||
         !ProgramStarter::startDetached(opener, {workbook.fileName()}, folder)) {
+        // Nobody would ever find a workbook that was not shown.
+        QFile::remove(workbook.fileName());
         prompter.show(startFailure, Prompter::Icon::Critical, errorTitle());
         return;
     }
