@@ -4,7 +4,8 @@
 #include "records/MoneyTables.h"
 #include "records/TransactionDeletion.h"
 #include "records/TransactionEntry.h"
-#include "reports/EnteringOrderReport.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportLoad.h"
 #include "shell/DataGridLayout.h"
 
 #include <QCoreApplication>
@@ -73,23 +74,23 @@ void BM_RecordTransaction(benchmark::State &state)
     }
 }
 
-// The window's whole deletion: the row taken out, saved, the data file loaded again and the
-// entering-order report rebuilt from it.
+// The window's whole deletion: the row taken out, saved, and the entering-order report
+// rebuilt from the data grid in memory, which the save has just written to the file.
 void BM_DeleteTransaction(benchmark::State &state)
 {
     Book data(int(state.range(0)));
     // The report is on show already when the user deletes from it.
     List report;
-    if (EnteringOrderReport::build(report, data.book->dataFile()) != EnteringOrderReport::Result::Built)
-        state.SkipWithError("report failed");
+    List work;
+    if (ReportLoad::load(work, data.book->dataFile())) state.SkipWithError("report failed");
+    ReportBuilder::fill(report, ReportBuilder::enteringOrder(work));
     qint32 row = 1;
     for (auto _ : state) {
         const int mark = data.book->mark();
         TransactionDeletion::deleteOne(data.grid, row);
+        report.RemoveItem(row);
         if (!data.book->save(mark)) state.SkipWithError("save failed");
-        data.grid.OpenFile(data.book->dataFile());
-        if (EnteringOrderReport::build(report, data.book->dataFile()) != EnteringOrderReport::Result::Built)
-            state.SkipWithError("report failed");
+        ReportBuilder::fill(report, ReportBuilder::enteringOrder(data.grid));
         row += 2;
     }
 }

@@ -4,6 +4,7 @@
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
+#include "shell/ui/LinkLabel.h"
 #include "shell/ui/frmBackup.h"
 #include "shell/ui/frmMain.h"
 
@@ -76,4 +77,13 @@ void PenvaraProgram::showLayoutLinks(const QStringList &links)
 void PenvaraProgram::startTransactionDeletion()
 {
     reports()->startTransactionDeletion();
+}
+
+void PenvaraProgram::showIncomeChart()
+{
+    frmGraph *chart = graph();
+    // While its "X" shows, the charts window asks the exit question when it is closed.
+    chart->closefilter->show();
+    chart->show();
+    reports()->hide();
 }

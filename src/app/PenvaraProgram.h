@@ -25,6 +25,7 @@ public:
     void LOADFONTS() override;
     void showLayoutLinks(const QStringList &links) override;
     void startTransactionDeletion() override;
+    void showIncomeChart() override;
 
 private:
     std::unique_ptr<frmIncome> m_income;

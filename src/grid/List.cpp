@@ -243,6 +243,34 @@ void List::ClearEntireList()
     SetScrollers();
 }
 
+void List::replaceTable(const std::vector<std::pair<QString, int>> &columns,
+                        const std::vector<std::vector<QString>> &rows)
+{
+    ClearEntireList();
+    for (size_t i = 0; i < columns.size() && i < size_t(MaxColumns); ++i) {
+        if (i == 0) {
+            LetWidthColumn(1, columns[i].second);
+            m_columns[1].caption = columns[i].first;
+            placeHeaders();
+        } else {
+            AddColumn(0, columns[i].second, columns[i].first);
+        }
+    }
+    m_rows.clear();
+    resizeRows(qint32(std::max<size_t>(rows.size(), 1)));
+    fitRowNumbers();
+    for (size_t r = 0; r < rows.size(); ++r) {
+        GridRow &row = m_rows[r];
+        const int cells = std::min(int(rows[r].size()), ColumnCount);
+        for (int c = 1; c <= cells; ++c) {
+            if (!rows[r][size_t(c - 1)].isEmpty()) row.cellRef(c, ColumnCount).Text = rows[r][size_t(c - 1)];
+        }
+    }
+    ClearUndoRedo();
+    RenderAll();
+    SetScrollers();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Columns
 

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <deque>
+#include <utility>
 #include <vector>
 
 class ListViewHooks;
@@ -101,6 +102,11 @@ public:
     [[nodiscard]] bool SaveFile(const QString &FileName, bool Encrypted = false);
     [[nodiscard]] bool SaveFileAs(const QString &FileName, bool Encrypted = false);
     void importexcel(const QString &FileName, int Rows = 0);
+    // Replaces columns and rows in one step, as a load does: the columns (caption, width) and the
+    // rows' cell texts, formats left at their defaults; at least one row stays. Both journals end
+    // empty and iSelected is left alone.
+    void replaceTable(const std::vector<std::pair<QString, int>> &columns,
+                      const std::vector<std::vector<QString>> &rows);
     void exporttoexcel();
 
     // The plain form of the grid data file, in memory, for the files that carry a grid inside

@@ -1,10 +1,10 @@
+#include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
 #include "records/MoneyBook.h"
 #include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ui/IconLabel.h"
-#include "app/PenvaraProgram.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 
@@ -250,7 +250,8 @@ void TestTransactionDeletionWindow::invalidDataFileEndsProgram()
     m_program->dataGrid().ChangeItem(5, 1, QStringLiteral("version:"));
     m_program->save();
     m_reports->Run3rdreport();
-    QCOMPARE(m_program->prompter.last().text, QStringLiteral("Invalid File Format!"));
+    // The message goes on to say which file failed and that the program ends.
+    QVERIFY(m_program->prompter.last().text.startsWith(QStringLiteral("Invalid File Format!\n")));
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
     QVERIFY(m_program->app().ended());
 }

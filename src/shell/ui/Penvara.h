@@ -61,6 +61,9 @@ public:
     virtual void showLayoutLinks(const QStringList &links) = 0;
     // "Delete one transaction": the entering-order report in the reports window.
     virtual void startTransactionDeletion() = 0;
+    // The reports window's "Chart Reports": the charts window, with its "X" shown, in place of
+    // the reports window, showing the income chart.
+    virtual void showIncomeChart() = 0;
 
     // The data grid on the settings window.
     List &dataGrid();

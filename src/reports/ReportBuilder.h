@@ -1,0 +1,43 @@
+#pragma once
+
+#include "records/MoneyTables.h"
+#include "reports/ReportTable.h"
+
+#include <QDate>
+
+class List;
+
+// The report builders. Each reads a grid laid out as the data file (the fourteen data
+// columns, row r the data grid's row r) and returns the report's rows; none of them touches a
+// window or a file.
+class ReportBuilder
+{
+public:
+    // The start values of the descending reports: an amount at or below it is not ranked and
+    // follows the ranked rows in grid order.
+    static constexpr qint32 AmountStart = 0;
+    static constexpr qint32 BalanceStart = -999999999;
+
+    // Date, Transaction, Income, Expense, Balance, Note: data columns 9 to 14.
+    static std::vector<std::pair<QString, int>> transactionColumns();
+
+    // Every row of the file in file order, blank ones too: report row r is data-grid row r.
+    static ReportTable enteringOrder(const List &file);
+    // Rows with an Income or an Expense, the highest row first.
+    static ReportTable lastOnTop(const List &file);
+    // Rows whose cell in `logColumn` (MoneyTables::LogIncome, LogExpense or LogBalance) is not
+    // empty, highest rounded amount first; equal amounts, and every amount at or below `start`
+    // or that is no number, keep grid order.
+    static ReportTable descending(const List &file, int logColumn, qint32 start);
+    // Rows whose Transaction cell is exactly `name`, the highest row first.
+    static ReportTable singleName(const List &file, const QString &name);
+    // Rows whose Date reads as a day from `from` to `to`, both included, the highest row first.
+    static ReportTable dateRange(const List &file, const QDate &from, const QDate &to);
+    // The incomes or expenses of `file` with a current value, ranked like descending(); the
+    // notes come from `notes` (the data grid in memory), row for row.
+    static ReportTable ranking(const List &file, const List &notes, EntryKind kind);
+
+    // The report grid takes the table in one step: its columns, then its rows; an empty table
+    // leaves one blank row.
+    static void fill(List &grid, const ReportTable &table);
+};

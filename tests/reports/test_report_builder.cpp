@@ -1,0 +1,425 @@
+#include "grid/List.h"
+#include "reports/ReportAmount.h"
+#include "reports/ReportBuilder.h"
+#include "reports/ReportLoad.h"
+#include "support/DataGridFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+// A data grid whose row r holds log record log[r - 1] ("" for a blank row), after the settings
+// rows a first run writes.
+std::unique_ptr<List> seed(const QStringList &log)
+{
+    auto grid = std::make_unique<List>();
+    datagrid::setUp(*grid);
+    for (int i = 0; i < log.size(); ++i) {
+        if (!log[i].isEmpty()) datagrid::putLog(*grid, i + 1, log[i]);
+    }
+    while (grid->ListCount < log.size())
+        grid->AddRow();
+    return grid;
+}
+
+QStringList rows(const ReportTable &table)
+{
+    QStringList out;
+    for (const ReportTable::Row &row : table.rows)
+        out << QStringList(row.begin(), row.end()).join(QLatin1Char('|'));
+    return out;
+}
+
+// A log record with only a name and the amount in the given column (11, 12 or 13).
+QString amount(const QString &name, int column, const QString &value, const QString &date = "3/1/2026")
+{
+    QStringList cells{date, name, QString(), QString(), QString(), QString()};
+    cells[column - 9] = value;
+    return cells.join(QLatin1Char('|'));
+}
+} // namespace
+
+class TestReportBuilder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void amountReader_data();
+    void amountReader();
+    void descending_data();
+    void descending();
+    void lastOnTop_data();
+    void lastOnTop();
+    void singleName_data();
+    void singleName();
+    void dateRange_data();
+    void dateRange();
+    void ranking_data();
+    void ranking();
+    void enteringOrderKeepsEveryRow();
+    void fillReplacesGridInOneStep();
+    void loadAndCheck_data();
+    void loadAndCheck();
+};
+
+void TestReportBuilder::amountReader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("rank"); // -7777 for no rank
+    QTest::newRow("whole") << "250" << 250;
+    QTest::newRow("half down to even") << "12.5" << 12;
+    QTest::newRow("half up to even") << "13.5" << 14;
+    QTest::newRow("below half") << "12.4" << 12;
+    QTest::newRow("above half") << "11.6" << 12;
+    QTest::newRow("negative half") << "-2.5" << -2;
+    QTest::newRow("deletion record") << "-40" << -40;
+    QTest::newRow("grouped is no amount") << "1,000" << -7777;
+    QTest::newRow("word") << "abc" << -7777;
+    QTest::newRow("empty") << "" << -7777;
+    QTest::newRow("beyond 32 bits") << "3000000000" << -7777;
+    QTest::newRow("largest 32-bit") << "2147483647" << 2147483647;
+}
+
+void TestReportBuilder::amountReader()
+{
+    QFETCH(QString, text);
+    QFETCH(int, rank);
+    const std::optional<qint32> got = ReportAmount::rank(text);
+    if (rank == -7777)
+        QVERIFY(!got);
+    else
+        QCOMPARE(got, std::optional<qint32>(rank));
+}
+
+void TestReportBuilder::descending_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QStringList>("expected"); // the Transaction cells, in report order
+    const int income = 11;
+    const int expense = 12;
+    const int balance = 13;
+    QTest::newRow("ties keep grid order") << income << 0
+                                          << QStringList{amount("a", income, "7"), amount("b", income, "9"),
+                                                         amount("c", income, "9"), amount("d", income, "3")}
+                                          << QStringList{"b", "c", "a", "d"};
+    QTest::newRow("rounded ties and halves to even")
+        << income << 0
+        << QStringList{amount("a", income, "12.5"), amount("b", income, "12.4"), amount("c", income, "11.6"),
+                       amount("d", income, "12.6")}
+        << QStringList{"d", "a", "b", "c"};
+    QTest::newRow("zero and negative trail in grid order")
+        << income << 0
+        << QStringList{amount("a", income, "5"), amount("b", income, "-150"), amount("c", income, "0"),
+                       amount("d", income, "8")}
+        << QStringList{"d", "a", "b", "c"};
+    QTest::newRow("keys that are no number join the trailing group")
+        << expense << 0
+        << QStringList{amount("a", expense, "abc"), amount("b", expense, "5"), amount("c", expense, "1,000"),
+                       amount("d", expense, "-3"), amount("e", expense, "9999999999")}
+        << QStringList{"b", "a", "c", "d", "e"};
+    QTest::newRow("income report never lists an expense")
+        << income << 0 << QStringList{amount("pay", income, "100"), "", amount("food", expense, "40"), ""}
+        << QStringList{"pay"};
+    QTest::newRow("expense report of a log without expenses")
+        << expense << 0 << QStringList{amount("pay", income, "100"), ""} << QStringList{};
+    QTest::newRow("no transactions at all") << income << 0 << QStringList{} << QStringList{};
+    QTest::newRow("balance: zero above negative")
+        << balance << int(ReportBuilder::BalanceStart)
+        << QStringList{amount("a", balance, "100"), amount("b", balance, "-50"), amount("c", balance, "0")}
+        << QStringList{"a", "c", "b"};
+    QTest::newRow("balance start value")
+        << balance << int(ReportBuilder::BalanceStart)
+        << QStringList{amount("a", balance, "-999999999"), amount("b", balance, "5"),
+                       amount("c", balance, "-1000000000"), amount("d", balance, "-999999998")}
+        << QStringList{"b", "d", "a", "c"};
+    QTest::newRow("blank rows between records")
+        << income << 0 << QStringList{"", amount("a", income, "1"), "", "", amount("b", income, "2"), ""}
+        << QStringList{"b", "a"};
+    QTest::newRow("a last row without a date is dropped")
+        << income << 0 << QStringList{amount("a", income, "10"), amount("b", income, "5", QString())}
+        << QStringList{"a"};
+    QTest::newRow("adjustment and deletion records are ranked")
+        << income << 0
+        << QStringList{amount("x", income, "100"), "3/3/2026|Adjustment|5000|0|5000|Adjustment",
+                       amount("y", income, "250"), amount("gone", income, "-40"), amount("z", income, "100")}
+        << QStringList{"Adjustment", "y", "x", "z", "gone"};
+}
+
+void TestReportBuilder::descending()
+{
+    QFETCH(int, column);
+    QFETCH(int, start);
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, expected);
+    const auto grid = seed(log);
+    const ReportTable table = ReportBuilder::descending(*grid, column, start);
+    QStringList names;
+    for (const ReportTable::Row &row : table.rows) {
+        QCOMPARE(int(row.size()), 6);
+        names << row[1];
+    }
+    QCOMPARE(names, expected);
+    QCOMPARE(table.columns, ReportBuilder::transactionColumns());
+}
+
+void TestReportBuilder::lastOnTop_data()
+{
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("reverse grid order without blank rows")
+        << QStringList{"3/1/2026|a|10||10|n1", "3/2/2026|b||4|6|", "", "3/4/2026|c|1||7|x"}
+        << QStringList{"3/4/2026|c|1||7|x", "3/2/2026|b||4|6|", "3/1/2026|a|10||10|n1"};
+    QTest::newRow("a balance alone is no amount")
+        << QStringList{"3/1/2026|a|10||10|", "3/2/2026|odd|||6|"} << QStringList{"3/1/2026|a|10||10|"};
+    QTest::newRow("no transactions") << QStringList{"", ""} << QStringList{};
+    QTest::newRow("a first row without a date is dropped")
+        << QStringList{"3/1/2026|a|10||10|", "|b|5|||"} << QStringList{"3/1/2026|a|10||10|"};
+}
+
+void TestReportBuilder::lastOnTop()
+{
+    QFETCH(QStringList, log);
+    QFETCH(QStringList, expected);
+    QCOMPARE(rows(ReportBuilder::lastOnTop(*seed(log))), expected);
+}
+
+void TestReportBuilder::singleName_data()
+{
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("expected");
+    QStringList log(12);
+    log[3] = "3/4/2026|Food||4|1|";
+    log[5] = "3/6/2026|food||5|1|";
+    log[8] = "3/9/2026|Food|7||2|same name income";
+    log[9] = "3/10/2026|Adjustment|1|1|0|Adjustment";
+    log[11] = "3/12/2026|Food|-20||3|Income (Food) deleted!";
+    QTest::newRow("highest row first, both kinds and the deletion record")
+        << log << "Food"
+        << QStringList{"3/12/2026|Food|-20||3|Income (Food) deleted!", "3/9/2026|Food|7||2|same name income",
+                       "3/4/2026|Food||4|1|"};
+    QTest::newRow("case counts") << log << "food" << QStringList{"3/6/2026|food||5|1|"};
+    QTest::newRow("adjustment records")
+        << log << "Adjustment" << QStringList{"3/10/2026|Adjustment|1|1|0|Adjustment"};
+    QTest::newRow("no records") << log << "Rent" << QStringList{};
+    QTest::newRow("no blanks trimmed") << log << "Food " << QStringList{};
+}
+
+void TestReportBuilder::singleName()
+{
+    QFETCH(QStringList, log);
+    QFETCH(QString, name);
+    QFETCH(QStringList, expected);
+    QCOMPARE(rows(ReportBuilder::singleName(*seed(log), name)), expected);
+}
+
+void TestReportBuilder::dateRange_data()
+{
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<QDate>("from");
+    QTest::addColumn<QDate>("to");
+    QTest::addColumn<QStringList>("expected"); // Transaction cells
+    const QStringList log{"12/31/2025|a|1|||",
+                          "1/1/2026|b|1|||",
+                          "",
+                          "2/15/2026|c||1||",
+                          "3/3/2026|d|||5|",
+                          "2026-02-01|e|1|||",
+                          "13/45/2026|f|1|||",
+                          "1/1/2026|Adjustment|1|1|0|",
+                          "2/28/2027|g|1|||"};
+    QTest::newRow("both ends included, newest row first")
+        << log << QDate(2026, 1, 1) << QDate(2026, 2, 15) << QStringList{"Adjustment", "c", "b"};
+    QTest::newRow("one day") << log << QDate(2025, 12, 31) << QDate(2025, 12, 31) << QStringList{"a"};
+    QTest::newRow("over years, last row included") << log << QDate(2025, 1, 1) << QDate(2027, 12, 31)
+                                                   << QStringList{"g", "Adjustment", "d", "c", "b", "a"};
+    QTest::newRow("from after to") << log << QDate(2026, 3, 1) << QDate(2026, 1, 1) << QStringList{};
+    QTest::newRow("no transactions") << QStringList{"", ""} << QDate(2000, 1, 1) << QDate(2100, 1, 1)
+                                     << QStringList{};
+}
+
+void TestReportBuilder::dateRange()
+{
+    QFETCH(QStringList, log);
+    QFETCH(QDate, from);
+    QFETCH(QDate, to);
+    QFETCH(QStringList, expected);
+    QStringList names;
+    for (const ReportTable::Row &row : ReportBuilder::dateRange(*seed(log), from, to).rows)
+        names << row[1];
+    QCOMPARE(names, expected);
+}
+
+void TestReportBuilder::ranking_data()
+{
+    QTest::addColumn<bool>("incomes");
+    QTest::addColumn<QStringList>("table"); // per data row: "name|note|current" of the ranked table
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("highest first whichever row holds it")
+        << false << QStringList{"Rent|flat|50", "Food||100"} << QStringList{"Food|100|", "Rent|50|flat"};
+    QTest::newRow("rounded ties keep row order")
+        << true << QStringList{"", "", "A||10.4", "", "B||9.6", "C||13.5", "D||12.5"}
+        << QStringList{"C|13.5|", "D|12.5|", "A|10.4|", "B|9.6|"};
+    QTest::newRow("zero and negative follow in row order")
+        << true << QStringList{"New||0", "Pay||20", "Debt||-5", "Odd||x"}
+        << QStringList{"Pay|20|", "New|0|", "Debt|-5|", "Odd|x|"};
+    QTest::newRow("after deleting all transactions nothing is listed")
+        << true << QStringList{"A|n|", "B||"} << QStringList{};
+    QTest::newRow("a table without entries") << false << QStringList{} << QStringList{};
+    QTest::newRow("a last entry without a name is dropped")
+        << true << QStringList{"A||5", "||3"} << QStringList{"A|5|"};
+}
+
+void TestReportBuilder::ranking()
+{
+    QFETCH(bool, incomes);
+    QFETCH(QStringList, table);
+    QFETCH(QStringList, expected);
+    const EntryKind kind = incomes ? EntryKind::Income : EntryKind::Expense;
+    auto file = seed({});
+    const int first = MoneyTables::keyColumn(kind);
+    const int other = MoneyTables::keyColumn(incomes ? EntryKind::Expense : EntryKind::Income);
+    for (int r = 1; r <= table.size(); ++r) {
+        while (file->ListCount < r)
+            file->AddRow();
+        const QStringList cells = table[r - 1].split(QLatin1Char('|'));
+        if (cells.size() == 3) {
+            file->ChangeItem(r, first, cells[0]);
+            file->ChangeItem(r, first + 2, cells[2]);
+        }
+        // The other table in the same row never shows, nor does its note.
+        file->ChangeItem(r, other, QStringLiteral("Other"));
+        file->ChangeItem(r, other + 1, QStringLiteral("other note"));
+        file->ChangeItem(r, other + 2, QStringLiteral("999"));
+    }
+    // The notes come from the data grid in memory, the rest from the file.
+    auto notes = seed({});
+    for (int r = 1; r <= table.size(); ++r) {
+        while (notes->ListCount < r)
+            notes->AddRow();
+        const QStringList cells = table[r - 1].split(QLatin1Char('|'));
+        if (cells.size() == 3) notes->ChangeItem(r, first + 1, cells[1]);
+        file->ChangeItem(r, first + 1, QStringLiteral("stale note in the file"));
+    }
+    const ReportTable report = ReportBuilder::ranking(*file, *notes, kind);
+    QCOMPARE(rows(report), expected);
+    const QString name = incomes ? QStringLiteral("Income") : QStringLiteral("Expense");
+    const std::vector<std::pair<QString, int>> columns{{name, 140}, {"Current", 140}, {"Note", 160}};
+    QCOMPARE(report.columns, columns);
+}
+
+void TestReportBuilder::enteringOrderKeepsEveryRow()
+{
+    QStringList log(20);
+    for (int r = 0; r < 5; ++r)
+        log[r] = QStringLiteral("3/%1/2026|n%1|%1||%1|").arg(r + 1);
+    const auto grid = seed(log);
+    grid->ChangeItem(3, 9, QString());
+    grid->ChangeItem(3, 10, QString());
+    grid->ChangeItem(3, 11, QString());
+    grid->ChangeItem(3, 13, QString());
+    const QStringList got = rows(ReportBuilder::enteringOrder(*grid));
+    QCOMPARE(got.size(), 20);
+    QCOMPARE(got[0], QStringLiteral("3/1/2026|n1|1||1|"));
+    QCOMPARE(got[2], QStringLiteral("|||||"));
+    QCOMPARE(got[4], QStringLiteral("3/5/2026|n5|5||5|"));
+    QCOMPARE(got[19], QStringLiteral("|||||"));
+}
+
+void TestReportBuilder::fillReplacesGridInOneStep()
+{
+    List grid;
+    grid.AddColumn(0, 40, QStringLiteral("old"));
+    grid.ChangeItem(1, 2, QStringLiteral("left over"));
+    grid.iSelected = 3;
+    ReportTable table;
+    table.columns = ReportBuilder::transactionColumns();
+    table.rows = {{"3/1/2026", "a", "1", "", "1", "n"}, {"3/2/2026", "b", "", "2", "-1", ""}};
+    ReportBuilder::fill(grid, table);
+    QCOMPARE(grid.ColumnCount, 6);
+    QCOMPARE(grid.ListCount, 2);
+    QCOMPARE(grid.GetColumnHeader(1), QStringLiteral("Date"));
+    QCOMPARE(grid.GetColumnHeader(6), QStringLiteral("Note"));
+    for (int c = 1; c <= 6; ++c)
+        QCOMPARE(grid.GetWidthColumn(c), table.columns[size_t(c - 1)].second);
+    QCOMPARE(datagrid::cells(grid, 2, 1, 6), QStringLiteral("3/2/2026|b||2|-1|"));
+    QCOMPARE(grid.UndoLogCount(), 0); // nothing to take back into an old report
+    QCOMPARE(grid.iSelected, 3);
+
+    // An empty report is one blank row under the headers.
+    table.rows.clear();
+    ReportBuilder::fill(grid, table);
+    QCOMPARE(grid.ListCount, 1);
+    QCOMPARE(datagrid::cells(grid, 1, 1, 6), QStringLiteral("|||||"));
+    QCOMPARE(grid.ColumnCount, 6);
+}
+
+void TestReportBuilder::loadAndCheck_data()
+{
+    QTest::addColumn<QString>("damage"); // what is done to a good data file
+    QTest::addColumn<QString>("reason"); // empty: the file loads
+    QTest::newRow("good file") << ""
+                               << "";
+    QTest::newRow("signature case") << "Version:=version:"
+                                    << "does not begin with the settings rows";
+    QTest::newRow("signature trailing blank") << "Total Income:=Total Income: "
+                                              << "does not begin with the settings rows";
+    QTest::newRow("missing") << "remove"
+                             << "is missing";
+    QTest::newRow("cut short") << "cut"
+                               << "is cut short";
+    QTest::newRow("garbage") << "garbage"
+                             << "could not be read";
+}
+
+void TestReportBuilder::loadAndCheck()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("0.pnvr"));
+    auto grid = seed({"3/1/2026|a|1||1|"});
+    if (damage.contains(QLatin1Char('='))) {
+        const QStringList parts = damage.split(QLatin1Char('='));
+        for (int r = 1; r <= 5; ++r) {
+            if (grid->GetItem(r, 1) == parts[0]) grid->ChangeItem(r, 1, parts[1]);
+        }
+    }
+    QVERIFY(grid->SaveFile(path));
+    if (damage == QLatin1String("remove")) QFile::remove(path);
+    if (damage == QLatin1String("cut") || damage == QLatin1String("garbage")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        const QByteArray bytes = file.readAll();
+        file.resize(0);
+        file.seek(0);
+        file.write(damage == QLatin1String("cut") ? bytes.left(bytes.size() - 5)
+                                                  : QByteArray("\x01\x02 no grid"));
+    }
+    QByteArray before;
+    if (QFile f(path); f.open(QIODevice::ReadOnly)) before = f.readAll();
+
+    List work;
+    const std::optional<QString> failure = ReportLoad::load(work, path);
+    if (reason.isEmpty()) {
+        QVERIFY2(!failure, qPrintable(failure.value_or(QString())));
+        QCOMPARE(work.GetItem(1, 10), QStringLiteral("a"));
+        return;
+    }
+    QVERIFY(failure);
+    QVERIFY2(failure->startsWith(QStringLiteral("Invalid File Format!\n")), qPrintable(*failure));
+    QVERIFY2(failure->contains(reason), qPrintable(*failure));
+    QVERIFY(failure->contains(QStringLiteral("0.pnvr")));
+    // The check only reads: the file is as it was.
+    QByteArray after;
+    if (QFile f(path); f.open(QIODevice::ReadOnly)) after = f.readAll();
+    QCOMPARE(after, before);
+}
+
+QTEST_GUILESS_MAIN(TestReportBuilder)
+#include "test_report_builder.moc"

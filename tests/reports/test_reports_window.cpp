@@ -1,0 +1,576 @@
+#include "app/PenvaraProgram.h"
+#include "charts/ui/frmGraph.h"
+#include "grid/List.h"
+#include "grid/ui/ListControl.h"
+#include "records/ui/frmIncome.h"
+#include "reports/ui/frmReports.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ui/HelpAccess.h"
+#include "shell/ui/IconLabel.h"
+#include "shell/ui/LinkLabel.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/frmPassword.h"
+#include "support/DataGridFixture.h"
+#include "support/RecordsProgram.h"
+#include "support/WindowControls.h"
+
+#include <QCalendarWidget>
+#include <QFile>
+#include <QFrame>
+#include <QListWidget>
+#include <QtTest>
+
+using Icon = Prompter::Icon;
+using Answer = Prompter::Answer;
+using windowcontrols::click;
+
+namespace {
+// The mouse moving over `w` without a button, as the window system hands it over.
+void hover(QWidget *w, QPoint at = QPoint(2, 2))
+{
+    QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+QStringList names(const List &report)
+{
+    QStringList out;
+    for (qint32 r = 1; r <= report.ListCount; ++r)
+        out << report.GetItem(r, 2);
+    return out;
+}
+
+const char *const MenuEntries[] = {
+    "lblbalancereport",         "lbltransactionsfirstlast",  "lbltransactions",
+    "lbltransactionsperincome", "lbltransactionsperexpense", "lbltransactionsperbalance",
+    "lbltransactionsperdate",   "lbltransactionsper1income", "lbltransactionsper1expense",
+    "lblIncomeReport",          "lblExpenseReport",          "lblGraph"};
+} // namespace
+
+class TestReportsWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void menuView();
+    void transactionReports_data();
+    void transactionReports();
+    void rankings_data();
+    void rankings();
+    void chartBuildersLeaveTheWindowAlone();
+    void picker();
+    void datePanel();
+    void balancePanel();
+    void reportsIconResetsEverything();
+    void navigation_data();
+    void navigation();
+    void helpTopics();
+    void exitQuestion();
+    void hoverMarks();
+    void chartReports();
+    void invalidDataFileEndsWithoutWriting();
+
+private:
+    void showMenu()
+    {
+        m_reports->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_reports));
+    }
+    bool menuShown() const
+    {
+        for (const char *entry : MenuEntries) {
+            if (!windowcontrols::child<QLabel>(m_reports, entry)->isVisible()) return false;
+        }
+        return m_reports->Label1->isVisible();
+    }
+    bool menuHidden() const
+    {
+        for (const char *entry : MenuEntries) {
+            if (!windowcontrols::child<QLabel>(m_reports, entry)->isHidden()) return false;
+        }
+        return m_reports->Label1->isHidden();
+    }
+    QString passwordCaption() { return m_program->app().passwordWindow()->windowTitle(); }
+
+    std::unique_ptr<RecordsProgram> m_program;
+    frmReports *m_reports = nullptr;
+};
+
+void TestReportsWindow::init()
+{
+    m_program = std::make_unique<RecordsProgram>();
+    List &grid = m_program->dataGrid();
+    grid.AddMoreThanOneRow(3);
+    grid.ChangeItem(1, 3, QStringLiteral("Salary"));
+    grid.ChangeItem(1, 4, QStringLiteral("monthly"));
+    grid.ChangeItem(1, 5, QStringLiteral("300"));
+    grid.ChangeItem(2, 3, QStringLiteral("Bonus"));
+    grid.ChangeItem(2, 5, QStringLiteral("0"));
+    grid.ChangeItem(3, 3, QStringLiteral("Gift"));
+    grid.ChangeItem(3, 5, QStringLiteral("450"));
+    grid.ChangeItem(1, 6, QStringLiteral("Food"));
+    grid.ChangeItem(1, 8, QStringLiteral("100"));
+    grid.ChangeItem(4, 6, QStringLiteral("Rent"));
+    grid.ChangeItem(4, 7, QStringLiteral("flat"));
+    grid.ChangeItem(4, 8, QStringLiteral("500"));
+    datagrid::setTotals(grid, QStringLiteral("150"), QStringLiteral("750"), QStringLiteral("600"));
+    datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|pay"));
+    datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Food||100|200|"));
+    datagrid::putLog(grid, 4, QStringLiteral("3/4/2026|Gift|450||650|"));
+    datagrid::putLog(grid, 5, QStringLiteral("3/5/2026|Rent||500|150|"));
+    datagrid::putLog(grid, 6, QStringLiteral("3/6/2026|Food|-12||138|Income (Food) deleted!"));
+    m_program->save();
+    m_program->clock.set(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+    m_reports = m_program->app().reports();
+}
+
+void TestReportsWindow::cleanup()
+{
+    HelpAccess::setViewer({});
+    m_program.reset();
+}
+
+void TestReportsWindow::menuView()
+{
+    showMenu();
+    QCOMPARE(m_reports->windowTitle(), QStringLiteral("Penvara Reports"));
+    QVERIFY(menuShown());
+    QCOMPARE(m_reports->Label1->text(), QStringLiteral("Pick a report..."));
+    const QStringList captions{"Current Balance",
+                               "Transactions, last one on top",
+                               "Transactions by entering order",
+                               "Income transactions descending",
+                               "Expense transactions descending",
+                               "Transactions per balance descending",
+                               "Transactions per date",
+                               "Transactions per single income",
+                               "Transactions per single expense",
+                               "Income by descending value",
+                               "Expense by descending value",
+                               "Chart Reports"};
+    int lastTop = 0;
+    for (int i = 0; i < 12; ++i) {
+        auto *entry = windowcontrols::child<QLabel>(m_reports, MenuEntries[i]);
+        QCOMPARE(entry->text(), captions[i]);
+        QVERIFY(entry->y() > lastTop); // top to bottom in this order
+        lastTop = entry->y();
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_reports->List1View, m_reports->TRANSACTIONTITLE, m_reports->imgDeleteTransaction,
+             m_reports->BALANCEREPORT, m_reports->frmFilter, m_reports->frmDate})
+        QVERIFY(w->isHidden());
+}
+
+void TestReportsWindow::transactionReports_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("expected"); // Transaction cells in report order
+    QTest::addColumn<bool>("deleteIcon");
+    QTest::newRow("entering order") << "lbltransactions" << QStringList{"Salary", "Food", "", "Gift", "Rent",
+                                                                        "Food",   "",     "", "",     ""}
+                                    << true;
+    QTest::newRow("last one on top") << "lbltransactionsfirstlast"
+                                     << QStringList{"Food", "Rent", "Gift", "Food", "Salary"} << false;
+    QTest::newRow("income descending")
+        << "lbltransactionsperincome" << QStringList{"Gift", "Salary", "Food"} << false;
+    QTest::newRow("expense descending")
+        << "lbltransactionsperexpense" << QStringList{"Rent", "Food"} << false;
+    QTest::newRow("balance descending")
+        << "lbltransactionsperbalance" << QStringList{"Gift", "Salary", "Food", "Rent", "Food"} << false;
+}
+
+void TestReportsWindow::transactionReports()
+{
+    QFETCH(QString, entry);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, deleteIcon);
+    showMenu();
+    click(m_reports, qPrintable(entry));
+    QVERIFY(m_program->prompter.messages.isEmpty());
+    QCOMPARE(names(*m_reports->List1), expected);
+    QCOMPARE(m_reports->List1->ColumnCount, 6);
+    QCOMPARE(m_reports->List1->GetColumnHeader(1), QStringLiteral("Date"));
+    QCOMPARE(m_reports->List1->GetColumnHeader(6), QStringLiteral("Note"));
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    QVERIFY(m_reports->List1View->isVisible());
+    QVERIFY(menuHidden());
+    for (const char *link :
+         {"lblOpenTransactionFile", "lblSaveTransactionReport", "LabelExcel", "lblPrinttransactionsreport"})
+        QVERIFY(windowcontrols::child<QLabel>(m_reports, link)->isVisible());
+    QCOMPARE(m_reports->imgDeleteTransaction->isVisible(), deleteIcon);
+    QCOMPARE(m_reports->size(), QSize(twips::px(8895), twips::px(5880)));
+    QCOMPARE(m_reports->List1View->size(),
+             QSize(twips::px(8895) - twips::px(1400), twips::px(5880) - twips::px(1200)));
+    // The entering-order report leaves nothing picked for the delete icon; the others row 1.
+    QCOMPARE(m_reports->List1->iSelected, deleteIcon ? 0 : 1);
+    QCOMPARE(passwordCaption(), QStringLiteral("PASSWORD") + QString(23, QLatin1Char(' ')) + "Penvara");
+    QVERIFY(m_program->app().passwordWindow()->waitreportimage->isHidden());
+
+    click(m_reports, "lblCloseTransactionReport");
+    QVERIFY(menuShown());
+    QVERIFY(m_reports->List1View->isHidden());
+    QVERIFY(m_reports->imgDeleteTransaction->isHidden());
+    QCOMPARE(m_reports->List1->ListCount, qint32(expected.size())); // the grid keeps its rows
+}
+
+void TestReportsWindow::rankings_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("nameHeader");
+    QTest::addColumn<QStringList>("expected"); // "name|current|note"
+    QTest::newRow("incomes") << "lblIncomeReport"
+                             << "INCOME REPORT"
+                             << "Income"
+                             << QStringList{"Gift|450|", "Salary|300|changed in memory", "Bonus|0|"};
+    QTest::newRow("expenses") << "lblExpenseReport"
+                              << "EXPENSE REPORT"
+                              << "Expense" << QStringList{"Rent|500|flat", "Food|100|"};
+}
+
+void TestReportsWindow::rankings()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, kind);
+    QFETCH(QString, nameHeader);
+    QFETCH(QStringList, expected);
+    // Notes come from the data grid in memory; the rest from the saved file.
+    m_program->dataGrid().ChangeItem(1, 4, QStringLiteral("changed in memory"));
+    m_program->dataGrid().ChangeItem(1, 5, QStringLiteral("99999"));
+    showMenu();
+    click(m_reports, qPrintable(entry));
+    const List &report = *m_reports->List1;
+    QStringList got;
+    for (qint32 r = 1; r <= report.ListCount; ++r)
+        got << datagrid::cells(report, r, 1, 3);
+    QCOMPARE(got, expected);
+    QCOMPARE(report.ColumnCount, 3);
+    QCOMPARE(report.GetColumnHeader(1), nameHeader);
+    QCOMPARE(report.GetColumnHeader(2), QStringLiteral("Current"));
+    QCOMPARE(report.GetWidthColumn(3), 160);
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), kind);
+    QVERIFY(m_reports->TRANSACTIONTITLE->isVisible());
+
+    // After "X" the next transaction report is a transaction report again.
+    click(m_reports, "lblCloseTransactionReport");
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    click(m_reports, "lbltransactionsperexpense");
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+}
+
+void TestReportsWindow::chartBuildersLeaveTheWindowAlone()
+{
+    QVERIFY(!m_reports->isVisible());
+    const QSize before = m_reports->size();
+    m_reports->CeoExpenseTransactionReport();
+    QCOMPARE(names(*m_reports->List1), (QStringList{"Rent", "Food"}));
+    QVERIFY(!m_reports->isVisible());
+    QCOMPARE(m_reports->size(), before);
+    m_reports->CeoIncomeReport();
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("INCOME REPORT"));
+    QCOMPARE(m_reports->List1->GetItem(1, 1), QStringLiteral("Gift"));
+    m_reports->ZATVARAJREPORT();
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    QVERIFY(!m_reports->isVisible());
+    QVERIFY(m_reports->List1View->isHidden());
+}
+
+void TestReportsWindow::picker()
+{
+    showMenu();
+    click(m_reports, "lbltransactionsper1income");
+    QVERIFY(m_reports->frmFilter->isVisible());
+    QVERIFY(menuHidden());
+    QListWidget *list = m_reports->Lista;
+    QCOMPARE(list->toolTip(), QStringLiteral("Select INCOME transaction type"));
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text();
+    QCOMPARE(items, (QStringList{"Bonus", "Gift", "Salary"}));
+
+    click(m_reports, "showfilter");
+    QCOMPARE(m_program->prompter.texts(), QStringList{"Please select transaction type for this report."});
+    QCOMPARE(m_program->prompter.last().icon, Icon::Information);
+    QVERIFY(m_reports->frmFilter->isVisible());
+
+    click(m_reports, "closefilter");
+    QVERIFY(menuShown());
+    click(m_reports, "lbltransactionsper1expense");
+    QCOMPARE(list->toolTip(), QStringLiteral("Select EXPENSE transaction type"));
+    QCOMPARE(list->count(), 2);
+    windowcontrols::pickName(list, QStringLiteral("Food"));
+    click(m_reports, "showfilter");
+    QVERIFY(m_reports->frmFilter->isHidden());
+    QVERIFY(m_reports->List1View->isVisible());
+    // Both records named Food, the income-side deletion record too, highest row first.
+    QCOMPARE(names(*m_reports->List1), (QStringList{"Food", "Food"}));
+    QCOMPARE(m_reports->List1->GetItem(1, 1), QStringLiteral("3/6/2026"));
+    QCOMPARE(m_reports->List1->GetItem(2, 1), QStringLiteral("3/2/2026"));
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+}
+
+void TestReportsWindow::datePanel()
+{
+    showMenu();
+    click(m_reports, "lbltransactionsperdate");
+    QVERIFY(m_reports->frmDate->isVisible());
+    QVERIFY(menuHidden());
+    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/5/2026"));
+    QCOMPARE(m_reports->lbldateto->text(), QStringLiteral("3/5/2026"));
+    QCalendarWidget *calendar = m_reports->MonthView1;
+    QVERIFY(calendar->isHidden());
+
+    click(m_reports, "lbldatefrom");
+    QVERIFY(calendar->isVisible());
+    QCOMPARE(calendar->toolTip(), QStringLiteral("Select FROM date"));
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 5));
+    calendar->setSelectedDate(QDate(2026, 3, 2));
+    emit calendar->clicked(QDate(2026, 3, 2));
+    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/2/2026"));
+    QVERIFY(calendar->isHidden());
+    QCOMPARE(calendar->toolTip(), QString());
+
+    // The TO calendar opens on the FROM date.
+    click(m_reports, "lbldateto");
+    QCOMPARE(calendar->toolTip(), QStringLiteral("Select TO date"));
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
+    calendar->setSelectedDate(QDate(2026, 3, 4));
+    emit calendar->clicked(QDate(2026, 3, 4));
+    QCOMPARE(m_reports->lbldateto->text(), QStringLiteral("3/4/2026"));
+
+    click(m_reports, "setkeyboard");
+    QVERIFY(m_reports->frmDate->isHidden());
+    QCOMPARE(names(*m_reports->List1), (QStringList{"Gift", "Food"}));
+    QCOMPARE(m_reports->List1->iSelected, 1);
+
+    // FROM after TO: the headers and one blank row.
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lbltransactionsperdate");
+    click(m_reports, "lbldatefrom");
+    calendar->setSelectedDate(QDate(2026, 3, 9));
+    emit calendar->clicked(QDate(2026, 3, 9));
+    click(m_reports, "setkeyboard");
+    QCOMPARE(m_reports->List1->ListCount, 1);
+    QCOMPARE(datagrid::cells(*m_reports->List1, 1, 1, 6), QStringLiteral("|||||"));
+    QCOMPARE(m_reports->List1->ColumnCount, 6);
+
+    // A calendar left open shows again, still in its mode; "X" closes it for good.
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lbltransactionsperdate");
+    click(m_reports, "lbldateto");
+    click(m_reports, "setkeyboard");
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lbltransactionsperdate");
+    QVERIFY(calendar->isVisible());
+    QCOMPARE(calendar->toolTip(), QStringLiteral("Select TO date"));
+    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/5/2026"));
+    click(m_reports, "clsekeyboard");
+    QVERIFY(calendar->isHidden());
+    QCOMPARE(calendar->toolTip(), QString());
+    QVERIFY(menuShown());
+}
+
+void TestReportsWindow::balancePanel()
+{
+    showMenu();
+    click(m_reports, "lblbalancereport");
+    QVERIFY(m_reports->BALANCEREPORT->isVisible());
+    QVERIFY(menuHidden());
+    QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("3/5/2026"));
+    QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("750"));
+    QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("600"));
+    QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("150"));
+    QCOMPARE(m_reports->lblCurrentBalance->textFormat(), Qt::PlainText);
+    click(m_reports, "lblCancelBalanceReport");
+    QVERIFY(m_reports->BALANCEREPORT->isHidden());
+    QVERIFY(menuShown());
+
+    // The totals of the data grid in memory, as stored, on the day the panel opens.
+    datagrid::setTotals(m_program->dataGrid(), QStringLiteral("-1234.5"), QStringLiteral("1e3"),
+                        QStringLiteral("<b>2234.5</b>"));
+    m_program->clock.set(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
+    click(m_reports, "lblbalancereport");
+    QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("1/2/2027"));
+    QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("-1234.5"));
+    QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("1e3"));
+    QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("<b>2234.5</b>"));
+    // A list report hides the panel.
+    m_reports->CeoIncomeReport();
+    QVERIFY(m_reports->BALANCEREPORT->isHidden());
+}
+
+void TestReportsWindow::reportsIconResetsEverything()
+{
+    showMenu();
+    click(m_reports, "lblIncomeReport");
+    m_reports->frmPrintTransactionOptions->show();
+    click(m_reports, "Reports");
+    QVERIFY(!m_reports->strip()->Reports->hasBorder());
+    QVERIFY(menuShown());
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             m_reports->frmPrintTransactionOptions, m_reports->List1View, m_reports->BALANCEREPORT,
+             m_reports->frmFilter, m_reports->frmDate, m_reports->MonthView1})
+        QVERIFY(w->isHidden());
+    QVERIFY(m_reports->isVisible());
+
+    click(m_reports, "lbltransactionsperdate");
+    click(m_reports, "lbldatefrom");
+    click(m_reports, "Reports");
+    QVERIFY(m_reports->MonthView1->isHidden());
+    QCOMPARE(m_reports->MonthView1->toolTip(), QString());
+    QVERIFY(menuShown());
+}
+
+void TestReportsWindow::navigation_data()
+{
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("calendarKept");
+    QTest::newRow("setup") << "Setup"
+                           << "frmIncome" << false;
+    QTest::newRow("transactions") << "Transactions"
+                                  << "frmTransactions" << true;
+    QTest::newRow("backup") << "Database"
+                            << "frmBackup" << true;
+}
+
+void TestReportsWindow::navigation()
+{
+    QFETCH(QString, icon);
+    QFETCH(QString, target);
+    QFETCH(bool, calendarKept);
+    showMenu();
+    click(m_reports, "lbltransactionsperdate");
+    click(m_reports, "lbldatefrom");
+    m_reports->frmPrintTransactionOptions->show();
+    click(m_reports, qPrintable(icon));
+    QVERIFY(!m_reports->isVisible());
+    QWidget *shown = nullptr;
+    for (ChromeWindow::Place p :
+         {ChromeWindow::Place::Setup, ChromeWindow::Place::Transactions, ChromeWindow::Place::Backup}) {
+        if (m_program->app().window(p)->objectName() == target) shown = m_program->app().window(p);
+    }
+    QVERIFY(shown && shown->isVisible());
+    QVERIFY(menuHidden() == false);
+    QVERIFY(m_reports->frmDate->isHidden());
+    QVERIFY(m_reports->frmPrintTransactionOptions->isHidden());
+    QCOMPARE(m_reports->MonthView1->isHidden(), !calendarKept);
+    // Shown again, the window shows its menu; the date panel its calendar where it was kept.
+    shown->hide();
+    m_reports->show();
+    QVERIFY(menuShown());
+    click(m_reports, "lbltransactionsperdate");
+    QCOMPARE(m_reports->MonthView1->isVisible(), calendarKept);
+}
+
+void TestReportsWindow::helpTopics()
+{
+    QStringList topics;
+    HelpAccess::setViewer([&topics](QWidget *, const QString &topic) { topics << topic; });
+    QFile helpFile(ProgramFolder::helpFile());
+    QVERIFY(helpFile.open(QIODevice::WriteOnly));
+    helpFile.close();
+    showMenu();
+    click(m_reports, "HelpImage");
+    click(m_reports, "lbltransactions");
+    m_reports->frmPrintTransactionOptions->show();
+    click(m_reports, "HelpImage");
+    m_reports->frmPrintTransactionOptions->hide();
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lblbalancereport");
+    click(m_reports, "HelpImage");
+    QCOMPARE(topics, (QStringList{"Reports.htm", "ReportPrinting.htm", "Reports.htm"}));
+
+    QFile::remove(ProgramFolder::helpFile());
+    click(m_reports, "HelpImage");
+    QCOMPARE(m_program->prompter.last().text,
+             QStringLiteral(" Help file doesn't exist in the expected location"));
+    QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
+    QCOMPARE(topics.size(), 3);
+}
+
+void TestReportsWindow::exitQuestion()
+{
+    showMenu();
+    click(m_reports, "lblExpenseReport");
+    m_program->prompter.answer(Answer::No);
+    QVERIFY(!m_reports->close());
+    QCOMPARE(m_program->prompter.last().text, QStringLiteral("Exit Penvara?"));
+    QCOMPARE(m_program->prompter.last().buttons, Prompter::Buttons::YesNo);
+    QVERIFY(m_reports->isVisible());
+    QVERIFY(m_reports->List1View->isVisible());
+    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("EXPENSE REPORT"));
+    QVERIFY(!m_program->app().ended());
+
+    m_program->prompter.answer(Answer::Yes);
+    m_reports->close();
+    QVERIFY(m_program->app().ended());
+}
+
+void TestReportsWindow::hoverMarks()
+{
+    showMenu();
+    LinkLabel *entry = m_reports->lblIncomeReport;
+    hover(entry);
+    QVERIFY(entry->font().underline());
+    hover(m_reports, QPoint(m_reports->width() - 5, m_reports->height() - 5));
+    QVERIFY(!entry->font().underline());
+
+    click(m_reports, "lbltransactions");
+    hover(m_reports->lblCloseTransactionReport);
+    QVERIFY(m_reports->lblCloseTransactionReport->font().bold());
+    hover(m_reports->imgDeleteTransaction);
+    QVERIFY(m_reports->imgDeleteTransaction->hasBorder());
+    hover(m_reports, QPoint(m_reports->width() - 5, m_reports->height() - 5));
+    QVERIFY(!m_reports->lblCloseTransactionReport->font().bold());
+    QVERIFY(!m_reports->imgDeleteTransaction->hasBorder());
+
+    // The balance panel's "Open" loses its mark only over the panel's frame.
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lblbalancereport");
+    hover(m_reports->lblOpenFile);
+    hover(m_reports->lblSaveBalanceReport);
+    QVERIFY(m_reports->lblOpenFile->font().underline());
+    hover(m_reports->Image1);
+    QVERIFY(m_reports->lblOpenFile->font().underline());
+    QVERIFY(!m_reports->lblSaveBalanceReport->font().underline());
+    hover(m_reports, QPoint(m_reports->width() - 5, m_reports->height() - 5));
+    QVERIFY(m_reports->lblOpenFile->font().underline());
+    hover(m_reports->BALANCEREPORT,
+          QPoint(m_reports->BALANCEREPORT->width() - 3, m_reports->BALANCEREPORT->height() - 3));
+    QVERIFY(!m_reports->lblOpenFile->font().underline());
+}
+
+void TestReportsWindow::chartReports()
+{
+    showMenu();
+    click(m_reports, "lblGraph");
+    frmGraph *graph = m_program->app().graph();
+    QVERIFY(graph->isVisible());
+    QVERIFY(graph->closefilter->isVisible());
+    QVERIFY(!m_reports->isVisible());
+}
+
+void TestReportsWindow::invalidDataFileEndsWithoutWriting()
+{
+    m_program->dataGrid().ChangeItem(3, 1, QStringLiteral("Total Income: "));
+    m_program->save();
+    QFile file(ProgramFolder::dataFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    showMenu();
+    click(m_reports, "lblIncomeReport");
+    QVERIFY(m_program->app().ended());
+    QCOMPARE(m_program->prompter.messages.size(), 1);
+    QVERIFY(m_program->prompter.last().text.startsWith(QStringLiteral("Invalid File Format!\n")));
+    QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
+}
+
+QTEST_MAIN(TestReportsWindow)
+#include "test_reports_window.moc"
