@@ -208,6 +208,9 @@ private slots:
         QCOMPARE(workbook, m_export->lastWorkbook());
         QVERIFY(workbook.endsWith(QLatin1String(".xlsx")));
         QCOMPARE(QFileInfo(workbook).absolutePath(), ProgramFolder::tempFolder());
+        // The library's working files are gone; only the workbook stays for the user.
+        QCOMPARE(QDir(ProgramFolder::tempFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(workbook).fileName()});
         namespace fs = std::filesystem;
         QCOMPARE(fs::status(workbook.toStdString()).permissions(),
                  fs::perms::owner_read | fs::perms::owner_write);
@@ -310,6 +313,24 @@ private slots:
                  QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
         QTest::qWait(200);
         QVERIFY(!QFile::exists(m_record));
+    }
+
+    // Without an opener nobody would see the workbook: it is said so, and the file goes.
+    void noOpener()
+    {
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir empty;
+        qputenv("PATH", empty.path().toUtf8());
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        qputenv("PATH", path);
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+        QVERIFY(QDir(ProgramFolder::tempFolder())
+                    .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty());
     }
 
     void importReadsTheExport()
