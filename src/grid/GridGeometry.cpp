@@ -174,9 +174,11 @@ GridPress pressOnGrid(int button, double x, double y, const GridViewState &s,
     if (button != 1 || columns.empty()) return press;
     const qint64 bottom = qint64(s.headerHeight) + s.contentHeight();
     if (y > bottom) return press;
-    // The row-number strip covers whatever columns are scrolled under it: an edge there is not
-    // the user's to grab.
-    const int edge = x > s.stripWidth ? edgeHitColumn(x, columns, s.gridLeft) : 0;
+    // The row-number strip covers whatever columns are scrolled under it, and the corner above
+    // the vertical bar covers those beyond the visible right edge: an edge there is not the
+    // user's to grab.
+    const bool overColumns = x > s.stripWidth && x <= s.width - s.barWidth;
+    const int edge = overColumns ? edgeHitColumn(x, columns, s.gridLeft) : 0;
     if (edge > 0) {
         const ColumnSpan &c = columns[size_t(edge - 1)];
         press.kind = GridPress::Splitter;

@@ -3,6 +3,7 @@
 #include "grid/CellRecord.h"
 #include "grid/JournalEntry.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -99,6 +100,9 @@ public:
     void RemoveColumn(int Index);
     void ChangeItem(qint32 Row, int Column, const QString &Text);
     ListLoadResult OpenFile(const QString &FileName);
+    // As OpenFile, from the file's bytes already read: a caller that keeps the bytes it checked
+    // reads the file only once.
+    ListLoadResult OpenBytes(const QString &FileName, QByteArray bytes);
     [[nodiscard]] bool SaveFile(const QString &FileName, bool Encrypted = false);
     [[nodiscard]] bool SaveFileAs(const QString &FileName, bool Encrypted = false);
     void importexcel(const QString &FileName, int Rows = 0);
@@ -203,6 +207,8 @@ private:
 
     // Defined with the data file and the search.
     bool acceptPasswordLine(const QString &line);
+    // bytes null: the file could not be read, and the load ends with withoutBytes.
+    ListLoadResult endLoad(const QString &FileName, QByteArray *bytes, ListLoadResult withoutBytes);
     ListLoadResult loadBytes(QByteArray &bytes);
     void appendPlainForm(QByteArray &out) const;
     // passwordLine null: the plain form; else the protected form, enciphered.

@@ -1,10 +1,10 @@
 #include "grid/GridFileFormat.h"
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -13,19 +13,27 @@
 
 ListLoadResult List::OpenFile(const QString &FileName)
 {
+    if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
+    QFile file(FileName);
+    if (file.open(QIODevice::ReadOnly)) {
+        QByteArray bytes = file.readAll();
+        if (file.error() == QFileDevice::NoError) return endLoad(FileName, &bytes, ListLoadResult::Loaded);
+    }
+    return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
+}
+
+ListLoadResult List::OpenBytes(const QString &FileName, QByteArray bytes)
+{
+    return endLoad(FileName, &bytes, ListLoadResult::Loaded);
+}
+
+ListLoadResult List::endLoad(const QString &FileName, QByteArray *bytes, ListLoadResult withoutBytes)
+{
     m_currentFileName = FileName;
     iIsEncrypted = false;
     m_filePassword.clear();
-
     m_lastLoadDamaged = false;
-    ListLoadResult result = ListLoadResult::Unreadable;
-    QFile file(FileName);
-    if (!QFile::exists(FileName)) {
-        result = ListLoadResult::Missing;
-    } else if (file.open(QIODevice::ReadOnly)) {
-        QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) result = loadBytes(bytes);
-    }
+    const ListLoadResult result = bytes ? loadBytes(*bytes) : withoutBytes;
 
     // Every load ends with both journals empty, also one that found nothing to load; the
     // columns the header added pushed entries of their own.
@@ -224,11 +232,5 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
     if (passwordLine) GridFileFormat::cipher(out, GridFileFormat::fileKey());
 
     // The old file stays until the new one is complete and synced.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(out) != out.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileWhole(FileName, out);
 }

@@ -1,10 +1,10 @@
 #include "shell/AppFolders.h"
 
+#include "platform/SafeFile.h"
 #include "shell/LayoutFonts.h"
 #include "shell/ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 bool AppFolders::FileExists(const QString &path)
@@ -50,9 +50,6 @@ QStringList AppFolders::CreateAppFolders()
     }
 
     const QString data = ProgramFolder::dataFile();
-    if (!FileExists(data)) {
-        QFile file(data);
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) file.close();
-    }
+    if (!FileExists(data)) (void)writeFileWhole(data, {});
     return links;
 }

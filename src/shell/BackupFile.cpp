@@ -1,7 +1,8 @@
 #include "shell/BackupFile.h"
 
+#include "platform/SafeFile.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 #include <filesystem>
 
@@ -26,11 +27,5 @@ bool BackupFile::sameFile(const QString &a, const QString &b)
 
 bool BackupFile::writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileWhole(path, bytes);
 }

@@ -11,4 +11,11 @@ public:
     // added when that name is taken). Returns the new path, or an empty text when the file
     // is missing, empty or could not be renamed.
     static QString keepInvalid(const QString &path, const QDateTime &at);
+    // Copies `path` byte for byte to "<name>.damaged-<yyyyMMddHHmmss>" beside it, before the
+    // part that could be read is saved over it. Returns the copy's path, or an empty text when
+    // the copy could not be made.
+    static QString keepDamaged(const QString &path, const QDateTime &at);
+    // Removes what a save of `path` killed before its rename left behind: "<name>.XXXXXX",
+    // six letters or digits, in the same folder. Returns how many were removed.
+    static int removeSaveLeftovers(const QString &path);
 };

@@ -4,33 +4,45 @@
 #include "shell/PasswordHash.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <sys/stat.h>
 
 RestoreCheck::RestoreCheck() = default;
 
 bool RestoreCheck::load(const QString &backupPath)
 {
     clear();
-    QFile file(backupPath);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.isEmpty()) return false;
+    std::optional<QByteArray> bytes = readBounded(backupPath, MaxBackupSize);
+    if (!bytes || bytes->isEmpty()) return false;
     // The program writes its data file protected and enciphered only; a plain grid file would
-    // come back as a data grid that every later save asks a new password for.
-    if (m_grid.OpenFile(backupPath) != ListLoadResult::Loaded || !m_grid.iIsEncrypted ||
-        !hasSignatureRows(m_grid)) {
+    // come back as a data grid that every later save asks a new password for. A backup that
+    // was cut short would make the loss it should mend permanent.
+    if (m_grid.OpenBytes(backupPath, *bytes) != ListLoadResult::Loaded || m_grid.lastLoadDamaged() ||
+        !m_grid.iIsEncrypted || !hasSignatureRows(m_grid)) {
         clear();
         return false;
     }
-    // The bytes copied over the data file later must be the ones just checked.
-    QFile again(backupPath);
-    if (!again.open(QIODevice::ReadOnly) || again.readAll() != bytes) {
-        clear();
-        return false;
-    }
+    // Read once: the bytes copied over the data file later are the ones just checked.
     m_path = backupPath;
-    m_bytes = std::move(bytes);
+    m_bytes = std::move(*bytes);
     m_loaded = true;
     return true;
+}
+
+std::optional<QByteArray> RestoreCheck::readBounded(const QString &path, qint64 limit)
+{
+    // A device, a pipe or a folder is no backup, and opening a pipe would wait for a writer.
+    if (!QFileInfo(path).isFile()) return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    struct stat status;
+    if (::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
+        return std::nullopt;
+    // A file that grows or shrinks while it is read is not the one that was looked at.
+    QByteArray bytes = file.read(status.st_size + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() != status.st_size) return std::nullopt;
+    return bytes;
 }
 
 bool RestoreCheck::passwordMatches(const QString &typed) const

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // A restore looks at the backup in a grid of its own: the data grid and the data file change
 // only once the backup proved to be a data file and its password was given.
 class RestoreCheck
@@ -14,7 +16,11 @@ public:
     RestoreCheck(const RestoreCheck &) = delete;
     RestoreCheck &operator=(const RestoreCheck &) = delete;
 
-    // False for a file that is empty, unreadable or not a data file (signature rows).
+    // Far above any real data file: what is larger is no backup of ours.
+    static constexpr qint64 MaxBackupSize = qint64(1) << 30;
+
+    // False for a file that is empty, unreadable, damaged, larger than MaxBackupSize, not a
+    // regular file or not a data file (signature rows).
     bool load(const QString &backupPath);
     bool isLoaded() const { return m_loaded; }
     QString backupPath() const { return m_path; }
@@ -29,6 +35,8 @@ public:
 
     static bool hasSignatureRows(const List &grid);
     static bool passwordMatchesHash(const QString &storedHash, const QString &typed);
+    // The whole file, or nothing when it is no regular file or larger than limit bytes.
+    static std::optional<QByteArray> readBounded(const QString &path, qint64 limit);
 
 private:
     List m_grid;

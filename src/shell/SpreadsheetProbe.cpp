@@ -1,8 +1,8 @@
 #include "shell/SpreadsheetProbe.h"
 
+#include "platform/SafeFile.h"
 #include "shell/ProgramFolder.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -47,10 +47,6 @@ QString SpreadsheetProbe::run()
 {
     const bool available = check() ? check()() : desktopCanOpenWorkbooks();
     if (available) return QStringLiteral("RADI");
-    QFile marker(ProgramFolder::tempFolder() + QStringLiteral("/excel.tmp"));
-    if (marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        marker.write("ERROR");
-        marker.close();
-    }
+    (void)writeFileWhole(ProgramFolder::tempFolder() + QStringLiteral("/excel.tmp"), "ERROR");
     return QStringLiteral("NERADI");
 }

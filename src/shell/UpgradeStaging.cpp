@@ -1,11 +1,11 @@
 #include "shell/UpgradeStaging.h"
 
+#include "platform/SafeFile.h"
 #include "shell/UpdateSignature.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 
@@ -14,14 +14,11 @@ bool copyWhole(const QString &from, const QString &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return false;
-    QSaveFile target(to);
-    if (!target.open(QIODevice::WriteOnly)) return false;
+    SafeFile target(to);
+    if (!target.open()) return false;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 16);
-        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
-            target.cancelWriting();
-            return false;
-        }
+        if (chunk.isEmpty() || !target.write(chunk)) return false;
     }
     return target.commit();
 }

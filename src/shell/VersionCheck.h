@@ -34,6 +34,9 @@ public:
         bool mandatory = false;
     };
 
+    // A page above this size counts as one that could not be loaded.
+    static constexpr qint64 MaxPageSize = qint64(1) << 20;
+
     static Version programVersion();
 
     // pageText is the page's plain text; see plainText() for an HTML page.

@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the grid data file loader, as they are and enciphered behind a
 // marker and password line, and checks that what was loaded is a sane grid that saves and loads
-// again to the same shape.
+// again to the same shape and whole.
 #include "grid/GridFileFormat.h"
 #include "grid/List.h"
 
@@ -41,11 +41,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     check(grid.ListCount >= 1 && grid.ListCount <= GridFileFormat::MaxRowCount);
     check(grid.ColumnCount >= 1 && grid.ColumnCount <= List::MaxColumns);
     check(grid.UndoLogCount() == 0 && grid.RedoLogCount() == 0);
-    if (result != ListLoadResult::Loaded) return 0;
 
+    // The bytes a caller already read (the restore reads a backup once) load as the file does.
+    List fromBytes;
+    check(fromBytes.OpenBytes(input, bytes) == result);
+    check(fromBytes.lastLoadDamaged() == grid.lastLoadDamaged());
+    check(fromBytes.ListCount == grid.ListCount && fromBytes.ColumnCount == grid.ColumnCount);
+    if (result != ListLoadResult::Loaded) {
+        check(!grid.lastLoadDamaged());
+        return 0;
+    }
+
+    // What the program writes is whole: it never loads as damaged, whatever it was saved from.
     check(grid.SaveFile(again, false));
     List reloaded;
     check(reloaded.OpenFile(again) == ListLoadResult::Loaded);
+    check(!reloaded.lastLoadDamaged());
     check(reloaded.ColumnCount <= grid.ColumnCount);
     check(reloaded.ListCount == grid.ListCount);
     return 0;

@@ -361,6 +361,10 @@ void TestGridGeometry::press_data()
         << 3 << 0 << -60 << 1 << 40.0 << 30.0 << select << 1 << 0 << 0 << 1;
     QTest::newRow("edge under the strip, header")
         << 3 << 0 << -60 << 1 << 40.0 << 10.0 << none << 0 << 0 << 0 << 0;
+    // Scrolled 50 px left of the start: column 2's edge lies at x = 291, under the corner above
+    // the vertical bar (which begins at 284).
+    QTest::newRow("edge under the corner above the bar")
+        << 3 << 0 << -10 << 1 << 291.0 << 10.0 << none << 0 << 0 << 0 << 0;
 }
 
 void TestGridGeometry::press()

@@ -58,6 +58,23 @@ struct Fixture
     {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), mods);
     }
+    // A click as the user makes it: through the window, to whatever part lies under the point
+    // (control coordinates; the control fills the window).
+    void click(QPoint at, bool twice = false)
+    {
+        if (twice)
+            QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        else
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    QString cells() const
+    {
+        QStringList texts;
+        for (qint32 r = 1; r <= list->ListCount; ++r)
+            for (int c = 1; c <= list->ColumnCount; ++c)
+                texts << list->GetItem(r, c);
+        return texts.join(QLatin1Char('|'));
+    }
 };
 
 QColor rgb(qint32 bgr)
@@ -85,12 +102,18 @@ private slots:
     void visitEndingWithTheSameTextLeavesNoEntry();
     void textWithBarIsJournaledWhole();
     void insertKeysAddRows();
+    void insertIsOneUndoStep_data();
+    void insertIsOneUndoStep();
+    void longCellIsShownWhole();
     void ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd();
     void downOntoAPartlyHiddenRowScrolls();
     void rightAtTheEndOfARowWraps();
     void enterAtTheControlRaisesKeyDown();
     void pressSelectsRowAndColumn();
     void splitterDragSetsTheWidth();
+    void doubleClickOnAnEdgeAppliesTheWidthOnce();
+    void cornerAboveTheBarGrabsNoEdge();
+    void barsAndCornersNeverChangeTheSelection();
     void rowNumberStripNeverStartsADrag();
     void trackPressCentresTheThumb();
     void arrowPressScrollsAndRepeats();
@@ -320,6 +343,50 @@ void TestGridView::insertKeysAddRows()
     QCOMPARE(f.editor(1)->y(), 20 + 3 * 16 + 1);
 }
 
+void TestGridView::insertIsOneUndoStep_data()
+{
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("ctrl+insert") << int(Qt::ControlModifier) << false;
+    QTest::newRow("ctrl+insert after typing") << int(Qt::ControlModifier) << true;
+    QTest::newRow("insert after typing") << int(Qt::NoModifier) << true;
+}
+
+void TestGridView::insertIsOneUndoStep()
+{
+    QFETCH(int, modifiers);
+    QFETCH(bool, typed);
+    Fixture f(5, {100, 60});
+    f.list->SelectItem(4, 1, 2);
+    if (typed) {
+        f.key(Qt::Key_End);
+        f.key(Qt::Key_X);
+    }
+    const QString before = f.cells();
+    f.key(Qt::Key_Insert, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(f.list->ListCount, 6);
+    QCOMPARE(f.list->UndoLogCount(), typed ? 2 : 1); // the visit lies under the insert
+    QVERIFY(f.list->undo());
+    QCOMPARE(f.cells(), before);
+}
+
+void TestGridView::longCellIsShownWhole()
+{
+    Fixture f(3);
+    const QString longText(40000, QLatin1Char('w'));
+    f.list->ChangeItem(2, 1, longText);
+    f.list->ClearUndoRedo();
+    f.list->SelectItem(2, 1, 1);
+    QCOMPARE(f.editor(1)->Text().size(), longText.size());
+    QCOMPARE(f.list->GetItem(2, 1), longText);
+    // Typed input is still held to the editor's limit.
+    f.key(Qt::Key_End);
+    f.key(Qt::Key_Z);
+    QCOMPARE(f.list->GetItem(2, 1), longText);
+    f.list->SelectItem(1, 1, 1);
+    QCOMPARE(f.list->UndoLogCount(), 0);
+}
+
 void TestGridView::ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd()
 {
     Fixture f(40, {100, 60});
@@ -374,6 +441,14 @@ void TestGridView::enterAtTheControlRaisesKeyDown()
     QCOMPARE(keys.count(), 1);
     QCOMPARE(keys.first().at(0).toInt(), 13);
     QCOMPARE(keys.first().at(2).toInt(), 2);
+
+    // Enter in a cell editor: the editor raises the event, and the key it lets through to the
+    // control raises nothing more.
+    keys.clear();
+    f.list->SelectItem(3, 1, 1);
+    f.key(Qt::Key_Return);
+    QCOMPARE(keys.count(), 1);
+    QCOMPARE(keys.first().at(2).toInt(), 3);
 }
 
 void TestGridView::pressSelectsRowAndColumn()
@@ -408,6 +483,53 @@ void TestGridView::splitterDragSetsTheWidth()
     QCOMPARE(f.list->UndoLogEntry(1), QStringLiteral("#SETWDT#1|100"));
     QCOMPARE(f.editor(2)->x(), wn + 131); // the strip was laid over the new place
     QCOMPARE(f.part<QLabel>("lblHeader_2")->x(), 131 + 3);
+}
+
+void TestGridView::doubleClickOnAnEdgeAppliesTheWidthOnce()
+{
+    Fixture f(3, {100, 60});
+    f.click(QPoint(f.strip() + 100, 10), true);
+    QVERIFY(f.part<PictureBox>("PicSpl")->isHidden());
+    QCOMPARE(f.list->GetWidthColumn(1), 100);
+    QCOMPARE(f.list->UndoLogCount(), 1);
+}
+
+void TestGridView::cornerAboveTheBarGrabsNoEdge()
+{
+    Fixture f(3, {300, 300});
+    // Scrolled so that column 2's right edge lies at x = 328, under the corner above the
+    // vertical bar (which begins at 320).
+    f.list->setGridLeft(328 - 601);
+    f.grid->layoutChanged();
+    f.click(QPoint(328, 10));
+    QVERIFY(f.part<PictureBox>("PicSpl")->isHidden());
+    QCOMPARE(f.list->UndoLogCount(), 0);
+    QCOMPARE(f.list->GetWidthColumn(2), 300);
+}
+
+void TestGridView::barsAndCornersNeverChangeTheSelection()
+{
+    Fixture f(100, {300, 300});
+    f.list->SelectItem(2, 1, 1);
+    // A double-click on the vertical track, low down: the thumb moves, the selection stays.
+    f.click(QPoint(336 - 8, 180), true);
+    QVERIFY(f.list->scrollTop() < 0);
+    QCOMPARE(f.list->iSelected, 2);
+    // The same on the horizontal track.
+    f.click(QPoint(300, 236 - 8), true);
+    QVERIFY(f.list->gridLeft() < f.strip());
+    QCOMPARE(f.list->iSelected, 2);
+    // The corner box where the bars meet.
+    f.click(QPoint(336 - 8, 236 - 8));
+    f.click(QPoint(336 - 8, 236 - 8), true);
+    QCOMPARE(f.list->iSelected, 2);
+    // The piece below the row-number strip does not scroll the columns back.
+    const int left = f.list->gridLeft();
+    f.click(QPoint(f.strip() / 2, 236 - 8));
+    f.click(QPoint(f.strip() / 2, 236 - 8), true);
+    QCOMPARE(f.list->gridLeft(), left);
+    QCOMPARE(f.list->iSelected, 2);
+    QCOMPARE(f.list->editColumn(), 1);
 }
 
 void TestGridView::rowNumberStripNeverStartsADrag()

@@ -1,6 +1,7 @@
 #include "grid/GridFileFormat.h"
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
+#include "platform/SafeFile.h"
 #include "support/QuietView.h"
 #include "support/TestHome.h"
 
@@ -479,6 +480,35 @@ private slots:
         QCOMPARE(QDir(m_home).entryList(QDir::Files), QStringList{QStringLiteral("keep.grid")});
     }
 
+    void failedSyncKeepsTheOldFile()
+    {
+        const QString target = path("synced.pnvr");
+        QVERIFY(writeBytes(target, ExampleBytes));
+        List grid;
+        grid.AddRow(QStringLiteral("not on the disk"));
+        SafeFile::setSyncFunction([](int) { return -1; });
+        const bool plainSaved = grid.SaveFileAs(target, false);
+        const bool protectedSaved = grid.SaveFileAs(target, true);
+        SafeFile::setSyncFunction(nullptr);
+        QVERIFY(!plainSaved);
+        QVERIFY(!protectedSaved);
+        QCOMPARE(readBytes(target), ExampleBytes);
+    }
+
+    void savedFilesAreForTheUserOnly()
+    {
+        const QString target = path("mine.pnvr");
+        QVERIFY(writeBytes(target, ExampleBytes));
+        QVERIFY(QFile::setPermissions(target, QFile::permissions(target) | QFileDevice::ReadOther));
+        List grid;
+        QVERIFY(grid.SaveFileAs(path("new.pnvr"), true));
+        QVERIFY(grid.SaveFileAs(target, false));
+        const QFileDevice::Permissions userOnly =
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+        QCOMPARE(QFile::permissions(path("new.pnvr")), userOnly);
+        QCOMPARE(QFile::permissions(target), userOnly);
+    }
+
     void writeToADirectoryFails()
     {
         QVERIFY(QDir(m_home).mkdir("taken"));
@@ -518,20 +548,25 @@ private slots:
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("cells"); // "row,column,text"
+        QTest::addColumn<bool>("damaged");
         QTest::newRow("truncated") << "broken_truncated.grid" << int(ListLoadResult::Loaded) << 2 << 3
-                                   << QStringList{"1,1,Rent #4", "2,1,Food"};
+                                   << QStringList{"1,1,Rent #4", "2,1,Food"} << true;
         QTest::newRow("garbage") << "broken_garbage.grid" << int(ListLoadResult::Unreadable) << 5 << 10
-                                 << QStringList{"10,5,keep me"};
+                                 << QStringList{"10,5,keep me"} << false;
         QTest::newRow("huge row count") << "broken_hugerows.grid" << int(ListLoadResult::Unreadable) << 5
-                                        << 10 << QStringList{"10,5,keep me"};
+                                        << 10 << QStringList{"10,5,keep me"} << false;
         QTest::newRow("non-numeric fields") << "broken_nonnumeric.grid" << int(ListLoadResult::Loaded) << 2
-                                            << 3 << QStringList{"1,1,ok", "2,2,ok2", "2,1,", "3,1,"};
+                                            << 3 << QStringList{"1,1,ok", "2,2,ok2", "2,1,", "3,1,"} << true;
         QTest::newRow("missing header") << "broken_noheader.grid" << int(ListLoadResult::Unreadable) << 5
-                                        << 10 << QStringList{"10,5,keep me"};
+                                        << 10 << QStringList{"10,5,keep me"} << false;
         QTest::newRow("lone CR") << "broken_lonecr.grid" << int(ListLoadResult::Loaded) << 2 << 3
-                                 << QStringList{"1,1,Rent", "2,2,text", "3,1,last"};
+                                 << QStringList{"1,1,Rent", "2,2,text", "3,1,last"} << true;
         QTest::newRow("0 bytes") << "broken_empty.grid" << int(ListLoadResult::Loaded) << 5 << 10
-                                 << QStringList{"10,5,keep me"};
+                                 << QStringList{"10,5,keep me"} << false;
+        // The last line lost its line end, and the row count lost digits: both lines land in
+        // row 1, and only the flag tells the caller.
+        QTest::newRow("cut in the row number") << "broken_cutrownumber.grid" << int(ListLoadResult::Loaded)
+                                               << 1 << 12 << QStringList{"1,1,last", "2,1,"} << true;
     }
     void brokenFiles()
     {
@@ -540,9 +575,11 @@ private slots:
         QFETCH(int, columns);
         QFETCH(int, rows);
         QFETCH(QStringList, cells);
+        QFETCH(bool, damaged);
         List grid;
         putGridOfAnotherShape(grid);
         QCOMPARE(int(grid.OpenFile(testhome::dataFile(file))), result);
+        QCOMPARE(grid.lastLoadDamaged(), damaged);
         QCOMPARE(grid.ColumnCount, columns);
         QCOMPARE(grid.ListCount, rows);
         QCOMPARE(grid.UndoLogCount(), 0);
@@ -554,8 +591,18 @@ private slots:
         QVERIFY(grid.SaveFile(path("again.grid")));
         List again;
         QCOMPARE(again.OpenFile(path("again.grid")), ListLoadResult::Loaded);
+        QVERIFY(!again.lastLoadDamaged());
         QCOMPARE(again.ColumnCount, columns);
         QCOMPARE(again.ListCount, rows);
+
+        // The bytes already read load as the file does.
+        List fromBytes;
+        putGridOfAnotherShape(fromBytes);
+        QCOMPARE(int(fromBytes.OpenBytes(file, readBytes(testhome::dataFile(file)))), result);
+        QCOMPARE(fromBytes.lastLoadDamaged(), damaged);
+        QCOMPARE(fromBytes.ColumnCount, columns);
+        QCOMPARE(fromBytes.ListCount, rows);
+        QCOMPARE(fromBytes.currentFileName(), file);
     }
 
     void nonNumericHeaderEntryAddsNoColumn()

@@ -366,16 +366,52 @@ void TestFrmIncome::failedSavesAreReported()
     m_program->breakSaves();
     click("createincome");
     type("UserName", QStringLiteral("Salary"));
+    type("txtNote", QStringLiteral("job"));
     click("lblSave");
     QCOMPARE(m_program->prompter.texts(), QStringList{MoneyBook::saveFailedText()});
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
+    // A failed save leaves the window as it was before Save, with what was typed.
+    QCOMPARE(child<QLineEdit>("UserName")->text(), QStringLiteral("Salary"));
+    QCOMPARE(child<QLineEdit>("txtNote")->text(), QStringLiteral("job"));
+    QCOMPARE(child<QListWidget>("List1")->count(), 0);
+
+    // Once the disk works again the same Save stores the entry; a failed delete keeps it listed
+    // with its value.
+    m_program->allowSaves();
+    m_program->prompter.reset();
+    click("lblSave");
+    QVERIFY(m_program->prompter.messages.isEmpty());
+    QCOMPARE(child<QListWidget>("List1")->count(), 1);
+    m_program->dataGrid().ChangeItem(1, 5, QStringLiteral("7"));
+    pickName(QStringLiteral("Salary"));
+    m_program->breakSaves();
+    m_program->prompter.answer(Answer::Yes);
+    click("lbldelete");
+    QCOMPARE(m_program->prompter.last().text, MoneyBook::saveFailedText());
+    QCOMPARE(child<QListWidget>("List1")->count(), 1);
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("7"));
     click("lblCancel");
+
     m_program->prompter.reset();
     click("adjustbalance");
     type("txtnewincome", QStringLiteral("1"));
     type("txtnewbalance", QStringLiteral("1"));
     click("lblAdjust");
     QCOMPARE(m_program->prompter.texts(), QStringList{MoneyBook::saveFailedText()});
+    // The adjust panel stays open with the typed values and the totals that are still stored.
+    QVERIFY(child<QFrame>("AdjustBalanceFrame")->isVisible());
+    QCOMPARE(child<QLineEdit>("txtnewincome")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLineEdit>("txtnewexpense")->text(), QStringLiteral("0"));
+    QCOMPARE(child<QLineEdit>("txtnewbalance")->text(), QStringLiteral("1"));
+    QCOMPARE(child<QLabel>("lblcurrentincome")->text(), QStringLiteral("0"));
+    m_program->allowSaves();
+    m_program->prompter.reset();
+    click("lblAdjust");
+    QVERIFY(m_program->prompter.messages.isEmpty());
+    QVERIFY(!child<QFrame>("AdjustBalanceFrame")->isVisible());
+    QCOMPARE(datagrid::totals(loaded()), QStringLiteral("1|1|0"));
+
+    m_program->breakSaves();
     m_program->prompter.reset();
     m_program->prompter.answer(Answer::Yes);
     click("deletealltransactions");

@@ -237,13 +237,32 @@ void TestFrmTransactions::failedSaveShowsNoSuccess()
 {
     click("createincome");
     pickName(QStringLiteral("Salary"));
-    QTest::keyClicks(child<QLineEdit>("TransactionValue"), QStringLiteral("25"));
+    auto *value = child<QLineEdit>("TransactionValue");
+    QTest::keyClicks(value, QStringLiteral("25"));
     m_program->breakSaves();
-    click("lblSave");
+    QTest::keyClick(value, Qt::Key_Return);
     QVERIFY(!m_program->prompter.texts().contains(QStringLiteral("Transaction Saved")));
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
     QCOMPARE(m_program->prompter.last().text, MoneyBook::saveFailedText());
-    QCOMPARE(child<QLineEdit>("TransactionValue")->text(), QString());
+
+    // The window stays as it was before Save: the total that was not stored is not shown, and
+    // the typed amount survives the window getting the focus back from the message box.
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("100"));
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(value, &back);
+    QCOMPARE(value->text(), QStringLiteral("25"));
+
+    // Saving again once the disk works stores the transaction once.
+    m_program->allowSaves();
+    m_program->prompter.reset();
+    click("lblSave");
+    QCOMPARE(m_program->prompter.last().text, QStringLiteral("Transaction Saved"));
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("125"));
+    List file;
+    QVERIFY(RecordsProgram::loadDataFile(file));
+    QCOMPARE(datagrid::cells(file, 3, 3, 5), QStringLiteral("Salary||125"));
+    QCOMPARE(datagrid::totals(file), QStringLiteral("525|825|300"));
+    QCOMPARE(datagrid::cells(file, 2, 9, 14), QStringLiteral("|||||"));
 }
 
 void TestFrmTransactions::leavingResetsToTaskMenu()

@@ -1,4 +1,5 @@
 #include "grid/List.h"
+#include "platform/SafeFile.h"
 #include "shell/BackupFile.h"
 #include "shell/RestoreCheck.h"
 #include "support/BackupHome.h"
@@ -7,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace dfm = datafilemaker;
 
@@ -109,6 +112,64 @@ private slots:
         QVERIFY(!restore.passwordMatches(QString()));
         QVERIFY(!restore.copyOverDataFile(m_files.dataFile));
         QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
+    }
+
+    // A backup cut short, or one that is no regular file or far too large to be ours, is refused
+    // before it is read whole; the data file stays as it was.
+    void hostileBackupsAreRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("cut at 60 %") << "cut60";
+        QTest::newRow("last line end cut") << "cut1";
+        QTest::newRow("4 GiB, sparse") << "huge";
+        QTest::newRow("link to /dev/zero") << "zero";
+        QTest::newRow("named pipe") << "fifo";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void hostileBackupsAreRefused()
+    {
+        QFETCH(QString, kind);
+        const QString backup = m_files.backups + QStringLiteral("/hostile.pvbk");
+        if (kind.startsWith(QLatin1String("cut"))) {
+            // Long enough that a cut at 60 % keeps the signature rows whole.
+            QVERIFY(dfm::write(backup, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("1"), 200));
+            const QByteArray whole = dfm::read(backup);
+            const qsizetype keep = kind == QLatin1String("cut60") ? whole.size() * 6 / 10 : whole.size() - 1;
+            QVERIFY(dfm::writeBytes(backup, whole.left(keep)));
+        } else if (kind == QLatin1String("huge")) {
+            QFile file(backup);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write(m_files.dataBytes) == m_files.dataBytes.size());
+            QVERIFY(file.resize(qint64(4) << 30));
+        } else if (kind == QLatin1String("zero")) {
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), backup));
+        } else if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(backup).constData(), 0600), 0);
+        } else {
+            QVERIFY(QDir().mkpath(backup));
+        }
+        RestoreCheck restore;
+        QVERIFY(!restore.load(backup));
+        QVERIFY(!restore.isLoaded());
+        QVERIFY(!restore.copyOverDataFile(m_files.dataFile));
+        QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
+        QFile::remove(backup);
+        QDir(backup).removeRecursively();
+    }
+
+    void failedSyncIsAFailedBackup()
+    {
+        const QString backup = m_files.backups + QStringLiteral("/unsynced.pvbk");
+        SafeFile::setSyncFunction([](int) { return -1; });
+        const BackupFile::Result result = BackupFile::save(m_files.dataFile, backup);
+        SafeFile::setSyncFunction(nullptr);
+        QCOMPARE(result, BackupFile::Result::WriteFailed);
+        QVERIFY(!QFile::exists(backup));
+
+        QCOMPARE(BackupFile::save(m_files.dataFile, backup), BackupFile::Result::Saved);
+        QCOMPARE(QFile::permissions(backup), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadUser | QFileDevice::WriteUser);
     }
 
     // A plain grid file with the data grid's rows is no backup: the program never writes its data

@@ -1,6 +1,6 @@
+#include "app/PenvaraProgram.h"
 #include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
-#include "app/PenvaraProgram.h"
 #include "shell/ui/frmBackup.h"
 #include "support/BackupHome.h"
 #include "support/DataFileMaker.h"
@@ -178,6 +178,8 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("garbage") << QByteArray("\x7f\x01 nothing");
         QTest::newRow("another grid") << QByteArray("Name|100\r\n1\r\n1|1|Salary\r\n");
+        // Restoring a backup cut short would make its loss permanent.
+        QTest::newRow("data file cut at 60 %") << QByteArray("cut");
     }
 
     void loadRefusesWhatIsNoDataFile()
@@ -186,6 +188,12 @@ private slots:
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
         const QString backup = m_files.backups + QStringLiteral("/bad.pvbk");
+        if (content == "cut") {
+            // Long enough that a cut at 60 % keeps the signature rows whole.
+            QVERIFY(dfm::write(backup, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("1"), 200));
+            content = dfm::read(backup);
+            content.truncate(content.size() * 6 / 10);
+        }
         QVERIFY(dfm::writeBytes(backup, content));
         prompter.answer(Answer::Yes);
         prompter.answerFile(backup);

@@ -84,6 +84,41 @@ private slots:
         QVERIFY(!PasswordHash::verify(QStringLiteral("Old"), QStringLiteral("old")));
     }
 
+    // A stored hash may come from a crafted data file or backup: costs beyond the program's own
+    // are refused at once, as a wrong password, instead of freezing the password window.
+    void absurdHashCostsAreRefused_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("as written") << ""
+                                    << "" << true;
+        QTest::newRow("t=4294967295") << "t=2,"
+                                      << "t=4294967295," << false;
+        QTest::newRow("t=3") << "t=2,"
+                             << "t=3," << false;
+        QTest::newRow("m=4194304") << "m=65536,"
+                                   << "m=4194304," << false;
+        QTest::newRow("p=2") << ",p=1$"
+                             << ",p=2$" << false;
+        QTest::newRow("t beyond 64 bits") << "t=2,"
+                                          << "t=99999999999999999999999," << false;
+        QTest::newRow("cost missing") << "m=65536,t=2,p=1$"
+                                      << "$" << false;
+    }
+
+    void absurdHashCostsAreRefused()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, accepted);
+        QString hash = *PasswordHash::hash(QStringLiteral("pw"));
+        QVERIFY(hash.contains(QLatin1String("$m=65536,t=2,p=1$")));
+        if (!from.isEmpty()) hash.replace(from, to);
+        QCOMPARE(PasswordHash::verify(hash, QStringLiteral("pw")), accepted);
+        QCOMPARE(PasswordHash::verify(hash, QStringLiteral("wrong")), false);
+    }
+
     void endWaitsForTheDataFileWrite()
     {
         QList<int> ends;

@@ -22,6 +22,8 @@ private slots:
         QFileInfo data(ProgramFolder::dataFile());
         QVERIFY(data.isFile());
         QCOMPARE(data.size(), 0);
+        QCOMPARE(data.permissions(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                         QFileDevice::ReadUser | QFileDevice::WriteUser);
 
         // A second call keeps what is there.
         QFile f(ProgramFolder::dataFile());
@@ -72,6 +74,60 @@ private slots:
             QVERIFY(QFileInfo::exists(kept));
             QVERIFY(!QFileInfo::exists(data));
         }
+    }
+
+    void damagedFileIsCopiedWhole()
+    {
+        AppFolders::CreateAppFolders();
+        const QString data = ProgramFolder::dataFile();
+        const QByteArray bytes("\\\\1|#||A|50\r\n\\\\12\r\nkeep#0#000#1#1\r\nlast#0#000#1#1");
+        QFile f(data);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const QDateTime at(QDate(2026, 1, 2), QTime(3, 4, 5));
+        const QString copy = DataFileRescue::keepDamaged(data, at);
+        QCOMPARE(copy, data + QStringLiteral(".damaged-20260102030405"));
+        QCOMPARE(DataFileRescue::keepDamaged(data, at), copy + QStringLiteral("-2"));
+        for (const QString &path : {data, copy}) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        }
+        QCOMPARE(QFile::permissions(copy), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                               QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QVERIFY(DataFileRescue::keepDamaged(data + QStringLiteral(".gone"), at).isEmpty());
+    }
+
+    // A save killed between writing its temporary file and renaming it leaves a full copy
+    // behind; only such leftovers of the data file go, never the kept copies or other files.
+    void saveLeftoversAreRemoved()
+    {
+        AppFolders::CreateAppFolders();
+        const QString data = ProgramFolder::dataFile();
+        const QDir vok = QFileInfo(data).absoluteDir();
+        const QStringList leftovers = {QStringLiteral("0.pnvr.aBcDeF"), QStringLiteral("0.pnvr.Xy1234")};
+        const QStringList kept = {QStringLiteral("0.pnvr"),
+                                  QStringLiteral("0.pnvr.invalid-20260102030405"),
+                                  QStringLiteral("0.pnvr.damaged-20260102030405"),
+                                  QStringLiteral("0.pnvr.abcde"),
+                                  QStringLiteral("0.pnvr.abcdefg"),
+                                  QStringLiteral("0.pnvr.ab-def"),
+                                  QStringLiteral("1.pnvr.abcdef"),
+                                  QStringLiteral("Backups"),
+                                  QStringLiteral("Reports")};
+        for (const QString &name : leftovers + kept) {
+            if (QFileInfo::exists(vok.filePath(name))) continue; // the folders and the data file
+            QFile f(vok.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("copy");
+        }
+        QVERIFY(QDir().mkpath(vok.filePath(QStringLiteral("Backups/0.pnvr.abcdef"))));
+        QCOMPARE(DataFileRescue::removeSaveLeftovers(data), 2);
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(vok.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), expected);
+        QVERIFY(QFileInfo(vok.filePath(QStringLiteral("Backups/0.pnvr.abcdef"))).isDir());
     }
 };
 

@@ -111,6 +111,10 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::newRow("other text") << QByteArray("<p>Under construction</p>") << 200;
         QTest::newRow("not found") << QByteArray("<p>Current Version: 9.9.9</p>") << 404;
+        // Only a page up to 1 MB is read; a larger answer counts as one that could not be loaded.
+        QTest::newRow("above 1 MB") << QByteArray("<p>Current Version: 9.9.9</p><p>") +
+                                           QByteArray(1 << 20, 'x') + QByteArray("</p>")
+                                    << 200;
     }
 
     void pageWithoutVersion()
@@ -198,6 +202,12 @@ private slots:
             << 1;
         QTest::newRow("mandatory")
             << QByteArray("<p>Importance: MANDATORY</p><p>Current Version: 2.0.0</p>")
+            << "There is one mandatory update for Penvara!\nPenvara will now start new version download.\n\n"
+               "Please wait for  Penvara to upgrade itself."
+            << 0;
+        QTest::newRow("mandatory past 32,767 characters")
+            << QByteArray("<p>Current Version: 2.0.0</p><p>") + QByteArray(40000, 'x') +
+                   QByteArray("</p><p>Importance: Mandatory</p>")
             << "There is one mandatory update for Penvara!\nPenvara will now start new version download.\n\n"
                "Please wait for  Penvara to upgrade itself."
             << 0;

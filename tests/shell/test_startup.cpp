@@ -1,11 +1,12 @@
+#include "app/PenvaraProgram.h"
 #include "grid/List.h"
+#include "platform/SafeFile.h"
 #include "shell/AppFolders.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
 #include "shell/PasswordHash.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
-#include "app/PenvaraProgram.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmPassword.h"
 #include "shell/ui/frmSetPassword.h"
@@ -344,9 +345,91 @@ private slots:
         run.start();
         const QString kept = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.invalid-20260314093005"));
         QCOMPARE(readAll(kept), content);
-        QCOMPARE(prompter.texts(), QStringList{kWelcome});
+        // He is told, before the first-run welcome, where his file went.
+        QCOMPARE(prompter.texts(),
+                 (QStringList{QStringLiteral("Your data file could not be read. It was kept as:\n\n") + kept +
+                                  QStringLiteral("\n\nPenvara starts with a new data file. You can load a "
+                                                 "backup to restore your data."),
+                              kWelcome}));
+        QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Critical);
         QCOMPARE(run.app.dataGrid().ColumnCount, 14);
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
+    }
+
+    // A data file cut short loads what it can; before anything saves over it the file is copied
+    // byte for byte, and the user is told where the copy is.
+    void damagedDataFileIsCopiedAndReported()
+    {
+        saveFirstPassword(QStringLiteral("pw"));
+        QByteArray cut = readAll(ProgramFolder::dataFile());
+        cut.chop(1);
+        {
+            QFile f(ProgramFolder::dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(cut), cut.size());
+        }
+        FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        const QString copy = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.damaged-20260314093005"));
+        QCOMPARE(readAll(copy), cut);
+        QCOMPARE(readAll(ProgramFolder::dataFile()), cut);
+        QCOMPARE(
+            prompter.texts(),
+            QStringList{QStringLiteral("Your data file is damaged: part of it could not be read. The file "
+                                       "as it was is kept as:\n\n") +
+                        copy +
+                        QStringLiteral("\n\nPenvara goes on with what could be read. You can load a "
+                                       "backup to restore your data.")});
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        // The program goes on as usual with what could be read.
+        QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
+        QVERIFY(run.password()->isVisible());
+        QVERIFY(run.ends.isEmpty());
+    }
+
+    void damagedDataFileThatCannotBeCopiedEndsTheStart()
+    {
+        saveFirstPassword(QStringLiteral("pw"));
+        QByteArray cut = readAll(ProgramFolder::dataFile());
+        cut.chop(1);
+        {
+            QFile f(ProgramFolder::dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(cut), cut.size());
+        }
+        // The disk keeps nothing new: no copy can be made.
+        SafeFile::setSyncFunction([](int) { return -1; });
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        SafeFile::setSyncFunction(nullptr);
+        QCOMPARE(run.ends.size(), 1);
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QVERIFY(prompter.last().text.startsWith(
+            QStringLiteral("Your data file is damaged and could not be copied aside:")));
+        QCOMPARE(readAll(ProgramFolder::dataFile()), cut);
+    }
+
+    // A save killed between writing its temporary file and renaming it left a copy of the data
+    // file; the start-up removes it, and keeps the copies it set aside itself.
+    void saveLeftoversGoAtStartUp()
+    {
+        saveFirstPassword(QStringLiteral("pw"));
+        const QString vok = ProgramFolder::file(QStringLiteral("/System/Vok/"));
+        for (const QString &name :
+             {QStringLiteral("0.pnvr.qWeRtY"), QStringLiteral("0.pnvr.invalid-20260101000000")}) {
+            QFile f(vok + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(readAll(ProgramFolder::dataFile()));
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QVERIFY(!QFileInfo::exists(vok + QStringLiteral("0.pnvr.qWeRtY")));
+        QVERIFY(QFileInfo::exists(vok + QStringLiteral("0.pnvr.invalid-20260101000000")));
+        QVERIFY(prompter.messages.isEmpty());
     }
 
     void spreadsheetProbe()
@@ -358,6 +441,9 @@ private slots:
             QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
             QCOMPARE(readAll(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))),
                      QByteArray("ERROR"));
+            QCOMPARE(QFile::permissions(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser |
+                         QFileDevice::WriteUser);
         }
         SpreadsheetProbe::setCheck([] { return true; });
         Run run;

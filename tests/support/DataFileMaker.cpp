@@ -17,7 +17,7 @@ QString passwordHash(const QString &password)
     return QString::fromLatin1(hash);
 }
 
-bool write(const QString &path, const QString &storedPassword, const QString &balance)
+bool write(const QString &path, const QString &storedPassword, const QString &balance, int transactions)
 {
     List grid;
     const char *const captions[] = {"Property Name", "Value",   "Income",  "Note", "Current",
@@ -38,6 +38,12 @@ bool write(const QString &path, const QString &storedPassword, const QString &ba
     grid.ChangeItem(1, 3, QStringLiteral("Salary"));
     grid.ChangeItem(1, 9, QStringLiteral("3/14/2026"));
     grid.ChangeItem(1, 11, balance);
+    for (int r = 2; r <= transactions; ++r) {
+        if (r > grid.ListCount) grid.AddRow();
+        grid.ChangeItem(r, 9, QStringLiteral("3/14/2026"));
+        grid.ChangeItem(r, 10, QStringLiteral("Salary"));
+        grid.ChangeItem(r, 11, QStringLiteral("0"));
+    }
     return grid.SaveFile(path, true);
 }
 

@@ -161,6 +161,9 @@ void ListControl::build()
     m_PicScrH->installEventFilter(this);
     m_shpDolLevo = picture(QStringLiteral("shpDolLevo"), m_PicScrH, m_list->ScrollForeColor);
     m_shpDolLevo->setForeColor(m_list->HeaderBorderColor);
+    // Neither corner piece is part of a bar or of the grid area: a click there must not reach
+    // the bar's track or the grid's own row selection.
+    m_shpDolLevo->setAttribute(Qt::WA_NoMousePropagation);
     m_btnLevo = arrow(QStringLiteral("btnLevo"), 2, "L");
     m_btnLevo->setParent(m_PicScrH);
     m_btnDesno = arrow(QStringLiteral("btnDesno"), 3, "DE");
@@ -198,6 +201,7 @@ void ListControl::build()
     m_PicKot = picture(QStringLiteral("PicKot"), this, m_list->ScrollForeColor);
     m_PicKot->resize(List::VScrollWidth, List::HScrollHeight);
     m_PicKot->installEventFilter(this);
+    m_PicKot->setAttribute(Qt::WA_NoMousePropagation); // like shpDolLevo
     m_PicKot->setMouseTracking(true);
 
     auto *editor0 = new lblTxt(this);
@@ -716,6 +720,10 @@ bool ListControl::eventFilter(QObject *watched, QEvent *event)
             horizontalDrag(button, mouse->position().x());
         return true;
     }
+    case QEvent::MouseButtonDblClick:
+        // The second press of a double-click is the bar's too: left to the platform it would
+        // fall through to the grid area's press and select the row level with the pointer.
+        return true;
     case QEvent::MouseButtonRelease:
         reselect();
         return true;
@@ -870,12 +878,16 @@ void ListControl::editorKeyDown(int c, int &keyCode, int &shift)
         l.SelectItem(l.iSelected + 1, 1, c);
         break;
     case EditorAction::InsertBefore:
+        // The visit of the cell ends before the rows move, so that its journal entry names the
+        // cell it visited and lies under the insert, not over it.
+        focusScrollStrip();
         l.iSelected = l.AddRow(QString(), l.iSelected);
         l.SelectItem(l.iSelected, 1, c);
         renderColumn(-1);
         m_picOzadje->update();
         break;
     case EditorAction::InsertAfter:
+        focusScrollStrip();
         l.AddRow(QString(), l.iSelected + 1);
         l.SelectItem(l.iSelected + 1, 1, c);
         renderColumn(-1);
@@ -988,6 +1000,13 @@ void ListControl::mouseMoveEvent(QMouseEvent *event)
                    List::HeaderHeight);
 }
 
+void ListControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The first press of a double-click has already selected or started the splitter, and its
+    // release applied the width; acting on the second press again would journal the width twice.
+    event->accept();
+}
+
 void ListControl::mouseReleaseEvent(QMouseEvent *)
 {
     if (m_PicSpl->isHidden()) return;
@@ -1000,8 +1019,12 @@ void ListControl::mouseReleaseEvent(QMouseEvent *)
 
 void ListControl::keyPressEvent(QKeyEvent *event)
 {
+    // A key that a cell editor or a bar let through was the child's; the editors raise KeyDown
+    // themselves.
+    const QWidget *focus = QApplication::focusWidget();
+    const bool fromChild = focus && focus != this && isAncestorOf(focus);
     const int code = gridkeys::keyCode(event->key());
-    if (code == gridkeys::Enter && m_list->iSelected != 0) {
+    if (code == gridkeys::Enter && m_list->iSelected != 0 && !fromChild) {
         emit m_list->KeyDown(code, gridkeys::shiftState(event->modifiers()), m_list->iSelected,
                              m_list->editColumn());
         return;

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -26,6 +27,9 @@ lblTxt::lblTxt(QWidget *parent) : QWidget(parent)
     m_txt = new QLineEdit(this);
     m_txt->setObjectName(QStringLiteral("TXT"));
     m_txt->setFrame(false);
+    // The text box's own limit (32,767 by default) would cut a longer cell the moment its row is
+    // selected, and the cut text would go back into the cell; MaxLength limits input instead.
+    m_txt->setMaxLength(std::numeric_limits<int>::max());
     m_txt->setFont(PictureBox::arial(9.75));
     m_txt->setMouseTracking(true);
     m_txt->move(0, -1);

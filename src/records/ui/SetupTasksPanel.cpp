@@ -237,8 +237,12 @@ void SetupTasksPanel::lblSave_Click()
     case EntryEditor::CreateCheck::Ok:
         break;
     }
+    // A failed save took the new entry back: the typed name and note stay for another try.
+    if (!created.saved) {
+        failedSave();
+        return;
+    }
     m_currentValue->setText(QStringLiteral("0"));
-    if (!created.saved) failedSave();
     fillNames(k);
     m_userName->clear();
     m_number->setText(QStringLiteral("0"));
@@ -266,8 +270,11 @@ void SetupTasksPanel::lbldelete_Click()
         return;
     const int position = m_names->row(m_names->selectedItems().first()) + 1;
     const EntryEditor::Deleted deleted = EntryEditor::remove(*m_book, k, *entry, Clock::instance().today());
+    if (!deleted.saved) {
+        failedSave();
+        return;
+    }
     m_currentValue->setText(QStringLiteral("0"));
-    if (!deleted.saved) failedSave();
     m_number->setText(QString::number(position));
     fillNames(k);
     m_names->setFocus();
@@ -333,7 +340,11 @@ void SetupTasksPanel::lblAdjust_Click()
         return;
     const BalanceAdjustment::Result result =
         BalanceAdjustment::apply(*m_book, typed, Clock::instance().today());
-    if (!result.saved) failedSave();
+    // A failed save took the adjustment back: the panel stays open with the typed values.
+    if (!result.saved) {
+        failedSave();
+        return;
+    }
     for (QLineEdit *box : {m_newIncome, m_newExpense, m_newBalance})
         box->setText(QStringLiteral("0"));
     lblCloseAdjust_Click();

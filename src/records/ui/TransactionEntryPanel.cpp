@@ -12,6 +12,7 @@
 
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -182,17 +183,17 @@ void TransactionEntryPanel::lblSave_Click()
     }
 
     const TransactionEntry::Result result = TransactionEntry::record(*m_book, request);
+    // A save that fails has taken the transaction back out of the data grid: the window stays as
+    // it was before Save, the typed amount included, so that Save can simply be tried again.
+    if (!result.saved) {
+        Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
+        return;
+    }
     if (result.entryRow > 0) {
         m_currentValue->setText(result.newCurrentValue);
     } else {
         m_currentValue->setText(AmountText::fromDouble(AmountText::valueOrZero(m_currentValue->text()) +
                                                        AmountText::valueOrZero(request.amountText)));
-    }
-    // The record is in the data grid either way; an empty box keeps it from being saved twice.
-    if (!result.saved) {
-        m_value->clear();
-        Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
-        return;
     }
     const int position = m_number->text().toInt();
     fillNames(request.kind);
@@ -222,7 +223,12 @@ bool TransactionEntryPanel::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
     if (watched == m_value) {
-        if (type == QEvent::FocusIn) m_value->clear();
+        // The window coming back (after a message box) is no new visit of the box: emptying it
+        // then would lose the amount that a failed save kept.
+        if (type == QEvent::FocusIn) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) m_value->clear();
+        }
         if (type == QEvent::KeyPress) {
             switch (static_cast<QKeyEvent *>(event)->key()) {
             case Qt::Key_Down:

@@ -1,5 +1,6 @@
 #include "shell/ui/WebDownload.h"
 
+#include "platform/SafeFile.h"
 #include "shell/WebAddresses.h"
 
 #include <QFile>
@@ -101,18 +102,23 @@ void WebDownload::onReadyRead()
     m_receivedAny = true;
     m_stall.start(m_stallMs);
     if (m_path.isEmpty()) {
+        if (m_bodyLimit >= 0 && m_body.size() + chunk.size() > m_bodyLimit) {
+            m_body.clear();
+            finish(Outcome::Failed);
+            return;
+        }
         m_body += chunk;
         return;
     }
     if (!m_file) {
-        m_file = std::make_unique<QFile>(m_path);
-        if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        m_file = std::make_unique<SafeFile>(m_path);
+        if (!m_file->open()) {
             m_file.reset();
             finish(Outcome::Failed);
             return;
         }
     }
-    if (m_file->write(chunk) != chunk.size()) finish(Outcome::Failed);
+    if (!m_file->write(chunk)) finish(Outcome::Failed);
 }
 
 void WebDownload::onStalled()
@@ -148,13 +154,13 @@ void WebDownload::finish(Outcome outcome)
         reply->deleteLater();
     }
     if (m_file) {
-        const bool flushed = m_file->flush();
+        // What arrived of an interrupted download stays, as a whole file of its own.
+        const bool kept = outcome != Outcome::Failed && m_file->commit();
         m_file.reset();
-        if (!flushed) outcome = Outcome::Failed;
+        if (!kept) outcome = Outcome::Failed;
     } else if (!m_path.isEmpty() && outcome == Outcome::Complete) {
         // A good answer without a body still leaves the (empty) file the caller waits for.
-        QFile empty(m_path);
-        if (!empty.open(QIODevice::WriteOnly)) outcome = Outcome::Failed;
+        if (!writeFileWhole(m_path, {})) outcome = Outcome::Failed;
     }
     if (outcome == Outcome::Failed && !m_path.isEmpty()) QFile::remove(m_path);
     emit finished(outcome);

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-class QFile;
+class SafeFile;
 class QNetworkAccessManager;
 class QNetworkReply;
 
@@ -34,6 +34,8 @@ public:
 
     static int defaultStallTimeoutMs() { return 30000; }
     void setStallTimeout(int ms) { m_stallMs = ms; }
+    // A download into memory that grows beyond this many bytes ends as Failed.
+    void setBodyLimit(qint64 bytes) { m_bodyLimit = bytes; }
 
     // Starts the download; finished() follows exactly once, also for a refused address.
     void fetch(const QUrl &url);
@@ -58,13 +60,14 @@ private:
 
     QNetworkAccessManager *m_network = nullptr;
     QPointer<QNetworkReply> m_reply;
-    std::unique_ptr<QFile> m_file;
+    std::unique_ptr<SafeFile> m_file;
     QString m_path;
     QByteArray m_body;
     QString m_contentType;
     QUrl m_url;
     QTimer m_stall;
     int m_stallMs = defaultStallTimeoutMs();
+    qint64 m_bodyLimit = -1; // -1: no limit
     bool m_receivedAny = false;
     bool m_timedOut = false;
 };

@@ -50,6 +50,8 @@ void frmMain::Form_Load()
     // 4. The settings window, and with it the spreadsheet probe, comes before the load.
     List &grid = m_app.dataGrid();
     const QString dataFile = ProgramFolder::dataFile();
+    // A save killed before its rename left a full copy of the data file behind.
+    DataFileRescue::removeSaveLeftovers(dataFile);
     const ListLoadResult loaded = grid.OpenFile(dataFile);
     if (ProgramEnd::requested()) return;
     if (loaded == ListLoadResult::PasswordRefused) {
@@ -61,17 +63,29 @@ void frmMain::Form_Load()
     // 5. An unusable data file is put aside before the grid is set up anew, never overwritten.
     const bool unusable = loaded == ListLoadResult::Unreadable ||
                           (loaded == ListLoadResult::Loaded && !DataGridLayout::signatureValid(grid));
-    if (unusable && DataFileRescue::keepInvalid(dataFile, Clock::instance().now()).isEmpty() &&
-        QFileInfo(dataFile).size() > 0) {
+    const QString kept =
+        unusable ? DataFileRescue::keepInvalid(dataFile, Clock::instance().now()) : QString();
+    if (unusable && kept.isEmpty() && QFileInfo(dataFile).size() > 0) {
         // It could not be put aside: a new grid saved over it would lose whatever it still holds.
-        Prompter::instance().show(
-            QStringLiteral("Your data file cannot be read and could not be set aside:") +
-                QStringLiteral("\n\n") + QDir::toNativeSeparators(dataFile) +
-                QStringLiteral("\n\nMove it away or restore a backup, then start ") + programTitle() +
-                QStringLiteral(" again."),
-            Prompter::Icon::Critical);
-        m_app.end();
+        endWithUntouchedDataFile(QStringLiteral("Your data file cannot be read and could not be set aside:"),
+                                 dataFile);
         return;
+    }
+    if (!kept.isEmpty()) {
+        // Without a word the user would take the first-run welcome for the loss of his data.
+        warnDataFileKept(QStringLiteral("Your data file could not be read. It was kept as:"), kept,
+                         QStringLiteral(" starts with a new data file."));
+    } else if (loaded == ListLoadResult::Loaded && grid.lastLoadDamaged()) {
+        // The next save writes only what could be read: the file as it was is copied first.
+        const QString copy = DataFileRescue::keepDamaged(dataFile, Clock::instance().now());
+        if (copy.isEmpty()) {
+            endWithUntouchedDataFile(
+                QStringLiteral("Your data file is damaged and could not be copied aside:"), dataFile);
+            return;
+        }
+        warnDataFileKept(QStringLiteral("Your data file is damaged: part of it could not be read. The file "
+                                        "as it was is kept as:"),
+                         copy, QStringLiteral(" goes on with what could be read."));
     }
     if (!DataGridLayout::signatureValid(grid)) grid.Clear();
 
@@ -99,6 +113,23 @@ void frmMain::Form_Load()
 
     // 8.
     m_app.LOADFONTS();
+}
+
+void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFile)
+{
+    Prompter::instance().show(why + QStringLiteral("\n\n") + QDir::toNativeSeparators(dataFile) +
+                                  QStringLiteral("\n\nMove it away or restore a backup, then start ") +
+                                  programTitle() + QStringLiteral(" again."),
+                              Prompter::Icon::Critical);
+    m_app.end();
+}
+
+void frmMain::warnDataFileKept(const QString &what, const QString &copy, const QString &next)
+{
+    Prompter::instance().show(what + QStringLiteral("\n\n") + QDir::toNativeSeparators(copy) +
+                                  QStringLiteral("\n\n") + programTitle() + next +
+                                  QStringLiteral(" You can load a backup to restore your data."),
+                              Prompter::Icon::Critical);
 }
 
 void frmMain::ImageOnline_Click()

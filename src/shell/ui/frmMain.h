@@ -22,4 +22,10 @@ public:
     void ImageOnline_Click() override;
     // Fills `MachineName` with this computer's name; the result is always 0.
     int NameOfPC(QString &MachineName) const;
+
+private:
+    // A data file that could not be kept safe ends the start-up before anything saves over it.
+    void endWithUntouchedDataFile(const QString &why, const QString &dataFile);
+    // Tells where the data file as it was is kept, and what the program does now.
+    void warnDataFileKept(const QString &what, const QString &copy, const QString &next);
 };

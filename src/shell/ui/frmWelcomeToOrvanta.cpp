@@ -153,6 +153,8 @@ void frmWelcomeToOrvanta::Form_Load()
     // The page loads in the background; the window and the program go on meanwhile.
     if (!m_page) {
         m_page = new WebDownload(this);
+        // A version page is a few lines; a larger answer is no page of ours.
+        m_page->setBodyLimit(VersionCheck::MaxPageSize);
         connect(m_page, &WebDownload::finished, this, [this](WebDownload::Outcome outcome) {
             m_pageArrived = outcome == WebDownload::Outcome::Complete;
             WebBrowser1_DocumentComplete();
@@ -185,9 +187,12 @@ void frmWelcomeToOrvanta::WebBrowser1_DocumentComplete()
 
 void frmWelcomeToOrvanta::resetText1()
 {
-    temptext->setText(text1->toPlainText());
+    // The line box holds no more than 32,767 characters: the page text comes back from the
+    // whole copy, so that a mark further down the page is still found.
+    const QString page = text1->toPlainText();
+    temptext->setText(page);
     text1->clear();
-    text1->setPlainText(temptext->text());
+    text1->setPlainText(page);
 }
 
 void frmWelcomeToOrvanta::CheckVersionPage()
