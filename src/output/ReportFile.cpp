@@ -2,12 +2,12 @@
 
 #include "grid/GridFileFormat.h"
 #include "output/ReportScramble.h"
+#include "platform/SafeFile.h"
 #include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 struct KindTexts
@@ -119,15 +119,7 @@ ReportFile::WriteResult ReportFile::write(const QString &path, QByteArray plain)
 
 bool ReportFile::writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // The temporary file takes the mode before any byte reaches it; the rename keeps it.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
-        file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return writeFileWhole(path, bytes);
 }
 
 ReportFile::ReadResult ReportFile::read(const QString &path, QByteArray *plain)

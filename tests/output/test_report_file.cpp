@@ -3,6 +3,7 @@
 #include "output/ReportFile.h"
 #include "output/ReportScramble.h"
 #include "output/ui/ReportFileActions.h"
+#include "platform/SafeFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
 #include "support/RecordsProgram.h"
@@ -452,6 +453,8 @@ private slots:
         QTest::newRow("a folder") << "@reports" << true;
         QTest::newRow("data file, balance") << "@data" << true;
         QTest::newRow("data file, list") << "@data" << false;
+        QTest::newRow("disk fails, balance") << "@syncfails" << true;
+        QTest::newRow("disk fails, list") << "@syncfails" << false;
         QTest::newRow("a backup") << "@backup" << false;
         QTest::newRow("into the backups folder") << "@backups/Report.pvtr" << false;
     }
@@ -468,6 +471,11 @@ private slots:
         if (target == QLatin1String("@reports")) target = ReportFile::folder();
         if (target == QLatin1String("@data")) target = ProgramFolder::dataFile();
         if (target == QLatin1String("@backup")) target = backup;
+        const bool syncFails = target == QLatin1String("@syncfails");
+        if (syncFails) {
+            target = reportPath(QStringLiteral("full disk.pvtr"));
+            SafeFile::setSyncFunction([](int) { return -1; });
+        }
         if (target.startsWith(QLatin1String("@backups/")))
             target = QFileInfo(backup).absolutePath() + target.mid(8);
 
@@ -478,6 +486,7 @@ private slots:
             m_actions->saveBalanceReport(SomeBalance);
         else
             m_actions->saveListReport(report, QStringLiteral("TRANSACTION REPORT"));
+        SafeFile::setSyncFunction(nullptr);
 
         // A folder as the target is asked about first, as any existing name.
         QCOMPARE(prompter().messages.size(), target == ReportFile::folder() ? 2 : 1);
@@ -494,6 +503,7 @@ private slots:
                                     "selected device."));
             QCOMPARE(m.title, QStringLiteral("Report was not saved!"));
         }
+        if (syncFails) QVERIFY(!QFile::exists(target));
         QCOMPARE(readAll(ProgramFolder::dataFile()), dataBefore);
         QCOMPARE(readAll(backup), QByteArray("backup"));
         QCOMPARE(QDir(QFileInfo(backup).absolutePath()).entryList(QDir::Files),
