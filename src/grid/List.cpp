@@ -243,11 +243,11 @@ void List::ClearEntireList()
     SetScrollers();
 }
 
-void List::replaceTable(const std::vector<std::pair<QString, int>> &columns,
-                        const std::vector<std::vector<QString>> &rows)
+void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells)
 {
     ClearEntireList();
-    for (size_t i = 0; i < columns.size() && i < size_t(MaxColumns); ++i) {
+    const size_t count = std::min(columns.size(), size_t(MaxColumns));
+    for (size_t i = 0; i < count; ++i) {
         if (i == 0) {
             LetWidthColumn(1, columns[i].second);
             m_columns[1].caption = columns[i].first;
@@ -256,14 +256,15 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns,
             AddColumn(0, columns[i].second, columns[i].first);
         }
     }
+    const size_t rows = columns.empty() ? 0 : cells.size() / columns.size();
     m_rows.clear();
-    resizeRows(qint32(std::max<size_t>(rows.size(), 1)));
+    resizeRows(qint32(std::max<size_t>(rows, 1)));
     fitRowNumbers();
-    for (size_t r = 0; r < rows.size(); ++r) {
+    for (size_t r = 0; r < rows; ++r) {
         GridRow &row = m_rows[r];
-        const int cells = std::min(int(rows[r].size()), ColumnCount);
-        for (int c = 1; c <= cells; ++c) {
-            if (!rows[r][size_t(c - 1)].isEmpty()) row.cellRef(c, ColumnCount).Text = rows[r][size_t(c - 1)];
+        for (size_t c = 0; c < count; ++c) {
+            QString &text = cells[r * columns.size() + c];
+            if (!text.isEmpty()) row.cellRef(int(c) + 1, ColumnCount).Text = std::move(text);
         }
     }
     ClearUndoRedo();

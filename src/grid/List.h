@@ -107,10 +107,9 @@ public:
     [[nodiscard]] bool SaveFileAs(const QString &FileName, bool Encrypted = false);
     void importexcel(const QString &FileName, int Rows = 0);
     // Replaces columns and rows in one step, as a load does: the columns (caption, width) and the
-    // rows' cell texts, formats left at their defaults; at least one row stays. Both journals end
-    // empty and iSelected is left alone.
-    void replaceTable(const std::vector<std::pair<QString, int>> &columns,
-                      const std::vector<std::vector<QString>> &rows);
+    // cell texts row after row, one per column, formats left at their defaults; at least one row
+    // stays. Both journals end empty and iSelected is left alone.
+    void replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells);
     void exporttoexcel();
 
     // The plain form of the grid data file, in memory, for the files that carry a grid inside

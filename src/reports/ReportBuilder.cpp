@@ -4,20 +4,15 @@
 #include "records/AmountText.h"
 #include "reports/ReportAmount.h"
 
-#include <QHash>
-
 #include <algorithm>
 
 namespace {
 constexpr int LogColumns = 6;
 
-ReportTable::Row logRow(const List &file, qint32 r)
+void appendLogRow(ReportTable &table, const List &file, qint32 r)
 {
-    ReportTable::Row row;
-    row.reserve(LogColumns);
     for (int c = MoneyTables::LogDate; c <= MoneyTables::LogNote; ++c)
-        row.push_back(file.GetItem(r, c));
-    return row;
+        table.cells.push_back(file.GetItem(r, c));
 }
 
 ReportTable transactionTable()
@@ -32,10 +27,11 @@ ReportTable transactionTable()
 ReportTable newestFirst(const List &file, const std::vector<qint32> &picked)
 {
     ReportTable table = transactionTable();
-    table.rows.reserve(picked.size());
-    for (auto it = picked.rbegin(); it != picked.rend(); ++it)
-        table.rows.push_back(logRow(file, *it));
-    if (!table.rows.empty() && table.rows.front().front().isEmpty()) table.rows.erase(table.rows.begin());
+    auto it = picked.rbegin();
+    if (it != picked.rend() && file.GetItem(*it, MoneyTables::LogDate).isEmpty()) ++it;
+    table.cells.reserve(size_t(picked.rend() - it) * LogColumns);
+    for (; it != picked.rend(); ++it)
+        appendLogRow(table, file, *it);
     return table;
 }
 
@@ -64,10 +60,85 @@ std::vector<size_t> rankedOrder(const std::vector<QString> &keys, qint32 start)
     return order;
 }
 
+// Reads dates in the records' short-date pattern. A pattern of numeric fields and separators
+// (M/d/yyyy, dd.MM.yyyy, yyyy-MM-dd ...) is read field by field, which a log of a hundred thousand
+// rows needs; any other pattern goes through the records' own reader.
+class DateReader
+{
+public:
+    DateReader() : m_pattern(AmountText::datePattern())
+    {
+        for (qsizetype i = 0; i < m_pattern.size();) {
+            const QChar c = m_pattern[i];
+            qsizetype run = 1;
+            while (i + run < m_pattern.size() && m_pattern[i + run] == c)
+                ++run;
+            if (c == u'd' || c == u'M' || c == u'y') {
+                const bool ok = (c == u'y' && run == 4) || (c != u'y' && run <= 2);
+                if (!ok) {
+                    m_fields.clear();
+                    m_numeric = false;
+                    return;
+                }
+                m_fields.push_back({c.unicode(), int(run), QString()});
+            } else if (c.isLetter() || c == u'\'') {
+                m_fields.clear();
+                m_numeric = false;
+                return;
+            } else {
+                m_fields.push_back({0, 0, m_pattern.mid(i, run)});
+            }
+            i += run;
+        }
+    }
+
+    QDate read(const QString &text) const
+    {
+        if (!m_numeric) return AmountText::toDate(text);
+        int day = 0;
+        int month = 0;
+        int year = 0;
+        qsizetype pos = 0;
+        for (const Field &f : m_fields) {
+            if (f.kind == 0) {
+                if (!QStringView(text).mid(pos).startsWith(f.literal)) return {};
+                pos += f.literal.size();
+                continue;
+            }
+            const int most = f.kind == u'y' ? 4 : 2;
+            const int least = f.kind == u'y' ? 4 : f.width;
+            int value = 0;
+            int digits = 0;
+            while (pos < text.size() && digits < most && text[pos].isDigit() && text[pos].unicode() < 128) {
+                value = value * 10 + (text[pos].unicode() - u'0');
+                ++pos;
+                ++digits;
+            }
+            if (digits < least) return {};
+            (f.kind == u'd' ? day : f.kind == u'M' ? month : year) = value;
+        }
+        if (pos != text.size()) return {};
+        return QDate(year, month, day);
+    }
+
+private:
+    struct Field
+    {
+        char16_t kind; // 'd', 'M', 'y', or 0 for a separator
+        int width;
+        QString literal;
+    };
+    QString m_pattern;
+    std::vector<Field> m_fields;
+    bool m_numeric = true;
+};
+
 // A report that lists highest first never ends with a row whose first cell is empty.
 void dropBlankLast(ReportTable &table)
 {
-    if (!table.rows.empty() && table.rows.back().front().isEmpty()) table.rows.pop_back();
+    const qsizetype rows = table.rowCount();
+    if (rows > 0 && table.cell(rows - 1, 0).isEmpty())
+        table.cells.resize(size_t((rows - 1) * table.columnCount()));
 }
 } // namespace
 
@@ -81,9 +152,9 @@ std::vector<std::pair<QString, int>> ReportBuilder::transactionColumns()
 ReportTable ReportBuilder::enteringOrder(const List &file)
 {
     ReportTable table = transactionTable();
-    table.rows.reserve(size_t(file.ListCount));
+    table.cells.reserve(size_t(file.ListCount) * LogColumns);
     for (qint32 r = 1; r <= file.ListCount; ++r)
-        table.rows.push_back(logRow(file, r));
+        appendLogRow(table, file, r);
     return table;
 }
 
@@ -109,9 +180,9 @@ ReportTable ReportBuilder::descending(const List &file, int logColumn, qint32 st
         keys.push_back(std::move(key));
     }
     ReportTable table = transactionTable();
-    table.rows.reserve(rows.size());
+    table.cells.reserve(rows.size() * LogColumns);
     for (size_t i : rankedOrder(keys, start))
-        table.rows.push_back(logRow(file, rows[i]));
+        appendLogRow(table, file, rows[i]);
     dropBlankLast(table);
     return table;
 }
@@ -128,15 +199,13 @@ ReportTable ReportBuilder::singleName(const List &file, const QString &name)
 ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const QDate &to)
 {
     std::vector<qint32> picked;
-    // A log holds few distinct dates: each is read once.
-    QHash<QString, QDate> days;
+    const DateReader reader;
     for (qint32 r = 1; r <= file.ListCount; ++r) {
         const QString text = file.GetItem(r, MoneyTables::LogDate);
         if (text.isEmpty()) continue;
-        auto it = days.constFind(text);
-        if (it == days.constEnd()) it = days.insert(text, AmountText::toDate(text));
+        const QDate day = reader.read(text);
         // A date that does not read lies outside every range.
-        if (it->isValid() && *it >= from && *it <= to) picked.push_back(r);
+        if (day.isValid() && day >= from && day <= to) picked.push_back(r);
     }
     return newestFirst(file, picked);
 }
@@ -157,16 +226,19 @@ ReportTable ReportBuilder::ranking(const List &file, const List &notes, EntryKin
     ReportTable table;
     table.columns = {
         {MoneyTables::kindText(kind), 140}, {QStringLiteral("Current"), 140}, {QStringLiteral("Note"), 160}};
-    table.rows.reserve(rows.size());
+    table.cells.reserve(rows.size() * 3);
     for (size_t i : rankedOrder(keys, AmountStart)) {
         const qint32 r = rows[i];
-        table.rows.push_back({file.GetItem(r, nameColumn), keys[i], notes.GetItem(r, noteColumn)});
+        table.cells.push_back(file.GetItem(r, nameColumn));
+        table.cells.push_back(keys[i]);
+        table.cells.push_back(notes.GetItem(r, noteColumn));
     }
     dropBlankLast(table);
     return table;
 }
 
-void ReportBuilder::fill(List &grid, const ReportTable &table)
+void ReportBuilder::fill(List &grid, ReportTable &&table)
 {
-    grid.replaceTable(table.columns, table.rows);
+    grid.replaceTable(table.columns, std::move(table.cells));
+    table.cells.clear();
 }

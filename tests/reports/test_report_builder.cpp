@@ -28,8 +28,12 @@ std::unique_ptr<List> seed(const QStringList &log)
 QStringList rows(const ReportTable &table)
 {
     QStringList out;
-    for (const ReportTable::Row &row : table.rows)
-        out << QStringList(row.begin(), row.end()).join(QLatin1Char('|'));
+    for (qsizetype r = 0; r < table.rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table.columnCount(); ++c)
+            cells << table.cell(r, c);
+        out << cells.join(QLatin1Char('|'));
+    }
     return out;
 }
 
@@ -158,11 +162,11 @@ void TestReportBuilder::descending()
     QFETCH(QStringList, expected);
     const auto grid = seed(log);
     const ReportTable table = ReportBuilder::descending(*grid, column, start);
+    QCOMPARE(table.columnCount(), 6);
+    QCOMPARE(qsizetype(table.cells.size()), table.rowCount() * 6);
     QStringList names;
-    for (const ReportTable::Row &row : table.rows) {
-        QCOMPARE(int(row.size()), 6);
-        names << row[1];
-    }
+    for (qsizetype r = 0; r < table.rowCount(); ++r)
+        names << table.cell(r, 1);
     QCOMPARE(names, expected);
     QCOMPARE(table.columns, ReportBuilder::transactionColumns());
 }
@@ -232,12 +236,15 @@ void TestReportBuilder::dateRange_data()
                           "2026-02-01|e|1|||",
                           "13/45/2026|f|1|||",
                           "1/1/2026|Adjustment|1|1|0|",
-                          "2/28/2027|g|1|||"};
+                          "2/28/2027|g|1|||",
+                          "02/03/2026|h|1|||",
+                          "2/30/2026|i|1|||",
+                          "2/3/26|j|1|||"};
     QTest::newRow("both ends included, newest row first")
-        << log << QDate(2026, 1, 1) << QDate(2026, 2, 15) << QStringList{"Adjustment", "c", "b"};
+        << log << QDate(2026, 1, 1) << QDate(2026, 2, 15) << QStringList{"h", "Adjustment", "c", "b"};
     QTest::newRow("one day") << log << QDate(2025, 12, 31) << QDate(2025, 12, 31) << QStringList{"a"};
     QTest::newRow("over years, last row included") << log << QDate(2025, 1, 1) << QDate(2027, 12, 31)
-                                                   << QStringList{"g", "Adjustment", "d", "c", "b", "a"};
+                                                   << QStringList{"h", "g", "Adjustment", "d", "c", "b", "a"};
     QTest::newRow("from after to") << log << QDate(2026, 3, 1) << QDate(2026, 1, 1) << QStringList{};
     QTest::newRow("no transactions") << QStringList{"", ""} << QDate(2000, 1, 1) << QDate(2100, 1, 1)
                                      << QStringList{};
@@ -249,9 +256,10 @@ void TestReportBuilder::dateRange()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
+    const ReportTable table = ReportBuilder::dateRange(*seed(log), from, to);
     QStringList names;
-    for (const ReportTable::Row &row : ReportBuilder::dateRange(*seed(log), from, to).rows)
-        names << row[1];
+    for (qsizetype r = 0; r < table.rowCount(); ++r)
+        names << table.cell(r, 1);
     QCOMPARE(names, expected);
 }
 
@@ -339,21 +347,23 @@ void TestReportBuilder::fillReplacesGridInOneStep()
     grid.iSelected = 3;
     ReportTable table;
     table.columns = ReportBuilder::transactionColumns();
-    table.rows = {{"3/1/2026", "a", "1", "", "1", "n"}, {"3/2/2026", "b", "", "2", "-1", ""}};
-    ReportBuilder::fill(grid, table);
+    table.cells = {"3/1/2026", "a", "1", "", "1", "n", "3/2/2026", "b", "", "2", "-1", ""};
+    const auto columns = table.columns;
+    ReportBuilder::fill(grid, std::move(table));
     QCOMPARE(grid.ColumnCount, 6);
     QCOMPARE(grid.ListCount, 2);
     QCOMPARE(grid.GetColumnHeader(1), QStringLiteral("Date"));
     QCOMPARE(grid.GetColumnHeader(6), QStringLiteral("Note"));
     for (int c = 1; c <= 6; ++c)
-        QCOMPARE(grid.GetWidthColumn(c), table.columns[size_t(c - 1)].second);
+        QCOMPARE(grid.GetWidthColumn(c), columns[size_t(c - 1)].second);
     QCOMPARE(datagrid::cells(grid, 2, 1, 6), QStringLiteral("3/2/2026|b||2|-1|"));
     QCOMPARE(grid.UndoLogCount(), 0); // nothing to take back into an old report
     QCOMPARE(grid.iSelected, 3);
 
     // An empty report is one blank row under the headers.
-    table.rows.clear();
-    ReportBuilder::fill(grid, table);
+    table = ReportTable();
+    table.columns = columns;
+    ReportBuilder::fill(grid, std::move(table));
     QCOMPARE(grid.ListCount, 1);
     QCOMPARE(datagrid::cells(grid, 1, 1, 6), QStringLiteral("|||||"));
     QCOMPARE(grid.ColumnCount, 6);

@@ -56,6 +56,26 @@ QLabel *makeText(QWidget *parent, const char *name, const QString &caption, cons
     return label;
 }
 
+// A centred title keeps its centre but grows to its text where the font is wider than the design's.
+void fitTitle(QLabel *title)
+{
+    const int need = title->sizeHint().width();
+    if (need <= title->width()) return;
+    const QRect r = title->geometry();
+    title->setGeometry(r.center().x() - need / 2, r.y(), need, r.height());
+}
+
+// A caption whose place is fixed by its neighbours takes a smaller font where the screen font
+// is wider than the design's, so that it is read whole.
+void fitCaption(QLabel *caption)
+{
+    QFont f = caption->font();
+    while (caption->sizeHint().width() > caption->width() && f.pointSizeF() > 6) {
+        f.setPointSizeF(f.pointSizeF() - 0.5);
+        caption->setFont(f);
+    }
+}
+
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
 {
     auto *frame = new QFrame(parent);
@@ -181,6 +201,7 @@ void frmReports::buildListView()
     TRANSACTIONTITLE =
         makeText(this, "TRANSACTIONTITLE", transactionKind(), twips::rect(3480, 120, 2295, 255));
     TRANSACTIONTITLE->setAlignment(Qt::AlignCenter);
+    fitTitle(TRANSACTIONTITLE);
     TRANSACTIONTITLE->hide();
 
     imgDeleteTransaction =
@@ -236,13 +257,16 @@ void frmReports::buildBalancePanel()
     auto *title = makeText(BALANCEREPORT, "balancetitle", QStringLiteral("BALANCE REPORT"),
                            twips::rect(1200, 120, 1575, 255));
     title->setAlignment(Qt::AlignCenter);
-    makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"), twips::rect(120, 1680, 975, 255));
+    fitTitle(title);
+    fitCaption(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
+                        twips::rect(120, 1680, 975, 255)));
     lblBalanceDate = makeText(BALANCEREPORT, "lblBalanceDate", QString(), twips::rect(1320, 1635, 2175, 255));
     auto *captions =
         makeText(BALANCEREPORT, "Label3",
                  QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
                  twips::rect(120, 2400, 1335, 1815));
     captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    fitCaption(captions);
     lblBalanceIncome =
         makeText(BALANCEREPORT, "lblBalanceIncome", QString(), twips::rect(1320, 2400, 2295, 255));
     lblBalanceExpense =
@@ -275,6 +299,7 @@ void frmReports::buildPickerPanel()
     auto *title = makeText(frmFilter, "Label6", QStringLiteral("TRANSACTIONS PER SINGLE"),
                            twips::rect(720, 240, 2415, 255));
     title->setAlignment(Qt::AlignCenter);
+    fitTitle(title);
     Lista = new QListWidget(frmFilter);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setGeometry(twips::rect(360, 1080, 3405, 3660));
@@ -300,6 +325,7 @@ void frmReports::buildDatePanel()
     auto *title = makeText(frmDate, "datetitle", QStringLiteral("TRANSACTIONS PER DATE"),
                            twips::rect(960, 120, 2175, 255));
     title->setAlignment(Qt::AlignCenter);
+    fitTitle(title);
     auto *words =
         makeText(frmDate, "lbldatetitle", QStringLiteral("FROM:\n\n\nTO:"), twips::rect(840, 1440, 735, 855));
     words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -357,6 +383,8 @@ void frmReports::Palireportform()
                                                        lblCloseTransactionReport, lblPrinttransactionsreport,
                                                        lblOpenTransactionFile, LabelExcel})
         w->show();
+    // The links stay clickable where the Online icon's picture reaches over them.
+    strip()->ImageOnline->stackUnder(lblOpenTransactionFile);
     List1View->show();
     Reposition();
     m_app.passwordWindow()->dressBack();
@@ -449,15 +477,15 @@ bool frmReports::PrepareTransactionReport()
     if (!loadDataFile()) return false;
     ReportTable empty;
     empty.columns = ReportBuilder::transactionColumns();
-    ReportBuilder::fill(*List1, empty);
+    ReportBuilder::fill(*List1, std::move(empty));
     List1View->show();
     Reposition();
     return true;
 }
 
-void frmReports::showReport(const ReportTable &table)
+void frmReports::showReport(ReportTable &&table)
 {
-    ReportBuilder::fill(*List1, table);
+    ReportBuilder::fill(*List1, std::move(table));
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;

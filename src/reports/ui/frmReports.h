@@ -190,7 +190,7 @@ private:
     bool loadDataFile();
     // The report grid takes the transaction columns and one blank row and is shown.
     bool PrepareTransactionReport();
-    void showReport(const ReportTable &table);
+    void showReport(ReportTable &&table);
     void transactionReport(int logColumn, qint32 start);
     void ranking(EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
