@@ -736,6 +736,11 @@ void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
     RenderColumn(column);
 }
 
+void List::setCellTextQuietly(qint32 row, int column, const QString &text)
+{
+    if (inCells(row, column)) rowRef(row).cellRef(column).Text = text;
+}
+
 void List::journalEditorVisit(qint32 row, int column, const QString &before)
 {
     pushUndoAndClearRedo(JournalEntry::cellText(row, column, before));

@@ -115,6 +115,15 @@ public:
     void replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells);
     void exporttoexcel();
 
+    // The plain form of the grid data file, in memory, for the files that carry a grid inside
+    // another form (report files). No marker, no password line, no encipherment.
+    QByteArray plainForm() const;
+    // Loads a plain form from memory as OpenFile loads a file. The protected and enciphered
+    // forms are Unreadable here, and so is anything that is no grid: the grid stays as it was.
+    ListLoadResult loadPlainForm(QByteArray bytes);
+    // The spreadsheet import writes cells as the file loader does: no journal entry, no drawing.
+    void setCellTextQuietly(qint32 row, int column, const QString &text);
+
     // Readers that the view, the file and the tests use beside the declared interface.
     bool GetBold(qint32 line, int Column) const;
     const CellRecord &cellAt(qint32 row, int column) const;

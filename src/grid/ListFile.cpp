@@ -195,6 +195,38 @@ bool List::SaveFileAs(const QString &FileName, bool Encrypted)
     return writeFile(FileName, &password);
 }
 
+QByteArray List::plainForm() const
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    GridFileWriter writer(buffer, false);
+    if (!writePlainForm(writer)) return QByteArray();
+    return out;
+}
+
+ListLoadResult List::loadPlainForm(QByteArray bytes)
+{
+    // Only the grid's own plain form: a protected file would ask for its password here.
+    const QByteArrayView data(bytes);
+    if (data.trimmed().isEmpty() || data.startsWith(QByteArrayView(GridFileFormat::Marker)) ||
+        data.startsWith(GridFileFormat::encipheredMarker(GridFileFormat::fileKey())))
+        return ListLoadResult::Unreadable;
+    m_lastLoadDamaged = false;
+    iIsEncrypted = false;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    GridFileReader reader(buffer, buffer.size());
+    const ListLoadResult result = load(reader);
+    if (reader.readFailed() || result != ListLoadResult::Loaded || iIsEncrypted)
+        return ListLoadResult::Unreadable;
+    m_filePassword.clear();
+    ClearUndoRedo();
+    RenderAll();
+    SetScrollers();
+    return result;
+}
+
 bool List::writePlainForm(GridFileWriter &writer) const
 {
     QByteArray &out = writer.buffer();

@@ -21,8 +21,10 @@
 #include <QCalendarWidget>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QProgressBar>
 
 namespace {
 // Colours of the window's design, as style sheet colours.
@@ -93,7 +95,7 @@ QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
 
 frmReports::frmReports(Penvara &app)
     : ChromeWindow(app, Place::Reports, QStringLiteral("frmReports"), QStringLiteral("Penvara Reports")),
-      m_book(app.dataGrid(), ProgramFolder::dataFile())
+      m_book(app.dataGrid(), ProgramFolder::dataFile()), m_reportFiles(app), m_spreadsheet(app)
 {
     setFixedBorder(true);
     // Its own icon resets the window; it never shows a pressed border.
@@ -121,6 +123,17 @@ frmReports::frmReports(Penvara &app)
     frmPrintTransactionOptions->setStyleSheet(
         QStringLiteral("QFrame#frmPrintTransactionOptions { background-color: %1; }")
             .arg(QLatin1String(Cyan)));
+
+    PleaseWait = new QGroupBox(
+        QStringLiteral("Please wait...Penvara is exporting data into Microsoft Excel file:"), this);
+    PleaseWait->setObjectName(QStringLiteral("PleaseWait"));
+    PleaseWait->setGeometry(twips::rect(1800, 2160, 5775, 615));
+    PleaseWait->hide();
+    ProgressBar1 = new QProgressBar(PleaseWait);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setGeometry(twips::rect(120, 270, 5535, 255));
+    m_spreadsheet.setProgressBar(ProgressBar1);
+    List1->setExportHooks(&m_spreadsheet);
 }
 
 LinkLabel *frmReports::makeLink(QWidget *parent, const char *name, const QString &caption, bool bold,
@@ -816,9 +829,47 @@ void frmReports::lblPrint_Click()
     printBalanceReport();
 }
 
+void frmReports::saveReport()
+{
+    m_reportFiles.saveListReport(*List1, TRANSACTIONTITLE->text());
+}
+
+void frmReports::openReport()
+{
+    // The list view keeps the kind under which the file was chosen.
+    const bool opened = m_reportFiles.openListReport(*List1, TRANSACTIONTITLE->text(), [this] {
+        List1View->hide();
+        return PrepareTransactionReport();
+    });
+    if (!opened) return;
+    imgDeleteTransaction->hide();
+    List1View->show();
+}
+
+void frmReports::exportReport()
+{
+    m_spreadsheet.exportReport(*List1, PleaseWait);
+}
+
 void frmReports::printReport()
 {
     frmPrintTransactionOptions->lblPrinttransactionsreport_Click();
+}
+
+void frmReports::saveBalanceReport()
+{
+    m_reportFiles.saveBalanceReport({lblBalanceDate->text(), lblBalanceIncome->text(),
+                                     lblBalanceExpense->text(), lblCurrentBalance->text()});
+}
+
+void frmReports::openBalanceReport()
+{
+    const std::optional<ReportFile::Balance> saved = m_reportFiles.openBalanceReport();
+    if (!saved) return;
+    lblBalanceDate->setText(saved->date);
+    lblBalanceIncome->setText(saved->income);
+    lblBalanceExpense->setText(saved->expense);
+    lblCurrentBalance->setText(saved->balance);
 }
 
 void frmReports::printBalanceReport()
@@ -826,13 +877,6 @@ void frmReports::printBalanceReport()
     BalancePrint::lblPrint_Click(lblBalanceDate->text(), lblBalanceIncome->text(), lblBalanceExpense->text(),
                                  lblCurrentBalance->text());
 }
-
-// Report files and the spreadsheet export come in here; until then the links do nothing.
-void frmReports::saveReport() {}
-void frmReports::openReport() {}
-void frmReports::exportReport() {}
-void frmReports::saveBalanceReport() {}
-void frmReports::openBalanceReport() {}
 
 // ---------------------------------------------------------------------------------------------
 // Chrome

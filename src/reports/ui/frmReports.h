@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/ui/ReportFileActions.h"
+#include "output/ui/SpreadsheetExport.h"
 #include "records/MoneyBook.h"
 #include "records/MoneyTables.h"
 #include "shell/ui/ChromeWindow.h"
@@ -13,7 +15,9 @@ class ListControl;
 class QCalendarWidget;
 class QFrame;
 class QLabel;
+class QGroupBox;
 class QListWidget;
+class QProgressBar;
 struct ReportTable;
 
 // The reports window: the report menu, the list view with the report grid, and the balance,
@@ -92,6 +96,10 @@ public:
 
     // The print options open over the list view.
     ::frmPrintTransactionOptions *frmPrintTransactionOptions = nullptr;
+
+    // The spreadsheet export's progress, on view while it writes.
+    QGroupBox *PleaseWait = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
 
     QString helpTopic() const override;
     bool printOptionsShown() const;
@@ -209,6 +217,8 @@ private:
     void placeReportGrid();
 
     MoneyBook m_book;
+    ReportFileActions m_reportFiles;
+    SpreadsheetExport m_spreadsheet;
     QHash<QObject *, QList<LinkLabel *>> m_hoverResets;
     bool m_building = false;
 };

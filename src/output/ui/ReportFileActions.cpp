@@ -1,0 +1,138 @@
+#include "output/ui/ReportFileActions.h"
+
+#include "grid/List.h"
+#include "platform/Prompter.h"
+#include "shell/ui/Penvara.h"
+
+#include <QFileInfo>
+
+namespace {
+Prompter::FileRequest request(ReportFile::Kind kind, bool save)
+{
+    Prompter::FileRequest r;
+    r.title = save ? ReportFile::saveTitle(kind) : ReportFile::openTitle(kind);
+    r.fileName = ReportFile::defaultName(kind);
+    r.directory = ReportFile::folder();
+    r.filters = {ReportFile::filter(kind)};
+    return r;
+}
+
+QString invalidFileMessage()
+{
+    return QStringLiteral("Invalid File Format!");
+}
+} // namespace
+
+ReportFileActions::ReportFileActions(Penvara &app) : m_app(app) {}
+
+QString ReportFileActions::notSavedMessage()
+{
+    return QStringLiteral("Report was not saved!");
+}
+
+QString ReportFileActions::balanceDeviceMessage()
+{
+    return QStringLiteral(
+        "You can't save your report here.\r\nYour computer cannot write to the selected device.");
+}
+
+QString ReportFileActions::listDeviceMessage()
+{
+    return QStringLiteral(
+        "You can't save your report here.\r\nYour computer can not write to the selected device.");
+}
+
+void ReportFileActions::saveBalanceReport(const ReportFile::Balance &values)
+{
+    save(ReportFile::Kind::Balance, ReportFile::balancePlainForm(values), QStringLiteral("Balance Report"),
+         balanceDeviceMessage(), QStringLiteral("Balance Report was not saved!"));
+}
+
+void ReportFileActions::saveListReport(const List &grid, const QString &reportTitle)
+{
+    save(ReportFile::listKind(reportTitle), grid.plainForm(), QStringLiteral("Penvara Reports"),
+         listDeviceMessage(), notSavedMessage());
+}
+
+void ReportFileActions::save(ReportFile::Kind kind, const QByteArray &plain, const QString &cancelTitle,
+                             const QString &deviceMessage, const QString &deviceTitle)
+{
+    m_app.CreateAppFolders();
+    Prompter &prompter = Prompter::instance();
+    const std::optional<QString> chosen = prompter.saveFileName(request(kind, true));
+    if (!chosen || chosen->isEmpty()) {
+        prompter.show(notSavedMessage(), Prompter::Icon::Exclamation, cancelTitle);
+        return;
+    }
+    const QString path = *chosen;
+    // Refused before the replace question: the answer could only be wrong.
+    if (ReportFile::isProtectedTarget(path)) {
+        prompter.show(deviceMessage, Prompter::Icon::Critical, deviceTitle);
+        return;
+    }
+    if (QFileInfo::exists(path) && !prompter.askYesNo(QStringLiteral("Report ") + path +
+                                                      QStringLiteral(" already exist. Replace this file?")))
+        return;
+    if (ReportFile::write(path, plain) != ReportFile::WriteResult::Written)
+        prompter.show(deviceMessage, Prompter::Icon::Critical, deviceTitle);
+}
+
+std::optional<QString> ReportFileActions::chooseFileToOpen(ReportFile::Kind kind)
+{
+    m_app.CreateAppFolders();
+    const std::optional<QString> chosen = Prompter::instance().openFileName(request(kind, false));
+    if (!chosen || chosen->isEmpty() || !QFileInfo::exists(*chosen)) return std::nullopt;
+    return chosen;
+}
+
+std::optional<QByteArray> ReportFileActions::readReport(const QString &path)
+{
+    QByteArray plain;
+    switch (ReportFile::read(path, &plain)) {
+    case ReportFile::ReadResult::Read:
+        return plain;
+    case ReportFile::ReadResult::Missing:
+        Prompter::instance().show(QStringLiteral("File not found"), Prompter::Icon::Critical);
+        break;
+    case ReportFile::ReadResult::Unreadable:
+        Prompter::instance().show(QStringLiteral("Path/File access error"), Prompter::Icon::Critical);
+        break;
+    case ReportFile::ReadResult::TooLarge:
+        Prompter::instance().show(invalidFileMessage(), Prompter::Icon::Critical);
+        break;
+    }
+    return std::nullopt;
+}
+
+std::optional<ReportFile::Balance> ReportFileActions::openBalanceReport()
+{
+    const std::optional<QString> path = chooseFileToOpen(ReportFile::Kind::Balance);
+    if (!path) return std::nullopt;
+    const std::optional<QByteArray> plain = readReport(*path);
+    if (!plain) return std::nullopt;
+    std::optional<ReportFile::Balance> values = ReportFile::parseBalance(*plain);
+    // A short file changes none of the four values.
+    if (!values)
+        Prompter::instance().show(QStringLiteral("Input past end of file"), Prompter::Icon::Critical);
+    return values;
+}
+
+bool ReportFileActions::openListReport(List &grid, const QString &reportTitle,
+                                       const std::function<bool()> &prepare)
+{
+    const std::optional<QString> path = chooseFileToOpen(ReportFile::listKind(reportTitle));
+    if (!path) return false;
+    const std::optional<QByteArray> plain = readReport(*path);
+    if (!plain) return false;
+    // Tried on a grid of its own first, so that a file that is no report leaves the window as
+    // it was.
+    List trial;
+    if (trial.loadPlainForm(*plain) != ListLoadResult::Loaded) {
+        Prompter::instance().show(invalidFileMessage(), Prompter::Icon::Critical);
+        return false;
+    }
+    if (prepare && !prepare()) return false;
+    if (grid.loadPlainForm(*plain) != ListLoadResult::Loaded) return false;
+    grid.SelectItem(1, 1);
+    return true;
+}

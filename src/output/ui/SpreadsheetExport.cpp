@@ -1,0 +1,98 @@
+#include "output/ui/SpreadsheetExport.h"
+
+#include "grid/List.h"
+#include "output/WorkbookReader.h"
+#include "output/WorkbookWriter.h"
+#include "platform/Prompter.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramStarter.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/frmSettings.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QStandardPaths>
+#include <QTemporaryFile>
+
+SpreadsheetExport::SpreadsheetExport(Penvara &app) : m_app(app) {}
+
+QString SpreadsheetExport::errorTitle()
+{
+    return QStringLiteral("Orvanta      Excel Error");
+}
+
+bool SpreadsheetExport::spreadsheetAvailable() const
+{
+    return m_app.settings()->lblEXCELSTATUS->text() != QLatin1String("NERADI");
+}
+
+void SpreadsheetExport::setProgress(qint32 value)
+{
+    if (m_progress) m_progress->setValue(value);
+}
+
+void SpreadsheetExport::exportReport(List &grid, QWidget *pleaseWait)
+{
+    Prompter &prompter = Prompter::instance();
+    if (!spreadsheetAvailable()) {
+        prompter.show(programTitle() + QStringLiteral(" failed to initialize Microsoft Excel"),
+                      Prompter::Icon::Critical, errorTitle());
+        return;
+    }
+    if (!prompter.askYesNo(QStringLiteral("Export Data into Microsoft Excel file?"))) return;
+    if (pleaseWait) pleaseWait->show();
+    if (m_progress) {
+        m_progress->setMinimum(0);
+        m_progress->setMaximum(grid.ListCount + 1);
+        m_progress->setValue(1);
+    }
+    grid.exporttoexcel();
+    if (pleaseWait) pleaseWait->hide();
+}
+
+void SpreadsheetExport::exportToSpreadsheet(List &list)
+{
+    Prompter &prompter = Prompter::instance();
+    const QString startFailure =
+        programTitle() + QStringLiteral(" failed to initialize Microsoft Excel when started ");
+    if (!spreadsheetAvailable()) {
+        prompter.show(startFailure, Prompter::Icon::Critical, errorTitle());
+        return;
+    }
+    if (list.ListCount > MaxRows) {
+        prompter.show(QStringLiteral(" This report is larger than what Microsoft Excel can receive...use the "
+                                     "built-in Vok spreadsheet to backup large spreadsheets."),
+                      Prompter::Icon::Critical, errorTitle());
+        return;
+    }
+
+    // A new file only the user can read, kept for the spreadsheet application after we are done.
+    const QString folder = ProgramFolder::tempFolder();
+    QDir().mkpath(folder);
+    QTemporaryFile workbook(folder + QStringLiteral("/Penvara Report XXXXXX.xlsx"));
+    workbook.setAutoRemove(false);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    bool written = false;
+    if (workbook.open()) {
+        workbook.close();
+        written = WorkbookWriter::write(workbook.fileName(), list, [this](qint32 row) { setProgress(row); });
+    }
+    // The workbook is shown by the desktop's own spreadsheet application: no shell reads its name.
+    if (!written || opener.isEmpty() ||
+        !ProgramStarter::startDetached(opener, {workbook.fileName()}, folder)) {
+        // Nobody would ever find a workbook that was not shown.
+        QFile::remove(workbook.fileName());
+        prompter.show(startFailure, Prompter::Icon::Critical, errorTitle());
+        return;
+    }
+    m_lastWorkbook = workbook.fileName();
+}
+
+void SpreadsheetExport::importFromSpreadsheet(List &list, const QString &fileName, int rows)
+{
+    // Every failure is passed over: an unreadable workbook leaves the grid as it was.
+    WorkbookReader::read(
+        fileName, rows, WorkbookWriter::Columns,
+        [&list](int row, int column, const QString &text) { list.setCellTextQuietly(row, column, text); });
+}

@@ -1,0 +1,422 @@
+#include "grid/List.h"
+#include "output/WorkbookReader.h"
+#include "output/WorkbookWriter.h"
+#include "output/ui/SpreadsheetExport.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SpreadsheetProbe.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/frmSettings.h"
+#include "support/RecordsProgram.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <xlsxwriter.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace {
+struct SheetCell
+{
+    QString text;
+    QString type;
+    bool operator==(const SheetCell &) const = default;
+};
+
+// The cells of the first sheet as another program sees them: unzipped and read from the XML.
+struct Sheet
+{
+    QMap<QString, SheetCell> cells; // "B3" -> text and cell type
+    QList<int> rows;                // the row numbers the sheet holds
+    bool formulas = false;
+};
+
+QByteArray unzipPart(const QString &workbook, const QString &part)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), workbook, part});
+    if (!unzip.waitForFinished(30000)) return {};
+    return unzip.readAllStandardOutput();
+}
+
+Sheet readSheet(const QString &workbook)
+{
+    Sheet sheet;
+    QStringList shared;
+    QXmlStreamReader strings(unzipPart(workbook, QStringLiteral("xl/sharedStrings.xml")));
+    while (!strings.atEnd())
+        if (strings.readNext() == QXmlStreamReader::StartElement && strings.name() == QLatin1String("t"))
+            shared << strings.readElementText();
+    QXmlStreamReader xml(unzipPart(workbook, QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString ref;
+    QString type;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+        if (xml.name() == QLatin1String("row")) {
+            sheet.rows << xml.attributes().value(QStringLiteral("r")).toInt();
+        } else if (xml.name() == QLatin1String("c")) {
+            ref = xml.attributes().value(QStringLiteral("r")).toString();
+            type = xml.attributes().value(QStringLiteral("t")).toString();
+        } else if (xml.name() == QLatin1String("f")) {
+            sheet.formulas = true;
+        } else if (xml.name() == QLatin1String("t")) {
+            sheet.cells[ref] = {xml.readElementText(), type};
+        } else if (xml.name() == QLatin1String("v")) {
+            const QString v = xml.readElementText();
+            sheet.cells[ref] = {type == QLatin1String("s") ? shared.value(v.toInt()) : v, type};
+        }
+    }
+    return sheet;
+}
+
+void makeReport(List &grid)
+{
+    grid.ClearEntireList();
+    grid.SetColumnHeader(1, QStringLiteral("Date"));
+    for (const char *caption : {"Transaction", "Income", "Expense", "Balance", "Note"})
+        grid.AddColumn(0, 60, QString::fromLatin1(caption));
+    grid.AddMoreThanOneRow(3);
+    grid.ChangeItem(1, 1, QStringLiteral("3/1/2026"));
+    grid.ChangeItem(1, 2, QStringLiteral("Salary"));
+    grid.ChangeItem(1, 3, QStringLiteral("1200.50"));
+    // Row 2 stays empty.
+    grid.ChangeItem(3, 2, QStringLiteral("=HYPERLINK(\"http://x\",\"y\")"));
+    grid.ChangeItem(3, 6, QStringLiteral("Café <&>"));
+    grid.ChangeItem(4, 4, QStringLiteral("007"));
+}
+
+const QMap<QString, QString> ReportCells = {
+    {"A1", "3/1/2026"}, {"B1", "Salary"}, {"C1", "1200.50"}, {"B3", "=HYPERLINK(\"http://x\",\"y\")"},
+    {"F3", "Café <&>"}, {"D4", "007"},
+};
+} // namespace
+
+class TestSpreadsheetExport : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordsProgram> m_program;
+    std::unique_ptr<SpreadsheetExport> m_export;
+    QTemporaryDir m_bin;
+    QString m_record;
+    QWidget *m_pleaseWait = nullptr;
+    QProgressBar *m_bar = nullptr;
+
+    RecordingPrompter &prompter() { return m_program->prompter; }
+    QLabel *excelStatus() { return m_program->app().settings()->lblEXCELSTATUS; }
+
+    // What the fake xdg-open was started with, once it has run.
+    QStringList openedWith()
+    {
+        QFile f(m_record);
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SpreadsheetProbe::setCheck([] { return true; });
+        m_program = std::make_unique<RecordsProgram>();
+        m_export = std::make_unique<SpreadsheetExport>(m_program->app());
+        m_pleaseWait = new QWidget;
+        m_bar = new QProgressBar(m_pleaseWait);
+        m_export->setProgressBar(m_bar);
+
+        // The desktop's opener, recording its arguments.
+        m_record = m_bin.filePath(QStringLiteral("opened.txt"));
+        const QString opener = m_bin.filePath(QStringLiteral("xdg-open"));
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + m_record.toUtf8() +
+                     ".part\"\n"
+                     "mv \"" +
+                     m_record.toUtf8() + ".part\" \"" + m_record.toUtf8() + "\"\n");
+        script.close();
+        QFile::setPermissions(opener,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
+    }
+
+    void init()
+    {
+        excelStatus()->setText(QStringLiteral("RADI"));
+        QFile::remove(m_record);
+        QDir(ProgramFolder::tempFolder()).removeRecursively();
+        prompter().reset();
+    }
+
+    void cleanupTestCase()
+    {
+        delete m_pleaseWait;
+        m_export.reset();
+        m_program.reset();
+    }
+
+    void columnLetters_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("letters");
+        QTest::newRow("1") << 1 << "A";
+        QTest::newRow("26") << 26 << "Z";
+        QTest::newRow("27") << 27 << "AA";
+        QTest::newRow("32") << 32 << "AF";
+    }
+
+    void columnLetters()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, letters);
+        QCOMPARE(WorkbookWriter::columnLetters(column), letters);
+    }
+
+    // Grid row i is sheet row i, every cell a text value; empty rows stay empty in the sheet.
+    void exportOpensTheWorkbook()
+    {
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        QList<int> values;
+        QList<bool> frameShown;
+        QObject::connect(m_bar, &QProgressBar::valueChanged, m_bar, [&](int v) {
+            values << v;
+            frameShown << m_pleaseWait->isVisible();
+        });
+        m_export->exportReport(grid, m_pleaseWait);
+        QObject::disconnect(m_bar, &QProgressBar::valueChanged, m_bar, nullptr);
+
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Export Data into Microsoft Excel file?")});
+        QCOMPARE(prompter().last().buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(prompter().last().icon, Prompter::Icon::None);
+        QCOMPARE(m_bar->maximum(), grid.ListCount + 1);
+        QCOMPARE(values, (QList<int>{1, 3, 4}));
+        QVERIFY(!frameShown.contains(false));
+        QVERIFY(!m_pleaseWait->isVisible());
+
+        QTRY_VERIFY(!openedWith().isEmpty());
+        const QStringList args = openedWith();
+        QCOMPARE(args.size(), 1);
+        const QString workbook = args.first();
+        QCOMPARE(workbook, m_export->lastWorkbook());
+        QVERIFY(workbook.endsWith(QLatin1String(".xlsx")));
+        QCOMPARE(QFileInfo(workbook).absolutePath(), ProgramFolder::tempFolder());
+        // The library's working files are gone; only the workbook stays for the user.
+        QCOMPARE(QDir(ProgramFolder::tempFolder()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+                 QStringList{QFileInfo(workbook).fileName()});
+        namespace fs = std::filesystem;
+        QCOMPARE(fs::status(workbook.toStdString()).permissions(),
+                 fs::perms::owner_read | fs::perms::owner_write);
+
+        const Sheet sheet = readSheet(workbook);
+        QCOMPARE(sheet.rows, (QList<int>{1, 3, 4}));
+        QVERIFY(!sheet.formulas);
+        QCOMPARE(sheet.cells.size(), ReportCells.size());
+        for (auto it = ReportCells.cbegin(); it != ReportCells.cend(); ++it) {
+            QCOMPARE(sheet.cells.value(it.key()).text, it.value());
+            const QString type = sheet.cells.value(it.key()).type;
+            QVERIFY2(type == QLatin1String("inlineStr") || type == QLatin1String("s"), qPrintable(it.key()));
+        }
+    }
+
+    void answeringNoExportsNothing()
+    {
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        prompter().answer(Prompter::Answer::No);
+        m_export->exportReport(grid, m_pleaseWait);
+        QCOMPARE(prompter().messages.size(), 1);
+        QVERIFY(!m_pleaseWait->isVisible());
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(m_record));
+        QVERIFY(QDir(ProgramFolder::tempFolder()).entryList({QStringLiteral("*.xlsx")}).isEmpty());
+    }
+
+    void noSpreadsheetApplication()
+    {
+        excelStatus()->setText(QStringLiteral("NERADI"));
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        m_export->exportReport(grid, m_pleaseWait);
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel")});
+        QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
+        QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
+
+        prompter().reset();
+        grid.exporttoexcel();
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+        QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(m_record));
+    }
+
+    void rowLimit_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("exported");
+        QTest::newRow("65500") << 65500 << true;
+        QTest::newRow("65501") << 65501 << false;
+    }
+
+    void rowLimit()
+    {
+        QFETCH(int, rows);
+        QFETCH(bool, exported);
+        List grid;
+        grid.AddMoreThanOneRow(rows - 1);
+        grid.ChangeItem(rows, 1, QStringLiteral("last"));
+        grid.setExportHooks(m_export.get());
+        m_export->exportReport(grid, m_pleaseWait);
+        QVERIFY(!m_pleaseWait->isVisible());
+        if (exported) {
+            QCOMPARE(prompter().messages.size(), 1);
+            QTRY_VERIFY(!openedWith().isEmpty());
+            QCOMPARE(readSheet(openedWith().first()).cells.value(QStringLiteral("A65500")).text,
+                     QStringLiteral("last"));
+        } else {
+            QCOMPARE(prompter().texts(),
+                     (QStringList{
+                         QStringLiteral("Export Data into Microsoft Excel file?"),
+                         QStringLiteral(" This report is larger than what Microsoft Excel can receive...use "
+                                        "the built-in Vok spreadsheet to backup large spreadsheets.")}));
+            QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
+            QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
+            QTest::qWait(200);
+            QVERIFY(!QFile::exists(m_record));
+        }
+    }
+
+    // A workbook that cannot be written is said so, and nothing is opened.
+    void unwritableTemporaryFolder()
+    {
+        QDir(ProgramFolder::tempFolder()).removeRecursively();
+        QFile blocker(ProgramFolder::tempFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        QFile::remove(ProgramFolder::tempFolder());
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+        QTest::qWait(200);
+        QVERIFY(!QFile::exists(m_record));
+    }
+
+    // Without an opener nobody would see the workbook: it is said so, and the file goes.
+    void noOpener()
+    {
+        const QByteArray path = qgetenv("PATH");
+        QTemporaryDir empty;
+        qputenv("PATH", empty.path().toUtf8());
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        qputenv("PATH", path);
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+        QVERIFY(QDir(ProgramFolder::tempFolder())
+                    .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
+                    .isEmpty());
+    }
+
+    void importReadsTheExport()
+    {
+        List source;
+        makeReport(source);
+        source.setExportHooks(m_export.get());
+        source.exporttoexcel();
+        QTRY_VERIFY(!openedWith().isEmpty());
+
+        List grid;
+        makeReport(grid);
+        grid.ClearEntireList();
+        for (int c = 2; c <= 6; ++c)
+            grid.AddColumn(0, 60);
+        grid.AddMoreThanOneRow(4);
+        grid.ChangeItem(2, 2, QStringLiteral("kept"));
+        grid.ClearUndoRedo();
+        grid.setExportHooks(m_export.get());
+        grid.importexcel(openedWith().first(), 4);
+        for (int r = 1; r <= 4; ++r)
+            for (int c = 1; c <= 6; ++c) {
+                const QString ref = WorkbookWriter::columnLetters(c) + QString::number(r);
+                QCOMPARE(grid.GetItem(r, c),
+                         r == 2 && c == 2 ? QStringLiteral("kept") : ReportCells.value(ref));
+            }
+        QCOMPARE(grid.UndoLogCount(), 0);
+    }
+
+    // A workbook of another program: shared strings, numbers, truth values, a second sheet.
+    void importReadsAnotherWorkbook()
+    {
+        QTemporaryDir dir;
+        const QByteArray path = QFile::encodeName(dir.filePath(QStringLiteral("other.xlsx")));
+        lxw_workbook *workbook = workbook_new(path.constData());
+        lxw_worksheet *first = workbook_add_worksheet(workbook, "Data");
+        lxw_worksheet *second = workbook_add_worksheet(workbook, "Other");
+        worksheet_write_string(first, 0, 0, "Rent", nullptr);
+        worksheet_write_number(first, 0, 1, 700.25, nullptr);
+        worksheet_write_boolean(first, 1, 2, 1, nullptr);
+        worksheet_write_string(first, 1, 31, "AF cell", nullptr);
+        worksheet_write_string(first, 1, 32, "AG cell", nullptr);
+        worksheet_write_string(first, 3, 0, "row 4", nullptr);
+        worksheet_write_string(second, 0, 0, "not this sheet", nullptr);
+        QCOMPARE(workbook_close(workbook), LXW_NO_ERROR);
+
+        List grid;
+        for (int c = 2; c <= 33; ++c)
+            grid.AddColumn(0, 40);
+        grid.AddMoreThanOneRow(5);
+        grid.setExportHooks(m_export.get());
+        grid.importexcel(QFile::decodeName(path), 3);
+        QCOMPARE(grid.GetItem(1, 1), QStringLiteral("Rent"));
+        QCOMPARE(grid.GetItem(1, 2), QStringLiteral("700.25"));
+        QCOMPARE(grid.GetItem(2, 3), QStringLiteral("TRUE"));
+        QCOMPARE(grid.cellAt(2, 32).Text, QStringLiteral("AF cell"));
+        QCOMPARE(grid.cellAt(2, 33).Text, QString());
+        // Row 4 is beyond the rows asked for.
+        QCOMPARE(grid.GetItem(4, 1), QString());
+    }
+
+    void importPassesOverWhatIsNoWorkbook_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << QByteArray("not a workbook");
+        QTest::newRow("empty") << QByteArray();
+    }
+
+    void importPassesOverWhatIsNoWorkbook()
+    {
+        QFETCH(QByteArray, bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bad.xlsx"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        List grid;
+        grid.ChangeItem(1, 1, QStringLiteral("kept"));
+        grid.setExportHooks(m_export.get());
+        grid.importexcel(path, 10);
+        grid.importexcel(dir.filePath(QStringLiteral("missing.xlsx")), 10);
+        QCOMPARE(grid.GetItem(1, 1), QStringLiteral("kept"));
+        QVERIFY(prompter().messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestSpreadsheetExport)
+#include "test_spreadsheet_export.moc"

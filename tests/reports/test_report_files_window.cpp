@@ -1,0 +1,232 @@
+#include "grid/List.h"
+#include "grid/ui/ListControl.h"
+#include "output/ReportFile.h"
+#include "output/ReportScramble.h"
+#include "reports/ui/frmReports.h"
+#include "shell/ProgramFolder.h"
+#include "shell/SpreadsheetProbe.h"
+#include "shell/ui/IconLabel.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/frmSettings.h"
+#include "support/DataGridFixture.h"
+#include "support/RecordsProgram.h"
+#include "support/WindowControls.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QProcess>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using Icon = Prompter::Icon;
+using Answer = Prompter::Answer;
+using windowcontrols::click;
+
+namespace {
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArray("<unreadable>");
+    return f.readAll();
+}
+
+QByteArray plainOf(const QString &path)
+{
+    QByteArray bytes = readAll(path);
+    ReportScramble::apply(bytes);
+    return bytes;
+}
+} // namespace
+
+// The reports window's Save, Open and Excel links on the report files and the workbook.
+class TestReportFilesWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<RecordsProgram> m_program;
+    frmReports *m_reports = nullptr;
+    QTemporaryDir m_bin;
+
+    RecordingPrompter &prompter() { return m_program->prompter; }
+    QString reportPath(const QString &name) { return ReportFile::folder() + name; }
+    QString opened()
+    {
+        QFile f(m_bin.filePath(QStringLiteral("opened.txt")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()).trimmed() : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SpreadsheetProbe::setCheck([] { return true; });
+        const QString opener = m_bin.filePath(QStringLiteral("xdg-open"));
+        QFile script(opener);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        const QByteArray record = m_bin.filePath(QStringLiteral("opened.txt")).toUtf8();
+        script.write("#!/bin/sh\nprintf '%s\\n' \"$1\" > \"" + record + ".part\"\nmv \"" + record +
+                     ".part\" \"" + record + "\"\n");
+        script.close();
+        QFile::setPermissions(opener,
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
+    }
+
+    void init()
+    {
+        QFile::remove(m_bin.filePath(QStringLiteral("opened.txt")));
+        m_program = std::make_unique<RecordsProgram>();
+        List &grid = m_program->dataGrid();
+        grid.AddMoreThanOneRow(3);
+        grid.ChangeItem(1, 3, QStringLiteral("Salary"));
+        grid.ChangeItem(1, 5, QStringLiteral("300"));
+        grid.ChangeItem(1, 6, QStringLiteral("Food"));
+        grid.ChangeItem(1, 8, QStringLiteral("100"));
+        datagrid::setTotals(grid, QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("100"));
+        datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|pay"));
+        datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Food||100|200|"));
+        m_program->save();
+        m_program->clock.set(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
+        m_reports = m_program->app().reports();
+        m_reports->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_reports));
+    }
+
+    void cleanup() { m_program.reset(); }
+
+    void balanceReportSavedAndOpened()
+    {
+        click(m_reports, "lblbalancereport");
+        const QString path = reportPath(QStringLiteral("March.pvbr"));
+        prompter().answerFile(path);
+        click(m_reports, "lblSaveBalanceReport");
+        QVERIFY(prompter().messages.isEmpty());
+        QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Save Balance Report "));
+        QCOMPARE(plainOf(path), QByteArray("3/5/2026\r\n300\r\n100\r\n200\r\n"));
+
+        // Later, with other totals: the panel shows the saved report, its date included.
+        datagrid::setTotals(m_program->dataGrid(), QStringLiteral("1"), QStringLiteral("2"),
+                            QStringLiteral("1"));
+        m_program->clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
+        click(m_reports, "lblCancelBalanceReport");
+        click(m_reports, "lblbalancereport");
+        QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("4/1/2026"));
+        prompter().answerFile(path);
+        click(m_reports, "lblOpenFile");
+        QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Open Balance Report "));
+        QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("3/5/2026"));
+        QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("300"));
+        QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("100"));
+        QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("200"));
+
+        // A short file changes none of the four.
+        QByteArray shortFile("1/1/2020\r\n5\r\n");
+        ReportScramble::apply(shortFile);
+        QFile f(reportPath(QStringLiteral("short.pvbr")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(shortFile);
+        f.close();
+        prompter().answerFile(f.fileName());
+        click(m_reports, "lblOpenFile");
+        QCOMPARE(prompter().last().text, QStringLiteral("Input past end of file"));
+        QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("3/5/2026"));
+        QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("300"));
+    }
+
+    // Saved under the kind of the report shown; opened under whatever kind the list view shows.
+    void listReportSavedAndOpened()
+    {
+        click(m_reports, "lblIncomeReport");
+        const QByteArray ranking = m_reports->List1->plainForm();
+        const QString path = reportPath(QStringLiteral("Income March.pvir"));
+        prompter().answerFile(path);
+        click(m_reports, "lblSaveTransactionReport");
+        QVERIFY(prompter().messages.isEmpty());
+        QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Save Income Report "));
+        QCOMPARE(plainOf(path), ranking);
+
+        click(m_reports, "lblCloseTransactionReport");
+        click(m_reports, "lbltransactions");
+        QVERIFY(m_reports->imgDeleteTransaction->isVisible());
+        prompter().answerFile(path);
+        click(m_reports, "lblOpenTransactionFile");
+        QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Open Transaction Report "));
+        QVERIFY(prompter().messages.isEmpty());
+        QCOMPARE(m_reports->List1->plainForm(), ranking);
+        QCOMPARE(m_reports->List1->iSelected, 1);
+        QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+        QVERIFY(m_reports->imgDeleteTransaction->isHidden());
+        QVERIFY(m_reports->List1View->isVisible());
+        QCOMPARE(plainOf(path), ranking);
+    }
+
+    void refusedReportChangesNothing()
+    {
+        click(m_reports, "lbltransactionsfirstlast");
+        const QByteArray shown = m_reports->List1->plainForm();
+        QByteArray bad("#@#\r\n\r\n" + shown);
+        ReportScramble::apply(bad);
+        QFile f(reportPath(QStringLiteral("protected.pvtr")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bad);
+        f.close();
+        prompter().answerFile(f.fileName());
+        click(m_reports, "lblOpenTransactionFile");
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Invalid File Format!")});
+        QCOMPARE(m_reports->List1->plainForm(), shown);
+        QVERIFY(m_reports->List1View->isVisible());
+        QVERIFY(!m_program->app().ended());
+    }
+
+    void invalidDataFileEndsTheOpen()
+    {
+        click(m_reports, "lbltransactionsfirstlast");
+        const QString path = reportPath(QStringLiteral("t.pvtr"));
+        prompter().answerFile(path);
+        click(m_reports, "lblSaveTransactionReport");
+        const QByteArray saved = readAll(path);
+        m_program->dataGrid().ChangeItem(3, 1, QStringLiteral("Total Income: "));
+        m_program->save();
+        prompter().answerFile(path);
+        click(m_reports, "lblOpenTransactionFile");
+        QVERIFY(m_program->app().ended());
+        QVERIFY(prompter().last().text.startsWith(QStringLiteral("Invalid File Format!")));
+        QCOMPARE(readAll(path), saved);
+    }
+
+    void excelExport()
+    {
+        click(m_reports, "lbltransactionsfirstlast");
+        QList<bool> frameShown;
+        connect(m_reports->ProgressBar1, &QProgressBar::valueChanged, this,
+                [&](int) { frameShown << m_reports->PleaseWait->isVisible(); });
+        click(m_reports, "LabelExcel");
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Export Data into Microsoft Excel file?")});
+        QCOMPARE(m_reports->ProgressBar1->maximum(), m_reports->List1->ListCount + 1);
+        QVERIFY(!frameShown.isEmpty() && !frameShown.contains(false));
+        QVERIFY(m_reports->PleaseWait->isHidden());
+        QCOMPARE(m_reports->PleaseWait->title(),
+                 QStringLiteral("Please wait...Penvara is exporting data into Microsoft Excel file:"));
+        QTRY_VERIFY(!opened().isEmpty());
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-p"), opened(), QStringLiteral("xl/worksheets/sheet1.xml")});
+        QVERIFY(unzip.waitForFinished(30000));
+        const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+        QVERIFY(
+            sheet.contains(QStringLiteral("<t>") + m_reports->List1->GetItem(1, 2) + QStringLiteral("</t>")));
+
+        QFile::remove(m_bin.filePath(QStringLiteral("opened.txt")));
+        prompter().reset();
+        m_program->app().settings()->lblEXCELSTATUS->setText(QStringLiteral("NERADI"));
+        click(m_reports, "LabelExcel");
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel")});
+        QVERIFY(m_reports->PleaseWait->isHidden());
+    }
+};
+
+QTEST_MAIN(TestReportFilesWindow)
+#include "test_report_files_window.moc"
