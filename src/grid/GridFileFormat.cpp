@@ -220,7 +220,8 @@ std::optional<GridFileFormat::CellLine> GridFileFormat::parseCellLine(QByteArray
     return cell;
 }
 
-void GridFileFormat::appendNumber(QByteArray &out, qint64 value)
+namespace {
+char *writeNumber(char *out, qint64 value)
 {
     char buffer[24];
     char *end = buffer + sizeof(buffer);
@@ -231,7 +232,15 @@ void GridFileFormat::appendNumber(QByteArray &out, qint64 value)
         magnitude /= 10;
     } while (magnitude);
     if (value < 0) *--p = '-';
-    out.append(p, end - p);
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
+}
+} // namespace
+
+void GridFileFormat::appendNumber(QByteArray &out, qint64 value)
+{
+    char buffer[24];
+    out.append(buffer, writeNumber(buffer, value) - buffer);
 }
 
 void GridFileFormat::endLine(QByteArray &out)
@@ -286,23 +295,6 @@ qsizetype GridFileFormat::cellLineRoom(const CellRecord &cell)
     // A UTF-16 unit takes at most three bytes; the fields and separators at most 40.
     return cell.Text.size() * 3 + 40;
 }
-
-namespace {
-char *writeNumber(char *out, qint64 value)
-{
-    char buffer[24];
-    char *end = buffer + sizeof(buffer);
-    char *p = end;
-    quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
-    do {
-        *--p = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude);
-    if (value < 0) *--p = '-';
-    std::memcpy(out, p, size_t(end - p));
-    return out + (end - p);
-}
-} // namespace
 
 char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int column, qint32 row)
 {

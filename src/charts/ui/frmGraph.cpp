@@ -286,14 +286,8 @@ void frmGraph::build(ChartBuilder::Kind kind)
 void frmGraph::ChartName_Click()
 {
     ChartName->setEnabled(false);
-    for (ChartBuilder::Kind k :
-         {ChartBuilder::Kind::Income, ChartBuilder::Kind::Expense, ChartBuilder::Kind::IncomeTransactions,
-          ChartBuilder::Kind::ExpenseTransactions}) {
-        if (ChartName->currentText() == ChartBuilder::spec(k).name) {
-            build(k);
-            break;
-        }
-    }
+    if (const std::optional<ChartBuilder::Kind> kind = ChartBuilder::kindOf(ChartName->currentText()))
+        build(*kind);
     ChartName->setEnabled(true);
 }
 

@@ -24,15 +24,6 @@ const QColor Green(0, 128, 0);
 const QColor Blue(0, 0, 255);
 const QColor DarkGreen(0, 64, 0);
 
-QLabel *makeLabel(const char *name, const QString &caption, QWidget *parent, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
 void setTextColor(QWidget *w, const QColor &color, QPalette::ColorRole role = QPalette::WindowText)
 {
     QPalette p = w->palette();
@@ -41,15 +32,29 @@ void setTextColor(QWidget *w, const QColor &color, QPalette::ColorRole role = QP
 }
 } // namespace
 
+QLabel *FontPanel::makeLabel(const char *name, const QString &caption, QWidget *parent, const QRect &place)
+{
+    auto *label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setTextFormat(Qt::PlainText);
+    label->setGeometry(place);
+    return label;
+}
+
+void FontPanel::dressPanel(QFrame &panel, const QString &name)
+{
+    panel.setObjectName(name);
+    panel.setGeometry(twips::rect(2640, 360, 4335, 4455));
+    panel.setAutoFillBackground(true);
+    QPalette back = panel.palette();
+    back.setColor(QPalette::Window, QColor(0, 255, 255));
+    panel.setPalette(back);
+    panel.setMouseTracking(true);
+}
+
 FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(dataGrid)
 {
-    setObjectName(QStringLiteral("languageframe"));
-    setGeometry(twips::rect(2640, 360, 4335, 4455));
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(0, 255, 255));
-    setPalette(back);
-    setMouseTracking(true);
+    dressPanel(*this, QStringLiteral("languageframe"));
 
     // Bottom first: the controls are made in the reverse of their stacking order.
     Image1 = makeLabel("Image1", QString(), this, twips::rect(0, 0, 4470, 4620));

@@ -59,6 +59,11 @@ public:
     void cmbFontSize_Change();
     void SetLanguage_Click();
 
+    // What the setup window's two panels share: a plain-text label, and the panel's own name,
+    // place over the window, cyan ground and hover tracking.
+    static QLabel *makeLabel(const char *name, const QString &caption, QWidget *parent, const QRect &place);
+    static void dressPanel(QFrame &panel, const QString &name);
+
 signals:
     void applyUserFont();
     void closeRequested();

@@ -16,15 +16,6 @@
 namespace {
 constexpr double LayoutFontSize = 8;
 
-QLabel *makeLabel(const char *name, const QString &caption, QWidget *parent, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
-
 LinkLabel *makeLink(const QString &name, const QString &caption, const QColor &color, QWidget *parent,
                     const QRect &place)
 {
@@ -39,21 +30,15 @@ LinkLabel *makeLink(const QString &name, const QString &caption, const QColor &c
 
 KeyboardPanel::KeyboardPanel(FontPanel &fonts, QWidget *parent) : QFrame(parent), m_fonts(fonts)
 {
-    setObjectName(QStringLiteral("frmkeyboard"));
-    setGeometry(twips::rect(2640, 360, 4335, 4455));
-    setAutoFillBackground(true);
-    QPalette back = palette();
-    back.setColor(QPalette::Window, QColor(0, 255, 255));
-    setPalette(back);
-    setMouseTracking(true);
+    FontPanel::dressPanel(*this, QStringLiteral("frmkeyboard"));
 
     // Bottom first: the controls are made in the reverse of their stacking order.
-    Image9 = makeLabel("Image9", QString(), this, twips::rect(0, 0, 4470, 4620));
-    Image8 = makeLabel("Image8", QString(), this, twips::rect(2640, 3600, 1440, 660));
+    Image9 = FontPanel::makeLabel("Image9", QString(), this, twips::rect(0, 0, 4470, 4620));
+    Image8 = FontPanel::makeLabel("Image8", QString(), this, twips::rect(2640, 3600, 1440, 660));
     Image8->setFrameShape(QFrame::Panel);
     Image8->setFrameShadow(QFrame::Raised);
-    lblSELKEYSAMPLE = makeLabel("lblSELKEYSAMPLE", QStringLiteral("SELECT KEYBOARD LAYOUT"), this,
-                                twips::rect(600, 120, 3015, 255));
+    lblSELKEYSAMPLE = FontPanel::makeLabel("lblSELKEYSAMPLE", QStringLiteral("SELECT KEYBOARD LAYOUT"), this,
+                                           twips::rect(600, 120, 3015, 255));
     lblSELKEYSAMPLE->setAlignment(Qt::AlignCenter);
     clsekeyboard = makeLink(QStringLiteral("clsekeyboard"), QStringLiteral("Close"), QColor(255, 0, 0), this,
                             twips::rect(3480, 3840, 495, 255));
@@ -64,7 +49,7 @@ KeyboardPanel::KeyboardPanel(FontPanel &fonts, QWidget *parent) : QFrame(parent)
     for (LinkLabel *l : {clsekeyboard, setkeyboard})
         l->setAlignment(Qt::AlignCenter);
     imgselectedkeyboard =
-        makeLabel("imgselectedkeyboard", QString(), this, twips::rect(120, 480, 4005, 1320));
+        FontPanel::makeLabel("imgselectedkeyboard", QString(), this, twips::rect(120, 480, 4005, 1320));
     imgselectedkeyboard->setAlignment(Qt::AlignCenter);
 
     const QList<KeyboardLayouts::Layout> &layouts = KeyboardLayouts::all();
@@ -73,7 +58,7 @@ KeyboardPanel::KeyboardPanel(FontPanel &fonts, QWidget *parent) : QFrame(parent)
     LinkLabel **links[] = {&English1, &Russian1, &Russian2};
     const int tops[] = {1920, 2280, 2640};
     for (int i = 0; i < 3; ++i) {
-        QLabel *p = makeLabel(pictureNames[i], QString(), this, QRect());
+        QLabel *p = FontPanel::makeLabel(pictureNames[i], QString(), this, QRect());
         p->setPixmap(KeyboardPicture::draw(layouts.at(i).family));
         p->hide();
         *pictures[i] = p;

@@ -435,22 +435,22 @@ void frmPrintTransactionOptions::SetIncomeExpenseLandscapeLayout()
     frmPrintIncomeExpenseReport::instance().setLandscapeLayout();
 }
 
-void frmPrintTransactionOptions::FillIncomeExpensePage()
+void frmPrintTransactionOptions::fillPage(ReportPageLayout &page)
 {
-    frmPrintIncomeExpenseReport::instance().fillPage(m_report, CurrentnlyPrinting->text().toLongLong(),
-                                                     lblOrientation->text(), CurrentnlyPrinting->text(),
-                                                     cmbToPage->currentText());
+    page.fillPage(m_report, CurrentnlyPrinting->text().toLongLong(), lblOrientation->text(),
+                  CurrentnlyPrinting->text(), cmbToPage->currentText());
     setStatus(QStringLiteral("Printing page:"));
     CurrentnlyPrinting->setVisible(true);
 }
 
+void frmPrintTransactionOptions::FillIncomeExpensePage()
+{
+    fillPage(frmPrintIncomeExpenseReport::instance());
+}
+
 void frmPrintTransactionOptions::punipodatke_Click()
 {
-    frmPrintTransactionReport::instance().fillPage(m_report, CurrentnlyPrinting->text().toLongLong(),
-                                                   lblOrientation->text(), CurrentnlyPrinting->text(),
-                                                   cmbToPage->currentText());
-    setStatus(QStringLiteral("Printing page:"));
-    CurrentnlyPrinting->setVisible(true);
+    fillPage(frmPrintTransactionReport::instance());
 }
 
 bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last, bool landscape)

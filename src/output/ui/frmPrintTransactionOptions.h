@@ -85,6 +85,8 @@ private:
     bool checkPageRange();
     bool isTransactionReport() const;
     ReportPageLayout &currentLayout() const;
+    // One page of `page` filled for the page number being printed, and the status to match.
+    void fillPage(ReportPageLayout &page);
     // Dresses the layout window of the report kind: the titles and the orientation's geometry.
     void dressLayout(bool landscape);
     // Prints pages `first` to `last` as one document; false when the printer failed.
