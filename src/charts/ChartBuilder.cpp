@@ -3,6 +3,7 @@
 #include "charts/ChartModel.h"
 #include "grid/List.h"
 #include "records/AmountText.h"
+#include "reports/ReportAmount.h"
 
 #include <QLocale>
 
@@ -46,7 +47,7 @@ ChartBuilder::Result ChartBuilder::build(const List &report, Kind kind, const QD
     // A named column whose value is no number would draw nonsense: the chart shown stays.
     for (int n = 1; n <= NamedColumns; ++n) {
         const QString value = report.GetItem(n, s.valueColumn);
-        if (!value.isEmpty() && !AmountText::isNumber(value)) return Result::NotANumber;
+        if (!value.isEmpty() && !ReportAmount::read(value)) return Result::NotANumber;
     }
     for (int n = 1; n <= NamedColumns; ++n) {
         const QString value = report.GetItem(n, s.valueColumn);
@@ -67,7 +68,7 @@ double ChartBuilder::othersSum(const List &report, int valueColumn)
     double sum = 0.0;
     const qint32 count = report.ListCount;
     for (qint32 r = NamedColumns + 1; r <= count; ++r)
-        if (const auto v = AmountText::toDouble(report.GetItem(r, valueColumn))) sum += *v;
+        if (const auto v = ReportAmount::read(report.GetItem(r, valueColumn))) sum += *v;
     const double whole = std::nearbyint(sum);
     return whole == 0.0 ? 0.0 : whole;
 }

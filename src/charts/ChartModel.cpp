@@ -1,6 +1,6 @@
 #include "charts/ChartModel.h"
 
-#include "records/AmountText.h"
+#include "reports/ReportAmount.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,8 @@ void ChartModel::setColumnLabel(int column, const QString &text)
 
 std::optional<double> ChartModel::value(int column) const
 {
-    return AmountText::toDouble(data(column));
+    // Read as the report it came from ranked it.
+    return ReportAmount::read(data(column));
 }
 
 void ChartModel::toDefaults()
