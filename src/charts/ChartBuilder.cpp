@@ -5,8 +5,6 @@
 #include "records/AmountText.h"
 #include "reports/ReportAmount.h"
 
-#include <QLocale>
-
 #include <array>
 #include <cmath>
 
@@ -81,11 +79,7 @@ QString ChartBuilder::othersLabel(double sum)
 
 QString ChartBuilder::rowLabel(Kind kind, const QDateTime &now)
 {
-    // The time as the user's locale writes it, with seconds; the zone name says nothing here.
-    QString timeFormat = QLocale::system().timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    const QString time = QLocale::system().toString(now.time(), timeFormat.trimmed());
-    return spec(kind).rowLabelText + AmountText::fromDate(now.date()) + QLatin1Char(' ') + time;
+    return spec(kind).rowLabelText + AmountText::fromMoment(now);
 }
 
 QString ChartBuilder::notANumberText()

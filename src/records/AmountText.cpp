@@ -57,6 +57,14 @@ QDate AmountText::toDate(const QString &text)
     return QLocale::system().toDate(text, datePattern());
 }
 
+QString AmountText::fromMoment(const QDateTime &moment)
+{
+    QString timeFormat = QLocale::system().timeFormat(QLocale::LongFormat);
+    timeFormat.remove(QLatin1Char('t'));
+    return fromDate(moment.date()) + QLatin1Char(' ') +
+           QLocale::system().toString(moment.time(), timeFormat.trimmed());
+}
+
 QString AmountText::singleLine(const QString &text)
 {
     QString line = text;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -26,6 +27,9 @@ public:
     static QString datePattern();
     static QString fromDate(const QDate &date);
     static QDate toDate(const QString &text);
+    // A date and the time as the user's long time format writes it, with seconds and without
+    // the zone name that the long format adds: the moment a printout or a chart was made.
+    static QString fromMoment(const QDateTime &moment);
 
     // Names and notes are single-line: line breaks are dropped before they are stored.
     static QString singleLine(const QString &text);

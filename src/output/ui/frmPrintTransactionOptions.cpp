@@ -19,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -90,12 +89,7 @@ std::optional<qint16> to16(const QString &text, QString *failure)
 
 QString printedOn()
 {
-    const QDateTime now = Clock::instance().now();
-    // The user's long time without the zone name that Qt's long format adds.
-    QString timeFormat = QLocale().timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return AmountText::fromDate(now.date()) + QLatin1Char(' ') +
-           QLocale().toString(now.time(), timeFormat.trimmed());
+    return AmountText::fromMoment(Clock::instance().now());
 }
 } // namespace
 
