@@ -197,9 +197,19 @@ void TestReportsWindow::transactionReports()
     QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
     QVERIFY(m_reports->List1View->isVisible());
     QVERIFY(menuHidden());
-    for (const char *link :
-         {"lblOpenTransactionFile", "lblSaveTransactionReport", "LabelExcel", "lblPrinttransactionsreport"})
-        QVERIFY(windowcontrols::child<QLabel>(m_reports, link)->isVisible());
+    for (const char *link : {"lblOpenTransactionFile", "lblSaveTransactionReport", "LabelExcel",
+                             "lblPrinttransactionsreport", "lblCloseTransactionReport"}) {
+        auto *label = windowcontrols::child<QLabel>(m_reports, link);
+        QVERIFY(label->isVisible());
+        // Nothing, the Online icon included, lies over a link: the user sees and clicks it.
+        QCOMPARE(m_reports->childAt(label->geometry().center()), label);
+        // and reads it on the plain background, not on the Online icon's picture.
+        const QImage withIcon = m_reports->grab(label->geometry()).toImage();
+        m_reports->strip()->ImageOnline->hide();
+        const QImage withoutIcon = m_reports->grab(label->geometry()).toImage();
+        m_reports->strip()->ImageOnline->show();
+        QVERIFY2(withIcon == withoutIcon, link);
+    }
     QCOMPARE(m_reports->imgDeleteTransaction->isVisible(), deleteIcon);
     QCOMPARE(m_reports->size(), QSize(twips::px(8895), twips::px(5880)));
     QCOMPARE(m_reports->List1View->size(),

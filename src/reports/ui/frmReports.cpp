@@ -32,6 +32,8 @@ constexpr const char *Blue = "#0000ff";
 constexpr const char *Red = "#ff0000";
 constexpr const char *Green = "#008000";
 constexpr const char *Cyan = "#00ffff";
+// The background picture's colour at the top right, where the list view's links stand.
+constexpr const char *LinkGround = "#7decf1";
 
 // One build at a time: a click that arrives while a report is built is passed over.
 class BuildScope
@@ -248,6 +250,11 @@ void frmReports::buildListView()
             makeLink(this, l.name, QString::fromLatin1(l.caption), close,
                      twips::rect(l.left, 240, l.width, 255), l.color, QString::fromLatin1(l.toolTip));
         link->setAlignment(Qt::AlignCenter);
+        // Print and X stand where the Online icon's picture reaches: they hide it behind the
+        // window's own background colour there, so that their dark captions stay readable.
+        if (link->geometry().intersects(strip()->ImageOnline->geometry()))
+            link->setStyleSheet(QStringLiteral("color: %1; background-color: %2;")
+                                    .arg(QLatin1String(l.color), QLatin1String(LinkGround)));
         link->hide();
         connect(link, &LinkLabel::clicked, this, l.click);
         registerLink(link);
