@@ -113,6 +113,9 @@ void TestFontPanels::openFontPanel()
 {
     click("sellanguage");
     QVERIFY(keyboard()->isVisible());
+    // Its caption is read whole in the screen font.
+    const LinkLabel *link = keyboard()->Languagesupport;
+    QVERIFY2(link->width() >= link->sizeHint().width(), qPrintable(link->text()));
     click("Languagesupport");
     QVERIFY(fonts()->isVisible());
     QVERIFY(!keyboard()->isVisible());
