@@ -119,6 +119,8 @@ void TestFontPanels::openFontPanel()
     click("Languagesupport");
     QVERIFY(fonts()->isVisible());
     QVERIFY(!keyboard()->isVisible());
+    const QLabel *caption = fonts()->Label7;
+    QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(caption->text()));
 }
 
 void TestFontPanels::chooseFont(const QString &family)

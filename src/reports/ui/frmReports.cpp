@@ -12,6 +12,7 @@
 #include "reports/ReportLoad.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
@@ -67,17 +68,6 @@ void fitTitle(QLabel *title)
     if (need <= title->width()) return;
     const QRect r = title->geometry();
     title->setGeometry(r.center().x() - need / 2, r.y(), need, r.height());
-}
-
-// A caption whose place is fixed by its neighbours takes a smaller font where the screen font
-// is wider than the design's, so that it is read whole.
-void fitCaption(QLabel *caption)
-{
-    QFont f = caption->font();
-    while (caption->sizeHint().width() > caption->width() && f.pointSizeF() > 6) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-        caption->setFont(f);
-    }
 }
 
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
@@ -270,15 +260,15 @@ void frmReports::buildBalancePanel()
                            twips::rect(1200, 120, 1575, 255));
     title->setAlignment(Qt::AlignCenter);
     fitTitle(title);
-    fitCaption(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
-                        twips::rect(120, 1680, 975, 255)));
+    captionfit::shrinkToFit(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
+                                     twips::rect(120, 1680, 975, 255)));
     lblBalanceDate = makeText(BALANCEREPORT, "lblBalanceDate", QString(), twips::rect(1320, 1635, 2175, 255));
     auto *captions =
         makeText(BALANCEREPORT, "Label3",
                  QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
                  twips::rect(120, 2400, 1335, 1815));
     captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fitCaption(captions);
+    captionfit::shrinkToFit(captions);
     lblBalanceIncome =
         makeText(BALANCEREPORT, "lblBalanceIncome", QString(), twips::rect(1320, 2400, 2295, 255));
     lblBalanceExpense =
