@@ -268,6 +268,8 @@ void List::ClearEntireList()
 
 void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells)
 {
+    // The editors show cells of the table being replaced, in its column places.
+    endEdit();
     ClearEntireList();
     const size_t count = std::min(columns.size(), size_t(MaxColumns));
     for (size_t i = 0; i < count; ++i) {

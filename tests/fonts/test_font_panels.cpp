@@ -113,9 +113,14 @@ void TestFontPanels::openFontPanel()
 {
     click("sellanguage");
     QVERIFY(keyboard()->isVisible());
+    // Its caption is read whole in the screen font.
+    const LinkLabel *link = keyboard()->Languagesupport;
+    QVERIFY2(link->width() >= link->sizeHint().width(), qPrintable(link->text()));
     click("Languagesupport");
     QVERIFY(fonts()->isVisible());
     QVERIFY(!keyboard()->isVisible());
+    const QLabel *caption = fonts()->Label7;
+    QVERIFY2(caption->width() >= caption->sizeHint().width(), qPrintable(caption->text()));
 }
 
 void TestFontPanels::chooseFont(const QString &family)

@@ -2,6 +2,7 @@
 #include "charts/ui/frmGraph.h"
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "grid/ui/lblTxt.h"
 #include "output/ui/frmPrintTransactionOptions.h"
 #include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
@@ -60,6 +61,7 @@ private slots:
     void transactionReports();
     void rankings_data();
     void rankings();
+    void rebuildLeavesNoStaleEditor();
     void chartBuildersLeaveTheWindowAlone();
     void picker();
     void datePanel();
@@ -197,9 +199,19 @@ void TestReportsWindow::transactionReports()
     QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
     QVERIFY(m_reports->List1View->isVisible());
     QVERIFY(menuHidden());
-    for (const char *link :
-         {"lblOpenTransactionFile", "lblSaveTransactionReport", "LabelExcel", "lblPrinttransactionsreport"})
-        QVERIFY(windowcontrols::child<QLabel>(m_reports, link)->isVisible());
+    for (const char *link : {"lblOpenTransactionFile", "lblSaveTransactionReport", "LabelExcel",
+                             "lblPrinttransactionsreport", "lblCloseTransactionReport"}) {
+        auto *label = windowcontrols::child<QLabel>(m_reports, link);
+        QVERIFY(label->isVisible());
+        // Nothing, the Online icon included, lies over a link: the user sees and clicks it.
+        QCOMPARE(m_reports->childAt(label->geometry().center()), label);
+        // and reads it on the plain background, not on the Online icon's picture.
+        const QImage withIcon = m_reports->grab(label->geometry()).toImage();
+        m_reports->strip()->ImageOnline->hide();
+        const QImage withoutIcon = m_reports->grab(label->geometry()).toImage();
+        m_reports->strip()->ImageOnline->show();
+        QVERIFY2(withIcon == withoutIcon, link);
+    }
     QCOMPARE(m_reports->imgDeleteTransaction->isVisible(), deleteIcon);
     QCOMPARE(m_reports->size(), QSize(twips::px(8895), twips::px(5880)));
     QCOMPARE(m_reports->List1View->size(),
@@ -259,6 +271,23 @@ void TestReportsWindow::rankings()
     QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
     click(m_reports, "lbltransactionsperexpense");
     QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+}
+
+void TestReportsWindow::rebuildLeavesNoStaleEditor()
+{
+    showMenu();
+    click(m_reports, "lbltransactionsfirstlast");
+    m_reports->List1->SelectItem(1, 1, 1); // the user picks the first row's date
+    QVERIFY(!m_reports->List1View->findChildren<lblTxt *>().isEmpty());
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lblIncomeReport");
+    // No editor of the old report's row stays over the new report's cells.
+    for (const lblTxt *ed : m_reports->List1View->findChildren<lblTxt *>()) {
+        if (ed->isVisible())
+            QVERIFY2(ed->Text().isEmpty() || ed->Text() == m_reports->List1->GetItem(1, 1) ||
+                         ed->Text() == m_reports->List1->GetItem(1, 2),
+                     qPrintable(ed->Text()));
+    }
 }
 
 void TestReportsWindow::chartBuildersLeaveTheWindowAlone()

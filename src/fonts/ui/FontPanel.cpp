@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 #include "shell/DataFileWriter.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/CaptionFit.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Twips.h"
 
@@ -86,6 +87,7 @@ FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(d
     Label7 = makeLabel("Label7", QStringLiteral("Select font and available size:"), this,
                        twips::rect(240, 960, 2295, 255));
     setTextColor(Label7, DarkGreen);
+    captionfit::shrinkToFit(Label7);
     sizeerror = makeLabel("sizeerror", QStringLiteral("Font size is to large!"), this,
                           twips::rect(240, 3960, 1455, 255));
     sizeerror->setToolTip(QStringLiteral(" Max Font Size in Penvara forms  is 9"));

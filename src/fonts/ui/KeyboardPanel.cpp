@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QLabel>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -70,6 +71,9 @@ KeyboardPanel::KeyboardPanel(FontPanel &fonts, QWidget *parent) : QFrame(parent)
     }
     Languagesupport = makeLink(QStringLiteral("Languagesupport"), QStringLiteral("Available Fonts"),
                                QColor(0, 0, 255), this, twips::rect(240, 3000, 1215, 255));
+    // The screen font is wider than the design's: the link grows to the right to show its caption whole.
+    Languagesupport->resize(std::max(Languagesupport->width(), Languagesupport->sizeHint().width()),
+                            Languagesupport->height());
 
     connect(Languagesupport, &LinkLabel::clicked, this, &KeyboardPanel::availableFontsRequested);
     connect(setkeyboard, &LinkLabel::clicked, this, &KeyboardPanel::setkeyboard_Click);

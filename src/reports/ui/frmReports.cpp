@@ -12,6 +12,7 @@
 #include "reports/ReportLoad.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
@@ -32,6 +33,8 @@ constexpr const char *Blue = "#0000ff";
 constexpr const char *Red = "#ff0000";
 constexpr const char *Green = "#008000";
 constexpr const char *Cyan = "#00ffff";
+// The background picture's colour at the top right, where the list view's links stand.
+constexpr const char *LinkGround = "#7decf1";
 
 // One build at a time: a click that arrives while a report is built is passed over.
 class BuildScope
@@ -65,17 +68,6 @@ void fitTitle(QLabel *title)
     if (need <= title->width()) return;
     const QRect r = title->geometry();
     title->setGeometry(r.center().x() - need / 2, r.y(), need, r.height());
-}
-
-// A caption whose place is fixed by its neighbours takes a smaller font where the screen font
-// is wider than the design's, so that it is read whole.
-void fitCaption(QLabel *caption)
-{
-    QFont f = caption->font();
-    while (caption->sizeHint().width() > caption->width() && f.pointSizeF() > 6) {
-        f.setPointSizeF(f.pointSizeF() - 0.5);
-        caption->setFont(f);
-    }
 }
 
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
@@ -248,6 +240,11 @@ void frmReports::buildListView()
             makeLink(this, l.name, QString::fromLatin1(l.caption), close,
                      twips::rect(l.left, 240, l.width, 255), l.color, QString::fromLatin1(l.toolTip));
         link->setAlignment(Qt::AlignCenter);
+        // Print and X stand where the Online icon's picture reaches: they hide it behind the
+        // window's own background colour there, so that their dark captions stay readable.
+        if (link->geometry().intersects(strip()->ImageOnline->geometry()))
+            link->setStyleSheet(QStringLiteral("color: %1; background-color: %2;")
+                                    .arg(QLatin1String(l.color), QLatin1String(LinkGround)));
         link->hide();
         connect(link, &LinkLabel::clicked, this, l.click);
         registerLink(link);
@@ -263,15 +260,15 @@ void frmReports::buildBalancePanel()
                            twips::rect(1200, 120, 1575, 255));
     title->setAlignment(Qt::AlignCenter);
     fitTitle(title);
-    fitCaption(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
-                        twips::rect(120, 1680, 975, 255)));
+    captionfit::shrinkToFit(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
+                                     twips::rect(120, 1680, 975, 255)));
     lblBalanceDate = makeText(BALANCEREPORT, "lblBalanceDate", QString(), twips::rect(1320, 1635, 2175, 255));
     auto *captions =
         makeText(BALANCEREPORT, "Label3",
                  QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
                  twips::rect(120, 2400, 1335, 1815));
     captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    fitCaption(captions);
+    captionfit::shrinkToFit(captions);
     lblBalanceIncome =
         makeText(BALANCEREPORT, "lblBalanceIncome", QString(), twips::rect(1320, 2400, 2295, 255));
     lblBalanceExpense =
