@@ -12,36 +12,36 @@ namespace {
 constexpr int NamedColumns = 9;
 }
 
-const ChartBuilder::Spec &ChartBuilder::spec(Kind kind)
+const ChartBuilder::Definition &ChartBuilder::definition(Kind kind)
 {
-    static const std::array<Spec, 4> specs = {{
+    static const std::array<Definition, 4> definitions = {{
         {QStringLiteral("Income"), 1, 2, QStringLiteral("Income on ")},
         {QStringLiteral("Expense"), 1, 2, QStringLiteral("Expenses on ")},
         {QStringLiteral("Income Transactions"), 2, 3, QStringLiteral("Income Transactions on ")},
         {QStringLiteral("Expense Transactions"), 2, 4, QStringLiteral("Expense Transactions on ")},
     }};
-    return specs[size_t(kind)];
+    return definitions[size_t(kind)];
 }
 
 QStringList ChartBuilder::names()
 {
     QStringList out;
     for (Kind k : {Kind::Income, Kind::Expense, Kind::IncomeTransactions, Kind::ExpenseTransactions})
-        out << spec(k).name;
+        out << definition(k).name;
     return out;
 }
 
 std::optional<ChartBuilder::Kind> ChartBuilder::kindOf(const QString &name)
 {
     for (Kind k : {Kind::Income, Kind::Expense, Kind::IncomeTransactions, Kind::ExpenseTransactions})
-        if (name == spec(k).name) return k;
+        if (name == definition(k).name) return k;
     return std::nullopt;
 }
 
 ChartBuilder::Result ChartBuilder::build(const List &report, Kind kind, const QDateTime &now,
                                          ChartModel &chart)
 {
-    const Spec &s = spec(kind);
+    const Definition &s = definition(kind);
     // A named column whose value is no number would draw nonsense: the chart shown stays.
     for (int n = 1; n <= NamedColumns; ++n) {
         const QString value = report.GetItem(n, s.valueColumn);
@@ -79,7 +79,7 @@ QString ChartBuilder::othersLabel(double sum)
 
 QString ChartBuilder::rowLabel(Kind kind, const QDateTime &now)
 {
-    return spec(kind).rowLabelText + AmountText::fromMoment(now);
+    return definition(kind).rowLabelText + AmountText::fromMoment(now);
 }
 
 QString ChartBuilder::notANumberText()

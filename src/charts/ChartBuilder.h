@@ -23,7 +23,7 @@ public:
         ExpenseTransactions
     };
 
-    struct Spec
+    struct Definition
     {
         QString name; // the chart choice's text
         int nameColumn;
@@ -31,7 +31,7 @@ public:
         QString rowLabelText;
     };
 
-    static const Spec &spec(Kind kind);
+    static const Definition &definition(Kind kind);
     // The chart choice's list, in order.
     static QStringList names();
     // Exact, case-sensitive match with one of the names.

@@ -193,7 +193,7 @@ void frmGraph::backToDesign()
     MSChart1->model().setShowLegend(true);
     const QSignalBlocker block(ChartName);
     ChartName->setCurrentIndex(0);
-    ChartName->setEditText(ChartBuilder::spec(ChartBuilder::Kind::Income).name);
+    ChartName->setEditText(ChartBuilder::definition(ChartBuilder::Kind::Income).name);
     ChartName->setEnabled(true);
     showLook();
 }
@@ -294,7 +294,7 @@ void frmGraph::ChartName_Click()
 void frmGraph::ChartName_Change()
 {
     if (!ChartBuilder::kindOf(ChartName->currentText()))
-        ChartName->setEditText(ChartBuilder::spec(ChartBuilder::Kind::Income).name);
+        ChartName->setEditText(ChartBuilder::definition(ChartBuilder::Kind::Income).name);
 }
 
 // ---- Look --------------------------------------------------------------------------------
