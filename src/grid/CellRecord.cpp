@@ -1,8 +1,60 @@
 #include "grid/CellRecord.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <memory>
+#include <new>
 
 namespace {
+// Row blocks of the same number of cells are handed out from large chunks and kept on a free
+// list of their size when a row lets go of them. A grid of a hundred thousand rows is loaded,
+// freed and built again on every report: from the general heap each of those blocks would cost
+// a search and a merge of free space, here a pointer taken from or put on a list. Chunks are
+// never given back; a freed block waits for the next row of its size.
+class BlockPool
+{
+public:
+    static constexpr size_t Unit = 32; // a cell's size: every block is a whole number of them
+
+    void *take(int units)
+    {
+        if (Free *block = m_free[units]) {
+            m_free[units] = block->next;
+            return block;
+        }
+        const size_t bytes = size_t(units) * Unit;
+        if (bytes > m_left) {
+            m_next = static_cast<char *>(::operator new(ChunkBytes));
+            m_left = ChunkBytes;
+        }
+        void *block = m_next;
+        m_next += bytes;
+        m_left -= bytes;
+        return block;
+    }
+
+    void give(void *block, int units) { m_free[units] = new (block) Free{m_free[units]}; }
+
+private:
+    struct Free
+    {
+        Free *next;
+    };
+    static constexpr size_t ChunkBytes = size_t(256) * 1024;
+
+    Free *m_free[GridRow::MaxColumns + 1] = {};
+    char *m_next = nullptr;
+    size_t m_left = 0;
+};
+
+BlockPool &blockPool()
+{
+    // One pool a thread, so that no lock is needed; a block given back on another thread only
+    // joins that thread's lists.
+    thread_local BlockPool pool;
+    return pool;
+}
+
 const CellRecord &emptyCell()
 {
     static const CellRecord cell;
@@ -33,17 +85,25 @@ GridRow::GridRow(const GridRow &other)
 }
 
 GridRow::GridRow(GridRow &&other) noexcept
-    : m_slots(std::move(other.m_slots)), m_count(other.m_count), m_capacity(other.m_capacity)
+    : m_slots(other.m_slots), m_count(other.m_count), m_capacity(other.m_capacity)
 {
+    other.m_slots = nullptr;
     other.m_count = other.m_capacity = 0;
+}
+
+GridRow::~GridRow()
+{
+    release();
 }
 
 GridRow &GridRow::operator=(GridRow &&other) noexcept
 {
     if (this == &other) return *this;
-    m_slots = std::move(other.m_slots);
+    release();
+    m_slots = other.m_slots;
     m_count = other.m_count;
     m_capacity = other.m_capacity;
+    other.m_slots = nullptr;
     other.m_count = other.m_capacity = 0;
     return *this;
 }
@@ -51,14 +111,22 @@ GridRow &GridRow::operator=(GridRow &&other) noexcept
 GridRow &GridRow::operator=(const GridRow &other)
 {
     if (this == &other) return *this;
-    m_slots.reset();
-    m_count = m_capacity = 0;
+    release();
     if (other.m_count) {
         grow(other.m_count);
-        std::copy(other.m_slots.get(), other.m_slots.get() + other.m_count, m_slots.get());
+        std::copy(other.m_slots, other.m_slots + other.m_count, m_slots);
         m_count = other.m_count;
     }
     return *this;
+}
+
+void GridRow::release()
+{
+    if (!m_slots) return;
+    std::destroy_n(m_slots, m_capacity);
+    blockPool().give(m_slots, m_capacity);
+    m_slots = nullptr;
+    m_count = m_capacity = 0;
 }
 
 int GridRow::find(int column) const
@@ -72,11 +140,16 @@ int GridRow::find(int column) const
 void GridRow::grow(int room)
 {
     static_assert(sizeof(Slot) == sizeof(CellRecord));
+    static_assert(sizeof(Slot) == BlockPool::Unit && alignof(Slot) <= alignof(std::max_align_t));
     room = std::min(std::max(room, m_count + 1), int(MaxColumns));
     if (room <= m_capacity) return;
-    std::unique_ptr<Slot[]> larger(new Slot[size_t(room)]);
-    std::move(m_slots.get(), m_slots.get() + m_count, larger.get());
-    m_slots = std::move(larger);
+    Slot *larger = static_cast<Slot *>(blockPool().take(room));
+    std::uninitialized_default_construct_n(larger, room);
+    std::move(m_slots, m_slots + m_count, larger);
+    const quint8 count = m_count;
+    release();
+    m_slots = larger;
+    m_count = count;
     m_capacity = quint8(room);
 }
 
@@ -96,7 +169,7 @@ CellRecord &GridRow::cellRef(int column)
     if (i < m_count && m_slots[i].column == column) return m_slots[i];
     // A row that grows cell by cell grows by half again, never past 32 cells.
     if (m_count == m_capacity) grow(m_count + std::max(1, m_count / 2));
-    std::move_backward(m_slots.get() + i, m_slots.get() + m_count, m_slots.get() + m_count + 1);
+    std::move_backward(m_slots + i, m_slots + m_count, m_slots + m_count + 1);
     m_slots[i] = Slot();
     m_slots[i].column = quint8(column);
     ++m_count;
@@ -116,7 +189,7 @@ void GridRow::resetCell(int column)
 {
     const int i = find(column);
     if (i == m_count || m_slots[i].column != column) return;
-    std::move(m_slots.get() + i + 1, m_slots.get() + m_count, m_slots.get() + i);
+    std::move(m_slots + i + 1, m_slots + m_count, m_slots + i);
     m_slots[--m_count] = Slot();
 }
 
@@ -137,7 +210,7 @@ CellRecord GridRow::removeCell(int column)
     int next = i;
     if (i < m_count && m_slots[i].column == column) {
         removed = std::move(static_cast<CellRecord &>(m_slots[i]));
-        std::move(m_slots.get() + i + 1, m_slots.get() + m_count, m_slots.get() + i);
+        std::move(m_slots + i + 1, m_slots + m_count, m_slots + i);
         m_slots[--m_count] = Slot();
     }
     for (int k = next; k < m_count; ++k)

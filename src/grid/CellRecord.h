@@ -33,7 +33,7 @@ public:
     GridRow(GridRow &&other) noexcept;
     GridRow &operator=(const GridRow &other);
     GridRow &operator=(GridRow &&other) noexcept;
-    ~GridRow() = default;
+    ~GridRow();
 
     const CellRecord &cell(int column) const;
     CellRecord &cellRef(int column);
@@ -64,8 +64,11 @@ private:
 
     int find(int column) const; // index of the slot at or after `column`
     void grow(int room);
+    void release();
 
-    std::unique_ptr<Slot[]> m_slots;
+    // The block comes from the rows' shared pool (see CellRecord.cpp) and holds m_capacity
+    // constructed slots.
+    Slot *m_slots = nullptr;
     quint8 m_count = 0;
     quint8 m_capacity = 0;
 };

@@ -285,10 +285,16 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, std
     m_rows.clear();
     resizeRows(qint32(std::max<size_t>(rows, 1)));
     fitRowNumbers();
+    // Each row takes one block of exactly its filled cells: a report of a hundred thousand rows
+    // would otherwise grow every row cell by cell.
     for (size_t r = 0; r < rows; ++r) {
+        QString *row = cells.data() + r * columns.size();
+        const int filled =
+            int(std::count_if(row, row + count, [](const QString &t) { return !t.isEmpty(); }));
+        if (filled == 0) continue;
+        GridRow &target = rowRef(qint32(r) + 1);
         for (size_t c = 0; c < count; ++c) {
-            QString &text = cells[r * columns.size() + c];
-            if (!text.isEmpty()) rowRef(qint32(r) + 1).cellRef(int(c) + 1).Text = std::move(text);
+            if (!row[c].isEmpty()) target.appendCell(int(c) + 1, filled).Text = std::move(row[c]);
         }
     }
     ClearUndoRedo();
