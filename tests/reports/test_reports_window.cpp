@@ -212,6 +212,13 @@ void TestReportsWindow::transactionReports()
         m_reports->strip()->ImageOnline->show();
         QVERIFY2(withIcon == withoutIcon, link);
     }
+    // Nor does the icon lie over the grid's top right corner: the last header and the scroll
+    // bar's up arrow stay the grid's.
+    const QRect grid = m_reports->List1View->geometry();
+    for (const QPoint corner : {grid.topRight() + QPoint(-4, 4), grid.topRight() + QPoint(-24, 24)}) {
+        QWidget *hit = m_reports->childAt(corner);
+        QVERIFY(hit == m_reports->List1View || m_reports->List1View->isAncestorOf(hit));
+    }
     QCOMPARE(m_reports->imgDeleteTransaction->isVisible(), deleteIcon);
     QCOMPARE(m_reports->size(), QSize(twips::px(8895), twips::px(5880)));
     QCOMPARE(m_reports->List1View->size(),

@@ -385,9 +385,14 @@ void frmReports::Palireportform()
                                                        lblCloseTransactionReport, lblPrinttransactionsreport,
                                                        lblOpenTransactionFile, LabelExcel})
         w->show();
-    // The links stay clickable where the Online icon's picture reaches over them.
-    strip()->ImageOnline->stackUnder(lblOpenTransactionFile);
+    // The links and the report grid stay clickable where the Online icon's picture reaches over
+    // them: its corner would otherwise hide the "Note" header and the scroll bar's up arrow.
     List1View->show();
+    List1View->raise();
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{lblSaveTransactionReport, lblCloseTransactionReport,
+                                          lblPrinttransactionsreport, lblOpenTransactionFile, LabelExcel})
+        w->raise();
     Reposition();
     m_app.passwordWindow()->dressBack();
 }
