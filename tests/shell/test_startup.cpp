@@ -50,6 +50,17 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// Takes the data file's last byte away, as a disk that filled up or a copy that stopped would;
+// gives what is left, or nothing when the file could not be rewritten.
+QByteArray cutDataFileShort()
+{
+    QByteArray cut = readAll(ProgramFolder::dataFile());
+    cut.chop(1);
+    QFile f(ProgramFolder::dataFile());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(cut) != cut.size()) return {};
+    return cut;
+}
+
 // The data file as the program would read it, without any window.
 QString storedPassword()
 {
@@ -361,13 +372,8 @@ private slots:
     void damagedDataFileIsCopiedAndReported()
     {
         saveFirstPassword(QStringLiteral("pw"));
-        QByteArray cut = readAll(ProgramFolder::dataFile());
-        cut.chop(1);
-        {
-            QFile f(ProgramFolder::dataFile());
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(f.write(cut), cut.size());
-        }
+        const QByteArray cut = cutDataFileShort();
+        QVERIFY(!cut.isEmpty());
         FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
         RecordingPrompter prompter;
         Run run;
@@ -392,13 +398,8 @@ private slots:
     void damagedDataFileThatCannotBeCopiedEndsTheStart()
     {
         saveFirstPassword(QStringLiteral("pw"));
-        QByteArray cut = readAll(ProgramFolder::dataFile());
-        cut.chop(1);
-        {
-            QFile f(ProgramFolder::dataFile());
-            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-            QCOMPARE(f.write(cut), cut.size());
-        }
+        const QByteArray cut = cutDataFileShort();
+        QVERIFY(!cut.isEmpty());
         // The disk keeps nothing new: no copy can be made.
         SafeFile::setSyncFunction([](int) { return -1; });
         RecordingPrompter prompter;
