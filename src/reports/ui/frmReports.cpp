@@ -381,18 +381,16 @@ void frmReports::Palireportform()
 {
     BALANCEREPORT->hide();
     setMenuVisible(false);
-    for (QWidget *w : std::initializer_list<QWidget *>{TRANSACTIONTITLE, lblSaveTransactionReport,
-                                                       lblCloseTransactionReport, lblPrinttransactionsreport,
-                                                       lblOpenTransactionFile, LabelExcel})
-        w->show();
-    // The links and the report grid stay clickable where the Online icon's picture reaches over
-    // them: its corner would otherwise hide the "Note" header and the scroll bar's up arrow.
+    // The report grid and then its title and links go over the Online icon's picture, which
+    // would otherwise hide the "Note" header, the scroll bar's up arrow and "Print" and "X".
     List1View->show();
     List1View->raise();
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{lblSaveTransactionReport, lblCloseTransactionReport,
-                                          lblPrinttransactionsreport, lblOpenTransactionFile, LabelExcel})
+    for (QWidget *w : std::initializer_list<QWidget *>{TRANSACTIONTITLE, lblSaveTransactionReport,
+                                                       lblCloseTransactionReport, lblPrinttransactionsreport,
+                                                       lblOpenTransactionFile, LabelExcel}) {
+        w->show();
         w->raise();
+    }
     Reposition();
     m_app.passwordWindow()->dressBack();
 }
