@@ -62,11 +62,13 @@ QString oneCellRowsFile(int transactions)
     return files.emplace(transactions, path).first->second;
 }
 
-// 30 bytes that claim the most rows a data file may have, all empty.
-QString claimedRowsFile()
+// Under 60 bytes that claim the most rows a data file may have: all empty (variant 0), or with one
+// cell at the last of them (variant 1).
+QString claimedRowsFile(int variant)
 {
-    const QString path = workDir().filePath(QStringLiteral("claimed.grid"));
-    const QByteArray bytes = "\\\\1|#||A|50\r\n\\\\16777216\r\n";
+    const QString path = workDir().filePath(QStringLiteral("claimed%1.grid").arg(variant));
+    QByteArray bytes = "\\\\1|#||A|50\r\n\\\\16777216\r\n";
+    if (variant == 1) bytes += "last#0#000#1#16777216\r\n";
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
     return path;
@@ -147,14 +149,14 @@ void BM_FirstLoadOneCellRows(benchmark::State &state)
 
 void BM_FirstLoadClaimedRows(benchmark::State &state)
 {
-    runFreshLoad(state, claimedRowsFile());
+    runFreshLoad(state, claimedRowsFile(int(state.range(0))));
 }
 
 // Start-up empties the rows of a grid whose signature does not match: a tiny file that claims
 // millions of rows must load and clear at once.
 void BM_LoadAndClearClaimedRows(benchmark::State &state)
 {
-    const QString path = claimedRowsFile();
+    const QString path = claimedRowsFile(int(state.range(0)));
     List grid;
     for (auto _ : state) {
         if (grid.OpenFile(path) != ListLoadResult::Loaded) state.SkipWithError("load failed");
@@ -209,8 +211,13 @@ BENCHMARK(BM_FirstLoadOneCellRows)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FirstLoadClaimedRows)->Arg(0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadAndClearClaimedRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstLoadClaimedRows)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAndClearClaimedRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadWarm)->Apply(sizes)->MinTime(1);
 BENCHMARK(BM_SaveWithSync)->Apply(sizes)->MinTime(1);
 

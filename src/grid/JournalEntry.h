@@ -27,8 +27,9 @@ enum class JournalTag : quint8
     RemClEnd,   // a: column
     RemClm,     // a: column
     ClearRow,   // untagged row of a clear group: a: row, row: its cells (only those with text count)
-    ClearRun,   // untagged empty rows that end a clear group: a: first row, b: how many
-    ColumnRow,  // untagged row of a column-removal group: text, b: format bits, value: colour
+    ClearRun,  // untagged rows of a clear or column-removal group with nothing to give back: a: first row, b:
+               // how many
+    ColumnRow, // untagged row of a column-removal group: text, b: format bits, value: colour
 };
 
 #include <memory>

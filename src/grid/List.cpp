@@ -146,20 +146,18 @@ void List::COLUMNUMBER()
 
 GridRow &List::rowRef(qint32 row)
 {
-    if (size_t(row) > m_rows.size()) m_rows.resize(size_t(row));
-    return m_rows[size_t(row - 1)];
+    return m_rows.ref(row);
 }
 
 const GridRow &List::rowAt(qint32 row) const
 {
-    static const GridRow empty;
-    return size_t(row) > m_rows.size() ? empty : m_rows[size_t(row - 1)];
+    return m_rows.at(row);
 }
 
 void List::resizeRows(qint32 count)
 {
     count = std::max<qint32>(count, 0);
-    if (size_t(count) < m_rows.size()) m_rows.resize(size_t(count));
+    m_rows.truncate(count);
     ListCount = count;
 }
 
@@ -168,7 +166,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
     const bool insert = Index >= 1 && Index <= ListCount;
     if (Index < 0) return Index;
     if (insert) {
-        if (size_t(Index) <= m_rows.size()) m_rows.emplace(m_rows.begin() + (Index - 1));
+        m_rows.insertEmpty(Index);
         ++ListCount;
     } else {
         ++ListCount;
@@ -204,10 +202,7 @@ void List::RemoveItem(qint32 Index, bool NeIzrisi)
     } else {
         JournalEntry entry = JournalEntry::simple(JournalTag::RemItm, Index);
         entry.b = ColumnCount;
-        if (size_t(Index) <= m_rows.size()) {
-            entry.row() = std::move(m_rows[size_t(Index - 1)]);
-            m_rows.erase(m_rows.begin() + (Index - 1));
-        }
+        entry.row() = m_rows.take(Index);
         --ListCount;
         pushStandard(std::move(entry));
     }
@@ -225,19 +220,16 @@ void List::Clear()
 {
     const qint32 n = ListCount;
     m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearEnd));
-    // The empty rows after the last stored one are journaled as one run, not one entry each.
-    const qint32 stored = std::min(storedRows(), n);
-    if (stored < n) {
-        JournalEntry run = JournalEntry::simple(JournalTag::ClearRun, stored + 1);
-        run.b = n - stored;
-        m_undoRunExtra += run.b - 1;
-        m_undoLog.push_back(std::move(run));
-    }
-    for (qint32 r = stored; r >= 1; --r) {
+    // Empty rows are journaled as runs, not one entry each: a grid may hold millions of them.
+    qint32 above = n; // the rows after this one are journaled
+    for (qint32 r = m_rows.lastUsed(n); r >= 1; r = m_rows.lastUsed(r - 1)) {
+        pushEmptyRun(r + 1, above);
         JournalEntry row = JournalEntry::simple(JournalTag::ClearRow, r);
-        if (m_rows[size_t(r - 1)].storedCount()) row.row() = std::move(m_rows[size_t(r - 1)]);
+        row.row() = std::move(m_rows.ref(r));
         m_undoLog.push_back(std::move(row));
+        above = r - 1;
     }
+    pushEmptyRun(1, above);
     m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearStart, n));
     emptyRedoUnlessInRedo();
 
@@ -346,8 +338,7 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
         column.editEnabled = m_columns[size_t(Index - 1)].editEnabled;
         m_columns.insert(m_columns.begin() + Index, column);
         ++ColumnCount;
-        for (GridRow &row : m_rows)
-            row.insertCell(Index);
+        m_rows.forEachStored(storedRows(), [Index](qint32, GridRow &row) { row.insertCell(Index); });
         if (m_view) m_view->columnLoaded(ColumnCount);
         for (int k = Index; k <= ColumnCount; ++k)
             RenderColumn(k);
@@ -374,17 +365,22 @@ void List::RemoveColumn(int Index)
     if (!m_inColumnUndo) {
         const Column &column = m_columns[size_t(Index)];
         m_undoLog.push_back(JournalEntry::simple(JournalTag::RemClEnd, Index));
-        for (qint32 r = ListCount; r >= 1; --r)
-            m_undoLog.push_back(JournalEntry::columnCell(
-                r, r <= storedRows() ? m_rows[size_t(r - 1)].removeCell(Index) : CellRecord()));
+        qint32 above = ListCount; // the rows after this one are journaled
+        for (qint32 r = m_rows.lastUsed(ListCount); r >= 1; r = m_rows.lastUsed(r - 1)) {
+            CellRecord cell = m_rows.ref(r).removeCell(Index);
+            if (cell.Text.isEmpty()) continue; // an undo gives back texts only
+            pushEmptyRun(r + 1, above);
+            m_undoLog.push_back(JournalEntry::columnCell(r, std::move(cell)));
+            above = r - 1;
+        }
+        pushEmptyRun(1, above);
         JournalEntry start = JournalEntry::simple(JournalTag::RemClStart, Index);
         start.text = column.caption;
         start.value = column.width;
         m_undoLog.push_back(std::move(start));
         emptyRedoUnlessInRedo();
     } else {
-        for (GridRow &row : m_rows)
-            row.removeCell(Index);
+        m_rows.forEachStored(ListCount, [Index](qint32, GridRow &row) { row.removeCell(Index); });
     }
     m_columns.erase(m_columns.begin() + Index);
     --ColumnCount;
@@ -457,6 +453,24 @@ void List::pushUndoAndClearRedo(JournalEntry &&entry)
 {
     m_undoLog.push_back(std::move(entry));
     m_redoLog.clear();
+}
+
+void List::pushEmptyRun(qint32 first, qint32 last)
+{
+    if (last < first) return;
+    JournalEntry run = JournalEntry::simple(JournalTag::ClearRun, first);
+    run.b = last - first + 1;
+    m_undoRunExtra += run.b - 1;
+    m_undoLog.push_back(std::move(run));
+}
+
+qint32 List::popRowEntry(Journal &log)
+{
+    const JournalEntry &entry = log.back();
+    const qint32 rows = entry.tag == JournalTag::ClearRun ? std::max(entry.b, 1) : 1;
+    if (entry.tag == JournalTag::ClearRun && &log == &m_undoLog) m_undoRunExtra -= rows - 1;
+    log.pop_back();
+    return rows;
 }
 
 void List::emptyRedoUnlessInRedo()
@@ -575,16 +589,13 @@ int List::replayTop(Journal &log, Replay mode)
                 resizeRows(n);
                 fitRowNumbers();
             }
-            // The group's row entries, and the run of empty rows that may end it, up to its end.
-            for (qint32 r = 1; r <= n && !log.empty(); ++r) {
+            // The group's row entries and runs of empty rows, up to its end.
+            for (qint32 r = 1; r <= n && !log.empty();) {
                 JournalEntry &rowEntry = log.back();
                 if (rowEntry.tag == JournalTag::ClearRow)
                     writeCellsFromImage(rowEntry.a, std::move(rowEntry.row()), MaxColumns, true);
-                const bool run = rowEntry.tag == JournalTag::ClearRun;
-                if (run) m_undoRunExtra -= rowEntry.b - 1;
-                log.pop_back();
+                r += popRowEntry(log);
                 ++used;
-                if (run) break;
             }
             if (!log.empty()) { // the end entry closes the group
                 log.pop_back();
@@ -614,11 +625,11 @@ int List::replayTop(Journal &log, Replay mode)
         if (mode == Replay::Undo) {
             m_inColumnUndo = true;
             AddColumn(e.a, e.value, e.text);
-            for (qint32 r = 1; r <= ListCount && !log.empty(); ++r) {
+            for (qint32 r = 1; r <= ListCount && !log.empty();) {
                 JournalEntry &rowEntry = log.back();
                 if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty() && inCells(r, e.a))
                     rowRef(r).cellRef(e.a) = rowEntry.columnCellRecord();
-                log.pop_back();
+                r += popRowEntry(log);
                 ++used;
             }
             if (!log.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/CellRecord.h"
+#include "grid/GridRows.h"
 #include "grid/JournalEntry.h"
 
 #include <QByteArray>
@@ -190,11 +191,15 @@ private:
     // caller may ask for millions of empty rows.
     GridRow &rowRef(qint32 row);
     const GridRow &rowAt(qint32 row) const;
-    qint32 storedRows() const { return qint32(m_rows.size()); }
+    qint32 storedRows() const { return m_rows.size(); }
     void resizeRows(qint32 count);
     void pushStandard(JournalEntry &&entry);
     void pushUndoAndClearRedo(JournalEntry &&entry);
     void emptyRedoUnlessInRedo();
+    // Journals rows first..last, which have nothing to give back, as one entry.
+    void pushEmptyRun(qint32 first, qint32 last);
+    // Drops the row entry at the end of the log; gives how many rows it stood for.
+    qint32 popRowEntry(Journal &log);
     void setFlag(JournalTag tag, qint32 line, int Column, bool value);
     void RenderAll();
     void fitRowNumbers();
@@ -224,7 +229,7 @@ private:
     static QString FoldCase(const QString &text, bool ExactMatch);
     void showFound(qint32 row, int column, int position, int length);
 
-    std::deque<GridRow> m_rows;    // row r is m_rows[r - 1]; rows beyond are empty
+    GridRows m_rows;
     std::vector<Column> m_columns; // index 0 is the template
     Journal m_undoLog;
     Journal m_redoLog;

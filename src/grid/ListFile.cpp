@@ -237,10 +237,9 @@ bool List::writePlainForm(GridFileWriter &writer) const
     GridFileFormat::appendHeader(out, ColumnCount, columns);
     GridFileFormat::appendRowCount(out, ListCount);
     // Each row's lines are written straight into room made once for the whole row.
-    for (qint32 r = 1; r <= ListCount; ++r) {
-        const GridRow &row = rowAt(r);
+    const bool complete = m_rows.eachStoredWhile(ListCount, [&](qint32 r, const GridRow &row) {
         const int cells = row.storedCount();
-        if (!cells) continue;
+        if (!cells) return true;
         qsizetype room = 0;
         for (int i = 0; i < cells; ++i)
             room += GridFileFormat::cellLineRoom(row.storedCell(i));
@@ -254,9 +253,9 @@ bool List::writePlainForm(GridFileWriter &writer) const
             if (!cell.Text.isEmpty()) end = GridFileFormat::writeCellLine(end, cell, c, r);
         }
         out.resize(end - out.constData());
-        if (out.size() > GridFileFormat::ChunkSize && !writer.written()) return false;
-    }
-    return writer.finish();
+        return out.size() <= GridFileFormat::ChunkSize || writer.written();
+    });
+    return complete && writer.finish();
 }
 
 bool List::writeFile(const QString &FileName, const QString *passwordLine)

@@ -245,6 +245,64 @@ private slots:
         QCOMPARE(l.GetItem(1, 1), QString());
     }
 
+    // Inserted and removed rows move every row after them, written or not, over page edges.
+    void rowsMoveLikeAList()
+    {
+        QRandomGenerator rng(7);
+        List l;
+        l.AddMoreThanOneRow(59);
+        QStringList model(60);
+        for (int i = 0; i < 400; ++i) {
+            const qint32 r = 1 + qint32(rng.bounded(l.ListCount));
+            switch (rng.bounded(4)) {
+            case 0:
+                l.ChangeItem(r, 1, QStringLiteral("v%1").arg(i));
+                model[r - 1] = QStringLiteral("v%1").arg(i);
+                break;
+            case 1:
+                l.AddRow(QString(), r);
+                model.insert(r - 1, QString());
+                break;
+            case 2:
+                if (l.ListCount > 1) {
+                    l.RemoveItem(r);
+                    model.removeAt(r - 1);
+                }
+                break;
+            case 3:
+                l.AddRow(QStringLiteral("end%1").arg(i));
+                model.append(QStringLiteral("end%1").arg(i));
+                break;
+            }
+        }
+        QCOMPARE(l.ListCount, model.size());
+        for (qint32 r = 1; r <= l.ListCount; ++r)
+            QCOMPARE(l.GetItem(r, 1), model[r - 1]);
+    }
+
+    // A removed column journals a run for the rows whose cell was empty, yet counts and shows
+    // one entry per row, as a clear does.
+    void removeColumnOverManyEmptyRows()
+    {
+        List l;
+        fill(l, 2, 2);
+        l.AddMoreThanOneRow(1000000);
+        l.ChangeItem(500000, 2, QStringLiteral("mid"));
+        l.ClearUndoRedo();
+        l.RemoveColumn(2);
+        QCOMPARE(l.UndoLogCount(), 1000004);
+        QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#REMCLs#2|C2|60"));
+        QCOMPARE(l.UndoLogEntry(3), QStringLiteral("2.2|000|0"));
+        QCOMPARE(l.UndoLogEntry(4), QString());
+        QCOMPARE(l.UndoLogEntry(500001), QStringLiteral("mid|000|0"));
+        QCOMPARE(l.UndoLogEntry(1000004), QStringLiteral("#REMCLe#2"));
+        QVERIFY(l.undo(1));
+        QCOMPARE(l.UndoLogCount(), 0);
+        QCOMPARE(l.GetItem(500000, 2), QStringLiteral("mid"));
+        QCOMPARE(l.GetItem(1, 2), QStringLiteral("1.2"));
+        QCOMPARE(l.GetItem(500001, 2), QString());
+    }
+
     void clearEntireList()
     {
         List l;
@@ -472,12 +530,23 @@ private slots:
 
     // Any sequence of changes undone in full gives back the grid it started from, and redone in
     // full gives back the grid it ended with.
+    // Rows are stored in pages of eight: the taller grids move rows over page edges and gaps.
+    void randomSequencesUndoAndRedo_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("added");
+        QTest::newRow("small grids") << 6 << 3;
+        QTest::newRow("over page edges") << 30 << 20;
+    }
+
     void randomSequencesUndoAndRedo()
     {
+        QFETCH(int, rows);
+        QFETCH(int, added);
         QRandomGenerator rng(20261213);
         for (int round = 0; round < 40; ++round) {
             List l;
-            fill(l, 1 + int(rng.bounded(5)), 1 + int(rng.bounded(6)));
+            fill(l, 1 + int(rng.bounded(5)), 1 + int(rng.bounded(rows)));
             const QString start = snapshot(l);
             for (int op = 0; op < 30; ++op) {
                 const qint32 r = 1 + qint32(rng.bounded(l.ListCount));
@@ -499,7 +568,7 @@ private slots:
                     if (l.ListCount > 1) l.RemoveItem(r);
                     break;
                 case 5:
-                    l.AddMoreThanOneRow(qint32(rng.bounded(3)));
+                    l.AddMoreThanOneRow(qint32(rng.bounded(added)));
                     break;
                 case 6:
                     l.AddColumn(int(rng.bounded(l.ColumnCount + 2)), 20 + int(rng.bounded(60)),

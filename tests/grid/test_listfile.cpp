@@ -745,6 +745,35 @@ private slots:
         if (result == int(ListLoadResult::Loaded)) QCOMPARE(grid.GetItem(1, 1), QStringLiteral("z"));
     }
 
+    // A tiny file may place a cell at the last row a grid can have; the rows between are never
+    // written, and a clear journals them as one run that an undo gives back.
+    void cellAtTheLastRow()
+    {
+        const QByteArray bytes =
+            "\\\\1|#||A|50\r\n\\\\16777216\r\nfirst#0#000#1#1\r\nlast#0#000#1#16777216\r\n";
+        QVERIFY(writeBytes(path("last.grid"), bytes));
+        List grid;
+        QCOMPARE(grid.OpenFile(path("last.grid")), ListLoadResult::Loaded);
+        QCOMPARE(grid.GetItem(16777216, 1), QStringLiteral("last"));
+        QCOMPARE(grid.GetItem(16777215, 1), QString());
+        QVERIFY(grid.SaveFile(path("last.grid")));
+        QCOMPARE(readBytes(path("last.grid")), bytes);
+
+        grid.Clear();
+        QCOMPARE(grid.UndoLogCount(), 16777218);
+        QCOMPARE(grid.UndoLogEntry(2), QStringLiteral("1||#|1|first|000|0"));
+        QCOMPARE(grid.UndoLogEntry(3), QString());
+        QCOMPARE(grid.UndoLogEntry(16777217), QStringLiteral("16777216||#|1|last|000|0"));
+        QVERIFY(grid.undo(1));
+        QCOMPARE(grid.ListCount, 16777216);
+        QCOMPARE(grid.GetItem(1, 1), QStringLiteral("first"));
+        QCOMPARE(grid.GetItem(16777216, 1), QStringLiteral("last"));
+        grid.AddRow(QStringLiteral("new"), 1);
+        grid.RemoveItem(16777217);
+        QCOMPARE(grid.GetItem(2, 1), QStringLiteral("first"));
+        QCOMPARE(grid.GetItem(16777216, 1), QString());
+    }
+
     void cellsOutsideTheGridAreNotStored()
     {
         QVERIFY(writeBytes(path("out.grid"), "\\\\2|#||A|50||B|60\r\n\\\\3\r\n"
