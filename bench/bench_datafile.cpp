@@ -5,6 +5,7 @@
 // The first load in a fresh process runs in a child process of its own ("--load-once FILE"),
 // which prints the time of the load and the memory it took: page faults and first touch of new
 // memory are part of a real start-up, and a warm process hides them.
+#include "grid/GridFileFormat.h"
 #include "grid/List.h"
 #include "records/DataGenerator.h"
 
@@ -40,11 +41,12 @@ QString dataFile(int transactions)
 }
 
 // A hostile shape of the same size as the generated file of `transactions`: 32 columns, one
-// cell per row, as many rows as the file has room for.
-QString oneCellRowsFile(int transactions)
+// cell on every `spacing`-th row, as many as the file has room for. Spaced eight apart, every
+// cell takes a page of rows of its own.
+QString oneCellRowsFile(int transactions, int spacing)
 {
-    static std::map<int, QString> files;
-    auto it = files.find(transactions);
+    static std::map<std::pair<int, int>, QString> files;
+    auto it = files.find({transactions, spacing});
     if (it != files.end()) return it->second;
     const qint64 size = QFile(dataFile(transactions)).size();
     // 32 columns: a loader that makes room for every column of a row it touches pays 32 cells.
@@ -52,14 +54,15 @@ QString oneCellRowsFile(int transactions)
     for (int c = 1; c <= 32; ++c)
         bytes += "||C" + QByteArray::number(c) + "|50";
     bytes += "\r\n\\\\";
-    const qint64 rows = size / 14;
+    const qint64 rows = std::min<qint64>(size / 14 * spacing, GridFileFormat::MaxRowCount);
     bytes += QByteArray::number(rows) + "\r\n";
-    for (qint64 r = 1; bytes.size() < size; ++r)
+    for (qint64 r = 1; bytes.size() < size && r <= rows; r += spacing)
         bytes += "x#0#000#1#" + QByteArray::number(r) + "\r\n";
-    const QString path = workDir().filePath(QStringLiteral("onecell%1.grid").arg(transactions));
+    const QString path =
+        workDir().filePath(QStringLiteral("onecell%1-%2.grid").arg(transactions).arg(spacing));
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
-    return files.emplace(transactions, path).first->second;
+    return files.emplace(std::make_pair(transactions, spacing), path).first->second;
 }
 
 // Under 60 bytes that claim the most rows a data file may have: all empty (variant 0), or with one
@@ -144,7 +147,7 @@ void BM_FirstLoadInFreshProcess(benchmark::State &state)
 // proportional to the file, whatever its shape.
 void BM_FirstLoadOneCellRows(benchmark::State &state)
 {
-    runFreshLoad(state, oneCellRowsFile(int(state.range(0))));
+    runFreshLoad(state, oneCellRowsFile(int(state.range(0)), int(state.range(1))));
 }
 
 void BM_FirstLoadClaimedRows(benchmark::State &state)
@@ -207,7 +210,8 @@ void sizes(benchmark::internal::Benchmark *b)
 
 BENCHMARK(BM_FirstLoadInFreshProcess)->Apply(sizes)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_FirstLoadOneCellRows)
-    ->Arg(100000)
+    ->Args({100000, 1})
+    ->Args({100000, 8})
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
