@@ -664,6 +664,9 @@ private slots:
                                  << QStringList{"10,5,keep me"} << false;
         // The last line lost its line end, and the row count lost digits: both lines land in
         // row 1, and only the flag tells the caller.
+        QTest::newRow("cell at the last row")
+            << "broken_lastrowonly.grid" << int(ListLoadResult::Loaded) << 1 << 16777216
+            << QStringList{"1,1,first", "16777215,1,", "16777216,1,last"} << false;
         QTest::newRow("cut in the row number") << "broken_cutrownumber.grid" << int(ListLoadResult::Loaded)
                                                << 1 << 12 << QStringList{"1,1,last", "2,1,"} << true;
     }
@@ -749,8 +752,7 @@ private slots:
     // written, and a clear journals them as one run that an undo gives back.
     void cellAtTheLastRow()
     {
-        const QByteArray bytes =
-            "\\\\1|#||A|50\r\n\\\\16777216\r\nfirst#0#000#1#1\r\nlast#0#000#1#16777216\r\n";
+        const QByteArray bytes = readBytes(testhome::dataFile(QStringLiteral("broken_lastrowonly.grid")));
         QVERIFY(writeBytes(path("last.grid"), bytes));
         List grid;
         QCOMPARE(grid.OpenFile(path("last.grid")), ListLoadResult::Loaded);
