@@ -25,6 +25,7 @@ void GridRows::fitBlocks()
 
 GridRow &GridRows::ref(qint32 row)
 {
+    ++m_revision;
     Q_ASSERT(row >= 1);
     if (row > m_size) {
         m_size = row;
@@ -35,6 +36,7 @@ GridRow &GridRows::ref(qint32 row)
 
 void GridRows::truncate(qint32 count)
 {
+    ++m_revision;
     count = std::max<qint32>(count, 0);
     if (count >= m_size) return;
     if (count == 0) {
@@ -56,6 +58,7 @@ void GridRows::truncate(qint32 count)
 
 void GridRows::clear()
 {
+    ++m_revision;
     std::vector<std::unique_ptr<Block>>().swap(m_blocks);
     m_size = 0;
 }
@@ -73,6 +76,7 @@ bool GridRows::skippable(qint32 *index, qint32 step) const
 // stays unmade and a move over millions of empty rows touches only the blocks' pointers.
 void GridRows::insertEmpty(qint32 row)
 {
+    ++m_revision;
     if (row < 1 || row > m_size) return;
     ++m_size;
     fitBlocks();
@@ -93,6 +97,7 @@ void GridRows::insertEmpty(qint32 row)
 
 GridRow GridRows::take(qint32 row)
 {
+    ++m_revision;
     if (row < 1 || row > m_size) return GridRow();
     const qint32 first = (row - 1) / PageRows;
     GridRow carry;

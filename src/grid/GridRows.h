@@ -20,6 +20,8 @@ public:
     // One past the last row that was ever given storage and not cut off since; rows after it are
     // empty.
     qint32 size() const { return m_size; }
+    // Goes up with every call that may change a row; equal revisions mean equal rows.
+    quint64 revision() const { return m_revision; }
     const GridRow &at(qint32 row) const;
     GridRow &ref(qint32 row);
     // The rows after `count` become empty and give their memory back.
@@ -80,4 +82,5 @@ private:
 
     std::vector<std::unique_ptr<Block>> m_blocks;
     qint32 m_size = 0;
+    quint64 m_revision = 0;
 };

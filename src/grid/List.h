@@ -3,12 +3,14 @@
 #include "grid/CellRecord.h"
 #include "grid/GridRows.h"
 #include "grid/JournalEntry.h"
+#include "platform/FileStamp.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -143,6 +145,9 @@ public:
     // had to pass over: what could be read is in the grid, but the file is not whole.
     bool lastLoadDamaged() const { return m_lastLoadDamaged; }
     QString currentFileName() const { return m_currentFileName; }
+    // Whether the grid holds exactly what loading `path` would give: it was last saved there or
+    // loaded whole from there, and neither the grid nor the file has changed since.
+    bool holdsFileOf(const QString &path) const;
     QString filePassword() const { return m_filePassword; }
 
     // View state: geometry the data operations keep in step (pixels).
@@ -248,6 +253,16 @@ private:
 
     QString m_filePassword;
     QString m_currentFileName;
+    struct FileCopy
+    {
+        FileStamp file;
+        quint64 rowsRevision = 0;
+        qint32 rows = 0;
+        std::vector<std::pair<QString, int>> columns;
+    };
+    std::optional<FileCopy> m_fileCopy;
+    std::vector<std::pair<QString, int>> savedColumns() const;
+    void noteFileCopy(const std::optional<FileStamp> &stamp);
     ListLoadResult m_lastLoad = ListLoadResult::Missing;
     bool m_lastLoadDamaged = false;
 

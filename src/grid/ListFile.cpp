@@ -18,10 +18,38 @@
 ListLoadResult List::OpenFile(const QString &FileName)
 {
     if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
+    // Taken before the read: a file that changes during it no longer matches afterwards.
+    const std::optional<FileStamp> stamp = FileStamp::of(FileName);
     QFile file(FileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
-    return endLoad(FileName, &file, ListLoadResult::Unreadable);
+    const ListLoadResult result = endLoad(FileName, &file, ListLoadResult::Unreadable);
+    if (result == ListLoadResult::Loaded && !m_lastLoadDamaged) noteFileCopy(stamp);
+    return result;
+}
+
+bool List::holdsFileOf(const QString &path) const
+{
+    if (!m_fileCopy || m_fileCopy->rowsRevision != m_rows.revision() || m_fileCopy->rows != ListCount)
+        return false;
+    return m_fileCopy->columns == savedColumns() && FileStamp::of(path) == m_fileCopy->file;
+}
+
+std::vector<std::pair<QString, int>> List::savedColumns() const
+{
+    std::vector<std::pair<QString, int>> columns;
+    for (int c = 1; c <= ColumnCount; ++c)
+        columns.emplace_back(m_columns[size_t(c)].caption, m_columns[size_t(c)].width);
+    return columns;
+}
+
+void List::noteFileCopy(const std::optional<FileStamp> &stamp)
+{
+    if (!stamp) {
+        m_fileCopy.reset();
+        return;
+    }
+    m_fileCopy = FileCopy{*stamp, m_rows.revision(), ListCount, savedColumns()};
 }
 
 ListLoadResult List::OpenBytes(const QString &FileName, QByteArray bytes)
@@ -37,6 +65,7 @@ ListLoadResult List::endLoad(const QString &FileName, QIODevice *source, ListLoa
     iIsEncrypted = false;
     m_filePassword.clear();
     m_lastLoadDamaged = false;
+    m_fileCopy.reset();
 
     ListLoadResult result = withoutSource;
     if (source) {
@@ -271,9 +300,12 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
         GridFileFormat::appendSingleLine(out, *passwordLine);
         GridFileFormat::endLine(out);
     }
+    m_fileCopy.reset();
     if (!writePlainForm(writer)) {
         file.cancel();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) return false;
+    noteFileCopy(FileStamp::of(FileName));
+    return true;
 }

@@ -490,6 +490,65 @@ private slots:
         }
     }
 
+    // A grid stands in for its file only while both are as the last save or whole load left them.
+    void holdsItsFile_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("holds");
+        QTest::newRow("saved") << "" << true;
+        QTest::newRow("loaded again") << "load" << true;
+        QTest::newRow("cell changed") << "cell" << false;
+        QTest::newRow("changed and changed back") << "cell and back" << false;
+        QTest::newRow("empty row added") << "row" << false;
+        QTest::newRow("caption changed") << "caption" << false;
+        QTest::newRow("file rewritten by another") << "rewrite" << false;
+        QTest::newRow("file removed") << "remove" << false;
+        QTest::newRow("loaded cut short") << "damaged" << false;
+        QTest::newRow("save failed") << "failed save" << false;
+    }
+    void holdsItsFile()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, holds);
+        const QString file = path(QStringLiteral("held.grid"));
+        List grid;
+        grid.AddColumn(0, 50, QStringLiteral("B"));
+        grid.ChangeItem(1, 2, QStringLiteral("x"));
+        QVERIFY(!grid.holdsFileOf(file));
+        QVERIFY(grid.SaveFileAs(file, false));
+        if (change == QLatin1String("load")) {
+            QCOMPARE(grid.OpenFile(file), ListLoadResult::Loaded);
+        } else if (change == QLatin1String("cell")) {
+            grid.ChangeItem(1, 1, QStringLiteral("y"));
+        } else if (change == QLatin1String("cell and back")) {
+            grid.ChangeItem(1, 2, QStringLiteral("y"));
+            grid.ChangeItem(1, 2, QStringLiteral("x"));
+        } else if (change == QLatin1String("row")) {
+            grid.AddRow();
+        } else if (change == QLatin1String("caption")) {
+            grid.SetColumnHeader(2, QStringLiteral("C"));
+        } else if (change == QLatin1String("rewrite")) {
+            List other;
+            QCOMPARE(other.OpenFile(file), ListLoadResult::Loaded);
+            other.ChangeItem(1, 1, QStringLiteral("theirs"));
+            QVERIFY(other.SaveFile(file));
+        } else if (change == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(file));
+        } else if (change == QLatin1String("damaged")) {
+            QByteArray bytes = readBytes(file);
+            bytes.chop(2);
+            QVERIFY(writeBytes(file, bytes));
+            QCOMPARE(grid.OpenFile(file), ListLoadResult::Loaded);
+            QVERIFY(grid.lastLoadDamaged());
+        } else if (change == QLatin1String("failed save")) {
+            SafeFile::setSyncFunction([](int) { return -1; });
+            QVERIFY(!grid.SaveFile(file));
+            SafeFile::setSyncFunction(nullptr);
+        }
+        QCOMPARE(grid.holdsFileOf(file), holds);
+        QVERIFY(!grid.holdsFileOf(path(QStringLiteral("other.grid"))));
+    }
+
     void saveRouting()
     {
         QVERIFY(writeBytes(path("plain.grid"), ExampleBytes));

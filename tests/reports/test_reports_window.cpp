@@ -74,6 +74,7 @@ private slots:
     void hoverMarks();
     void chartReports();
     void invalidDataFileEndsWithoutWriting();
+    void fileChangedOutsideIsReadAgain();
 
 private:
     void showMenu()
@@ -607,6 +608,22 @@ void TestReportsWindow::invalidDataFileEndsWithoutWriting()
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+// The data grid stands in for the data file only while the file is the one it saved.
+void TestReportsWindow::fileChangedOutsideIsReadAgain()
+{
+    showMenu();
+    click(m_reports, "lbltransactionsfirstlast");
+    QCOMPARE(names(*m_reports->List1), (QStringList{"Food", "Rent", "Gift", "Food", "Salary"}));
+    List outside;
+    QCOMPARE(outside.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+    datagrid::putLog(outside, 7, QStringLiteral("3/7/2026|Bonus|5||143|"));
+    QVERIFY(outside.SaveFile(ProgramFolder::dataFile()));
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lbltransactionsfirstlast");
+    QVERIFY(m_program->prompter.messages.isEmpty());
+    QCOMPARE(names(*m_reports->List1), (QStringList{"Bonus", "Food", "Rent", "Gift", "Food", "Salary"}));
 }
 
 QTEST_MAIN(TestReportsWindow)

@@ -10,6 +10,7 @@
 #include "records/TransactionDeletion.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportLoad.h"
+#include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CaptionFit.h"
@@ -467,6 +468,15 @@ void frmReports::Form_MouseMove()
 // ---------------------------------------------------------------------------------------------
 // Building
 
+// The data grid itself while it holds exactly what the data file would load as, and passes the
+// same check; else the file loaded and checked in the work grid.
+const List *frmReports::reportSource()
+{
+    const List &data = m_app.dataGrid();
+    if (data.holdsFileOf(ProgramFolder::dataFile()) && DataGridLayout::signatureValid(data)) return &data;
+    return loadDataFile() ? List2 : nullptr;
+}
+
 bool frmReports::loadDataFile()
 {
     m_app.passwordWindow()->dressAsWaitBox();
@@ -479,7 +489,7 @@ bool frmReports::loadDataFile()
 
 bool frmReports::PrepareTransactionReport()
 {
-    if (!loadDataFile()) return false;
+    if (!reportSource()) return false;
     ReportTable empty;
     empty.columns = ReportBuilder::transactionColumns();
     ReportBuilder::fill(*List1, std::move(empty));
@@ -501,15 +511,17 @@ void frmReports::showReport(ReportTable &&table)
 void frmReports::transactionReport(int logColumn, qint32 start)
 {
     const BuildScope scope(m_building);
-    if (!scope.entered() || !loadDataFile()) return;
-    showReport(ReportBuilder::descending(*List2, logColumn, start));
+    const List *source = scope.entered() ? reportSource() : nullptr;
+    if (!source) return;
+    showReport(ReportBuilder::descending(*source, logColumn, start));
 }
 
 void frmReports::ranking(EntryKind kind)
 {
     const BuildScope scope(m_building);
-    if (!scope.entered() || !loadDataFile()) return;
-    showReport(ReportBuilder::ranking(*List2, m_app.dataGrid(), kind));
+    const List *source = scope.entered() ? reportSource() : nullptr;
+    if (!source) return;
+    showReport(ReportBuilder::ranking(*source, m_app.dataGrid(), kind));
     TRANSACTIONTITLE->setText(kind == EntryKind::Income ? incomeKind() : expenseKind());
 }
 
@@ -568,8 +580,9 @@ void frmReports::lbltransactionsfirstlast_Click()
     const BuildScope scope(m_building);
     if (!scope.entered()) return;
     sizeWindow();
-    if (!loadDataFile()) return;
-    showReport(ReportBuilder::lastOnTop(*List2));
+    const List *source = reportSource();
+    if (!source) return;
+    showReport(ReportBuilder::lastOnTop(*source));
 }
 
 void frmReports::Run3rdreport()
@@ -583,8 +596,9 @@ void frmReports::lbltransactions_Click()
     if (!scope.entered()) return;
     sizeWindow();
     imgDeleteTransaction->show();
-    if (!loadDataFile()) return;
-    showEnteringOrder(*List2);
+    const List *source = reportSource();
+    if (!source) return;
+    showEnteringOrder(*source);
     List2->ClearEntireList();
 }
 
@@ -710,8 +724,9 @@ void frmReports::SingleNameTransactionReport()
     const BuildScope scope(m_building);
     if (!scope.entered()) return;
     const QString name = Lista->currentItem() ? Lista->currentItem()->text() : QString();
-    if (!loadDataFile()) return;
-    showReport(ReportBuilder::singleName(*List2, name));
+    const List *source = reportSource();
+    if (!source) return;
+    showReport(ReportBuilder::singleName(*source, name));
 }
 
 void frmReports::closefilter_Click()
@@ -773,8 +788,9 @@ void frmReports::setkeyboard_Click()
     frmDate->hide();
     const QDate from = AmountText::toDate(lbldatefrom->text());
     const QDate to = AmountText::toDate(lbldateto->text());
-    if (!loadDataFile()) return;
-    showReport(ReportBuilder::dateRange(*List2, from, to));
+    const List *source = reportSource();
+    if (!source) return;
+    showReport(ReportBuilder::dateRange(*source, from, to));
 }
 
 void frmReports::clsekeyboard_Click()

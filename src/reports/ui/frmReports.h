@@ -190,6 +190,7 @@ private:
     // The data file as saved, loaded into the work grid and checked; on a file that fails the
     // check the program ends after saying why, and false is returned.
     bool loadDataFile();
+    const List *reportSource();
     // The report grid takes the transaction columns and one blank row and is shown.
     bool PrepareTransactionReport();
     void showReport(ReportTable &&table);
