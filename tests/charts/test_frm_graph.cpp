@@ -11,6 +11,8 @@
 #include "shell/LayoutFonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
+#include "shell/ui/IconLabel.h"
+#include "shell/ui/IconStrip.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Twips.h"
 #include "support/FixedClock.h"
@@ -374,6 +376,12 @@ private slots:
 
     void hoverAndLayout()
     {
+        // As the window first opens, below its menu bar, the whole strip shows.
+        const IconStrip *strip = m_graph->strip();
+        for (const IconLabel *icon : {strip->HelpImage, strip->GPassword, strip->Setup, strip->Transactions,
+                                      strip->Reports, strip->Database})
+            QVERIFY2(m_graph->client()->rect().contains(icon->geometry()), qPrintable(icon->objectName()));
+
         hover(m_graph->lblSave, QPoint(5, 5));
         QVERIFY(m_graph->lblSave->isHovered());
         hover(m_graph->closefilter, QPoint(5, 5));

@@ -52,8 +52,6 @@ frmGraph::frmGraph(Penvara &app)
     : ChartWindowBase(app, QStringLiteral("frmGraph"), QStringLiteral("Penvara Charts"))
 {
     QWidget *c = client();
-    const int menuHeight = menuBar()->sizeHint().height();
-    resize(twips::px(8775), twips::px(5235) + menuHeight);
 
     ChartName = new QComboBox(c);
     ChartName->setObjectName(QStringLiteral("ChartName"));
@@ -141,6 +139,9 @@ frmGraph::frmGraph(Penvara &app)
     for (const char *name :
          {"Default", "Shadow", "Border", "twoDBar", "treeDBar", "twoDPie", "treeDstep", "RowCol"})
         menuItem(QString::fromLatin1(name))->setCheckable(true);
+    // Sized once the menus are in: an empty bar is lower, and the strip's last icon would fall
+    // below the window's edge.
+    resize(twips::px(8775), twips::px(5235) + menuBar()->sizeHint().height());
 
     connect(ChartName, &QComboBox::activated, this, &frmGraph::ChartName_Click);
     connect(ChartName, &QComboBox::editTextChanged, this, &frmGraph::ChartName_Change);
