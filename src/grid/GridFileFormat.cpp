@@ -223,6 +223,11 @@ std::optional<GridFileFormat::CellLine> GridFileFormat::parseCellLine(QByteArray
 namespace {
 char *writeNumber(char *out, qint64 value)
 {
+    // Colours, flags and columns are mostly a single digit.
+    if (quint64(value) < 10) {
+        *out = char('0' + value);
+        return out + 1;
+    }
     char buffer[24];
     char *end = buffer + sizeof(buffer);
     char *p = end;
@@ -296,11 +301,52 @@ qsizetype GridFileFormat::cellLineRoom(const CellRecord &cell)
     return cell.Text.size() * 3 + 40;
 }
 
+namespace {
+// Eight bytes of four UTF-16 units as four ASCII bytes, when all four are ASCII and none is a
+// line break; false otherwise.
+bool narrowFour(const char16_t *u, char *out)
+{
+    quint64 w;
+    std::memcpy(&w, u, 8);
+    constexpr quint64 Ones = 0x0001000100010001ull;
+    constexpr quint64 Highs = 0x8000800080008000ull;
+    if (w & 0xFF80FF80FF80FF80ull) return false;
+    auto hasUnit = [&](quint64 unit) {
+        const quint64 x = w ^ (unit * Ones);
+        return ((x - Ones) & ~x & Highs) != 0;
+    };
+    if (hasUnit('\r') || hasUnit('\n')) return false;
+    w = (w | (w >> 8)) & 0x0000FFFF0000FFFFull;
+    w = (w | (w >> 16)) & 0x00000000FFFFFFFFull;
+    const quint32 four = quint32(w);
+    std::memcpy(out, &four, 4);
+    return true;
+}
+} // namespace
+
+int GridFileFormat::writeRowEnd(char *out, qint32 row)
+{
+    char *p = out;
+    *p++ = '#';
+    p = writeNumber(p, row);
+    *p++ = '\r';
+    *p++ = '\n';
+    return int(p - out);
+}
+
 char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int column, qint32 row)
+{
+    char rowEnd[RowEndRoom];
+    return writeCellLine(out, cell, column, QByteArrayView(rowEnd, writeRowEnd(rowEnd, row)));
+}
+
+char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int column, QByteArrayView rowEnd)
 {
     const char16_t *u = reinterpret_cast<const char16_t *>(cell.Text.utf16());
     const qsizetype n = cell.Text.size();
     qsizetype i = 0;
+    for (; i + 4 <= n && narrowFour(u + i, out); i += 4)
+        out += 4;
     for (; i < n && u[i] < 0x80; ++i)
         *out++ = u[i] == '\r' || u[i] == '\n' ? ' ' : char(u[i]);
     if (i < n) {
@@ -316,11 +362,8 @@ char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int colum
     *out++ = cell.Italic ? '1' : '0';
     *out++ = '#';
     out = writeNumber(out, column);
-    *out++ = '#';
-    out = writeNumber(out, row);
-    *out++ = '\r';
-    *out++ = '\n';
-    return out;
+    std::memcpy(out, rowEnd.data(), size_t(rowEnd.size()));
+    return out + rowEnd.size();
 }
 
 void GridFileFormat::appendCellLine(QByteArray &out, const CellRecord &cell, int column, qint32 row)

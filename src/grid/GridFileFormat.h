@@ -77,6 +77,10 @@ public:
     static qsizetype cellLineRoom(const CellRecord &cell);
     // Writes the cell line at `out`, which has cellLineRoom() bytes of room; returns its end.
     static char *writeCellLine(char *out, const CellRecord &cell, int column, qint32 row);
+    // Every cell line of a row ends the same: "#", the row and the line end, made once a row.
+    static constexpr int RowEndRoom = 16;
+    static int writeRowEnd(char *out, qint32 row);
+    static char *writeCellLine(char *out, const CellRecord &cell, int column, QByteArrayView rowEnd);
     // A text that must stay one line: every CR and LF becomes a blank.
     static void appendSingleLine(QByteArray &out, const QString &text);
     static void appendNumber(QByteArray &out, qint64 value);

@@ -4,6 +4,8 @@
 
 #include <QIODevice>
 
+#include <cstring>
+
 GridFileWriter::GridFileWriter(QIODevice &device, bool encipher)
     : m_device(device), m_key(encipher ? GridFileFormat::fileKey() : QByteArray())
 {
@@ -14,7 +16,11 @@ bool GridFileWriter::pass(qsizetype length)
 {
     if (!m_key.isEmpty()) GridFileFormat::cipherChunk(m_buffer.data(), length, m_key);
     if (!m_failed && m_device.write(m_buffer.constData(), length) != length) m_failed = true;
-    m_buffer.remove(0, length);
+    // What follows the chunk moves to the front of the same storage: removing from the front
+    // would leave the room before the data, and the next line would need a new buffer.
+    const qsizetype rest = m_buffer.size() - length;
+    std::memmove(m_buffer.data(), m_buffer.constData() + length, size_t(rest));
+    m_buffer.truncate(rest);
     return !m_failed;
 }
 

@@ -275,11 +275,13 @@ bool List::writePlainForm(GridFileWriter &writer) const
         const qsizetype at = out.size();
         out.resize(at + room);
         char *end = out.data() + at;
+        char rowEnd[GridFileFormat::RowEndRoom];
+        const QByteArrayView rowEndView(rowEnd, GridFileFormat::writeRowEnd(rowEnd, r));
         for (int i = 0; i < cells; ++i) {
             const int c = row.storedColumn(i);
             if (c > ColumnCount) break;
             const CellRecord &cell = row.storedCell(i);
-            if (!cell.Text.isEmpty()) end = GridFileFormat::writeCellLine(end, cell, c, r);
+            if (!cell.Text.isEmpty()) end = GridFileFormat::writeCellLine(end, cell, c, rowEndView);
         }
         out.resize(end - out.constData());
         return out.size() <= GridFileFormat::ChunkSize || writer.written();
