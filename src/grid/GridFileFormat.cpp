@@ -191,8 +191,53 @@ std::optional<qint64> GridFileFormat::parseRowCount(QByteArrayView line)
     return parseInteger(line.sliced(2));
 }
 
+namespace {
+// The common form of a cell line read in one pass from its end: unsigned numbers short enough
+// for their type and no sign. Anything else is left to the general reading, which gives the
+// same result for this form.
+bool parsePlainCellLine(QByteArrayView line, GridFileFormat::CellLine *cell)
+{
+    const char *b = line.data();
+    qsizetype p = line.size();
+    // The digits that end the part before p, and the "#" before them.
+    auto number = [&](int maxDigits, qint32 *value) {
+        qint32 v = 0;
+        qint32 scale = 1;
+        int digits = 0;
+        while (p > 0 && b[p - 1] >= '0' && b[p - 1] <= '9') {
+            if (++digits > maxDigits) return false;
+            v += (b[p - 1] - '0') * scale;
+            scale *= 10;
+            --p;
+        }
+        if (digits == 0 || p == 0 || b[p - 1] != '#') return false;
+        --p;
+        *value = v;
+        return true;
+    };
+    qint32 row = 0;
+    qint32 column = 0;
+    qint32 color = 0;
+    if (!number(9, &row) || !number(4, &column)) return false;
+    if (p < 4 || b[p - 4] != '#') return false;
+    for (int i = 0; i < 3; ++i)
+        if (b[p - 3 + i] != '0' && b[p - 3 + i] != '1') return false;
+    cell->bold = b[p - 3] == '1';
+    cell->underlined = b[p - 2] == '1';
+    cell->italic = b[p - 1] == '1';
+    p -= 4;
+    if (!number(9, &color)) return false;
+    cell->row = row;
+    cell->column = column;
+    cell->color = color;
+    cell->text = line.first(p);
+    return true;
+}
+} // namespace
+
 std::optional<GridFileFormat::CellLine> GridFileFormat::parseCellLine(QByteArrayView line)
 {
+    if (CellLine plain; parsePlainCellLine(line, &plain)) return plain;
     // Fields are found from the right, so that the text may hold "#".
     const qsizetype rowAt = lastHash(line, line.size());
     if (rowAt < 0) return std::nullopt;

@@ -54,7 +54,15 @@ QString SharedTexts::text(QByteArrayView utf8)
     const quint32 h = hashOf(utf8);
     Entry &entry = m_entries[h & ((1u << Bits) - 1)];
     if (entry.hash == h && !entry.text.isNull() && sameText(entry.text, utf8)) return entry.text;
-    entry.text = GridFileFormat::decodeText(utf8);
-    entry.hash = h;
-    return entry.text;
+    QString text = GridFileFormat::decodeText(utf8);
+    // A text takes the place only when it comes a second time: a running balance comes once
+    // and never again, and each one kept would push out a name or a date that comes back,
+    // letting go of that string long after it left the cache.
+    if (entry.seen == h) {
+        entry.text = text;
+        entry.hash = h;
+    } else {
+        entry.seen = h;
+    }
+    return text;
 }

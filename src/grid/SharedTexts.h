@@ -9,7 +9,7 @@
 // string made for it then: names, dates, notes and amounts repeat throughout a data file, and a
 // shared string costs neither an allocation nor memory of its own. A table of fixed size that
 // stays in the processor's cache remembers the texts, each in the place its hash gives it, a
-// newer text taking the place of an older one; texts of any length are shared.
+// text that comes again taking the place of an older one; texts of any length are shared.
 class SharedTexts
 {
 public:
@@ -21,6 +21,7 @@ private:
     {
         QString text;
         quint32 hash = 0;
+        quint32 seen = 0; // the hash of the last text met here and not kept
     };
     static constexpr int Bits = 12;
     std::unique_ptr<Entry[]> m_entries;
