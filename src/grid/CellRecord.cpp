@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace {
 // Row blocks of the same number of cells are handed out from large chunks and kept on a free
 // list of their size when a row lets go of them. A grid of a hundred thousand rows is loaded,
@@ -24,8 +26,9 @@ public:
         }
         const size_t bytes = size_t(units) * Unit;
         if (bytes > m_left) {
-            m_next = static_cast<char *>(::operator new(ChunkBytes));
-            m_left = ChunkBytes;
+            m_next = static_cast<char *>(newChunk(m_chunkBytes));
+            m_left = m_chunkBytes;
+            m_chunkBytes = std::min(m_chunkBytes * 2, MaxChunkBytes);
         }
         void *block = m_next;
         m_next += bytes;
@@ -40,11 +43,26 @@ private:
     {
         Free *next;
     };
-    static constexpr size_t ChunkBytes = size_t(256) * 1024;
+    // Chunks grow from 64 KiB to 2 MiB: a small grid keeps little, a large one asks seldom.
+    static constexpr size_t MaxChunkBytes = size_t(2) * 1024 * 1024;
+
+    static void *newChunk(size_t bytes)
+    {
+        // The chunk's pages are made in the one call: a large file's load fills tens of megabytes
+        // of new blocks, and a page fault for each of their pages costs about as much as the
+        // parsing itself.
+#ifdef MAP_POPULATE
+        void *chunk =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (chunk != MAP_FAILED) return chunk;
+#endif
+        return ::operator new(bytes);
+    }
 
     Free *m_free[GridRow::MaxColumns + 1] = {};
     char *m_next = nullptr;
     size_t m_left = 0;
+    size_t m_chunkBytes = size_t(64) * 1024;
 };
 
 BlockPool &blockPool()

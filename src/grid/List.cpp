@@ -44,6 +44,18 @@ const CellRecord &List::cellAt(qint32 row, int column) const
     return rowAt(row).cell(column);
 }
 
+qint32 List::firstRowWithoutText(int column) const
+{
+    // One pass over the stored rows in order: a row that was never given storage is empty.
+    qint32 next = 1;
+    m_rows.eachStoredWhile(ListCount, [&](qint32 row, const GridRow &stored) {
+        if (row != next || stored.cell(column).Text.isEmpty()) return false;
+        ++next;
+        return true;
+    });
+    return std::min(next, ListCount + 1);
+}
+
 QString List::GetItem(qint32 line, int Colum) const
 {
     if (line < 1 || line > ListCount || Colum < 1 || Colum > GetItemColumns) return QString();

@@ -130,6 +130,8 @@ public:
     // Readers that the view, the file and the tests use beside the declared interface.
     bool GetBold(qint32 line, int Column) const;
     const CellRecord &cellAt(qint32 row, int column) const;
+    // The first row whose cell in `column` has no text; ListCount + 1 when every row's has.
+    qint32 firstRowWithoutText(int column) const;
     bool isEditEnabled(int column) const;
     int columnLeft(int column) const;
     int columnsWidth() const; // the grid area's width: sum of (width + 1)

@@ -12,11 +12,9 @@ QString MoneyTables::kindText(EntryKind kind)
 
 qint32 MoneyTables::freeRow(List &grid, int keyColumn)
 {
-    for (qint32 r = 1; r <= grid.ListCount; ++r) {
-        if (grid.cellAt(r, keyColumn).Text.isEmpty()) {
-            grid.iSelected = r;
-            return r;
-        }
+    if (const qint32 r = grid.firstRowWithoutText(keyColumn); r <= grid.ListCount) {
+        grid.iSelected = r;
+        return r;
     }
     const qint32 row = grid.AddRow();
     grid.iSelected = row;

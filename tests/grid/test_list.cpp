@@ -101,6 +101,45 @@ private slots:
         QCOMPARE(l.GetItem(row, column), expected);
     }
 
+    void firstRowWithoutText_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<int>("filledTo");   // column 2 has text in rows 1 to filledTo
+        QTest::addColumn<int>("filledFrom"); // and again from this row to the last (0: not)
+        QTest::addColumn<int>("boldOnly");   // a row whose column 2 is bold and has no text (0: none)
+        QTest::addColumn<bool>("firstColumnEverywhere");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("every row has text") << 20 << 20 << 0 << 0 << false << 21;
+        QTest::newRow("stored rows end inside a page") << 20 << 11 << 0 << 0 << false << 12;
+        QTest::newRow("rows never written follow") << 5000 << 16 << 0 << 0 << false << 17;
+        QTest::newRow("pages never written between") << 5000 << 8 << 4200 << 0 << false << 9;
+        QTest::newRow("a format without text") << 20 << 20 << 0 << 13 << false << 13;
+        QTest::newRow("another column's text") << 20 << 6 << 8 << 0 << true << 7;
+    }
+    void firstRowWithoutText()
+    {
+        QFETCH(int, rows);
+        QFETCH(int, filledTo);
+        QFETCH(int, filledFrom);
+        QFETCH(int, boldOnly);
+        QFETCH(bool, firstColumnEverywhere);
+        QFETCH(int, expected);
+        List l;
+        l.AddColumn(0, 50, QStringLiteral("B"));
+        l.AddMoreThanOneRow(rows - l.ListCount);
+        QCOMPARE(l.ListCount, rows);
+        for (int r = 1; r <= rows; ++r) {
+            if (r <= filledTo || (filledFrom && r >= filledFrom))
+                l.setCellTextQuietly(r, 2, QStringLiteral("x"));
+            if (firstColumnEverywhere) l.setCellTextQuietly(r, 1, QStringLiteral("y"));
+        }
+        if (boldOnly) {
+            l.ChangeItem(boldOnly, 2, QString());
+            l.SetBold(boldOnly, 2, true);
+        }
+        QCOMPARE(l.firstRowWithoutText(2), expected);
+    }
+
     void changesOutsideTheGridAreIgnored()
     {
         List l;
