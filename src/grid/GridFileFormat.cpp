@@ -87,6 +87,18 @@ void GridFileFormat::cipherChunk(char *data, qsizetype size, QByteArrayView key)
     }
     int phase = 1;
     qsizetype i = 0;
+    // 88 bytes are eleven words and bring the key back to where it started: the words of such a
+    // stretch take fixed masks, which lets the compiler do several at once.
+    quint64 stretch[KeyLength];
+    for (int k = 0; k < KeyLength; ++k)
+        stretch[k] = masks[(phase + 8 * k) % KeyLength];
+    for (; i + 8 * KeyLength <= size; i += 8 * KeyLength) {
+        quint64 words[KeyLength];
+        std::memcpy(words, data + i, sizeof(words));
+        for (int k = 0; k < KeyLength; ++k)
+            words[k] ^= stretch[k];
+        std::memcpy(data + i, words, sizeof(words));
+    }
     for (; i + 8 <= size; i += 8) {
         quint64 word;
         std::memcpy(&word, data + i, 8);

@@ -265,8 +265,26 @@ bool List::writePlainForm(GridFileWriter &writer) const
         columns.append({m_columns[size_t(c)].caption, m_columns[size_t(c)].width});
     GridFileFormat::appendHeader(out, ColumnCount, columns);
     GridFileFormat::appendRowCount(out, ListCount);
+    // The texts lie anywhere in memory, and each would be waited for in turn: a row's block and
+    // then its texts are asked for a few rows ahead, so that the fetches overlap.
+    auto fetchBlock = [this](qint32 r) {
+        if (r > ListCount) return;
+        const GridRow &row = rowAt(r);
+        if (const int cells = row.storedCount()) {
+            __builtin_prefetch(&row.storedCell(0));
+            __builtin_prefetch(&row.storedCell(cells - 1));
+        }
+    };
+    auto fetchTexts = [this](qint32 r) {
+        if (r > ListCount) return;
+        const GridRow &row = rowAt(r);
+        for (int i = 0; i < row.storedCount(); ++i)
+            __builtin_prefetch(row.storedCell(i).Text.constData());
+    };
     // Each row's lines are written straight into room made once for the whole row.
     const bool complete = m_rows.eachStoredWhile(ListCount, [&](qint32 r, const GridRow &row) {
+        fetchBlock(r + 8);
+        fetchTexts(r + 4);
         const int cells = row.storedCount();
         if (!cells) return true;
         qsizetype room = 0;

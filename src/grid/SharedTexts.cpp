@@ -20,8 +20,22 @@ quint32 hashOf(QByteArrayView bytes)
         n -= 8;
     }
     if (n > 0) {
-        quint64 w = 0;
-        std::memcpy(&w, p, size_t(n));
+        // The rest in whole loads that may overlap, never byte by byte: a word put together from
+        // single bytes waits for every one of them to be stored first.
+        quint64 w;
+        if (bytes.size() >= 8) {
+            std::memcpy(&w, bytes.data() + bytes.size() - 8, 8);
+        } else if (n >= 4) {
+            quint32 first;
+            quint32 last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            w = first | quint64(last) << 32;
+        } else {
+            w = quint64(static_cast<unsigned char>(p[0])) |
+                quint64(static_cast<unsigned char>(p[n / 2])) << 8 |
+                quint64(static_cast<unsigned char>(p[n - 1])) << 16;
+        }
         h = (h ^ w) * 0xC4CEB9FE1A85EC53ull;
     }
     h ^= h >> 29;
@@ -46,23 +60,27 @@ bool sameText(const QString &text, QByteArrayView utf8)
 }
 } // namespace
 
-SharedTexts::SharedTexts() : m_entries(new Entry[size_t(1) << Bits]) {}
+SharedTexts::SharedTexts() : m_slots(new Slot[size_t(1) << Bits]), m_texts(new QString[size_t(1) << Bits]) {}
 
 QString SharedTexts::text(QByteArrayView utf8)
 {
     if (utf8.isEmpty()) return QString();
     const quint32 h = hashOf(utf8);
-    Entry &entry = m_entries[h & ((1u << Bits) - 1)];
-    if (entry.hash == h && !entry.text.isNull() && sameText(entry.text, utf8)) return entry.text;
+    const quint32 i = h & ((1u << Bits) - 1);
+    Slot &slot = m_slots[i];
+    if (slot.hash == h) {
+        const QString &kept = m_texts[i];
+        if (!kept.isNull() && sameText(kept, utf8)) return kept;
+    }
     QString text = GridFileFormat::decodeText(utf8);
     // A text takes the place only when it comes a second time: a running balance comes once
     // and never again, and each one kept would push out a name or a date that comes back,
     // letting go of that string long after it left the cache.
-    if (entry.seen == h) {
-        entry.text = text;
-        entry.hash = h;
+    if (slot.seen == h) {
+        m_texts[i] = text;
+        slot.hash = h;
     } else {
-        entry.seen = h;
+        slot.seen = h;
     }
     return text;
 }

@@ -17,12 +17,14 @@ public:
     QString text(QByteArrayView utf8);
 
 private:
-    struct Entry
+    // The hashes apart from the strings: most texts are told apart by the hash alone, and these
+    // few kilobytes stay in the cache while a file of many megabytes streams past.
+    struct Slot
     {
-        QString text;
-        quint32 hash = 0;
-        quint32 seen = 0; // the hash of the last text met here and not kept
+        quint32 hash = 0; // of the text kept here
+        quint32 seen = 0; // of the last text met here and not kept
     };
     static constexpr int Bits = 12;
-    std::unique_ptr<Entry[]> m_entries;
+    std::unique_ptr<Slot[]> m_slots;
+    std::unique_ptr<QString[]> m_texts;
 };
