@@ -15,9 +15,13 @@ GridFileReader::GridFileReader(QIODevice &device, qint64 size)
 bool GridFileReader::fill()
 {
     if (m_remaining <= 0 || m_failed) return false;
-    // What is left unread, at most one partial line, moves to the front.
+    // What is left unread, at most one partial line, moves to the front of the same storage:
+    // removing from the front would leave the room before the data, and every chunk would need
+    // a new buffer.
     if (m_pos > 0) {
-        m_buffer.remove(0, m_pos);
+        const qsizetype rest = m_buffer.size() - m_pos;
+        std::memmove(m_buffer.data(), m_buffer.constData() + m_pos, size_t(rest));
+        m_buffer.truncate(rest);
         m_pos = 0;
     }
     const qsizetype chunk = GridFileFormat::chunkLength(m_remaining);
