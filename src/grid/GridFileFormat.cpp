@@ -211,7 +211,7 @@ bool parsePlainCellLine(QByteArrayView line, GridFileFormat::CellLine *cell)
 {
     const char *b = line.data();
     qsizetype p = line.size();
-    // The digits that end the part before p, and the "#" before them.
+    // The digits that end what lies before p, and the "#" before them.
     auto number = [&](int maxDigits, qint32 *value) {
         qint32 v = 0;
         qint32 scale = 1;

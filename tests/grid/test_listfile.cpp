@@ -887,6 +887,47 @@ private slots:
         QVERIFY(!grid.lastLoadDamaged());
     }
 
+    // Every form a cell line may take reads the same, be it the form the program writes or one
+    // with signs, long digit runs or "#" in the text.
+    void cellLineForms_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("color");
+        QTest::addColumn<bool>("damaged");
+        QTest::newRow("as written") << QByteArray("a#5#100#2#3") << 3 << 2 << "a" << 5 << false;
+        QTest::newRow("hashes in the text")
+            << QByteArray("x#1#2#0#000#1#1") << 1 << 1 << "x#1#2" << 0 << false;
+        QTest::newRow("negative colour") << QByteArray("n#-255#000#1#2") << 2 << 1 << "n" << -255 << false;
+        QTest::newRow("signed row") << QByteArray("s#0#000#1#+2") << 2 << 1 << "s" << 0 << false;
+        QTest::newRow("ten-digit numbers")
+            << QByteArray("z#0000000007#000#01#0000000003") << 3 << 1 << "z" << 7 << false;
+        QTest::newRow("five-digit column") << QByteArray("c#0#000#00002#1") << 1 << 2 << "c" << 0 << false;
+        QTest::newRow("flag digit 2") << QByteArray("f#0#020#1#1") << 1 << 1 << "" << 0 << true;
+        QTest::newRow("colour past 32 bits")
+            << QByteArray("g#4294967296#000#1#1") << 1 << 1 << "" << 0 << true;
+        QTest::newRow("no colour") << QByteArray("h#000#1#1") << 1 << 1 << "" << 0 << true;
+        QTest::newRow("empty colour") << QByteArray("e##000#1#1") << 1 << 1 << "" << 0 << true;
+        QTest::newRow("empty row") << QByteArray("r#0#000#1#") << 1 << 1 << "" << 0 << true;
+    }
+    void cellLineForms()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, row);
+        QFETCH(int, column);
+        QFETCH(QString, text);
+        QFETCH(int, color);
+        QFETCH(bool, damaged);
+        QVERIFY(writeBytes(path("forms.grid"), "\\\\2|#||A|50||B|50\r\n\\\\3\r\n" + line + "\r\n"));
+        List grid;
+        QCOMPARE(grid.OpenFile(path("forms.grid")), ListLoadResult::Loaded);
+        QCOMPARE(grid.lastLoadDamaged(), damaged);
+        QCOMPARE(grid.GetItem(row, column), text);
+        QCOMPARE(grid.GetColor(row, column), color);
+    }
+
     void leadingZeroWidthNoBreakSpaceSurvives()
     {
         List grid;
