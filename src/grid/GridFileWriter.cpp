@@ -1,6 +1,7 @@
 #include "grid/GridFileWriter.h"
 
 #include "grid/GridFileFormat.h"
+#include "platform/SafeFile.h"
 
 #include <QIODevice>
 
@@ -16,6 +17,10 @@ bool GridFileWriter::pass(qsizetype length)
 {
     if (!m_key.isEmpty()) GridFileFormat::cipherChunk(m_buffer.data(), length, m_key);
     if (!m_failed && m_device.write(m_buffer.constData(), length) != length) m_failed = true;
+    if (!m_failed) {
+        SafeFile::startWriteback(m_device, m_written, length);
+        m_written += length;
+    }
     // What follows the chunk moves to the front of the same storage: removing from the front
     // would leave the room before the data, and the next line would need a new buffer.
     const qsizetype rest = m_buffer.size() - length;

@@ -24,4 +24,5 @@ private:
     QByteArray m_key; // empty for the plain form
     QByteArray m_buffer;
     bool m_failed = false;
+    qint64 m_written = 0;
 };

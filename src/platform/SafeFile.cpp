@@ -1,5 +1,8 @@
 #include "platform/SafeFile.h"
 
+#include <QFileDevice>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -73,4 +76,12 @@ bool writeFileWhole(const QString &path, QByteArrayView bytes)
 {
     SafeFile file(path);
     return file.open() && file.write(bytes) && file.commit();
+}
+
+void SafeFile::startWriteback(QIODevice &device, qint64 offset, qint64 length)
+{
+    auto *file = qobject_cast<QFileDevice *>(&device);
+    if (!file || !file->flush() || file->handle() < 0) return;
+    // Only a hint: durability still comes from the sync in commit().
+    ::sync_file_range(file->handle(), offset, length, SYNC_FILE_RANGE_WRITE);
 }

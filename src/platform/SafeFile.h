@@ -28,6 +28,11 @@ public:
     using SyncFunction = int (*)(int fd);
     static void setSyncFunction(SyncFunction sync);
 
+    // Asks the disk to start writing bytes [offset, offset + length) of a file being written
+    // through device(), without waiting: a long write then overlaps its own making, and the
+    // sync at commit() has less left to wait for. Nothing for a device that is no file.
+    static void startWriteback(QIODevice &device, qint64 offset, qint64 length);
+
 private:
     QSaveFile m_file;
     bool m_failed = false;
