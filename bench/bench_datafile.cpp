@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
@@ -29,14 +30,18 @@ QTemporaryDir &workDir()
     return dir;
 }
 
-// One enciphered data file per size, generated on first use.
+// One enciphered data file per size, generated on first use in a child process: building a
+// grid of a million rows here would leave this process's heap strewn with what it freed, and the
+// warm loads measured after it would pay for that.
 QString dataFile(int transactions)
 {
     static std::map<int, QString> files;
     auto it = files.find(transactions);
     if (it != files.end()) return it->second;
     const QString path = workDir().filePath(QStringLiteral("gen%1.pnvr").arg(transactions));
-    if (!DataGenerator::write(path, transactions, false)) return QString();
+    QProcess child;
+    child.start(g_self, {QStringLiteral("--generate"), QString::number(transactions), path});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) return QString();
     return files.emplace(transactions, path).first->second;
 }
 
@@ -228,6 +233,8 @@ BENCHMARK(BM_SaveWithSync)->Apply(sizes)->MinTime(1);
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2]);
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
+        return DataGenerator::write(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]), false) ? 0 : 1;
     g_self = QString::fromLocal8Bit(argv[0]);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
