@@ -47,11 +47,8 @@ public:
     {
         const qint32 end = std::min(last, m_size);
         for (qint32 p = 0; p * PageRows < end; ++p) {
+            if (skippable(&p, 1)) continue;
             const Page *page = findPage(p);
-            if (!page) {
-                if (!m_blocks[size_t(p / BlockPages)]) p = (p / BlockPages + 1) * BlockPages - 1;
-                continue;
-            }
             for (qint32 k = 0; k < PageRows && p * PageRows + k < end; ++k) {
                 if (!f(p * PageRows + k + 1, page->rows[k])) return false;
             }
