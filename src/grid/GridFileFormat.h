@@ -47,6 +47,7 @@ public:
     {
         QString caption;
         int width = 0;
+        bool operator==(const HeaderEntry &) const = default;
     };
     struct Header
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/CellRecord.h"
+#include "grid/GridFileFormat.h"
 #include "grid/GridRows.h"
 #include "grid/JournalEntry.h"
 #include "platform/FileStamp.h"
@@ -260,10 +261,11 @@ private:
         FileStamp file;
         quint64 rowsRevision = 0;
         qint32 rows = 0;
-        std::vector<std::pair<QString, int>> columns;
+        QList<GridFileFormat::HeaderEntry> columns;
     };
     std::optional<FileCopy> m_fileCopy;
-    std::vector<std::pair<QString, int>> savedColumns() const;
+    // The columns' captions and widths as the file's header gives them.
+    QList<GridFileFormat::HeaderEntry> savedColumns() const;
     void noteFileCopy(const std::optional<FileStamp> &stamp);
     ListLoadResult m_lastLoad = ListLoadResult::Missing;
     bool m_lastLoadDamaged = false;

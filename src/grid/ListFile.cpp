@@ -35,11 +35,12 @@ bool List::holdsFileOf(const QString &path) const
     return m_fileCopy->columns == savedColumns() && FileStamp::of(path) == m_fileCopy->file;
 }
 
-std::vector<std::pair<QString, int>> List::savedColumns() const
+QList<GridFileFormat::HeaderEntry> List::savedColumns() const
 {
-    std::vector<std::pair<QString, int>> columns;
+    QList<GridFileFormat::HeaderEntry> columns;
+    columns.reserve(ColumnCount);
     for (int c = 1; c <= ColumnCount; ++c)
-        columns.emplace_back(m_columns[size_t(c)].caption, m_columns[size_t(c)].width);
+        columns.append({m_columns[size_t(c)].caption, m_columns[size_t(c)].width});
     return columns;
 }
 
@@ -259,11 +260,7 @@ ListLoadResult List::loadPlainForm(QByteArray bytes)
 bool List::writePlainForm(GridFileWriter &writer) const
 {
     QByteArray &out = writer.buffer();
-    QList<GridFileFormat::HeaderEntry> columns;
-    columns.reserve(ColumnCount);
-    for (int c = 1; c <= ColumnCount; ++c)
-        columns.append({m_columns[size_t(c)].caption, m_columns[size_t(c)].width});
-    GridFileFormat::appendHeader(out, ColumnCount, columns);
+    GridFileFormat::appendHeader(out, ColumnCount, savedColumns());
     GridFileFormat::appendRowCount(out, ListCount);
     // The texts lie anywhere in memory, and each would be waited for in turn: a row's block and
     // then its texts are asked for a few rows ahead, so that the fetches overlap.
