@@ -210,7 +210,7 @@ ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const 
     return newestFirst(file, picked);
 }
 
-ReportTable ReportBuilder::ranking(const List &file, const List &notes, EntryKind kind)
+ReportTable ReportBuilder::ranking(const List &file, EntryKind kind)
 {
     const int nameColumn = MoneyTables::keyColumn(kind);
     const int currentColumn = MoneyTables::currentColumn(kind);
@@ -231,7 +231,7 @@ ReportTable ReportBuilder::ranking(const List &file, const List &notes, EntryKin
         const qint32 r = rows[i];
         table.cells.push_back(file.GetItem(r, nameColumn));
         table.cells.push_back(keys[i]);
-        table.cells.push_back(notes.GetItem(r, noteColumn));
+        table.cells.push_back(file.GetItem(r, noteColumn));
     }
     dropBlankLast(table);
     return table;

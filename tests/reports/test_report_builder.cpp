@@ -298,6 +298,7 @@ void TestReportBuilder::ranking()
         const QStringList cells = table[r - 1].split(QLatin1Char('|'));
         if (cells.size() == 3) {
             file->ChangeItem(r, first, cells[0]);
+            file->ChangeItem(r, first + 1, cells[1]);
             file->ChangeItem(r, first + 2, cells[2]);
         }
         // The other table in the same row never shows, nor does its note.
@@ -305,16 +306,7 @@ void TestReportBuilder::ranking()
         file->ChangeItem(r, other + 1, QStringLiteral("other note"));
         file->ChangeItem(r, other + 2, QStringLiteral("999"));
     }
-    // The notes come from the data grid in memory, the rest from the file.
-    auto notes = seed({});
-    for (int r = 1; r <= table.size(); ++r) {
-        while (notes->ListCount < r)
-            notes->AddRow();
-        const QStringList cells = table[r - 1].split(QLatin1Char('|'));
-        if (cells.size() == 3) notes->ChangeItem(r, first + 1, cells[1]);
-        file->ChangeItem(r, first + 1, QStringLiteral("stale note in the file"));
-    }
-    const ReportTable report = ReportBuilder::ranking(*file, *notes, kind);
+    const ReportTable report = ReportBuilder::ranking(*file, kind);
     QCOMPARE(rows(report), expected);
     const QString name = incomes ? QStringLiteral("Income") : QStringLiteral("Expense");
     const std::vector<std::pair<QString, int>> columns{{name, 140}, {"Current", 140}, {"Note", 160}};

@@ -244,8 +244,7 @@ void TestReportsWindow::rankings_data()
     QTest::addColumn<QStringList>("expected"); // "name|current|note"
     QTest::newRow("incomes") << "lblIncomeReport"
                              << "INCOME REPORT"
-                             << "Income"
-                             << QStringList{"Gift|450|", "Salary|300|changed in memory", "Bonus|0|"};
+                             << "Income" << QStringList{"Gift|450|", "Salary|300|monthly", "Bonus|0|"};
     QTest::newRow("expenses") << "lblExpenseReport"
                               << "EXPENSE REPORT"
                               << "Expense" << QStringList{"Rent|500|flat", "Food|100|"};
@@ -257,7 +256,7 @@ void TestReportsWindow::rankings()
     QFETCH(QString, kind);
     QFETCH(QString, nameHeader);
     QFETCH(QStringList, expected);
-    // Notes come from the data grid in memory; the rest from the saved file.
+    // A data grid that no longer holds the saved file: the ranking reads the file, notes included.
     m_program->dataGrid().ChangeItem(1, 4, QStringLiteral("changed in memory"));
     m_program->dataGrid().ChangeItem(1, 5, QStringLiteral("99999"));
     showMenu();
@@ -624,6 +623,20 @@ void TestReportsWindow::fileChangedOutsideIsReadAgain()
     click(m_reports, "lbltransactionsfirstlast");
     QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(names(*m_reports->List1), (QStringList{"Bonus", "Food", "Rent", "Gift", "Food", "Salary"}));
+
+    // Salary and Gift change rows on disk: each name keeps its own note.
+    for (const auto &[row, entry] : {std::pair{1, "Gift||450"}, std::pair{3, "Salary|monthly|300"}}) {
+        const QStringList cells = QString::fromLatin1(entry).split(QLatin1Char('|'));
+        for (int c = 0; c < 3; ++c)
+            outside.ChangeItem(row, 3 + c, cells[c]);
+    }
+    QVERIFY(outside.SaveFile(ProgramFolder::dataFile()));
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lblIncomeReport");
+    QStringList ranked;
+    for (qint32 r = 1; r <= m_reports->List1->ListCount; ++r)
+        ranked << datagrid::cells(*m_reports->List1, r, 1, 3);
+    QCOMPARE(ranked, (QStringList{"Gift|450|", "Salary|300|monthly", "Bonus|0|"}));
 }
 
 QTEST_MAIN(TestReportsWindow)

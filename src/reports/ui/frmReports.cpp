@@ -521,7 +521,9 @@ void frmReports::ranking(EntryKind kind)
     const BuildScope scope(m_building);
     const List *source = scope.entered() ? reportSource() : nullptr;
     if (!source) return;
-    showReport(ReportBuilder::ranking(*source, m_app.dataGrid(), kind));
+    // Names, values and notes all come from the one grid read: a data file changed on disk
+    // holds its entries in other rows than the data grid in memory.
+    showReport(ReportBuilder::ranking(*source, kind));
     TRANSACTIONTITLE->setText(kind == EntryKind::Income ? incomeKind() : expenseKind());
 }
 
