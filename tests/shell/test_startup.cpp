@@ -1,6 +1,7 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "platform/SafeFile.h"
+#include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
@@ -12,6 +13,7 @@
 #include "shell/ui/frmSetPassword.h"
 #include "shell/ui/frmSettings.h"
 #include "shell/ui/frmWelcomeToOrvanta.h"
+#include "support/DataGridFixture.h"
 #include "support/FixedClock.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
@@ -21,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 const QString kWelcome = QStringLiteral("Welcome to Penvara , Basic Personal Finance Tracking Software. \n"
@@ -68,6 +72,19 @@ QString storedPassword()
     if (grid.OpenFile(ProgramFolder::dataFile()) != ListLoadResult::Loaded)
         return QStringLiteral("<unreadable>");
     return grid.GetItem(DataGridLayout::PasswordRow, DataGridLayout::ValueColumn);
+}
+
+// The sync that SafeFile calls: the files written into the data file's folder are synced
+// normally up to the one numbered s_failingSync (1 the first), which fails, as all after it do.
+// Syncs of other folders' files, and of folders, pass.
+int s_failingSync = 1;
+int s_vokSyncs = 0;
+int failingSync(int fd)
+{
+    const QString synced = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    const QString vok = QFileInfo(ProgramFolder::dataFile()).absolutePath() + QLatin1Char('/');
+    if (synced.startsWith(vok) && ++s_vokSyncs >= s_failingSync) return -1;
+    return ::fdatasync(fd);
 }
 
 void saveFirstPassword(const QString &password)
@@ -380,36 +397,85 @@ private slots:
         run.start();
         const QString copy = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.damaged-20260314093005"));
         QCOMPARE(readAll(copy), cut);
-        QCOMPARE(readAll(ProgramFolder::dataFile()), cut);
         QCOMPARE(
             prompter.texts(),
             QStringList{QStringLiteral("Your data file is damaged: part of it could not be read. The file "
                                        "as it was is kept as:\n\n") +
                         copy +
-                        QStringLiteral("\n\nPenvara goes on with what could be read. You can load a "
-                                       "backup to restore your data.")});
+                        QStringLiteral("\n\nPenvara goes on with what could be read. What could be read is "
+                                       "now saved as your data file. You can load a backup to restore your "
+                                       "data.")});
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
-        // The program goes on as usual with what could be read.
+        // The program goes on as usual with what could be read, and the data file holds just that.
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
         QVERIFY(run.password()->isVisible());
         QVERIFY(run.ends.isEmpty());
+        List file;
+        QCOMPARE(file.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+        QVERIFY(!file.lastLoadDamaged());
+        QVERIFY(file.iIsEncrypted);
+        QCOMPARE(file.ListCount, run.app.dataGrid().ListCount);
+        QCOMPARE(storedPassword(), run.app.dataGrid().GetItem(1, 2));
     }
 
-    void damagedDataFileThatCannotBeCopiedEndsTheStart()
+    // Every report reads the data file as saved; after a damaged start that is what could be read.
+    void damagedStartReadsEveryReport()
     {
+        saveFirstPassword(QStringLiteral("pw"));
+        {
+            List grid;
+            QCOMPARE(grid.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+            grid.ChangeItem(1, 3, QStringLiteral("Salary"));
+            grid.ChangeItem(1, 5, QStringLiteral("300"));
+            datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|"));
+            datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Salary|5||305|"));
+            QVERIFY(grid.SaveFile(ProgramFolder::dataFile(), true));
+        }
+        QVERIFY(!cutDataFileShort().isEmpty());
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        frmReports *reports = run.app.reports();
+        for (void (frmReports::*build)() :
+             {&frmReports::lbltransactions_Click, &frmReports::lbltransactionsfirstlast_Click,
+              &frmReports::lbltransactionsperincome_Click, &frmReports::lbltransactionsperexpense_Click,
+              &frmReports::lbltransactionsperbalance_Click, &frmReports::lblIncomeReport_Click,
+              &frmReports::lblExpenseReport_Click}) {
+            (reports->*build)();
+            QVERIFY(run.ends.isEmpty());
+            reports->Reports_Click();
+        }
+        QCOMPARE(prompter.messages.size(), 1); // the warning at start-up, nothing after it
+        reports->lbltransactionsperincome_Click();
+        QCOMPARE(datagrid::cells(*reports->List1, 1, 1, 2), QStringLiteral("3/1/2026|Salary"));
+    }
+
+    void damagedDataFileNotKeptSafeEndsTheStart_data()
+    {
+        QTest::addColumn<int>("failingSync"); // the copy is written first, then the data file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no copy") << 1 << "Your data file is damaged and could not be copied aside:";
+        QTest::newRow("no save")
+            << 2 << "Your data file is damaged, and what could be read of it could not be saved:";
+    }
+
+    void damagedDataFileNotKeptSafeEndsTheStart()
+    {
+        QFETCH(int, failingSync);
+        QFETCH(QString, message);
         saveFirstPassword(QStringLiteral("pw"));
         const QByteArray cut = cutDataFileShort();
         QVERIFY(!cut.isEmpty());
-        // The disk keeps nothing new: no copy can be made.
-        SafeFile::setSyncFunction([](int) { return -1; });
+        s_failingSync = failingSync;
+        s_vokSyncs = 0;
+        SafeFile::setSyncFunction(::failingSync);
         RecordingPrompter prompter;
         Run run;
         run.start();
         SafeFile::setSyncFunction(nullptr);
         QCOMPARE(run.ends.size(), 1);
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
-        QVERIFY(prompter.last().text.startsWith(
-            QStringLiteral("Your data file is damaged and could not be copied aside:")));
+        QVERIFY2(prompter.last().text.startsWith(message), qPrintable(prompter.last().text));
         QCOMPARE(readAll(ProgramFolder::dataFile()), cut);
     }
 
