@@ -113,10 +113,13 @@ public:
     [[nodiscard]] bool SaveFile(const QString &FileName, bool Encrypted = false);
     [[nodiscard]] bool SaveFileAs(const QString &FileName, bool Encrypted = false);
     void importexcel(const QString &FileName, int Rows = 0);
-    // Replaces columns and rows in one step, as a load does: the columns (caption, width) and the
-    // cell texts row after row, one per column, formats left at their defaults; at least one row
-    // stays. Both journals end empty and iSelected is left alone.
-    void replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells);
+    // Replaces columns and rows in one step, as a load does: the columns (caption, width), then
+    // row i takes the texts of row rows[i - 1] of `source`, its column c the text of the source's
+    // column sourceColumns[c - 1] (each source column at most once); the texts are shared, not
+    // copied, and formats stay at their defaults. At least one row stays. Both journals end empty
+    // and iSelected is left alone. `source` is another grid unless `rows` is empty.
+    void replaceTable(const std::vector<std::pair<QString, int>> &columns, const List &source,
+                      const std::vector<qint32> &rows, const std::vector<int> &sourceColumns);
     void exporttoexcel();
 
     // The plain form of the grid data file, in memory, for the files that carry a grid inside

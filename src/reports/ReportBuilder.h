@@ -38,6 +38,6 @@ public:
     static ReportTable ranking(const List &file, EntryKind kind);
 
     // The report grid takes the table in one step: its columns, then its rows; an empty table
-    // leaves one blank row. The table's texts move into the grid.
-    static void fill(List &grid, ReportTable &&table);
+    // leaves one blank row. The grid shares the source's texts.
+    static void fill(List &grid, const ReportTable &table);
 };

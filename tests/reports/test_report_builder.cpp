@@ -163,7 +163,7 @@ void TestReportBuilder::descending()
     const auto grid = seed(log);
     const ReportTable table = ReportBuilder::descending(*grid, column, start);
     QCOMPARE(table.columnCount(), 6);
-    QCOMPARE(qsizetype(table.cells.size()), table.rowCount() * 6);
+    QCOMPARE(table.sourceColumns, (std::vector<int>{9, 10, 11, 12, 13, 14}));
     QStringList names;
     for (qsizetype r = 0; r < table.rowCount(); ++r)
         names << table.cell(r, 1);
@@ -256,7 +256,8 @@ void TestReportBuilder::dateRange()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
-    const ReportTable table = ReportBuilder::dateRange(*seed(log), from, to);
+    const auto grid = seed(log);
+    const ReportTable table = ReportBuilder::dateRange(*grid, from, to);
     QStringList names;
     for (qsizetype r = 0; r < table.rowCount(); ++r)
         names << table.cell(r, 1);
@@ -337,9 +338,9 @@ void TestReportBuilder::fillReplacesGridInOneStep()
     grid.AddColumn(0, 40, QStringLiteral("old"));
     grid.ChangeItem(1, 2, QStringLiteral("left over"));
     grid.iSelected = 3;
-    ReportTable table;
-    table.columns = ReportBuilder::transactionColumns();
-    table.cells = {"3/1/2026", "a", "1", "", "1", "n", "3/2/2026", "b", "", "2", "-1", ""};
+    const auto source = seed({"3/1/2026|a|1||1|n", "3/2/2026|b||2|-1|"});
+    ReportTable table = ReportBuilder::enteringOrder(*source);
+    table.rows.resize(2); // the two log rows, without the settings rows after them
     const auto columns = table.columns;
     ReportBuilder::fill(grid, std::move(table));
     QCOMPARE(grid.ColumnCount, 6);

@@ -492,15 +492,15 @@ bool frmReports::PrepareTransactionReport()
     if (!reportSource()) return false;
     ReportTable empty;
     empty.columns = ReportBuilder::transactionColumns();
-    ReportBuilder::fill(*List1, std::move(empty));
+    ReportBuilder::fill(*List1, empty);
     List1View->show();
     Reposition();
     return true;
 }
 
-void frmReports::showReport(ReportTable &&table)
+void frmReports::showReport(const ReportTable &table)
 {
-    ReportBuilder::fill(*List1, std::move(table));
+    ReportBuilder::fill(*List1, table);
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;

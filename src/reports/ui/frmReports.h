@@ -193,7 +193,7 @@ private:
     const List *reportSource();
     // The report grid takes the transaction columns and one blank row and is shown.
     bool PrepareTransactionReport();
-    void showReport(ReportTable &&table);
+    void showReport(const ReportTable &table);
     void transactionReport(int logColumn, qint32 start);
     void ranking(EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
