@@ -372,10 +372,15 @@ void TestReportsWindow::datePanel()
     // The TO calendar opens on the FROM date.
     click(m_reports, "lbldateto");
     QCOMPARE(calendar->toolTip(), QStringLiteral("Select TO date"));
+    QCOMPARE(m_reports->calendarMode(), frmReports::CalendarMode::To);
     QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
+    // The tool tip only tells the user; the mode decides which date a day click sets.
+    calendar->setToolTip(QStringLiteral("Select FROM date"));
     calendar->setSelectedDate(QDate(2026, 3, 4));
     emit calendar->clicked(QDate(2026, 3, 4));
     QCOMPARE(m_reports->lbldateto->text(), QStringLiteral("3/4/2026"));
+    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/2/2026"));
+    QCOMPARE(m_reports->calendarMode(), frmReports::CalendarMode::None);
 
     click(m_reports, "setkeyboard");
     QVERIFY(m_reports->frmDate->isHidden());

@@ -751,11 +751,27 @@ void frmReports::lbltransactionsperdate_Click()
     setMenuVisible(false);
 }
 
-void frmReports::openCalendar(const QString &mode)
+void frmReports::setCalendarMode(CalendarMode mode)
+{
+    m_calendarMode = mode;
+    switch (mode) {
+    case CalendarMode::None:
+        MonthView1->setToolTip(QString());
+        break;
+    case CalendarMode::From:
+        MonthView1->setToolTip(QStringLiteral("Select FROM date"));
+        break;
+    case CalendarMode::To:
+        MonthView1->setToolTip(QStringLiteral("Select TO date"));
+        break;
+    }
+}
+
+void frmReports::openCalendar(CalendarMode mode)
 {
     const QDate from = AmountText::toDate(lbldatefrom->text());
     if (from.isValid()) MonthView1->setSelectedDate(from);
-    MonthView1->setToolTip(mode);
+    setCalendarMode(mode);
     MonthView1->show();
     MonthView1->raise();
     MonthView1->setFocus();
@@ -763,23 +779,23 @@ void frmReports::openCalendar(const QString &mode)
 
 void frmReports::lbldatefrom_Click()
 {
-    openCalendar(QStringLiteral("Select FROM date"));
+    openCalendar(CalendarMode::From);
 }
 
 void frmReports::lbldateto_Click()
 {
-    openCalendar(QStringLiteral("Select TO date"));
+    openCalendar(CalendarMode::To);
 }
 
 void frmReports::MonthView1_DateClick()
 {
     const QString day = AmountText::fromDate(MonthView1->selectedDate());
-    if (MonthView1->toolTip() == QLatin1String("Select FROM date"))
+    if (m_calendarMode == CalendarMode::From)
         lbldatefrom->setText(day);
-    else if (MonthView1->toolTip() == QLatin1String("Select TO date"))
+    else if (m_calendarMode == CalendarMode::To)
         lbldateto->setText(day);
     MonthView1->hide();
-    MonthView1->setToolTip(QString());
+    setCalendarMode(CalendarMode::None);
 }
 
 void frmReports::setkeyboard_Click()
@@ -798,7 +814,7 @@ void frmReports::setkeyboard_Click()
 void frmReports::clsekeyboard_Click()
 {
     MonthView1->hide();
-    MonthView1->setToolTip(QString());
+    setCalendarMode(CalendarMode::None);
     frmDate->hide();
     setMenuVisible(true);
 }

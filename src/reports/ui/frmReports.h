@@ -85,7 +85,14 @@ public:
     LinkLabel *showfilter = nullptr;
     LinkLabel *closefilter = nullptr;
 
-    // Date panel; the calendar's tool tip is its mode.
+    // Date panel. The calendar's mode is which date its next day click sets; its tool tip
+    // tells the user.
+    enum class CalendarMode
+    {
+        None,
+        From,
+        To
+    };
     QFrame *frmDate = nullptr;
     QLabel *Image2 = nullptr;
     LinkLabel *lbldatefrom = nullptr;
@@ -104,6 +111,7 @@ public:
     QString helpTopic() const override;
     bool printOptionsShown() const;
     bool building() const { return m_building; }
+    CalendarMode calendarMode() const { return m_calendarMode; }
 
     // Builders that the charts and printing call; they neither size, show nor hide the window.
     void CeoIncomeReport();
@@ -201,7 +209,9 @@ private:
     void FillBalanceReport();
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
-    void openCalendar(const QString &mode);
+    void openCalendar(CalendarMode mode);
+    // The calendar's mode, and its tool tip with it.
+    void setCalendarMode(CalendarMode mode);
     void closePrintOptions();
 
     // Report output: saving, opening, exporting and printing reports.
@@ -222,4 +232,5 @@ private:
     SpreadsheetExport m_spreadsheet;
     QHash<QObject *, QList<LinkLabel *>> m_hoverResets;
     bool m_building = false;
+    CalendarMode m_calendarMode = CalendarMode::None;
 };
