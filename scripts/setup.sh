@@ -13,6 +13,8 @@ PENVARA_PACKAGES=(
   libsodium-dev libxlsxwriter-dev libminizip-dev libmimalloc-dev libbenchmark-dev
   python3 python3-fonttools fonts-dejavu-core fonts-liberation2
   poppler-utils unzip xvfb xauth locales
+  # xdg-open hands an exported workbook to the desktop's spreadsheet application.
+  xdg-utils
 )
 
 penvara_install_missing() {
