@@ -3,6 +3,7 @@
 #include "output/WorkbookWriter.h"
 #include "output/ui/SpreadsheetExport.h"
 #include "shell/ProgramFolder.h"
+#include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/frmSettings.h"
@@ -106,19 +107,20 @@ private:
     std::unique_ptr<RecordsProgram> m_program;
     std::unique_ptr<SpreadsheetExport> m_export;
     QTemporaryDir m_bin;
-    QString m_record;
+    QString m_opener;
+    // Each start of a program: the program, then its arguments.
+    QList<QStringList> m_started;
     QWidget *m_pleaseWait = nullptr;
     QProgressBar *m_bar = nullptr;
 
     RecordingPrompter &prompter() { return m_program->prompter; }
-    QLabel *excelStatus() { return m_program->app().settings()->lblEXCELSTATUS; }
+    frmSettings *settings() { return m_program->app().settings(); }
 
-    // What the fake xdg-open was started with, once it has run.
+    // What xdg-open was started with; empty when nothing was started.
     QStringList openedWith()
     {
-        QFile f(m_record);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (m_started.isEmpty()) return {};
+        return m_started.last().mid(1);
     }
 
 private slots:
@@ -131,31 +133,32 @@ private slots:
         m_bar = new QProgressBar(m_pleaseWait);
         m_export->setProgressBar(m_bar);
 
-        // The desktop's opener, recording its arguments.
-        m_record = m_bin.filePath(QStringLiteral("opened.txt"));
-        const QString opener = m_bin.filePath(QStringLiteral("xdg-open"));
-        QFile script(opener);
+        // The desktop's opener is found on the PATH; its start is recorded, never made.
+        m_opener = m_bin.filePath(QStringLiteral("xdg-open"));
+        QFile script(m_opener);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + m_record.toUtf8() +
-                     ".part\"\n"
-                     "mv \"" +
-                     m_record.toUtf8() + ".part\" \"" + m_record.toUtf8() + "\"\n");
         script.close();
-        QFile::setPermissions(opener,
+        QFile::setPermissions(m_opener,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
+        ProgramStarter::setStarter(
+            [this](const QString &program, const QStringList &arguments, const QString &) {
+                m_started << (QStringList{program} + arguments);
+                return true;
+            });
     }
 
     void init()
     {
-        excelStatus()->setText(QStringLiteral("RADI"));
-        QFile::remove(m_record);
+        settings()->setSpreadsheetAvailable(true);
+        m_started.clear();
         QDir(ProgramFolder::tempFolder()).removeRecursively();
         prompter().reset();
     }
 
     void cleanupTestCase()
     {
+        ProgramStarter::setStarter({});
         delete m_pleaseWait;
         m_export.reset();
         m_program.reset();
@@ -201,7 +204,8 @@ private slots:
         QVERIFY(!frameShown.contains(false));
         QVERIFY(!m_pleaseWait->isVisible());
 
-        QTRY_VERIFY(!openedWith().isEmpty());
+        QCOMPARE(m_started.size(), 1);
+        QCOMPARE(m_started.first().first(), m_opener);
         const QStringList args = openedWith();
         QCOMPARE(args.size(), 1);
         const QString workbook = args.first();
@@ -235,30 +239,37 @@ private slots:
         m_export->exportReport(grid, m_pleaseWait);
         QCOMPARE(prompter().messages.size(), 1);
         QVERIFY(!m_pleaseWait->isVisible());
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_record));
+        QVERIFY(m_started.isEmpty());
         QVERIFY(QDir(ProgramFolder::tempFolder()).entryList({QStringLiteral("*.xlsx")}).isEmpty());
     }
 
+    // The export reads the settings window's flag, never the caption that shows it.
     void noSpreadsheetApplication()
     {
-        excelStatus()->setText(QStringLiteral("NERADI"));
+        settings()->setSpreadsheetAvailable(false);
+        QCOMPARE(settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
+        settings()->lblEXCELSTATUS->setText(QStringLiteral("RADI"));
         List grid;
         makeReport(grid);
         grid.setExportHooks(m_export.get());
         m_export->exportReport(grid, m_pleaseWait);
         QCOMPARE(prompter().texts(),
-                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel")});
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel\r\n"
+                                            "No application on this computer opens .xlsx "
+                                            "workbooks.")});
         QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
 
         prompter().reset();
         grid.exporttoexcel();
         QCOMPARE(prompter().texts(),
-                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started \r\n"
+                                            "No application on this computer opens .xlsx workbooks.")});
         QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_record));
+        QVERIFY(m_started.isEmpty());
+
+        settings()->setSpreadsheetAvailable(true);
+        QCOMPARE(settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
     }
 
     void rowLimit_data()
@@ -281,7 +292,7 @@ private slots:
         QVERIFY(!m_pleaseWait->isVisible());
         if (exported) {
             QCOMPARE(prompter().messages.size(), 1);
-            QTRY_VERIFY(!openedWith().isEmpty());
+            QCOMPARE(openedWith().size(), 1);
             QCOMPARE(readSheet(openedWith().first()).cells.value(QStringLiteral("A65500")).text,
                      QStringLiteral("last"));
         } else {
@@ -292,8 +303,7 @@ private slots:
                                         "the built-in Vok spreadsheet to backup large spreadsheets.")}));
             QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
             QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
-            QTest::qWait(200);
-            QVERIFY(!QFile::exists(m_record));
+            QVERIFY(m_started.isEmpty());
         }
     }
 
@@ -311,8 +321,7 @@ private slots:
         QFile::remove(ProgramFolder::tempFolder());
         QCOMPARE(prompter().texts(),
                  QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_record));
+        QVERIFY(m_started.isEmpty());
     }
 
     // Without an opener nobody would see the workbook: it is said so, and the file goes.
@@ -339,7 +348,7 @@ private slots:
         makeReport(source);
         source.setExportHooks(m_export.get());
         source.exporttoexcel();
-        QTRY_VERIFY(!openedWith().isEmpty());
+        QCOMPARE(openedWith().size(), 1);
 
         List grid;
         makeReport(grid);

@@ -447,8 +447,23 @@ private slots:
                          QFileDevice::WriteUser);
         }
         SpreadsheetProbe::setCheck([] { return true; });
+        {
+            Run run;
+            QVERIFY(run.app.settings()->spreadsheetAvailable());
+            QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
+        }
+
+        // A marker that cannot be written leaves the export refused, which the user is told.
+        SpreadsheetProbe::setCheck([] { return false; });
+        const QString temp = ProgramFolder::tempFolder();
+        QVERIFY(QDir(temp).removeRecursively());
+        QFile blocker(temp);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         Run run;
-        QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
+        QVERIFY(!run.app.settings()->spreadsheetAvailable());
+        QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
+        QVERIFY(QFileInfo(temp).isFile());
     }
 };
 

@@ -10,7 +10,6 @@
 #include "shell/ui/frmSettings.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -24,7 +23,12 @@ QString SpreadsheetExport::errorTitle()
 
 bool SpreadsheetExport::spreadsheetAvailable() const
 {
-    return m_app.settings()->lblEXCELSTATUS->text() != QLatin1String("NERADI");
+    return m_app.settings()->spreadsheetAvailable();
+}
+
+QString SpreadsheetExport::noApplicationLine()
+{
+    return QStringLiteral("No application on this computer opens .xlsx workbooks.");
 }
 
 void SpreadsheetExport::setProgress(qint32 value)
@@ -36,7 +40,8 @@ void SpreadsheetExport::exportReport(List &grid, QWidget *pleaseWait)
 {
     Prompter &prompter = Prompter::instance();
     if (!spreadsheetAvailable()) {
-        prompter.show(programTitle() + QStringLiteral(" failed to initialize Microsoft Excel"),
+        prompter.show(programTitle() + QStringLiteral(" failed to initialize Microsoft Excel\r\n") +
+                          noApplicationLine(),
                       Prompter::Icon::Critical, errorTitle());
         return;
     }
@@ -57,7 +62,8 @@ void SpreadsheetExport::exportToSpreadsheet(List &list)
     const QString startFailure =
         programTitle() + QStringLiteral(" failed to initialize Microsoft Excel when started ");
     if (!spreadsheetAvailable()) {
-        prompter.show(startFailure, Prompter::Icon::Critical, errorTitle());
+        prompter.show(startFailure + QStringLiteral("\r\n") + noApplicationLine(), Prompter::Icon::Critical,
+                      errorTitle());
         return;
     }
     if (list.ListCount > MaxRows) {
