@@ -23,6 +23,9 @@
 #include <filesystem>
 #include <memory>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace {
 struct SheetCell
 {
@@ -93,6 +96,43 @@ void makeReport(List &grid)
     grid.ChangeItem(4, 4, QStringLiteral("007"));
 }
 
+// Every file write past `bytes` fails, as on a disk that has filled up.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_before); }
+
+private:
+    rlimit m_before{};
+};
+
+// The files below `folder` that this process still holds open, removed ones included.
+QStringList heldBelow(const QString &folder)
+{
+    QStringList held;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget();
+        if (target.startsWith(folder + QLatin1Char('/'))) held << target;
+    }
+    return held;
+}
+
+// Everything in System/Temp.
+QStringList tempEntries()
+{
+    return QDir(ProgramFolder::tempFolder())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 const QMap<QString, QString> ReportCells = {
     {"A1", "3/1/2026"}, {"B1", "Salary"}, {"C1", "1200.50"}, {"B3", "=HYPERLINK(\"http://x\",\"y\")"},
     {"F3", "Café <&>"}, {"D4", "007"},
@@ -121,6 +161,28 @@ private:
     {
         if (m_started.isEmpty()) return {};
         return m_started.last().mid(1);
+    }
+
+    // A report of `rows` full rows.
+    static void makeLongReport(List &grid, int rows)
+    {
+        for (int c = 2; c <= 6; ++c)
+            grid.AddColumn(0, 60);
+        grid.AddMoreThanOneRow(rows - 1);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= 6; ++c)
+                grid.ChangeItem(r, c, QStringLiteral("row %1 column %2").arg(r).arg(c));
+    }
+
+    // The export was refused with its failure message and left nothing behind.
+    void verifyFailedLeavingNothing()
+    {
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+        QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
+        QVERIFY(m_started.isEmpty());
+        QCOMPARE(tempEntries(), QStringList());
+        QCOMPARE(heldBelow(ProgramFolder::tempFolder()), QStringList());
     }
 
 private slots:
@@ -322,6 +384,40 @@ private slots:
         QCOMPARE(prompter().texts(),
                  QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
         QVERIFY(m_started.isEmpty());
+    }
+
+    // A text longer than a sheet cell takes (32,767 characters) would be left out of the sheet.
+    void cellThatCannotTakeItsText()
+    {
+        List grid;
+        makeReport(grid);
+        grid.ChangeItem(2, 6, QString(32768, QLatin1Char('n')));
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        verifyFailedLeavingNothing();
+    }
+
+    void fullDisk_data()
+    {
+        QTest::addColumn<int>("bytes");
+        // The workbook's parts do not fit: the library gives up with its files still open.
+        QTest::newRow("no room for the parts") << 500;
+        // The sheet's rows do not all fit, but the packed workbook does.
+        QTest::newRow("no room for every row") << 20000;
+    }
+
+    // A disk that fills up fails the export, and gives back all the room the export took.
+    void fullDisk()
+    {
+        QFETCH(int, bytes);
+        List grid;
+        makeLongReport(grid, 3000);
+        grid.setExportHooks(m_export.get());
+        {
+            FileSizeLimit limit(bytes);
+            grid.exporttoexcel();
+        }
+        verifyFailedLeavingNothing();
     }
 
     // Without an opener nobody would see the workbook: it is said so, and the file goes.
