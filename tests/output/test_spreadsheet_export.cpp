@@ -1,4 +1,5 @@
 #include "grid/List.h"
+#include "output/ExportedWorkbooks.h"
 #include "output/WorkbookReader.h"
 #include "output/WorkbookWriter.h"
 #include "output/ui/SpreadsheetExport.h"
@@ -436,6 +437,75 @@ private slots:
         QVERIFY(QDir(ProgramFolder::tempFolder())
                     .entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)
                     .isEmpty());
+    }
+
+    void earlierWorkbooks_data()
+    {
+        // A name alone is a file, a trailing "/" an empty folder, "/name" a file in a folder,
+        // and a trailing "@" a link to a file outside.
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("workbook") << "Penvara Report a1B2c3.xlsx" << true;
+        QTest::newRow("working folder") << "workbook-a1B2c3/report.xlsx" << true;
+        QTest::newRow("empty working folder") << "workbook-Zz09yY/" << true;
+        QTest::newRow("working folder with more") << "workbook-a1B2c3/notes.txt" << false;
+        QTest::newRow("name of a year") << "Penvara Report 2026.xlsx" << false;
+        QTest::newRow("longer name") << "Penvara Report a1B2c3.xlsx.bak" << false;
+        QTest::newRow("other case") << "penvara report a1B2c3.xlsx" << false;
+        QTest::newRow("the probe's marker") << "excel.tmp" << false;
+        QTest::newRow("a folder by that name") << "Penvara Report a1B2c3.xlsx/" << false;
+        QTest::newRow("a link by that name") << "Penvara Report a1B2c3.xlsx@" << false;
+        QTest::newRow("a link to a folder") << "workbook-a1B2c3@" << false;
+    }
+
+    // At start-up the workbooks of earlier exports go, and nothing else in System/Temp.
+    void earlierWorkbooks()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, removed);
+        const QDir temp(ProgramFolder::tempFolder());
+        QVERIFY(temp.mkpath(QStringLiteral(".")));
+        QTemporaryDir outside;
+        const QString name = entry.section(QLatin1Char('/'), 0, 0).remove(QLatin1Char('@'));
+        const QString path = temp.filePath(name);
+        if (entry.endsWith(QLatin1Char('@'))) {
+            const QString target = outside.filePath(QStringLiteral("kept"));
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            if (name.startsWith(QLatin1String("workbook-")))
+                QVERIFY(QDir().mkpath(target + QStringLiteral("d")));
+            QVERIFY(QFile::link(
+                name.startsWith(QLatin1String("workbook-")) ? target + QStringLiteral("d") : target, path));
+        } else if (entry.contains(QLatin1Char('/'))) {
+            QVERIFY(temp.mkpath(name));
+            const QString inner = entry.section(QLatin1Char('/'), 1);
+            if (!inner.isEmpty()) {
+                QFile f(path + QLatin1Char('/') + inner);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+
+        QCOMPARE(ExportedWorkbooks::removeEarlier(), removed ? 1 : 0);
+        QCOMPARE(tempEntries().contains(name), !removed);
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("kept"))) ||
+                !entry.endsWith(QLatin1Char('@')));
+    }
+
+    // The name the export gives a workbook is one the start-up recognises.
+    void exportedWorkbookIsRemovedLater()
+    {
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        QCOMPARE(openedWith().size(), 1);
+        QVERIFY(QFileInfo::exists(openedWith().first()));
+        QCOMPARE(ExportedWorkbooks::removeEarlier(), 1);
+        QCOMPARE(tempEntries(), QStringList());
     }
 
     void importReadsTheExport()

@@ -465,6 +465,23 @@ private slots:
         QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
         QVERIFY(QFileInfo(temp).isFile());
     }
+
+    // Workbooks that earlier sessions exported for the spreadsheet application go at start-up.
+    void earlierWorkbooksGo()
+    {
+        AppFolders::CreateAppFolders();
+        const QDir temp(ProgramFolder::tempFolder());
+        for (const char *name : {"Penvara Report q7Rx2A.xlsx", "Penvara Report.xlsx", "mine.xlsx"}) {
+            QFile f(temp.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QCOMPARE(temp.entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("Penvara Report.xlsx"), QStringLiteral("excel.tmp"),
+                              QStringLiteral("mine.xlsx")}));
+    }
 };
 
 QTEST_MAIN(TestStartup)

@@ -1,6 +1,7 @@
 #include "output/ui/SpreadsheetExport.h"
 
 #include "grid/List.h"
+#include "output/ExportedWorkbooks.h"
 #include "output/WorkbookReader.h"
 #include "output/WorkbookWriter.h"
 #include "platform/Prompter.h"
@@ -76,7 +77,7 @@ void SpreadsheetExport::exportToSpreadsheet(List &list)
     // A new file only the user can read, kept for the spreadsheet application after we are done.
     const QString folder = ProgramFolder::tempFolder();
     QDir().mkpath(folder);
-    QTemporaryFile workbook(folder + QStringLiteral("/Penvara Report XXXXXX.xlsx"));
+    QTemporaryFile workbook(ExportedWorkbooks::nameTemplate());
     workbook.setAutoRemove(false);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     bool written = false;
