@@ -54,7 +54,8 @@ public:
         QList<LegendEntry> legend;
         double axisMin = 0;
         double axisMax = 1;
-        double axisStep = 1;
+        double axisStep = 1; // 0 on a plain axis, whose only ticks are its ends and 0
+        QList<double> ticks; // the values marked on the axis, lowest first
         double fontPixels = 11;
     };
 
