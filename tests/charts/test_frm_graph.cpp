@@ -21,6 +21,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -142,6 +143,67 @@ private slots:
         QCOMPARE(m_graph->ChartName->currentText(), QStringLiteral("Income"));
         QCOMPARE(m_reports.size(), 3);
         QCOMPARE(m_graph->MSChart1->model().data(2), QStringLiteral("2"));
+    }
+
+    void onlyAPickFromTheListBuilds_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("focus to another control") << "focus";
+        QTest::newRow("return key") << "return";
+        QTest::newRow("window deactivated") << "deactivate";
+        QTest::newRow("quiet close") << "close";
+        QTest::newRow("window destroyed") << "destroy";
+    }
+
+    void onlyAPickFromTheListBuilds()
+    {
+        QFETCH(QString, after);
+        QApplication::setActiveWindow(m_graph);
+        QVERIFY(QTest::qWaitForWindowActive(m_graph));
+        // A pick from the list, as the user makes it: the popup, a click on "Expense".
+        QComboBox *combo = m_graph->ChartName;
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(combo->model()->index(1, 0)).center());
+        QTRY_COMPARE(m_reports, (QList<Kind>{Kind::Income, Kind::Expense}));
+        QCOMPARE(m_graph->MSChart1->model().rowLabel().left(12), QStringLiteral("Expenses on "));
+
+        // An edit falls back to "Income"; whatever takes the focus away then builds nothing.
+        QLineEdit *edit = combo->lineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Rent"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Income"));
+        if (after == "focus") {
+            m_graph->HScroll1->setFocus();
+            QTRY_VERIFY(!edit->hasFocus());
+        } else if (after == "return") {
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (after == "deactivate") {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (after == "close") {
+            QTest::mouseClick(m_graph->closefilter, Qt::LeftButton);
+            QVERIFY(!m_graph->isVisible());
+        } else {
+            delete m_app;
+            m_app = nullptr;
+            QCOMPARE(m_reports.size(), 2);
+            return;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(m_reports.size(), 2);
+        if (after == "close") return;
+        QCOMPARE(m_graph->MSChart1->model().rowLabel().left(12), QStringLiteral("Expenses on "));
+        // A pick by the arrow keys still builds, from the item the text fell back to.
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTRY_COMPARE(m_reports.size(), 3);
+        QCOMPARE(m_reports.last(), Kind::Expense);
     }
 
     void aValueThatIsNoNumberKeepsTheChartShown()

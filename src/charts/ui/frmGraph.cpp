@@ -170,7 +170,13 @@ frmGraph::frmGraph(Penvara &app)
     backToDesign();
 }
 
-frmGraph::~frmGraph() = default;
+frmGraph::~frmGraph()
+{
+    // The children go after this body: the chart choice losing its focus then must not reach a
+    // build, which would use the look, the report runner and the reports window as they go.
+    m_tearingDown = true;
+    disconnect(ChartName, nullptr, this, nullptr);
+}
 
 QString frmGraph::helpTopic() const
 {
@@ -263,6 +269,7 @@ bool frmGraph::runReport(ChartBuilder::Kind kind)
 
 void frmGraph::build(ChartBuilder::Kind kind)
 {
+    if (m_tearingDown) return;
     MSChart1->hide();
     const bool reported = runReport(kind);
     if (m_app.ended()) return;
@@ -294,8 +301,20 @@ void frmGraph::ChartName_Click()
 
 void frmGraph::ChartName_Change()
 {
-    if (!ChartBuilder::kindOf(ChartName->currentText()))
+    const QString text = ChartName->currentText();
+    if (!ChartBuilder::kindOf(text)) {
+        // Setting the text comes back here with a name.
         ChartName->setEditText(ChartBuilder::definition(ChartBuilder::Kind::Income).name);
+        return;
+    }
+    // When an edit ends (focus lost, Return), the combo takes a text that differs from its
+    // current item as a pick from the list. Only a real pick builds, so the current item
+    // follows the text, quietly, and leaves the combo nothing to take.
+    const int item = ChartName->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0 && item != ChartName->currentIndex()) {
+        const QSignalBlocker quiet(ChartName);
+        ChartName->setCurrentIndex(item);
+    }
 }
 
 // ---- Look --------------------------------------------------------------------------------
