@@ -22,7 +22,7 @@ void fill(ChartModel &chart)
         chart.setColumnLabel(c, QStringLiteral("Name%1 %2").arg(c).arg(110 - 10 * c));
     }
     chart.setRowLabel(QStringLiteral("Income on 3/14/2026 9:30:00 AM"));
-    ChartLook(chart).Default_Click();
+    ChartLook(chart).restoreDefaults();
 }
 
 QColor at(const QImage &image, const QPointF &p)
@@ -118,7 +118,7 @@ private slots:
         ChartLook look(chart);
         look.chooseType(Item::TreeDBar);
         const QImage before = ChartPainter::render(chart, Size);
-        look.RotateRight_Click();
+        look.rotateRight();
         const QImage after = ChartPainter::render(chart, Size);
         QVERIFY(before != after);
         // Elevation alone changes it too.

@@ -279,7 +279,7 @@ void frmGraph::build(ChartBuilder::Kind kind)
         if (ChartBuilder::build(*reports->List1, kind, Clock::instance().now(), built) ==
             ChartBuilder::Result::Built) {
             MSChart1->model() = built;
-            m_look->Default_Click();
+            m_look->restoreDefaults();
         } else {
             // The chart shown before stays; a value that is no number never reaches it.
             Prompter::instance().show(ChartBuilder::notANumberText(), Prompter::Icon::Critical);
@@ -321,19 +321,19 @@ void frmGraph::ChartName_Change()
 
 void frmGraph::Default_Click()
 {
-    m_look->Default_Click();
+    m_look->restoreDefaults();
     showLook();
 }
 
 void frmGraph::Center_Click()
 {
-    m_look->Center_Click();
+    m_look->center();
     showLook();
 }
 
 void frmGraph::Restore_Click()
 {
-    m_look->Restore_Click();
+    m_look->resetAndCenter();
     showLook();
 }
 
@@ -345,31 +345,31 @@ void frmGraph::chooseType(ChartLook::Item item)
 
 void frmGraph::Shadow_Click()
 {
-    m_look->Shadow_Click();
+    m_look->toggleFrame();
     showLook();
 }
 
 void frmGraph::Border_Click()
 {
-    m_look->Border_Click();
+    m_look->toggleShadow();
     showLook();
 }
 
 void frmGraph::RowCol_Click()
 {
-    m_look->RowCol_Click();
+    m_look->toggleSeriesInRow();
     showLook();
 }
 
 void frmGraph::RotateRight_Click()
 {
-    m_look->RotateRight_Click();
+    m_look->rotateRight();
     MSChart1->update();
 }
 
 void frmGraph::rotateleft_Click()
 {
-    m_look->rotateleft_Click();
+    m_look->rotateLeft();
     MSChart1->update();
 }
 
