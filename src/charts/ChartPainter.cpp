@@ -239,8 +239,10 @@ void drawBarsChart(QPainter &p, const ChartModel &chart, const ChartPainter::Lay
     const double zero = yOf(l, 0);
     p.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
 
+    // Outlines are as wide as a pixel of the window, so that the chart keeps its weight when it
+    // is drawn smaller for the print preview or larger for the printer.
     for (const ChartPainter::Bar &b : l.bars) {
-        p.setPen(QPen(b.color.darker(160), 0));
+        p.setPen(QPen(b.color.darker(160), 1));
         if (!b.top.isEmpty()) {
             p.setBrush(b.color.darker(130));
             p.drawPolygon(b.side);
@@ -342,7 +344,7 @@ void ChartPainter::paint(QPainter &painter, const QRectF &area, const ChartModel
         painter.setFont(chartFont(l.fontPixels));
         const QFontMetricsF fm(painter.font());
         for (const LegendEntry &e : l.legend) {
-            painter.setPen(QPen(Qt::black, 0));
+            painter.setPen(QPen(Qt::black, 1));
             painter.setBrush(chart.seriesColor(e.series));
             painter.drawRect(e.swatch);
             painter.drawText(e.text, Qt::AlignLeft | Qt::AlignVCenter,
@@ -354,10 +356,17 @@ void ChartPainter::paint(QPainter &painter, const QRectF &area, const ChartModel
 
 QImage ChartPainter::render(const ChartModel &chart, const QSize &size)
 {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    return render(chart, QSizeF(size), size);
+}
+
+QImage ChartPainter::render(const ChartModel &chart, const QSizeF &layoutSize, const QSize &imageSize)
+{
+    QImage image(imageSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(backgroundColor());
+    if (layoutSize.width() <= 0 || layoutSize.height() <= 0) return image;
     QPainter p(&image);
-    paint(p, QRectF(QPointF(0, 0), QSizeF(size)), chart);
+    p.scale(image.width() / layoutSize.width(), image.height() / layoutSize.height());
+    paint(p, QRectF(QPointF(0, 0), layoutSize), chart);
     return image;
 }
 

@@ -63,6 +63,9 @@ public:
     // Draws into `area` of the painter's current coordinates.
     static void paint(QPainter &painter, const QRectF &area, const ChartModel &chart);
     static QImage render(const ChartModel &chart, const QSize &size);
+    // Lays the chart out at `layoutSize` and draws it scaled to fill `imageSize`: the chart as
+    // it prints, shown smaller, with every label and bar where the page has it.
+    static QImage render(const ChartModel &chart, const QSizeF &layoutSize, const QSize &imageSize);
     // The series under `point` (bar, slice or legend entry), 0 for none.
     static int seriesAt(const ChartModel &chart, const QSizeF &size, const QPointF &point);
 

@@ -419,6 +419,77 @@ private slots:
         QVERIFY(m_app->reports()->isVisible());
     }
 
+    void previewShowsThePrintedChartInSmall_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("25 %") << 25;
+        QTest::newRow("50 %") << 50;
+        QTest::newRow("100 %") << 100;
+    }
+
+    void previewShowsThePrintedChartInSmall()
+    {
+        QFETCH(int, zoom);
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        print->HScroll2->setValue(zoom);
+        const QImage shown = print->Picture2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double r = zoom / 100.0;
+        QCOMPARE(shown.width(), qRound(r * m_graph->chwd / 15.0));
+
+        // The chart as it prints, at its full size, made as small as the zoom.
+        const ChartModel &chart = m_graph->MSChart1->model();
+        const QSize printed(m_graph->chwd / 15, m_graph->chht / 15);
+        const QImage expected = ChartPainter::render(chart, printed)
+                                    .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                              std::abs(a.blue() - b.blue());
+            }
+        const double mean = double(difference) / (3.0 * shown.width() * shown.height());
+        // Drawn small, the text comes out a little different from the big picture made small; a
+        // chart laid out at the small size differs by about 40.
+        QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
+
+        // Every bar shows in its colour where the printed page has it.
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(printed));
+        QCOMPARE(l.bars.size(), ChartModel::Columns);
+        for (const ChartPainter::Bar &b : l.bars) {
+            const QPointF centre = b.front.center() * r;
+            QVERIFY2(shown.pixelColor(centre.toPoint()) == b.color, qPrintable(QString::number(b.series)));
+        }
+    }
+
+    void previewCaptionsShowWhole()
+    {
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        for (int zoom : {25, 100}) {
+            print->HScroll2->setValue(zoom);
+            int captions = 0;
+            for (const QLabel *label : print->findChildren<QLabel *>()) {
+                if (label->text().isEmpty()) continue;
+                ++captions;
+                // A link turns bold under the mouse and must still fit.
+                QFont font = label->font();
+                if (qobject_cast<const LinkLabel *>(label)) font.setBold(true);
+                const QFontMetrics fm(font);
+                const QRect room = label->contentsRect();
+                QVERIFY2(fm.horizontalAdvance(label->text()) <= room.width() && fm.height() <= room.height(),
+                         qPrintable(label->objectName()));
+            }
+            QCOMPARE(captions, 5);
+        }
+    }
+
     void closingClearsOnlyOurPicture()
     {
         m_graph->MSChart1->EditCopy();
