@@ -320,6 +320,34 @@ private slots:
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
     }
 
+    void pictureNameGetsItsExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "March"
+                                      << "March.bmp";
+        QTest::newRow("the extension") << "March.bmp"
+                                       << "March.bmp";
+        QTest::newRow("in upper case") << "March.BMP"
+                                       << "March.BMP";
+        QTest::newRow("a dot in the name") << "May.2026"
+                                           << "May.2026.bmp";
+        QTest::newRow("another picture kind") << "March.png"
+                                              << "March.png.bmp";
+    }
+
+    void pictureNameGetsItsExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        const QString folder = ProgramFolder::file(QStringLiteral("/System/Vok/Reports/"));
+        m_prompter->answerFile(folder + typed);
+        QTest::mouseClick(m_graph->lblSave, Qt::LeftButton);
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
+        QVERIFY(!QImage(folder + saved).isNull());
+    }
+
     void printsOnePageToAPdf()
     {
         const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));

@@ -3,6 +3,7 @@
 #include "charts/ChartClipboard.h"
 #include "charts/ui/ChartView.h"
 #include "charts/ui/frmGraphPrint.h"
+#include "output/FileExtension.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
@@ -18,7 +19,6 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -403,8 +403,8 @@ void frmGraph::lblSave_Click()
     request.filters = {QStringLiteral("Pictures (*.bmp)")};
     const std::optional<QString> chosen = Prompter::instance().saveFileName(request);
     if (!chosen || chosen->isEmpty()) return;
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".bmp");
+    // A picture is a bitmap whatever the name says: the name ends in ".bmp" unless typed so.
+    const QString path = FileExtension::ensure(*chosen, u"bmp");
 
     const QImage picture = MSChart1->picture();
     ChartClipboard::copy(picture);
