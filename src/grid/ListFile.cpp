@@ -135,7 +135,7 @@ ListLoadResult List::load(GridFileReader &reader)
         }
     }
     if (!header || !rowCount) {
-        if (anyContent) return ListLoadResult::Unreadable;
+        if (anyContent || reader.cutShort()) return ListLoadResult::Unreadable;
         return ListLoadResult::Loaded;
     }
 
@@ -196,8 +196,7 @@ ListLoadResult List::load(GridFileReader &reader)
         pendingTexts.push_back(texts.text(cell->text));
     }
     storePending();
-    // Every line the program writes ends with CR LF: a file that stops without one was cut short.
-    m_lastLoadDamaged = damaged || !reader.endsWithLineEnd();
+    m_lastLoadDamaged = damaged || reader.cutShort();
     return ListLoadResult::Loaded;
 }
 

@@ -1,6 +1,7 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "platform/SafeFile.h"
+#include "records/DataGenerator.h"
 #include "shell/AppFolders.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
@@ -393,6 +394,37 @@ private slots:
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
         QVERIFY(run.password()->isVisible());
         QVERIFY(run.ends.isEmpty());
+    }
+
+    // Cut inside its last line, "...#13#1000" would read as "...#13#100": row 1000's balance in
+    // row 100. The cut line is lost whole, and every other cell is as the whole file has it.
+    void dataFileCutInsideItsLastLine()
+    {
+        AppFolders::CreateAppFolders();
+        QVERIFY(DataGenerator::write(ProgramFolder::dataFile(), 1000, false));
+        List whole;
+        QCOMPARE(whole.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+        QCOMPARE(whole.GetItem(100, 13), QStringLiteral("64257.89"));
+        QByteArray cut = readAll(ProgramFolder::dataFile());
+        cut.chop(3);
+        {
+            QFile f(ProgramFolder::dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(cut), cut.size());
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY(prompter.last().text.startsWith(QStringLiteral("Your data file is damaged")));
+        const List &grid = run.app.dataGrid();
+        QCOMPARE(grid.ListCount, whole.ListCount);
+        QCOMPARE(grid.GetItem(1000, 13), QString());
+        for (qint32 r = 1; r <= whole.ListCount; ++r) {
+            for (int c = 1; c <= whole.ColumnCount; ++c) {
+                if (r != 1000 || c != 13) QCOMPARE(grid.GetItem(r, c), whole.GetItem(r, c));
+            }
+        }
     }
 
     void damagedDataFileThatCannotBeCopiedEndsTheStart()
