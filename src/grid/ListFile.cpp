@@ -4,6 +4,7 @@
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
 #include "grid/SharedTexts.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
 
 #include <QBuffer>
@@ -20,8 +21,10 @@ ListLoadResult List::OpenFile(const QString &FileName)
     if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
     // Taken before the read: a file that changes during it no longer matches afterwards.
     const std::optional<FileStamp> stamp = FileStamp::of(FileName);
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // A pipe in the file's place would hold the load, and with it the start-up, until a writer
+    // came: whatever is no regular file is unreadable.
+    QFile file;
+    if (!RegularFile::open(file, FileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
     const ListLoadResult result = endLoad(FileName, &file, ListLoadResult::Unreadable);
     if (result == ListLoadResult::Loaded && !m_lastLoadDamaged) noteFileCopy(stamp);

@@ -2,6 +2,7 @@
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
 #include "platform/SafeFile.h"
+#include "support/PipeWatchdog.h"
 #include "support/QuietView.h"
 #include "support/TestHome.h"
 
@@ -682,16 +683,21 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::newRow("missing") << QStringLiteral("missing.grid") << int(ListLoadResult::Missing);
         QTest::newRow("directory") << QStringLiteral("dir") << int(ListLoadResult::Unreadable);
+        // Opened for reading, a pipe would wait for a writer.
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << int(ListLoadResult::Unreadable);
     }
     void openWhatIsNoFile()
     {
         QFETCH(QString, name);
         QFETCH(int, result);
         QDir(m_home).mkdir("dir");
+        const PipeWatchdog pipe(path(QStringLiteral("pipe")));
+        QVERIFY(pipe.made());
         List grid;
         putGridOfAnotherShape(grid);
         grid.iIsEncrypted = true;
         QCOMPARE(int(grid.OpenFile(path(name))), result);
+        QVERIFY(!pipe.fired());
         QCOMPARE(grid.currentFileName(), path(name));
         QVERIFY(!grid.iIsEncrypted);
         QCOMPARE(grid.ColumnCount, 5);

@@ -14,6 +14,7 @@
 #include "shell/ui/frmSettings.h"
 #include "shell/ui/frmWelcomeToOrvanta.h"
 #include "support/FixedClock.h"
+#include "support/PipeWatchdog.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
@@ -365,6 +366,30 @@ private slots:
                               kWelcome}));
         QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Critical);
         QCOMPARE(run.app.dataGrid().ColumnCount, 14);
+        QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
+    }
+
+    // A pipe in the data file's place would hold the start-up until a writer came: it is refused
+    // as any unreadable data file is, put aside and named, and the program starts anew.
+    void dataFileThatIsAPipeIsKeptAside()
+    {
+        AppFolders::CreateAppFolders();
+        QVERIFY(QFile::remove(ProgramFolder::dataFile()));
+        const PipeWatchdog pipe(ProgramFolder::dataFile());
+        QVERIFY(pipe.made());
+        FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QVERIFY(!pipe.fired());
+        const QString kept = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.invalid-20260314093005"));
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(prompter.texts(),
+                 (QStringList{QStringLiteral("Your data file could not be read. It was kept as:\n\n") + kept +
+                                  QStringLiteral("\n\nPenvara starts with a new data file. You can load a "
+                                                 "backup to restore your data."),
+                              kWelcome}));
+        QVERIFY(run.ends.isEmpty());
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
     }
 
