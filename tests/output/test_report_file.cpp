@@ -6,6 +6,7 @@
 #include "platform/SafeFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
+#include "support/PipeWatchdog.h"
 #include "support/RecordsProgram.h"
 
 #include <QDir>
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 // The mask the program uses when PENVARA_REPORT_KEY is not set, written out on its own so that
@@ -327,6 +329,47 @@ private slots:
             QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
         }
         QCOMPARE(readAll(path), xorWith(plain, BuiltInMask));
+    }
+
+    void readingAReportFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("result");
+        QTest::newRow("report") << "report" << int(ReportFile::ReadResult::Read);
+        QTest::newRow("missing") << "missing" << int(ReportFile::ReadResult::Missing);
+        QTest::newRow("folder") << "folder" << int(ReportFile::ReadResult::Unreadable);
+        // Opened for reading, a pipe would wait for a writer.
+        QTest::newRow("named pipe") << "pipe" << int(ReportFile::ReadResult::Unreadable);
+        QTest::newRow("sparse, one byte too large") << "huge" << int(ReportFile::ReadResult::TooLarge);
+    }
+
+    // The file is read into room for its own size, not for the largest report allowed.
+    void readingAReportFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, result);
+        const QString path = reportPath(QStringLiteral("read.pvtr"));
+        std::optional<PipeWatchdog> pipe;
+        if (kind == QLatin1String("report")) {
+            QVERIFY(writeRaw(path, xorWith(TransactionPlain, BuiltInMask)));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("pipe")) {
+            pipe.emplace(path);
+            QVERIFY(pipe->made());
+        } else if (kind == QLatin1String("huge")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(ReportFile::MaxFileSize + 1));
+        }
+        QByteArray plain("untouched");
+        QCOMPARE(int(ReportFile::read(path, &plain)), result);
+        if (pipe) QVERIFY(!pipe->fired());
+        if (result == int(ReportFile::ReadResult::Read)) {
+            QCOMPARE(plain, TransactionPlain);
+            QVERIFY(plain.capacity() < 64 * 1024);
+        } else {
+            QCOMPARE(plain, QByteArray("untouched"));
+        }
     }
 
     void refusedListReports_data()
