@@ -227,13 +227,13 @@ bool List::SaveFileAs(const QString &FileName, bool Encrypted)
     return writeFile(FileName, &password);
 }
 
-QByteArray List::plainForm() const
+std::optional<QByteArray> List::plainForm() const
 {
     QByteArray out;
     QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
+    if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
     GridFileWriter writer(buffer, false);
-    if (!writePlainForm(writer)) return QByteArray();
+    if (!writePlainForm(writer)) return std::nullopt;
     return out;
 }
 
@@ -256,7 +256,8 @@ ListLoadResult List::loadPlainForm(QByteArray bytes)
     ClearUndoRedo();
     RenderAll();
     SetScrollers();
-    return result;
+    // A report that opens in part would pass for the whole report.
+    return m_lastLoadDamaged ? ListLoadResult::Unreadable : result;
 }
 
 bool List::writePlainForm(GridFileWriter &writer) const
