@@ -1,7 +1,5 @@
 #include "grid/List.h"
-#include "output/ChangeVideoResolution.h"
-#include "output/frmPrintIncomeExpenseReport.h"
-#include "output/frmPrintTransactionReport.h"
+#include "output/PrintLayouts.h"
 #include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
 #include "output/ui/frmPrintTransactionOptions.h"
@@ -32,6 +30,10 @@ private:
     QString m_pdf;
     QString m_kind;
     std::unique_ptr<List> m_report;
+    std::unique_ptr<PrintLayouts> m_layouts;
+    // The lines that the display-mode switch wrote on each layout window.
+    QStringList m_transactionLines;
+    QStringList m_incomeExpenseLines;
     std::unique_ptr<frmPrintTransactionOptions> m_panel;
     std::unique_ptr<RecordingPrompter> m_prompter;
     std::unique_ptr<FixedClock> m_clock;
@@ -95,17 +97,19 @@ private slots:
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 14), QTime(17, 5, 9)));
         m_report = std::make_unique<List>();
         m_kind = QStringLiteral("TRANSACTION REPORT");
-        m_panel = std::make_unique<frmPrintTransactionOptions>(*m_report, [this] { return m_kind; });
-        ChangeVideoResolution::instance().reset();
-        ChangeVideoResolution::instance().setModeQuery([] {
-            return ChangeVideoResolution::Mode{1920, 1080, 32, 60};
-        });
-        frmPrintTransactionReport::instance().clearPrintedLines();
-        frmPrintIncomeExpenseReport::instance().clearPrintedLines();
+        m_layouts = std::make_unique<PrintLayouts>();
+        m_transactionLines.clear();
+        m_incomeExpenseLines.clear();
+        m_layouts->transactionPage.setTextWatcher([this](const QString &l) { m_transactionLines << l; });
+        m_layouts->incomeExpensePage.setTextWatcher([this](const QString &l) { m_incomeExpenseLines << l; });
+        m_layouts->display.setModeQuery([] { return ChangeVideoResolution::Mode{1920, 1080, 32, 60}; });
+        m_panel =
+            std::make_unique<frmPrintTransactionOptions>(*m_report, *m_layouts, [this] { return m_kind; });
     }
     void cleanup()
     {
         m_panel.reset();
+        m_layouts.reset();
         m_report.reset();
         m_clock.reset();
         m_prompter.reset();
@@ -223,8 +227,8 @@ private slots:
         QVERIFY(panel().CurrentnlyPrinting->isHidden());
         QCOMPARE(panel().CurrentnlyPrinting->text(), QStringLiteral("1"));
         // A portrait run leaves the display alone.
-        QVERIFY(ChangeVideoResolution::instance().requests.isEmpty());
-        QVERIFY(frmPrintTransactionReport::instance().printedLines().isEmpty());
+        QVERIFY(m_transactionLines.isEmpty());
+        QCOMPARE(m_layouts->display.DisplayRecord, ChangeVideoResolution::Request{});
 
         const PdfFile pdf = printed();
         QCOMPARE(pdf.pages, 2);
@@ -251,11 +255,9 @@ private slots:
         QCOMPARE(printedRows(pdf, 1), range(1, 25));
         QCOMPARE(printedRows(pdf, 3), range(51, 75));
         QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 3 of 3"));
-        QCOMPARE(frmPrintTransactionReport::instance().printedLines(),
-                 (QStringList{"1024x768x0x0", "1920x1080x32x60", "1024x768x32x60", "1920x1080x32x60",
-                              "1024x768x32x60", "1920x1080x32x60"}));
-        QCOMPARE(ChangeVideoResolution::instance().requests.size(), 6);
-        QVERIFY(frmPrintIncomeExpenseReport::instance().printedLines().isEmpty());
+        QCOMPARE(m_transactionLines, (QStringList{"1024x768x0x0", "1920x1080x32x60", "1024x768x32x60",
+                                                  "1920x1080x32x60", "1024x768x32x60", "1920x1080x32x60"}));
+        QVERIFY(m_incomeExpenseLines.isEmpty());
     }
 
     void landscapeAfterPortraitHidesRowsBeyond25()
@@ -278,7 +280,7 @@ private slots:
 
     void userFontOnNamesAndNotes()
     {
-        frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+        frmPrintTransactionReport &page = m_layouts->transactionPage;
         page.setUserFont(QStringLiteral("DejaVu Sans Mono"), 8);
         open(m_kind, 6, 10);
         panel().PrintPage_Click();
@@ -337,8 +339,8 @@ private slots:
         QCOMPARE(pdf.pages, 2);
         QVERIFY(pdf.landscape());
         QCOMPARE(printedRows(pdf, 2), range(26, 40));
-        QCOMPARE(frmPrintIncomeExpenseReport::instance().printedLines().size(), 4);
-        QVERIFY(frmPrintTransactionReport::instance().printedLines().isEmpty());
+        QCOMPARE(m_incomeExpenseLines.size(), 4);
+        QVERIFY(m_transactionLines.isEmpty());
     }
 
     void printerErrorEndsTheRun()
@@ -354,9 +356,7 @@ private slots:
         QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
         QVERIFY(panel().CurrentnlyPrinting->isHidden());
         // The display is back in its mode after the failed page, and no further page was tried.
-        const auto &requests = ChangeVideoResolution::instance().requests;
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests.last().line(), QStringLiteral("1920x1080x32x60"));
+        QCOMPARE(m_transactionLines, (QStringList{"1024x768x0x0", "1920x1080x32x60"}));
     }
 
     void setupAsksThePrinterDialog()
@@ -468,9 +468,9 @@ private slots:
     void balancePage()
     {
         m_prompter->answer(Prompter::Answer::No);
-        QVERIFY(!BalancePrint::lblPrint_Click("3/14/2026", "1200", "300.5", "899.5"));
+        QVERIFY(!BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1200", "300.5", "899.5"));
         QVERIFY(!QFile::exists(m_pdf));
-        QVERIFY(BalancePrint::lblPrint_Click("3/14/2026", "1200", "300.5", "899.5"));
+        QVERIFY(BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1200", "300.5", "899.5"));
         QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", "Print to PDF?"}));
         const PdfFile pdf = printed();
         QCOMPARE(pdf.pages, 1);
@@ -479,7 +479,7 @@ private slots:
                               "Report Expense: 300.5", "Current Balance: 899.5"}));
 
         SharedPrinter::usePdf(QStringLiteral("PDF"), m_home + QStringLiteral("/missing/b.pdf"));
-        QVERIFY(!BalancePrint::lblPrint_Click("3/14/2026", "1", "2", "3"));
+        QVERIFY(!BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1", "2", "3"));
         QCOMPARE(m_prompter->last().text,
                  QStringLiteral("Printer error! Check your system's default printer settings and status."));
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);

@@ -13,10 +13,9 @@ QString printerErrorText()
     return QStringLiteral("Printer error! Check your system's default printer settings and status.");
 }
 
-bool lblPrint_Click(const QString &date, const QString &income, const QString &expense,
+bool lblPrint_Click(frmPrint &page, const QString &date, const QString &income, const QString &expense,
                     const QString &balance)
 {
-    frmPrint &page = frmPrint::instance();
     page.setValues(date, income, expense, balance);
     Prompter::Message question;
     question.text = QStringLiteral("Print to ") + SharedPrinter::deviceName() + QStringLiteral("?");

@@ -1,12 +1,9 @@
 #include "output/ui/frmPrintTransactionOptions.h"
 
 #include "grid/List.h"
-#include "output/ChangeVideoResolution.h"
 #include "output/PageArithmetic.h"
 #include "output/PagePainter.h"
-#include "output/PrintLayout.h"
-#include "output/frmPrintIncomeExpenseReport.h"
-#include "output/frmPrintTransactionReport.h"
+#include "output/PrintLayouts.h"
 #include "output/ui/PrintDocument.h"
 #include "output/ui/SharedPrinter.h"
 #include "platform/Clock.h"
@@ -93,9 +90,9 @@ QString printedOn()
 }
 } // namespace
 
-frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::function<QString()> reportKind,
-                                                       QWidget *parent)
-    : QFrame(parent), m_report(reportGrid), m_reportKind(std::move(reportKind))
+frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, PrintLayouts &layouts,
+                                                       std::function<QString()> reportKind, QWidget *parent)
+    : QFrame(parent), m_report(reportGrid), m_layouts(layouts), m_reportKind(std::move(reportKind))
 {
     setObjectName(QStringLiteral("frmPrintTransactionOptions"));
     setFrameShape(QFrame::NoFrame);
@@ -201,8 +198,8 @@ bool frmPrintTransactionOptions::isTransactionReport() const
 
 ReportPageLayout &frmPrintTransactionOptions::currentLayout() const
 {
-    if (isTransactionReport()) return frmPrintTransactionReport::instance();
-    return frmPrintIncomeExpenseReport::instance();
+    if (isTransactionReport()) return m_layouts.transactionPage;
+    return m_layouts.incomeExpensePage;
 }
 
 void frmPrintTransactionOptions::setComboText(QComboBox *combo, const QString &text)
@@ -284,7 +281,8 @@ void frmPrintTransactionOptions::countPages()
     if (lblOrientation->toolTip() == QLatin1String("1") || landscape)
         lblOrientation->setText(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
     const int pages =
-        PageArithmetic::pageCount(lines, PageArithmetic::rowsForCode(lblOrientation->toolTip()));
+        PageArithmetic::pageCount(lines, PageArithmetic::rowsPerPage(landscape ? PageOrientation::Landscape
+                                                                               : PageOrientation::Portrait));
     lblbrojredova->setText(QString::number(lines));
     const QString shown = QString::number(pages);
     if (lblbrojstranica->text() != shown) {
@@ -397,7 +395,7 @@ void frmPrintTransactionOptions::dressLayout(bool landscape)
     const QString on = printedOn();
     if (kind == incomeKind || kind == expenseKind) {
         const bool income = kind == incomeKind;
-        frmPrintIncomeExpenseReport &page = frmPrintIncomeExpenseReport::instance();
+        frmPrintIncomeExpenseReport &page = m_layouts.incomeExpensePage;
         page.label(QStringLiteral("lblTitle2")).caption =
             (income ? QStringLiteral("Income Report Printed on ")
                     : QStringLiteral("Expense Report Printed on ")) +
@@ -409,7 +407,7 @@ void frmPrintTransactionOptions::dressLayout(bool landscape)
         else
             SetIncomeExpensePortraitLayout();
     } else if (kind == transactionKind) {
-        frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+        frmPrintTransactionReport &page = m_layouts.transactionPage;
         page.label(QStringLiteral("lblTitle2")).caption =
             QStringLiteral("Transaction Report Printed on ") + on;
         if (landscape)
@@ -421,17 +419,19 @@ void frmPrintTransactionOptions::dressLayout(bool landscape)
 
 void frmPrintTransactionOptions::SetIncomeExpensePortraitLayout()
 {
-    frmPrintIncomeExpenseReport::instance().setPortraitLayout();
+    m_layouts.incomeExpensePage.setPortraitLayout();
 }
 
 void frmPrintTransactionOptions::SetIncomeExpenseLandscapeLayout()
 {
-    frmPrintIncomeExpenseReport::instance().setLandscapeLayout();
+    m_layouts.incomeExpensePage.setLandscapeLayout();
 }
 
 void frmPrintTransactionOptions::fillPage(ReportPageLayout &page)
 {
-    page.fillPage(m_report, CurrentnlyPrinting->text().toLongLong(), lblOrientation->text(),
+    page.fillPage(m_report, CurrentnlyPrinting->text().toLongLong(),
+                  lblOrientation->text() == QLatin1String("Portrait") ? PageOrientation::Portrait
+                                                                      : PageOrientation::Landscape,
                   CurrentnlyPrinting->text(), cmbToPage->currentText());
     setStatus(QStringLiteral("Printing page:"));
     CurrentnlyPrinting->setVisible(true);
@@ -439,17 +439,17 @@ void frmPrintTransactionOptions::fillPage(ReportPageLayout &page)
 
 void frmPrintTransactionOptions::FillIncomeExpensePage()
 {
-    fillPage(frmPrintIncomeExpenseReport::instance());
+    fillPage(m_layouts.incomeExpensePage);
 }
 
 void frmPrintTransactionOptions::punipodatke_Click()
 {
-    fillPage(frmPrintTransactionReport::instance());
+    fillPage(m_layouts.transactionPage);
 }
 
 bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last, bool landscape)
 {
-    ChangeVideoResolution &display = ChangeVideoResolution::instance();
+    ChangeVideoResolution &display = m_layouts.display;
     ReportPageLayout &layout = currentLayout();
     display.setTextOutput([&layout](const QString &line) { layout.printLine(line); });
     if (landscape) display.saveCurrentMode();

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-class ChangeVideoResolution;
 class List;
 class PrintDocument;
 class QComboBox;
@@ -12,6 +11,7 @@ class QLabel;
 class QPushButton;
 class LinkLabel;
 class ReportPageLayout;
+struct PrintLayouts;
 
 // The reports window's print options: the printer, orientation, copies and quality, the report's
 // line and page counts and the page range, kept in the captions of the panel's own labels and
@@ -22,8 +22,8 @@ class frmPrintTransactionOptions : public QFrame
 
 public:
     // `reportKind` answers the caption of the reports window's title: "TRANSACTION REPORT",
-    // "INCOME REPORT" or "EXPENSE REPORT".
-    frmPrintTransactionOptions(List &reportGrid, std::function<QString()> reportKind,
+    // "INCOME REPORT" or "EXPENSE REPORT". The pages are filled and printed on `layouts`.
+    frmPrintTransactionOptions(List &reportGrid, PrintLayouts &layouts, std::function<QString()> reportKind,
                                QWidget *parent = nullptr);
 
     QLabel *Label10 = nullptr;
@@ -94,5 +94,6 @@ private:
     void setStatus(const QString &text);
 
     List &m_report;
+    PrintLayouts &m_layouts;
     std::function<QString()> m_reportKind;
 };
