@@ -40,14 +40,15 @@ private:
 
     frmPrintTransactionOptions &panel() { return *m_panel; }
 
-    // A report of `rows` rows of `columns` columns and an opened panel.
+    // A report of `rows` rows of `columns` columns and a panel opened on a printer of that
+    // orientation and number of copies.
     void open(const QString &kind, int columns, int rows,
-              QPageLayout::Orientation orientation = QPageLayout::Portrait)
+              QPageLayout::Orientation orientation = QPageLayout::Portrait, int copies = 1)
     {
         m_kind = kind;
         reportgrid::fill(*m_report, columns, rows);
         SharedPrinter::printer().setPageOrientation(orientation);
-        SharedPrinter::printer().setCopyCount(1);
+        SharedPrinter::printer().setCopyCount(copies);
         panel().lblPrinttransactionsreport_Click();
     }
     void setRange(const QString &from, const QString &to)
@@ -203,8 +204,8 @@ private slots:
 
     void answeringNoPrintsNothing()
     {
-        open(m_kind, 6, 40);
-        panel().lblNumCopies->setText(QStringLiteral("0"));
+        open(m_kind, 6, 40, QPageLayout::Portrait, 0);
+        QCOMPARE(panel().lblNumCopies->text(), QStringLiteral("0"));
         m_prompter->answer(Prompter::Answer::No);
         panel().PrintPage_Click();
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
@@ -216,8 +217,7 @@ private slots:
 
     void portraitRunOverARange()
     {
-        open(m_kind, 6, 150); // 5 pages
-        panel().lblNumCopies->setText(QStringLiteral("0"));
+        open(m_kind, 6, 150, QPageLayout::Portrait, 0); // 5 pages
         setRange(QStringLiteral("2"), QStringLiteral("3"));
         panel().PrintPage_Click();
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
@@ -361,8 +361,7 @@ private slots:
 
     void setupAsksThePrinterDialog()
     {
-        open(m_kind, 6, 60); // 2 pages in portrait
-        panel().lblNumCopies->setText(QStringLiteral("2"));
+        open(m_kind, 6, 60, QPageLayout::Portrait, 2); // 2 pages in portrait
         m_prompter->answerPrinter({true, QPageLayout::Landscape, 1});
         m_prompter->answer(Prompter::Answer::Ok);
         m_prompter->answer(Prompter::Answer::No);
@@ -405,12 +404,13 @@ private slots:
         QVERIFY(!QFile::exists(m_pdf));
 
         // Copies beyond the printer's 16-bit range end Setup before the dialog.
-        const QString copies = panel().lblNumCopies->text();
-        panel().lblNumCopies->setText(QStringLiteral("40000"));
+        SharedPrinter::printer().setCopyCount(40000);
+        panel().lblPrinttransactionsreport_Click();
         panel().SetupPrinterAndPrint();
         QCOMPARE(panel().lblStatus->text(), QStringLiteral("Overflow"));
         QCOMPARE(m_prompter->printerDialogs, 2);
-        panel().lblNumCopies->setText(copies);
+        SharedPrinter::printer().setCopyCount(1);
+        panel().lblPrinttransactionsreport_Click();
 
         m_prompter->answerPrinter(true);
         panel().SetupPrinterAndPrint(); // OK, then Yes

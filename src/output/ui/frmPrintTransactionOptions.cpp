@@ -69,6 +69,15 @@ QComboBox *pageCombo(const QString &name, const QRect &place, QWidget *parent)
 }
 
 // A whole number of the 16-bit range, as the printer and its dialog take copies and pages.
+std::optional<qint16> to16(qint64 whole, QString *failure)
+{
+    if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max()) {
+        *failure = overflowDescription;
+        return std::nullopt;
+    }
+    return qint16(whole);
+}
+
 std::optional<qint16> to16(const QString &text, QString *failure)
 {
     const auto value = PageArithmetic::readNumber(text);
@@ -76,12 +85,18 @@ std::optional<qint16> to16(const QString &text, QString *failure)
         *failure = typeMismatchDescription;
         return std::nullopt;
     }
-    const qint64 whole = PageArithmetic::wholeNumber(*value);
-    if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max()) {
-        *failure = overflowDescription;
-        return std::nullopt;
-    }
-    return qint16(whole);
+    return to16(PageArithmetic::wholeNumber(*value), failure);
+}
+
+QPageLayout::Orientation pageOrientation(PageOrientation orientation)
+{
+    return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+PageOrientation orientationOf(const QPrinter &printer)
+{
+    return printer.pageLayout().orientation() == QPageLayout::Landscape ? PageOrientation::Landscape
+                                                                        : PageOrientation::Portrait;
 }
 
 QString printedOn()
@@ -226,7 +241,7 @@ void frmPrintTransactionOptions::cmbFromPage_Change()
 
 void frmPrintTransactionOptions::cmbToPage_Change()
 {
-    comboChange(cmbToPage, lblbrojstranica->text());
+    comboChange(cmbToPage, QString::number(m_pages));
 }
 
 void frmPrintTransactionOptions::comboKeyDown(QComboBox *combo)
@@ -263,30 +278,44 @@ void frmPrintTransactionOptions::lblbrojstranica_Change()
     cmbFromPage->clear();
     cmbToPage->clear();
     setComboText(cmbFromPage, QStringLiteral("1"));
-    setComboText(cmbToPage, lblbrojstranica->text());
-    const int pages = lblbrojstranica->text().toInt();
-    for (int i = 1; i <= pages; ++i) {
+    setComboText(cmbToPage, QString::number(m_pages));
+    for (int i = 1; i <= m_pages; ++i) {
         cmbFromPage->addItem(QString::number(i));
         cmbToPage->addItem(QString::number(i));
     }
     // Adding items to an empty editable combo box puts the first item in its text.
     cmbFromPage->setEditText(QStringLiteral("1"));
-    cmbToPage->setEditText(lblbrojstranica->text());
+    cmbToPage->setEditText(QString::number(m_pages));
+}
+
+void frmPrintTransactionOptions::setOrientation(PageOrientation orientation)
+{
+    m_orientation = orientation;
+    const bool landscape = orientation == PageOrientation::Landscape;
+    lblOrientation->setText(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    lblOrientation->setToolTip(landscape ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+void frmPrintTransactionOptions::setCopies(int copies)
+{
+    m_copies = copies;
+    lblNumCopies->setText(QString::number(copies));
+}
+
+void frmPrintTransactionOptions::setCurrentPage(qint64 page)
+{
+    m_currentPage = page;
+    CurrentnlyPrinting->setText(QString::number(page));
 }
 
 void frmPrintTransactionOptions::countPages()
 {
     const qint64 lines = m_report.ListCount;
-    const bool landscape = lblOrientation->toolTip() == QLatin1String("2");
-    if (lblOrientation->toolTip() == QLatin1String("1") || landscape)
-        lblOrientation->setText(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
-    const int pages =
-        PageArithmetic::pageCount(lines, PageArithmetic::rowsPerPage(landscape ? PageOrientation::Landscape
-                                                                               : PageOrientation::Portrait));
+    const int pages = PageArithmetic::pageCount(lines, PageArithmetic::rowsPerPage(m_orientation));
     lblbrojredova->setText(QString::number(lines));
-    const QString shown = QString::number(pages);
-    if (lblbrojstranica->text() != shown) {
-        lblbrojstranica->setText(shown);
+    if (pages != m_pages) {
+        m_pages = pages;
+        lblbrojstranica->setText(QString::number(pages));
         lblbrojstranica_Change();
     }
 }
@@ -294,13 +323,12 @@ void frmPrintTransactionOptions::countPages()
 void frmPrintTransactionOptions::lblPrinttransactionsreport_Click()
 {
     QPrinter &printer = SharedPrinter::printer();
-    lblPrinterName->setText(SharedPrinter::deviceName());
+    const QString device = SharedPrinter::deviceName();
+    lblPrinterName->setText(device);
     lblPrintQuality->setText(QString::number(printer.resolution()));
-    lblOrientation->setToolTip(printer.pageLayout().orientation() == QPageLayout::Landscape
-                                   ? QStringLiteral("2")
-                                   : QStringLiteral("1"));
-    lblNumCopies->setText(QString::number(printer.copyCount()));
-    if (lblPrinterName->text().isEmpty()) {
+    setOrientation(orientationOf(printer));
+    setCopies(printer.copyCount());
+    if (device.isEmpty()) {
         Prompter::instance().show(QStringLiteral("Printer not installed"), Prompter::Icon::Information);
         setStatus(QStringLiteral("Status: Printer not installed"));
         hide();
@@ -346,7 +374,7 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     if (!checkPageRange()) return;
     QPrinter &printer = SharedPrinter::printer();
     QString failure;
-    const auto copies = to16(lblNumCopies->text(), &failure);
+    const auto copies = to16(m_copies, &failure);
     const auto from = copies ? to16(cmbFromPage->currentText(), &failure) : std::nullopt;
     const auto to = from ? to16(cmbToPage->currentText(), &failure) : std::nullopt;
     if (!to) {
@@ -355,8 +383,7 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     }
     printer.setCopyCount(qMax<int>(1, *copies));
     printer.setFromTo(qMax<int>(0, *from), qMax<int>(qMax<int>(0, *from), *to));
-    printer.setPageOrientation(lblOrientation->toolTip() == QLatin1String("2") ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait);
+    printer.setPageOrientation(pageOrientation(m_orientation));
     Prompter::PrinterRequest request;
     request.pageRange = true;
     request.selection = false;
@@ -368,11 +395,9 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     }
 
     const QString device = SharedPrinter::deviceName();
-    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    lblOrientation->setToolTip(landscape ? QStringLiteral("2") : QStringLiteral("1"));
-    lblOrientation->setText(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    setOrientation(orientationOf(printer));
     lblPrintQuality->setText(qualityCaption(printer.resolution()));
-    lblNumCopies->setText(QString::number(printer.copyCount()));
+    setCopies(printer.copyCount());
     countPages();
     if (m_report.ListCount <= 0) {
         Prompter::instance().show(QStringLiteral("Nothing to print"), Prompter::Icon::Information);
@@ -389,8 +414,9 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     PrintPage_Click();
 }
 
-void frmPrintTransactionOptions::dressLayout(bool landscape)
+void frmPrintTransactionOptions::dressLayout()
 {
+    const bool landscape = m_orientation == PageOrientation::Landscape;
     const QString kind = m_reportKind();
     const QString on = printedOn();
     if (kind == incomeKind || kind == expenseKind) {
@@ -429,10 +455,8 @@ void frmPrintTransactionOptions::SetIncomeExpenseLandscapeLayout()
 
 void frmPrintTransactionOptions::fillPage(ReportPageLayout &page)
 {
-    page.fillPage(m_report, CurrentnlyPrinting->text().toLongLong(),
-                  lblOrientation->text() == QLatin1String("Portrait") ? PageOrientation::Portrait
-                                                                      : PageOrientation::Landscape,
-                  CurrentnlyPrinting->text(), cmbToPage->currentText());
+    page.fillPage(m_report, m_currentPage, m_orientation, QString::number(m_currentPage),
+                  cmbToPage->currentText());
     setStatus(QStringLiteral("Printing page:"));
     CurrentnlyPrinting->setVisible(true);
 }
@@ -447,19 +471,17 @@ void frmPrintTransactionOptions::punipodatke_Click()
     fillPage(m_layouts.transactionPage);
 }
 
-bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last, bool landscape)
+bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last)
 {
+    const bool landscape = m_orientation == PageOrientation::Landscape;
     ChangeVideoResolution &display = m_layouts.display;
     ReportPageLayout &layout = currentLayout();
     display.setTextOutput([&layout](const QString &line) { layout.printLine(line); });
     if (landscape) display.saveCurrentMode();
     PrintDocument document(SharedPrinter::printer());
     for (qint64 page = first; page <= last; ++page) {
-        CurrentnlyPrinting->setText(QString::number(page));
-        if (isTransactionReport())
-            punipodatke->click();
-        else
-            FillIncomeExpensePage();
+        setCurrentPage(page);
+        fillPage(layout);
         // The run keeps the event loop out, so the page being printed is painted here.
         if (isVisible()) {
             lblStatus->repaint();
@@ -487,12 +509,12 @@ void frmPrintTransactionOptions::PrintPage_Click()
     // A run that ends, printed or failed, leaves the panel ready for the next one.
     const auto ready = [this] {
         setStatus(QStringLiteral("Status: Ready"));
-        CurrentnlyPrinting->setText(QStringLiteral("1"));
+        setCurrentPage(1);
         CurrentnlyPrinting->hide();
     };
-    if (PageArithmetic::readNumber(lblNumCopies->text()) == 0.0) lblNumCopies->setText(QStringLiteral("1"));
+    if (m_copies == 0) setCopies(1);
     QString failure;
-    const auto copies = to16(lblNumCopies->text(), &failure);
+    const auto copies = to16(m_copies, &failure);
     if (!copies) {
         Prompter::instance().show(failure, Prompter::Icon::Critical);
         ready();
@@ -500,14 +522,10 @@ void frmPrintTransactionOptions::PrintPage_Click()
     }
     QPrinter &printer = SharedPrinter::printer();
     printer.setCopyCount(qMax<int>(1, *copies));
-    const bool portrait = lblOrientation->text() == QLatin1String("Portrait");
-    const bool landscape = lblOrientation->text() == QLatin1String("Landscape");
-    if (portrait || landscape) {
-        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        dressLayout(landscape);
-    }
+    printer.setPageOrientation(pageOrientation(m_orientation));
+    dressLayout();
     const qint64 first = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbFromPage->currentText()));
     const qint64 last = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbToPage->currentText()));
-    if (!printPages(first, last, landscape)) SharedPrinter::showPrinterError();
+    if (!printPages(first, last)) SharedPrinter::showPrinterError();
     ready();
 }

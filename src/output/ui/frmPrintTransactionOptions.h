@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PageOrientation.h"
+
 #include <QFrame>
 
 #include <functional>
@@ -14,8 +16,10 @@ class ReportPageLayout;
 struct PrintLayouts;
 
 // The reports window's print options: the printer, orientation, copies and quality, the report's
-// line and page counts and the page range, kept in the captions of the panel's own labels and
+// line and page counts and the page range, shown in the captions of the panel's own labels and
 // combo boxes, and the page printing run that prints the report grid through the layout pages.
+// The orientation, the copies, the page count and the page being printed are kept in members;
+// their captions only show them.
 class frmPrintTransactionOptions : public QFrame
 {
     Q_OBJECT
@@ -58,7 +62,7 @@ public slots:
     // The page printing run.
     void PrintPage_Click();
     void closeprinting_Click();
-    // Fills one transaction page for the page in CurrentnlyPrinting.
+    // Fills one transaction page for the page being printed.
     void punipodatke_Click();
     void SetIncomeExpensePortraitLayout();
     void SetIncomeExpenseLandscapeLayout();
@@ -81,6 +85,9 @@ private:
     // Counts lines and pages for the orientation code and refills the combo boxes when the page
     // count shown changes.
     void countPages();
+    void setOrientation(PageOrientation orientation);
+    void setCopies(int copies);
+    void setCurrentPage(qint64 page);
     // The page-range checks of Setup and of the run; false after their message.
     bool checkPageRange();
     bool isTransactionReport() const;
@@ -88,12 +95,16 @@ private:
     // One page of `page` filled for the page number being printed, and the status to match.
     void fillPage(ReportPageLayout &page);
     // Dresses the layout window of the report kind: the titles and the orientation's geometry.
-    void dressLayout(bool landscape);
+    void dressLayout();
     // Prints pages `first` to `last` as one document; false when the printer failed.
-    bool printPages(qint64 first, qint64 last, bool landscape);
+    bool printPages(qint64 first, qint64 last);
     void setStatus(const QString &text);
 
     List &m_report;
     PrintLayouts &m_layouts;
     std::function<QString()> m_reportKind;
+    PageOrientation m_orientation = PageOrientation::Portrait;
+    int m_copies = 1;
+    int m_pages = 1;
+    qint64 m_currentPage = 1;
 };
