@@ -143,9 +143,9 @@ private slots:
         QCOMPARE(panel().lblOrientation->text(), name);
         QCOMPARE(panel().lblbrojredova->text(), QString::number(rows));
         QCOMPARE(panel().lblbrojstranica->text(), pages);
-        // The lists are filled when the page count shown changes; a fresh panel already shows 1.
+        // The lists hold every page, also when a fresh panel already showed the page count.
         QStringList items;
-        for (int i = 1; pages != QLatin1String("1") && i <= pages.toInt(); ++i)
+        for (int i = 1; i <= pages.toInt(); ++i)
             items << QString::number(i);
         QCOMPARE(comboItems(panel().cmbFromPage), items);
         QCOMPARE(comboItems(panel().cmbToPage), items);
@@ -420,18 +420,38 @@ private slots:
         QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 4 of 4"));
     }
 
+    void typingIntoAComboIsRefused_data()
+    {
+        QTest::addColumn<QString>("typedInto");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("to") << "cmbToPage"
+                            << "2"
+                            << "5";
+        QTest::newRow("from") << "cmbFromPage"
+                              << "1"
+                              << "4";
+    }
     void typingIntoAComboIsRefused()
     {
+        QFETCH(QString, typedInto);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         open(m_kind, 6, 150);
         panel().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel()));
         setRange(QStringLiteral("2"), QStringLiteral("4"));
-        QTest::keyClick(panel().cmbToPage->lineEdit(), Qt::Key_7);
+        auto *combo = panel().findChild<QComboBox *>(typedInto);
+        combo->setFocus();
+        QTest::keyClicks(combo, QStringLiteral("7"));
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral(" Select from Pull Down List!")});
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
-        QCOMPARE(panel().cmbToPage->currentText(), QStringLiteral("5"));
-        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("2"));
-        QTest::keyClick(panel().cmbFromPage->lineEdit(), Qt::Key_3);
-        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("1"));
+        QCOMPARE(panel().cmbFromPage->currentText(), from);
+        QCOMPARE(panel().cmbToPage->currentText(), to);
+        // Tab still leaves the box, as it never reaches a box's own keys.
+        m_prompter->reset();
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QVERIFY(m_prompter->messages.isEmpty());
     }
 
     void backgroundTurnsLinksBack()

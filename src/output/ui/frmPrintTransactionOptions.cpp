@@ -181,8 +181,12 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, PrintLa
             &frmPrintTransactionOptions::cmbFromPage_Change);
     connect(cmbToPage->lineEdit(), &QLineEdit::textEdited, this,
             &frmPrintTransactionOptions::cmbToPage_Change);
-    cmbFromPage->lineEdit()->installEventFilter(this);
-    cmbToPage->lineEdit()->installEventFilter(this);
+    // An editable combo box hands the keys it gets to its line edit directly, past any filter on
+    // the line edit: the box itself is watched, and its line edit for keys sent there.
+    for (QComboBox *combo : {cmbFromPage, cmbToPage}) {
+        combo->installEventFilter(this);
+        combo->lineEdit()->installEventFilter(this);
+    }
     setMouseTracking(true);
     hide();
 }
@@ -254,10 +258,12 @@ void frmPrintTransactionOptions::comboKeyDown(QComboBox *combo)
 bool frmPrintTransactionOptions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && isVisible()) {
-        QComboBox *combo = watched == cmbFromPage->lineEdit() ? cmbFromPage
-                           : watched == cmbToPage->lineEdit() ? cmbToPage
-                                                              : nullptr;
-        if (combo) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QComboBox *combo = nullptr;
+        for (QComboBox *c : {cmbFromPage, cmbToPage})
+            if (watched == c || watched == c->lineEdit()) combo = c;
+        // Tab and Backtab move the focus on; they never reach a box's own keys.
+        if (combo && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
             comboKeyDown(combo);
             // Page numbers are picked, never typed: the key goes no further.
             return true;
@@ -279,13 +285,19 @@ void frmPrintTransactionOptions::lblbrojstranica_Change()
     cmbToPage->clear();
     setComboText(cmbFromPage, QStringLiteral("1"));
     setComboText(cmbToPage, QString::number(m_pages));
-    for (int i = 1; i <= m_pages; ++i) {
-        cmbFromPage->addItem(QString::number(i));
-        cmbToPage->addItem(QString::number(i));
+    listPages();
+}
+
+void frmPrintTransactionOptions::listPages()
+{
+    for (QComboBox *combo : {cmbFromPage, cmbToPage}) {
+        const QString text = combo->currentText();
+        combo->clear();
+        for (int i = 1; i <= m_pages; ++i)
+            combo->addItem(QString::number(i));
+        // Adding items to an empty editable combo box puts the first item in its text.
+        combo->setEditText(text);
     }
-    // Adding items to an empty editable combo box puts the first item in its text.
-    cmbFromPage->setEditText(QStringLiteral("1"));
-    cmbToPage->setEditText(QString::number(m_pages));
 }
 
 void frmPrintTransactionOptions::setOrientation(PageOrientation orientation)
@@ -317,6 +329,10 @@ void frmPrintTransactionOptions::countPages()
         m_pages = pages;
         lblbrojstranica->setText(QString::number(pages));
         lblbrojstranica_Change();
+    } else if (cmbFromPage->count() != m_pages || cmbToPage->count() != m_pages) {
+        // A fresh panel shows the count of a one-page report already, with lists still empty;
+        // the texts stay as they are when the count shown stays.
+        listPages();
     }
 }
 

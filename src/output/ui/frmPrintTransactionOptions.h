@@ -85,6 +85,8 @@ private:
     // Counts lines and pages for the orientation code and refills the combo boxes when the page
     // count shown changes.
     void countPages();
+    // Puts "1" to the page count in both lists and leaves their texts as they were.
+    void listPages();
     void setOrientation(PageOrientation orientation);
     void setCopies(int copies);
     void setCurrentPage(qint64 page);
