@@ -55,7 +55,8 @@ void printRun(benchmark::State &state, QPageLayout::Orientation orientation)
     YesPrompter prompter;
     Prompter::setInstance(&prompter);
     const QString pdf = QDir::temp().filePath(QStringLiteral("penvara-bench-print.pdf"));
-    SharedPrinter::usePdf(QStringLiteral("PDF"), pdf);
+    // As the printer dialog's "Print to File" leaves it, whatever printers the machine has.
+    SharedPrinter::printer().setOutputFileName(pdf);
     SharedPrinter::printer().setPageOrientation(orientation);
     auto grid = report(qint32(state.range(0)));
     PrintLayouts layouts;

@@ -93,7 +93,8 @@ private slots:
     {
         m_home = testhome::fresh();
         m_pdf = m_home + QStringLiteral("/out.pdf");
-        SharedPrinter::usePdf(QStringLiteral("PDF"), m_pdf);
+        // No printer installed, and the printer dialog's "Print to File" set to the test's file.
+        SharedPrinter::printer().setOutputFileName(m_pdf);
         m_prompter = std::make_unique<RecordingPrompter>();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 14), QTime(17, 5, 9)));
         m_report = std::make_unique<List>();
@@ -154,14 +155,44 @@ private slots:
         QVERIFY(m_prompter->messages.isEmpty());
     }
 
-    void noPrinterKeepsPanelHidden()
+    void pdfPrinterAsksForTheFile_data()
     {
-        SharedPrinter::usePdf(QString(), m_pdf);
-        open(m_kind, 6, 10);
-        QVERIFY(panel().isHidden());
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Printer not installed")});
-        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
-        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Printer not installed"));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("transactions") << "TRANSACTION REPORT"
+                                      << "Transaction Report.pdf";
+        QTest::newRow("income") << "INCOME REPORT"
+                                << "Income Report.pdf";
+        QTest::newRow("expense") << "EXPENSE REPORT"
+                                 << "Expense Report.pdf";
+    }
+    void pdfPrinterAsksForTheFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, fileName);
+        SharedPrinter::printer().setOutputFileName(QString());
+        open(kind, kind == QLatin1String("TRANSACTION REPORT") ? 6 : 3, 40);
+        QVERIFY(!panel().isHidden());
+        QCOMPARE(panel().lblPrinterName->text(), QStringLiteral("PDF"));
+
+        // Through Setup, its question and the run's; the file name is then cancelled.
+        m_prompter->answerPrinter(true);
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF? ", "Print to PDF?"}));
+        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QCOMPARE(m_prompter->fileRequests.first().fileName, fileName);
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
+        QVERIFY(panel().CurrentnlyPrinting->isHidden());
+        QVERIFY(!QFile::exists(m_pdf));
+
+        m_prompter->answerFile(m_pdf);
+        panel().PrintPage_Click();
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 2);
+        QCOMPARE(printedRows(pdf, 2), range(34, 40));
+        QCOMPARE(m_prompter->fileRequests.last().fileName, fileName);
+        // The file was for that print alone.
+        QVERIFY(SharedPrinter::printer().outputFileName().isEmpty());
     }
 
     void rangeChecks_data()
@@ -346,7 +377,7 @@ private slots:
     void printerErrorEndsTheRun()
     {
         open(m_kind, 6, 75, QPageLayout::Landscape);
-        SharedPrinter::usePdf(QStringLiteral("PDF"), m_home + QStringLiteral("/missing/folder/out.pdf"));
+        SharedPrinter::printer().setOutputFileName(m_home + QStringLiteral("/missing/folder/out.pdf"));
         panel().PrintPage_Click();
         QCOMPARE(m_prompter->texts(),
                  (QStringList{QStringLiteral("Print to PDF?"),
@@ -362,7 +393,7 @@ private slots:
     void setupAsksThePrinterDialog()
     {
         open(m_kind, 6, 60, QPageLayout::Portrait, 2); // 2 pages in portrait
-        m_prompter->answerPrinter({true, QPageLayout::Landscape, 1});
+        m_prompter->answerPrinter({true, QPageLayout::Landscape, 1, {}});
         m_prompter->answer(Prompter::Answer::Ok);
         m_prompter->answer(Prompter::Answer::No);
         panel().SetupPrinterAndPrint();
@@ -374,7 +405,8 @@ private slots:
         QCOMPARE(dialog.orientation, QPageLayout::Portrait);
         QVERIFY(dialog.request.pageRange);
         QVERIFY(!dialog.request.selection);
-        QVERIFY(!dialog.request.printToFile);
+        // The PDF printer is the dialog's "Print to File".
+        QVERIFY(dialog.request.printToFile);
         // Landscape makes it three pages and the range the whole report.
         QCOMPARE(panel().lblOrientation->text(), QStringLiteral("Landscape"));
         QCOMPARE(panel().lblOrientation->toolTip(), QStringLiteral("2"));
@@ -498,7 +530,7 @@ private slots:
                  (QStringList{"PENVARA", "BALANCE REPORT", "Report Date: 3/14/2026", "Report Income: 1200",
                               "Report Expense: 300.5", "Current Balance: 899.5"}));
 
-        SharedPrinter::usePdf(QStringLiteral("PDF"), m_home + QStringLiteral("/missing/b.pdf"));
+        SharedPrinter::printer().setOutputFileName(m_home + QStringLiteral("/missing/b.pdf"));
         QVERIFY(!BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1", "2", "3"));
         QCOMPARE(m_prompter->last().text,
                  QStringLiteral("Printer error! Check your system's default printer settings and status."));

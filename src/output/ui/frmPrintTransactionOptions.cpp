@@ -4,6 +4,7 @@
 #include "output/PageArithmetic.h"
 #include "output/PagePainter.h"
 #include "output/PrintLayouts.h"
+#include "output/ReportFile.h"
 #include "output/ui/PrintDocument.h"
 #include "output/ui/SharedPrinter.h"
 #include "platform/Clock.h"
@@ -403,7 +404,9 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     Prompter::PrinterRequest request;
     request.pageRange = true;
     request.selection = false;
-    request.printToFile = false;
+    // "Print to File" stays: it is how the dialog offers the PDF printer.
+    request.printToFile = true;
+    printer.setDocName(documentName());
     setStatus(QStringLiteral(" Accessing system printers..."));
     if (!Prompter::instance().choosePrinter(printer, request)) {
         setStatus(cancelDescription);
@@ -487,14 +490,19 @@ void frmPrintTransactionOptions::punipodatke_Click()
     fillPage(m_layouts.transactionPage);
 }
 
-bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last)
+QString frmPrintTransactionOptions::documentName() const
+{
+    return ReportFile::defaultName(ReportFile::listKind(m_reportKind()));
+}
+
+bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last, const QString &pdfFile)
 {
     const bool landscape = m_orientation == PageOrientation::Landscape;
     ChangeVideoResolution &display = m_layouts.display;
     ReportPageLayout &layout = currentLayout();
     display.setTextOutput([&layout](const QString &line) { layout.printLine(line); });
     if (landscape) display.saveCurrentMode();
-    PrintDocument document(SharedPrinter::printer());
+    PrintDocument document(SharedPrinter::printer(), pdfFile);
     for (qint64 page = first; page <= last; ++page) {
         setCurrentPage(page);
         fillPage(layout);
@@ -539,9 +547,14 @@ void frmPrintTransactionOptions::PrintPage_Click()
     QPrinter &printer = SharedPrinter::printer();
     printer.setCopyCount(qMax<int>(1, *copies));
     printer.setPageOrientation(pageOrientation(m_orientation));
+    const std::optional<QString> file = SharedPrinter::outputFile(documentName());
+    if (!file) {
+        ready();
+        return;
+    }
     dressLayout();
     const qint64 first = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbFromPage->currentText()));
     const qint64 last = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbToPage->currentText()));
-    if (!printPages(first, last)) SharedPrinter::showPrinterError();
+    if (!printPages(first, last, *file)) SharedPrinter::showPrinterError();
     ready();
 }

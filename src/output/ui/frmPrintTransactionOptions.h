@@ -98,8 +98,11 @@ private:
     void fillPage(ReportPageLayout &page);
     // Dresses the layout window of the report kind: the titles and the orientation's geometry.
     void dressLayout();
-    // Prints pages `first` to `last` as one document; false when the printer failed.
-    bool printPages(qint64 first, qint64 last);
+    // What a printed report is called: "Transaction Report", "Income Report" or "Expense Report".
+    QString documentName() const;
+    // Prints pages `first` to `last` as one document, on the printer or to `pdfFile`; false when
+    // the printer failed.
+    bool printPages(qint64 first, qint64 last, const QString &pdfFile);
     void setStatus(const QString &text);
 
     List &m_report;
