@@ -1,6 +1,7 @@
 #include "app/PenvaraProgram.h"
 
 #include "charts/ui/frmGraph.h"
+#include "output/ExportedWorkbooks.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
@@ -10,6 +11,8 @@
 PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
     : Penvara(prompter, std::move(ending))
 {
+    // The spreadsheet application had them while it wanted them; by now nobody looks for them.
+    ExportedWorkbooks::removeEarlier();
 }
 
 PenvaraProgram::~PenvaraProgram()
