@@ -2,7 +2,6 @@
 
 #include "charts/ui/frmGraph.h"
 #include "output/ExportedWorkbooks.h"
-#include "output/frmPrintTransactionReport.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
@@ -37,7 +36,8 @@ frmTransactions *PenvaraProgram::transactions()
 
 frmReports *PenvaraProgram::reports()
 {
-    return ensure(m_reports);
+    if (!m_reports) m_reports = std::make_unique<frmReports>(*this, m_printLayouts);
+    return m_reports.get();
 }
 
 frmGraph *PenvaraProgram::graph()
@@ -74,7 +74,7 @@ void PenvaraProgram::LOADFONTS()
 
 void PenvaraProgram::setTransactionPageFont(const QString &faceName, double pointSize)
 {
-    frmPrintTransactionReport::instance().setUserFont(faceName, pointSize);
+    m_printLayouts.transactionPage.setUserFont(faceName, pointSize);
 }
 
 void PenvaraProgram::showLayoutLinks(const QStringList &links)
