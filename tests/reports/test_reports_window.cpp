@@ -204,15 +204,11 @@ void TestReportsWindow::transactionReports()
                              "lblPrinttransactionsreport", "lblCloseTransactionReport"}) {
         auto *label = windowcontrols::child<QLabel>(m_reports, link);
         QVERIFY(label->isVisible());
-        // Nothing, the Online icon included, lies over a link: the user sees and clicks it.
+        // Nothing lies over a link: the user sees and clicks it.
         QCOMPARE(m_reports->childAt(label->geometry().center()), label);
-        // and reads it on the plain background, not on the Online icon's picture.
-        const QImage withIcon = m_reports->grab(label->geometry()).toImage();
-        m_reports->strip()->ImageOnline->hide();
-        const QImage withoutIcon = m_reports->grab(label->geometry()).toImage();
-        m_reports->strip()->ImageOnline->show();
-        QVERIFY2(withIcon == withoutIcon, link);
     }
+    // The Online icon gives "Print" and "X" its corner: none of its picture lies behind them.
+    QVERIFY(m_reports->strip()->ImageOnline->isHidden());
     // Nor does the icon lie over the grid's top right corner: the last header and the scroll
     // bar's up arrow stay the grid's.
     const QRect grid = m_reports->List1View->geometry();
@@ -233,6 +229,7 @@ void TestReportsWindow::transactionReports()
     QVERIFY(menuShown());
     QVERIFY(m_reports->List1View->isHidden());
     QVERIFY(m_reports->imgDeleteTransaction->isHidden());
+    QVERIFY(m_reports->strip()->ImageOnline->isVisible());          // back with the menu
     QCOMPARE(m_reports->List1->ListCount, qint32(expected.size())); // the grid keeps its rows
 }
 
