@@ -2,6 +2,7 @@
 
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "grid/ui/PictureBox.h"
 #include "output/ui/BalancePrint.h"
 #include "output/ui/frmPrintTransactionOptions.h"
 #include "platform/Clock.h"
@@ -22,6 +23,7 @@
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -390,6 +392,20 @@ void frmReports::Palireportform()
     m_app.passwordWindow()->dressBack();
 }
 
+void frmReports::fitDateColumn()
+{
+    if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
+    // The widest short date of the locale: every month's 28th, in a year of like digits.
+    const QFontMetrics cells(List1View->columnPicture(1)->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, cells.horizontalAdvance(AmountText::fromDate(QDate(2028, month, 28))));
+    if (List1->GetWidthColumn(1) >= widest) return;
+    List1->LetWidthColumn(1, widest);
+    // The report is read, not edited: the width is no step to take back.
+    List1->ClearUndoRedo();
+}
+
 void frmReports::ZATVARAJREPORT()
 {
     TRANSACTIONTITLE->setText(transactionKind());
@@ -496,6 +512,7 @@ bool frmReports::PrepareTransactionReport()
 void frmReports::showReport(ReportTable &&table)
 {
     ReportBuilder::fill(*List1, std::move(table));
+    fitDateColumn();
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
@@ -600,6 +617,7 @@ void frmReports::lbltransactions_Click()
 void frmReports::showEnteringOrder(const List &source)
 {
     ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(source));
+    fitDateColumn();
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
     makeReportReadOnly();
