@@ -10,6 +10,7 @@
 #include "shell/ui/HelpAccess.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 #include "support/DataGridFixture.h"
@@ -418,6 +419,18 @@ void TestReportsWindow::balancePanel()
     QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("600"));
     QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("150"));
     QCOMPARE(m_reports->lblCurrentBalance->textFormat(), Qt::PlainText);
+    // Each caption stands level with its value, in whatever font the captions fit.
+    auto *captions =
+        dynamic_cast<StackedCaption *>(windowcontrols::child<QLabel>(m_reports->BALANCEREPORT, "Label3"));
+    QVERIFY(captions);
+    const QList<QLabel *> values{m_reports->lblBalanceIncome, m_reports->lblBalanceExpense,
+                                 m_reports->lblCurrentBalance};
+    QCOMPARE(captions->parts(), QStringList({"Current Income :", "Current Expense :", "Current Balance :"}));
+    for (int i = 0; i < 3; ++i) {
+        const int captionMiddle = captions->mapTo(m_reports, captions->partRect(i).center()).y();
+        const int valueMiddle = values[i]->mapTo(m_reports, values[i]->rect().center()).y();
+        QVERIFY2(std::abs(captionMiddle - valueMiddle) <= 1, qPrintable(captions->parts().at(i)));
+    }
     click(m_reports, "lblCancelBalanceReport");
     QVERIFY(m_reports->BALANCEREPORT->isHidden());
     QVERIFY(menuShown());

@@ -18,6 +18,7 @@
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 
@@ -256,11 +257,13 @@ void frmReports::buildBalancePanel()
     captionfit::shrinkToFit(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
                                      twips::rect(120, 1680, 975, 255)));
     lblBalanceDate = makeText(BALANCEREPORT, "lblBalanceDate", QString(), twips::rect(1320, 1635, 2175, 255));
-    auto *captions =
-        makeText(BALANCEREPORT, "Label3",
-                 QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
-                 twips::rect(120, 2400, 1335, 1815));
-    captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Each caption stands level with its value, whatever the line height of the font it takes.
+    auto *captions = new StackedCaption(
+        QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
+        {0, twips::px(3195 - 2400), twips::px(3960 - 2400)}, twips::px(255), BALANCEREPORT);
+    captions->setObjectName(QStringLiteral("Label3"));
+    captions->setTextFormat(Qt::PlainText);
+    captions->setGeometry(twips::rect(120, 2400, 1335, 1815));
     captionfit::shrinkToFit(captions);
     lblBalanceIncome =
         makeText(BALANCEREPORT, "lblBalanceIncome", QString(), twips::rect(1320, 2400, 2295, 255));
