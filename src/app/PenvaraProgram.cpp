@@ -1,6 +1,7 @@
 #include "app/PenvaraProgram.h"
 
 #include "charts/ui/frmGraph.h"
+#include "output/ExportedWorkbooks.h"
 #include "output/frmPrintTransactionReport.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
@@ -11,6 +12,8 @@
 PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
     : Penvara(prompter, std::move(ending))
 {
+    // The spreadsheet application had them while it wanted them; by now nobody looks for them.
+    ExportedWorkbooks::removeEarlier();
 }
 
 PenvaraProgram::~PenvaraProgram()
