@@ -117,7 +117,7 @@ public:
         QStringList out;
         const auto widgets = m_window->findChildren<QWidget *>();
         for (const QWidget *w : widgets) {
-            if (!w->isVisible() || skipped(w)) continue;
+            if (!w->isVisible()) continue;
             for (const TextPlace &place : places(w)) {
                 if (!place.fault.isEmpty())
                     out << QStringLiteral("%1 \"%2\": %3").arg(describe(w), textOf(w), place.fault);
@@ -135,9 +135,6 @@ public:
         return out;
     }
 
-    // Controls whose texts another test answers for.
-    void skip(const QWidget *w) { m_skipped << w; }
-
 private:
     static QString rectText(const QRect &r)
     {
@@ -151,13 +148,6 @@ private:
         if (auto *button = qobject_cast<const QAbstractButton *>(w)) return button->text();
         if (auto *box = qobject_cast<const QGroupBox *>(w)) return box->title();
         return {};
-    }
-
-    bool skipped(const QWidget *w) const
-    {
-        for (const QWidget *s : m_skipped)
-            if (s == w || s->isAncestorOf(w)) return true;
-        return false;
     }
 
     // An icon counts where the user sees some of it: an opaque panel may hide all of it.
@@ -236,7 +226,6 @@ private:
     }
 
     const QWidget *m_window;
-    QList<const QWidget *> m_skipped;
     QList<const IconLabel *> m_icons;
     bool m_iconsKnown = false;
 };
@@ -266,7 +255,7 @@ private slots:
     void chartWindows();
 
 private:
-    void checkWindow(QWidget *window, const QString &state, const QList<const QWidget *> &skipped = {});
+    void checkWindow(QWidget *window, const QString &state);
 
     std::unique_ptr<RecordsProgram> m_program;
 };
@@ -301,13 +290,10 @@ void TestTextFit::cleanup()
     m_program.reset();
 }
 
-void TestTextFit::checkWindow(QWidget *window, const QString &state, const QList<const QWidget *> &skipped)
+void TestTextFit::checkWindow(QWidget *window, const QString &state)
 {
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    TextWalk walk(window);
-    for (const QWidget *w : skipped)
-        walk.skip(w);
-    const QStringList cuts = walk.cuts();
+    const QStringList cuts = TextWalk(window).cuts();
     QVERIFY2(cuts.isEmpty(), qPrintable(QStringLiteral("%1, %2:\n  ").arg(window->objectName(), state) +
                                         cuts.join(QStringLiteral("\n  "))));
 }
@@ -454,8 +440,7 @@ void TestTextFit::chartWindows()
     click(graph, "PrintPage");
     frmGraphPrint *print = graph->printWindow();
     QVERIFY(print);
-    // The preview's own captions are laid out with the preview.
-    checkWindow(print, QStringLiteral("print preview"), {print->Label1, print->Label2});
+    checkWindow(print, QStringLiteral("print preview"));
 }
 
 QTEST_MAIN(TestTextFit)
