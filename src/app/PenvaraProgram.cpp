@@ -1,7 +1,7 @@
 #include "app/PenvaraProgram.h"
 
 #include "charts/ui/frmGraph.h"
-#include "output/frmPrintTransactionReport.h"
+#include "output/ExportedWorkbooks.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
@@ -11,6 +11,8 @@
 PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
     : Penvara(prompter, std::move(ending))
 {
+    // The spreadsheet application had them while it wanted them; by now nobody looks for them.
+    ExportedWorkbooks::removeEarlier();
 }
 
 PenvaraProgram::~PenvaraProgram()
@@ -34,7 +36,8 @@ frmTransactions *PenvaraProgram::transactions()
 
 frmReports *PenvaraProgram::reports()
 {
-    return ensure(m_reports);
+    if (!m_reports) m_reports = std::make_unique<frmReports>(*this, m_printLayouts);
+    return m_reports.get();
 }
 
 frmGraph *PenvaraProgram::graph()
@@ -71,7 +74,7 @@ void PenvaraProgram::LOADFONTS()
 
 void PenvaraProgram::setTransactionPageFont(const QString &faceName, double pointSize)
 {
-    frmPrintTransactionReport::instance().setUserFont(faceName, pointSize);
+    m_printLayouts.transactionPage.setUserFont(faceName, pointSize);
 }
 
 void PenvaraProgram::showLayoutLinks(const QStringList &links)

@@ -139,7 +139,7 @@ private slots:
     void listReportSavedAndOpened()
     {
         click(m_reports, "lblIncomeReport");
-        const QByteArray ranking = m_reports->List1->plainForm();
+        const QByteArray ranking = m_reports->List1->plainForm().value();
         const QString path = reportPath(QStringLiteral("Income March.pvir"));
         prompter().answerFile(path);
         click(m_reports, "lblSaveTransactionReport");
@@ -154,7 +154,7 @@ private slots:
         click(m_reports, "lblOpenTransactionFile");
         QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Open Transaction Report "));
         QVERIFY(prompter().messages.isEmpty());
-        QCOMPARE(m_reports->List1->plainForm(), ranking);
+        QCOMPARE(m_reports->List1->plainForm().value(), ranking);
         QCOMPARE(m_reports->List1->iSelected, 1);
         QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
         QVERIFY(m_reports->imgDeleteTransaction->isHidden());
@@ -165,7 +165,7 @@ private slots:
     void refusedReportChangesNothing()
     {
         click(m_reports, "lbltransactionsfirstlast");
-        const QByteArray shown = m_reports->List1->plainForm();
+        const QByteArray shown = m_reports->List1->plainForm().value();
         QByteArray bad("#@#\r\n\r\n" + shown);
         ReportScramble::apply(bad);
         QFile f(reportPath(QStringLiteral("protected.pvtr")));
@@ -175,7 +175,7 @@ private slots:
         prompter().answerFile(f.fileName());
         click(m_reports, "lblOpenTransactionFile");
         QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Invalid File Format!")});
-        QCOMPARE(m_reports->List1->plainForm(), shown);
+        QCOMPARE(m_reports->List1->plainForm().value(), shown);
         QVERIFY(m_reports->List1View->isVisible());
         QVERIFY(!m_program->app().ended());
     }
@@ -220,10 +220,12 @@ private slots:
 
         QFile::remove(m_bin.filePath(QStringLiteral("opened.txt")));
         prompter().reset();
-        m_program->app().settings()->lblEXCELSTATUS->setText(QStringLiteral("NERADI"));
+        m_program->app().settings()->setSpreadsheetAvailable(false);
         click(m_reports, "LabelExcel");
         QCOMPARE(prompter().texts(),
-                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel")});
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel\r\n"
+                                            "No application on this computer opens .xlsx "
+                                            "workbooks.")});
         QVERIFY(m_reports->PleaseWait->isHidden());
     }
 };
