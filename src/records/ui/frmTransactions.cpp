@@ -1,7 +1,6 @@
 #include "records/ui/frmTransactions.h"
 
 #include "records/ui/TransactionEntryPanel.h"
-#include "records/ui/frmIncome.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/Penvara.h"
@@ -22,7 +21,8 @@ frmTransactions::frmTransactions(Penvara &app)
     connect(m_entry, &TransactionEntryPanel::setupRequested, this, [this](EntryKind kind) {
         Setup_Click();
         const char *button = kind == EntryKind::Income ? "CallIncome" : "CallExpense";
-        if (auto *call = m_app.income()->findChild<QPushButton *>(QString::fromLatin1(button))) call->click();
+        if (auto *call = m_app.window(Place::Setup)->findChild<QPushButton *>(QString::fromLatin1(button)))
+            call->click();
     });
 }
 
@@ -35,7 +35,7 @@ void frmTransactions::Setup_Click()
 {
     goTo(Place::Setup);
     m_entry->resetToTaskMenu();
-    m_app.income()->strip()->Setup->setBorder(false);
+    m_app.window(Place::Setup)->strip()->Setup->setBorder(false);
 }
 
 void frmTransactions::Transactions_Click() {}

@@ -899,7 +899,7 @@ void frmReports::printBalanceReport()
 
 void frmReports::lblGraph_Click()
 {
-    m_app.showIncomeChart();
+    emit chartReportsRequested();
 }
 
 void frmReports::Reports_Click()

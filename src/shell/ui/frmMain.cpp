@@ -112,7 +112,7 @@ void frmMain::Form_Load()
     }
 
     // 8.
-    m_app.LOADFONTS();
+    m_app.applyDisplayFont();
 }
 
 void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFile)

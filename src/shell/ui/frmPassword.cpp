@@ -158,7 +158,7 @@ void frmPassword::resetToDesign()
 
 bool frmPassword::Form_Unload()
 {
-    if (m_app.isGraphVisible()) {
+    if (m_app.quietCloseWindowVisible()) {
         // Closing starts the window afresh at its next use; the accepted flag stays.
         resetToDesign();
         return true;
