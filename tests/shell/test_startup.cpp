@@ -206,6 +206,25 @@ private slots:
         QVERIFY(!run.app.mainWindow()->isVisible());
     }
 
+    // The tool tip shows the count; whatever text it carries, the count is the window's own.
+    void failureCountIsKeptApartFromTheToolTip()
+    {
+        saveFirstPassword(QStringLiteral("right"));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        for (int i = 0; i < 4; ++i) {
+            run.password()->Text1->setToolTip(QStringLiteral("0"));
+            run.password()->Text1->setText(QStringLiteral("wrong"));
+            run.password()->lblSaveSetup_Click();
+        }
+        QCOMPARE(run.password()->failures(), 4);
+        QCOMPARE(run.password()->Text1->toolTip(), QStringLiteral("4"));
+        run.password()->lblSaveSetup_Click();
+        QCOMPARE(prompter.last().text, QStringLiteral("Your password was incorrect several times!"));
+        QCOMPARE(run.ends.size(), 1);
+    }
+
     void passwordWindowEnds_data()
     {
         QTest::addColumn<int>("way"); // 0 Escape, 1 Close link, 2 close box answered Yes
