@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QtTest>
 
 namespace {
@@ -69,6 +70,26 @@ QString storedPassword()
         return QStringLiteral("<unreadable>");
     return grid.GetItem(DataGridLayout::PasswordRow, DataGridLayout::ValueColumn);
 }
+
+// The update addresses left at their built-in placeholders while it lives.
+struct NoUpdateAddress
+{
+    static constexpr const char *Names[] = {"PENVARA_VERSION_URL", "PENVARA_UPGRADE_URL",
+                                            "PENVARA_COMMUNITY_URL"};
+    QList<QByteArray> kept;
+    NoUpdateAddress()
+    {
+        for (const char *name : Names) {
+            kept << qgetenv(name);
+            qunsetenv(name);
+        }
+    }
+    ~NoUpdateAddress()
+    {
+        for (int i = 0; i < kept.size(); ++i)
+            qputenv(Names[i], kept[i]);
+    }
+};
 
 void saveFirstPassword(const QString &password)
 {
@@ -450,6 +471,40 @@ private slots:
         QVERIFY(!QFileInfo::exists(vok + QStringLiteral("0.pnvr.qWeRtY")));
         QVERIFY(QFileInfo::exists(vok + QStringLiteral("0.pnvr.invalid-20260101000000")));
         QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // The placeholders mean that no update address is set: no start brings up the Online
+    // window with a page that could not be loaded; its icon opens it, and it says what to set.
+    void placeholderAddressesLeaveTheOnlineWindowToItsIcon()
+    {
+        const NoUpdateAddress placeholders;
+        RecordingPrompter prompter;
+        {
+            Run first;
+            first.start();
+            QVERIFY(!first.app.online()->isVisible());
+            first.typeNewPassword(QStringLiteral("pw"), QStringLiteral("pw"));
+            QVERIFY(!first.app.online()->isVisible());
+        }
+        Run run;
+        run.start();
+        run.password()->Text1->setText(QStringLiteral("pw"));
+        run.password()->lblSaveSetup_Click();
+        QVERIFY(run.app.mainWindow()->isVisible());
+        frmWelcomeToOrvanta *online = run.app.online();
+        QVERIFY(!online->isVisible());
+
+        run.app.mainWindow()->ImageOnline_Click();
+        QVERIFY(online->isVisible());
+        const QString shown = online->WebBrowser1->toPlainText();
+        QVERIFY2(shown.contains(QLatin1String("No update address is set")), qPrintable(shown));
+        for (const char *name : NoUpdateAddress::Names)
+            QVERIFY2(shown.contains(QLatin1String(name)), name);
+        QVERIFY(online->ImageVerifyVersion->isHidden());
+        QCOMPARE(online->IsInternetON->text(), QStringLiteral("DONT KNOW"));
+        QVERIFY(online->location().isEmpty()); // nothing was fetched
+        QCOMPARE(prompter.texts(), QStringList{kWelcome});
+        QVERIFY(run.ends.isEmpty());
     }
 
     void spreadsheetProbe()

@@ -136,7 +136,7 @@ void frmPassword::lblSaveSetup_Click()
         Text1->clear();
         accept();
         m_app.mainWindow()->show();
-        m_app.mainWindow()->ImageOnline_Click();
+        m_app.mainWindow()->showOnlineForCheck();
         return;
     }
     Prompter::instance().show(QStringLiteral("Your password is incorrect. Please try again!"));
