@@ -11,6 +11,7 @@
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmBackup.h"
+#include "shell/ui/frmPassword.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -23,6 +24,7 @@ frmIncome::frmIncome(Penvara &app)
     m_tasks = new SetupTasksPanel(this);
     m_tasks->setGeometry(twips::rect(1200, 200, 7575, 5170));
     m_tasks->setMoneyBook(&m_book);
+    m_tasks->setWaitBox(app.passwordWindow());
     connect(m_tasks, &SetupTasksPanel::languageSupportRequested, this, &frmIncome::sellanguage_Click);
     connect(m_tasks, &SetupTasksPanel::deleteOneTransactionRequested, this,
             &frmIncome::deletetransaction_Click);

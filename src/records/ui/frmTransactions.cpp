@@ -6,6 +6,7 @@
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmBackup.h"
+#include "shell/ui/frmPassword.h"
 
 #include <QPushButton>
 
@@ -18,6 +19,7 @@ frmTransactions::frmTransactions(Penvara &app)
     m_entry = new TransactionEntryPanel(this);
     m_entry->setGeometry(twips::rect(1200, 0, 7575, 5370));
     m_entry->setMoneyBook(&m_book);
+    m_entry->setWaitBox(app.passwordWindow());
     connect(m_entry, &TransactionEntryPanel::setupRequested, this, [this](EntryKind kind) {
         Setup_Click();
         const char *button = kind == EntryKind::Income ? "CallIncome" : "CallExpense";

@@ -13,6 +13,7 @@
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
@@ -28,6 +29,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 
+#include <optional>
+
 namespace {
 // Colours of the window's design, as style sheet colours.
 constexpr const char *Blue = "#0000ff";
@@ -37,11 +40,16 @@ constexpr const char *Cyan = "#00ffff";
 // The background picture's colour at the top right, where the list view's links stand.
 constexpr const char *LinkGround = "#7decf1";
 
-// One build at a time: a click that arrives while a report is built is passed over.
+// One build at a time: a click that arrives while a report is built is passed over. The wait box
+// is on the screen while the build runs.
 class BuildScope
 {
 public:
-    explicit BuildScope(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
+    BuildScope(bool &flag, QWidget *waitBox) : m_flag(flag), m_entered(!flag)
+    {
+        m_flag = true;
+        if (m_entered) m_busy.emplace(waitBox);
+    }
     ~BuildScope()
     {
         if (m_entered) m_flag = false;
@@ -51,6 +59,7 @@ public:
 private:
     bool &m_flag;
     bool m_entered;
+    std::optional<BusyScope> m_busy;
 };
 
 QLabel *makeText(QWidget *parent, const char *name, const QString &caption, const QRect &place)
@@ -510,7 +519,7 @@ void frmReports::showReport(ReportTable &&table)
 
 void frmReports::transactionReport(int logColumn, qint32 start)
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     const List *source = scope.entered() ? reportSource() : nullptr;
     if (!source) return;
     showReport(ReportBuilder::descending(*source, logColumn, start));
@@ -518,7 +527,7 @@ void frmReports::transactionReport(int logColumn, qint32 start)
 
 void frmReports::ranking(EntryKind kind)
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     const List *source = scope.entered() ? reportSource() : nullptr;
     if (!source) return;
     showReport(ReportBuilder::ranking(*source, m_app.dataGrid(), kind));
@@ -577,7 +586,7 @@ void frmReports::lblExpenseReport_Click()
 
 void frmReports::lbltransactionsfirstlast_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     const List *source = reportSource();
@@ -592,7 +601,7 @@ void frmReports::Run3rdreport()
 
 void frmReports::lbltransactions_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     imgDeleteTransaction->show();
@@ -637,6 +646,7 @@ void frmReports::imgDeleteTransaction_Click()
     if (!Prompter::instance().askYesNo(TransactionDeletion::deleteOneQuestion(), Prompter::Icon::Critical,
                                        Prompter::Answer::No, TransactionDeletion::questionTitle()))
         return;
+    std::optional<BusyScope> busy(std::in_place, m_app.passwordWindow());
     data.iSelected = r;
     const int mark = m_book.mark();
     TransactionDeletion::deleteOne(data, r);
@@ -648,12 +658,13 @@ void frmReports::imgDeleteTransaction_Click()
         // save) and the report: its row comes back where it stood.
         if (List1->UndoLogCount() > reportMark) List1->undo(1);
         List1->iSelected = 0;
+        busy.reset();
         Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
         return;
     }
     // The file now holds exactly the data grid, so the report is rebuilt from the grid in
     // memory rather than from reading the file back.
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     showEnteringOrder(data);
 }
 
@@ -721,7 +732,7 @@ void frmReports::showfilter_Click()
 
 void frmReports::SingleNameTransactionReport()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     const QString name = Lista->currentItem() ? Lista->currentItem()->text() : QString();
     const List *source = reportSource();
@@ -782,7 +793,7 @@ void frmReports::MonthView1_DateClick()
 
 void frmReports::setkeyboard_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     frmDate->hide();

@@ -176,6 +176,11 @@ void frmPassword::dressAsWaitBox()
     Text1->hide();
 }
 
+bool frmPassword::dressedAsWaitBox() const
+{
+    return !waitreportimage->isHidden();
+}
+
 void frmPassword::dressBack()
 {
     waitreportimage->hide();

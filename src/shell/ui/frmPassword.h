@@ -30,6 +30,7 @@ public:
     // Dressed as the "Please wait..." box while a report is built, and back.
     void dressAsWaitBox();
     void dressBack();
+    bool dressedAsWaitBox() const;
 
 public slots:
     void lblSaveSetup_Click() override;
