@@ -2,6 +2,7 @@
 
 #include "charts/ui/frmGraph.h"
 #include "grid/ui/ListControl.h"
+#include "output/ExportedWorkbooks.h"
 #include "output/frmPrintTransactionReport.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
@@ -16,6 +17,8 @@ PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
     connect(this, &Penvara::displayFontDue, this, [this] { income()->LOADFONTS(); });
     connect(this, &Penvara::layoutFontsFound, this,
             [this](const QStringList &links) { income()->showLayoutLinks(links); });
+    // The spreadsheet application had them while it wanted them; by now nobody looks for them.
+    ExportedWorkbooks::removeEarlier();
 }
 
 PenvaraProgram::~PenvaraProgram()

@@ -21,6 +21,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -144,6 +145,67 @@ private slots:
         QCOMPARE(m_graph->MSChart1->model().data(2), QStringLiteral("2"));
     }
 
+    void onlyAPickFromTheListBuilds_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("focus to another control") << "focus";
+        QTest::newRow("return key") << "return";
+        QTest::newRow("window deactivated") << "deactivate";
+        QTest::newRow("quiet close") << "close";
+        QTest::newRow("window destroyed") << "destroy";
+    }
+
+    void onlyAPickFromTheListBuilds()
+    {
+        QFETCH(QString, after);
+        QApplication::setActiveWindow(m_graph);
+        QVERIFY(QTest::qWaitForWindowActive(m_graph));
+        // A pick from the list, as the user makes it: the popup, a click on "Expense".
+        QComboBox *combo = m_graph->ChartName;
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(combo->model()->index(1, 0)).center());
+        QTRY_COMPARE(m_reports, (QList<Kind>{Kind::Income, Kind::Expense}));
+        QCOMPARE(m_graph->MSChart1->model().rowLabel().left(12), QStringLiteral("Expenses on "));
+
+        // An edit falls back to "Income"; whatever takes the focus away then builds nothing.
+        QLineEdit *edit = combo->lineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Rent"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Income"));
+        if (after == "focus") {
+            m_graph->HScroll1->setFocus();
+            QTRY_VERIFY(!edit->hasFocus());
+        } else if (after == "return") {
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (after == "deactivate") {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (after == "close") {
+            QTest::mouseClick(m_graph->closefilter, Qt::LeftButton);
+            QVERIFY(!m_graph->isVisible());
+        } else {
+            delete m_app;
+            m_app = nullptr;
+            QCOMPARE(m_reports.size(), 2);
+            return;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(m_reports.size(), 2);
+        if (after == "close") return;
+        QCOMPARE(m_graph->MSChart1->model().rowLabel().left(12), QStringLiteral("Expenses on "));
+        // A pick by the arrow keys still builds, from the item the text fell back to.
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTRY_COMPARE(m_reports.size(), 3);
+        QCOMPARE(m_reports.last(), Kind::Expense);
+    }
+
     void aValueThatIsNoNumberKeepsTheChartShown()
     {
         m_nextValues = QStringList{"12", "lots"};
@@ -258,6 +320,34 @@ private slots:
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
     }
 
+    void pictureNameGetsItsExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "March"
+                                      << "March.bmp";
+        QTest::newRow("the extension") << "March.bmp"
+                                       << "March.bmp";
+        QTest::newRow("in upper case") << "March.BMP"
+                                       << "March.BMP";
+        QTest::newRow("a dot in the name") << "May.2026"
+                                           << "May.2026.bmp";
+        QTest::newRow("another picture kind") << "March.png"
+                                              << "March.png.bmp";
+    }
+
+    void pictureNameGetsItsExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        const QString folder = ProgramFolder::file(QStringLiteral("/System/Vok/Reports/"));
+        m_prompter->answerFile(folder + typed);
+        QTest::mouseClick(m_graph->lblSave, Qt::LeftButton);
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
+        QVERIFY(!QImage(folder + saved).isNull());
+    }
+
     void printsOnePageToAPdf()
     {
         const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));
@@ -355,6 +445,77 @@ private slots:
         QVERIFY(!m_graph->printWindow());
         QVERIFY(!m_graph->isVisible());
         QVERIFY(m_app->reports()->isVisible());
+    }
+
+    void previewShowsThePrintedChartInSmall_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("25 %") << 25;
+        QTest::newRow("50 %") << 50;
+        QTest::newRow("100 %") << 100;
+    }
+
+    void previewShowsThePrintedChartInSmall()
+    {
+        QFETCH(int, zoom);
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        print->HScroll2->setValue(zoom);
+        const QImage shown = print->Picture2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double r = zoom / 100.0;
+        QCOMPARE(shown.width(), qRound(r * m_graph->chwd / 15.0));
+
+        // The chart as it prints, at its full size, made as small as the zoom.
+        const ChartModel &chart = m_graph->MSChart1->model();
+        const QSize printed(m_graph->chwd / 15, m_graph->chht / 15);
+        const QImage expected = ChartPainter::render(chart, printed)
+                                    .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                              std::abs(a.blue() - b.blue());
+            }
+        const double mean = double(difference) / (3.0 * shown.width() * shown.height());
+        // Drawn small, the text comes out a little different from the big picture made small; a
+        // chart laid out at the small size differs by about 40.
+        QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
+
+        // Every bar shows in its colour where the printed page has it.
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(printed));
+        QCOMPARE(l.bars.size(), ChartModel::Columns);
+        for (const ChartPainter::Bar &b : l.bars) {
+            const QPointF centre = b.front.center() * r;
+            QVERIFY2(shown.pixelColor(centre.toPoint()) == b.color, qPrintable(QString::number(b.series)));
+        }
+    }
+
+    void previewCaptionsShowWhole()
+    {
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        for (int zoom : {25, 100}) {
+            print->HScroll2->setValue(zoom);
+            int captions = 0;
+            for (const QLabel *label : print->findChildren<QLabel *>()) {
+                if (label->text().isEmpty()) continue;
+                ++captions;
+                // A link turns bold under the mouse and must still fit.
+                QFont font = label->font();
+                if (qobject_cast<const LinkLabel *>(label)) font.setBold(true);
+                const QFontMetrics fm(font);
+                const QRect room = label->contentsRect();
+                QVERIFY2(fm.horizontalAdvance(label->text()) <= room.width() && fm.height() <= room.height(),
+                         qPrintable(label->objectName()));
+            }
+            QCOMPARE(captions, 5);
+        }
     }
 
     void closingClearsOnlyOurPicture()

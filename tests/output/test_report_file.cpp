@@ -436,6 +436,49 @@ private slots:
         QCOMPARE(readAll(path), xorWith(BalancePlain, BuiltInMask));
     }
 
+    void typedNameTakesTheKindsExtension_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("balance") << QString() << "March"
+                                 << "March.pvbr";
+        QTest::newRow("income") << "INCOME REPORT"
+                                << "March"
+                                << "March.pvir";
+        QTest::newRow("expense") << "EXPENSE REPORT"
+                                 << "March"
+                                 << "March.pver";
+        QTest::newRow("transaction") << "TRANSACTION REPORT"
+                                     << "March"
+                                     << "March.pvtr";
+        QTest::newRow("typed with it") << "TRANSACTION REPORT"
+                                       << "March.PVTR"
+                                       << "March.PVTR";
+    }
+
+    // The name the open dialog lists is the one saved, and the one the replace question names.
+    void typedNameTakesTheKindsExtension()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        const QString path = reportPath(saved);
+        QVERIFY(writeRaw(path, "old"));
+        List report;
+        makeTransactionReport(report);
+        prompter().answerFile(reportPath(typed));
+        prompter().answer(Prompter::Answer::Yes);
+        if (title.isEmpty())
+            m_actions->saveBalanceReport(SomeBalance);
+        else
+            m_actions->saveListReport(report, title);
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Report ") + path +
+                                                 QStringLiteral(" already exist. Replace this file?")});
+        QVERIFY(readAll(path) != QByteArray("old"));
+        QCOMPARE(QDir(ReportFile::folder()).entryList(QDir::Files), QStringList{saved});
+    }
+
     void saveCancelled()
     {
         m_actions->saveBalanceReport(SomeBalance);

@@ -256,10 +256,12 @@ private slots:
 
         QFile::remove(m_bin.filePath(QStringLiteral("opened.txt")));
         prompter().reset();
-        m_program->app().settings()->lblEXCELSTATUS->setText(QStringLiteral("NERADI"));
+        m_program->app().settings()->setSpreadsheetAvailable(false);
         click(m_reports, "LabelExcel");
         QCOMPARE(prompter().texts(),
-                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel")});
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel\r\n"
+                                            "No application on this computer opens .xlsx "
+                                            "workbooks.")});
         QVERIFY(m_reports->PleaseWait->isHidden());
     }
 };

@@ -521,8 +521,40 @@ private slots:
                          QFileDevice::WriteUser);
         }
         SpreadsheetProbe::setCheck([] { return true; });
+        {
+            Run run;
+            QVERIFY(run.app.settings()->spreadsheetAvailable());
+            QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
+        }
+
+        // A marker that cannot be written leaves the export refused, which the user is told.
+        SpreadsheetProbe::setCheck([] { return false; });
+        const QString temp = ProgramFolder::tempFolder();
+        QVERIFY(QDir(temp).removeRecursively());
+        QFile blocker(temp);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         Run run;
-        QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
+        QVERIFY(!run.app.settings()->spreadsheetAvailable());
+        QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
+        QVERIFY(QFileInfo(temp).isFile());
+    }
+
+    // Workbooks that earlier sessions exported for the spreadsheet application go at start-up.
+    void earlierWorkbooksGo()
+    {
+        AppFolders::CreateAppFolders();
+        const QDir temp(ProgramFolder::tempFolder());
+        for (const char *name : {"Penvara Report q7Rx2A.xlsx", "Penvara Report.xlsx", "mine.xlsx"}) {
+            QFile f(temp.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QCOMPARE(temp.entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("Penvara Report.xlsx"), QStringLiteral("excel.tmp"),
+                              QStringLiteral("mine.xlsx")}));
     }
 };
 

@@ -3,6 +3,7 @@
 #include "charts/ChartClipboard.h"
 #include "charts/ui/ChartView.h"
 #include "charts/ui/frmGraphPrint.h"
+#include "output/FileExtension.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
@@ -18,7 +19,6 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -170,7 +170,13 @@ frmGraph::frmGraph(Penvara &app, frmReports &reports)
     backToDesign();
 }
 
-frmGraph::~frmGraph() = default;
+frmGraph::~frmGraph()
+{
+    // The children go after this body: the chart choice losing its focus then must not reach a
+    // build, which would use the look, the report runner and the reports window as they go.
+    m_tearingDown = true;
+    disconnect(ChartName, nullptr, this, nullptr);
+}
 
 QString frmGraph::helpTopic() const
 {
@@ -262,6 +268,7 @@ bool frmGraph::runReport(ChartBuilder::Kind kind)
 
 void frmGraph::build(ChartBuilder::Kind kind)
 {
+    if (m_tearingDown) return;
     MSChart1->hide();
     const bool reported = runReport(kind);
     if (m_app.ended()) return;
@@ -270,7 +277,7 @@ void frmGraph::build(ChartBuilder::Kind kind)
         if (ChartBuilder::build(*m_reports.List1, kind, Clock::instance().now(), built) ==
             ChartBuilder::Result::Built) {
             MSChart1->model() = built;
-            m_look->Default_Click();
+            m_look->restoreDefaults();
         } else {
             // The chart shown before stays; a value that is no number never reaches it.
             Prompter::instance().show(ChartBuilder::notANumberText(), Prompter::Icon::Critical);
@@ -292,27 +299,39 @@ void frmGraph::ChartName_Click()
 
 void frmGraph::ChartName_Change()
 {
-    if (!ChartBuilder::kindOf(ChartName->currentText()))
+    const QString text = ChartName->currentText();
+    if (!ChartBuilder::kindOf(text)) {
+        // Setting the text comes back here with a name.
         ChartName->setEditText(ChartBuilder::definition(ChartBuilder::Kind::Income).name);
+        return;
+    }
+    // When an edit ends (focus lost, Return), the combo takes a text that differs from its
+    // current item as a pick from the list. Only a real pick builds, so the current item
+    // follows the text, quietly, and leaves the combo nothing to take.
+    const int item = ChartName->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0 && item != ChartName->currentIndex()) {
+        const QSignalBlocker quiet(ChartName);
+        ChartName->setCurrentIndex(item);
+    }
 }
 
 // ---- Look --------------------------------------------------------------------------------
 
 void frmGraph::Default_Click()
 {
-    m_look->Default_Click();
+    m_look->restoreDefaults();
     showLook();
 }
 
 void frmGraph::Center_Click()
 {
-    m_look->Center_Click();
+    m_look->center();
     showLook();
 }
 
 void frmGraph::Restore_Click()
 {
-    m_look->Restore_Click();
+    m_look->resetAndCenter();
     showLook();
 }
 
@@ -324,31 +343,31 @@ void frmGraph::chooseType(ChartLook::Item item)
 
 void frmGraph::Shadow_Click()
 {
-    m_look->Shadow_Click();
+    m_look->toggleFrame();
     showLook();
 }
 
 void frmGraph::Border_Click()
 {
-    m_look->Border_Click();
+    m_look->toggleShadow();
     showLook();
 }
 
 void frmGraph::RowCol_Click()
 {
-    m_look->RowCol_Click();
+    m_look->toggleSeriesInRow();
     showLook();
 }
 
 void frmGraph::RotateRight_Click()
 {
-    m_look->RotateRight_Click();
+    m_look->rotateRight();
     MSChart1->update();
 }
 
 void frmGraph::rotateleft_Click()
 {
-    m_look->rotateleft_Click();
+    m_look->rotateLeft();
     MSChart1->update();
 }
 
@@ -382,8 +401,8 @@ void frmGraph::lblSave_Click()
     request.filters = {QStringLiteral("Pictures (*.bmp)")};
     const std::optional<QString> chosen = Prompter::instance().saveFileName(request);
     if (!chosen || chosen->isEmpty()) return;
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".bmp");
+    // A picture is a bitmap whatever the name says: the name ends in ".bmp" unless typed so.
+    const QString path = FileExtension::ensure(*chosen, u"bmp");
 
     const QImage picture = MSChart1->picture();
     ChartClipboard::copy(picture);

@@ -118,4 +118,5 @@ private:
     QPointer<frmGraphPrint> m_print;
     qint32 m_keptht = 0;
     qint32 m_keptwd = 0;
+    bool m_tearingDown = false;
 };

@@ -1,6 +1,7 @@
 #include "output/ui/ReportFileActions.h"
 
 #include "grid/List.h"
+#include "output/FileExtension.h"
 #include "platform/Prompter.h"
 #include "shell/ui/Penvara.h"
 
@@ -64,9 +65,11 @@ void ReportFileActions::save(ReportFile::Kind kind, const QByteArray &plain, con
         prompter.show(notSavedMessage(), Prompter::Icon::Exclamation, cancelTitle);
         return;
     }
-    const QString path = *chosen;
-    // Refused before the replace question: the answer could only be wrong.
-    if (ReportFile::isProtectedTarget(path)) {
+    // Saved under the kind's extension, or the open dialog, which lists only that, never shows it.
+    const QString path = FileExtension::ensure(*chosen, ReportFile::extension(kind));
+    // Refused before the replace question: the answer could only be wrong. The name as typed
+    // counts too: whoever typed the data file's name meant to write over it.
+    if (ReportFile::isProtectedTarget(*chosen) || ReportFile::isProtectedTarget(path)) {
         prompter.show(deviceMessage, Prompter::Icon::Critical, deviceTitle);
         return;
     }
