@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QWindow>
 #include <QtTest>
 
 namespace {
@@ -33,6 +34,7 @@ public:
     {
         bool dressed = false;
         bool busyCursor = false;
+        bool keptAboveTheWindow = false; // the window system keeps it over the window that waits
     };
     QList<Paint> paints;
     bool keyPosted = false;
@@ -52,7 +54,8 @@ protected:
             const QCursor *cursor = QApplication::overrideCursor();
             paints.append({m_box->windowTitle() == QLatin1String("Please wait...") &&
                                m_box->waitreportimage->isVisible(),
-                           cursor && cursor->shape() == Qt::WaitCursor});
+                           cursor && cursor->shape() == Qt::WaitCursor,
+                           m_box->windowHandle()->transientParent() == m_window->windowHandle()});
         }
         if (watched == m_window && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent *>(event)->key() == Qt::Key_F24) {
@@ -173,6 +176,9 @@ void TestWaitBox::longActionsPaintTheWaitBox()
         run = [&app] { windowcontrols::click(app.income(), "deletealltransactions"); };
         break;
     }
+    // The user works in that window.
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
     const QString caption = app.passwordWindow()->windowTitle();
     const QByteArray before = datafilemaker::read(ProgramFolder::dataFile());
 
@@ -183,8 +189,10 @@ void TestWaitBox::longActionsPaintTheWaitBox()
     QVERIFY2(!watch.paints.isEmpty(), qPrintable(m_program->prompter.texts().join(QLatin1Char('|'))));
     QVERIFY(watch.paints.first().dressed);
     QVERIFY(watch.paints.first().busyCursor);
+    QVERIFY(watch.paints.first().keptAboveTheWindow);
     // The action is over: no box, no busy cursor, and the password window as it was.
     QVERIFY(app.passwordWindow()->isHidden());
+    QVERIFY(!app.passwordWindow()->windowHandle()->transientParent());
     QVERIFY(!QApplication::overrideCursor());
     QVERIFY(app.passwordWindow()->waitreportimage->isHidden());
     if (action != ListReport && action != RankingReadFromTheFile)

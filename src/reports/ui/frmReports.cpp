@@ -130,6 +130,8 @@ frmReports::frmReports(Penvara &app)
         QStringLiteral("Please wait...Penvara is exporting data into Microsoft Excel file:"), this);
     PleaseWait->setObjectName(QStringLiteral("PleaseWait"));
     PleaseWait->setGeometry(twips::rect(1800, 2160, 5775, 615));
+    // It stands over the report grid, which must not show through its caption.
+    PleaseWait->setAutoFillBackground(true);
     PleaseWait->hide();
     ProgressBar1 = new QProgressBar(PleaseWait);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

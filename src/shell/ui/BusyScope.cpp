@@ -75,15 +75,19 @@ BusyScope::BusyScope(QWidget *box)
     }
     if (box->isHidden()) {
         if (box->isWindow()) {
-            // Over the window that waits, which keeps the focus.
+            // Over the window that waits, which keeps the focus: the window system keeps a
+            // window above the one it belongs to.
             box->setAttribute(Qt::WA_ShowWithoutActivating);
+            if (QWidget *waiting = QApplication::activeWindow(); waiting && waiting != box) {
+                box->winId();
+                box->windowHandle()->setTransientParent(waiting->windowHandle());
+            }
             Penvara::centre(box);
         }
         box->show();
         m_shown = box;
     }
-    // A window shown just now comes up on top; a frame must rise over the window's other controls.
-    if (!box->isWindow()) box->raise();
+    box->raise();
     paint(box);
 }
 
@@ -91,7 +95,10 @@ BusyScope::~BusyScope()
 {
     if (m_shown) {
         m_shown->hide();
-        m_shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+        if (m_shown->isWindow()) {
+            m_shown->setAttribute(Qt::WA_ShowWithoutActivating, false);
+            m_shown->windowHandle()->setTransientParent(nullptr);
+        }
     }
     // A report's last step dresses the box back itself; any other action leaves it as it found it.
     if (m_dressed && m_dressed->dressedAsWaitBox()) {
