@@ -3,7 +3,6 @@
 #include "charts/ui/frmGraph.h"
 #include "grid/ui/ListControl.h"
 #include "output/ExportedWorkbooks.h"
-#include "output/frmPrintTransactionReport.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
@@ -37,8 +36,8 @@ frmIncome *PenvaraProgram::income()
         connect(m_income.get(), &frmIncome::transactionDeletionRequested, this,
                 [this] { reports()->startTransactionDeletion(); });
         connect(m_income.get(), &frmIncome::transactionPageFontChanged, this,
-                [](const QString &faceName, double pointSize) {
-                    frmPrintTransactionReport::instance().setUserFont(faceName, pointSize);
+                [this](const QString &faceName, double pointSize) {
+                    m_printLayouts.transactionPage.setUserFont(faceName, pointSize);
                 });
         connect(m_income.get(), &frmIncome::editorFontChanged, this, [this](const QString &family) {
             m_editorFont = family;
@@ -56,7 +55,7 @@ frmTransactions *PenvaraProgram::transactions()
 frmReports *PenvaraProgram::reports()
 {
     if (!m_reports) {
-        m_reports = std::make_unique<frmReports>(*this);
+        m_reports = std::make_unique<frmReports>(*this, m_printLayouts);
         m_reports->List1View->setEditorFont(m_editorFont);
         connect(m_reports.get(), &frmReports::chartReportsRequested, this,
                 [this] { graph()->openFromReports(); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/PrintLayouts.h"
 #include "shell/ui/Penvara.h"
 
 #include <memory>
@@ -25,9 +26,14 @@ public:
     frmReports *reports();
     frmGraph *graph();
 
+    // The pages that the reports print on, kept for the whole run.
+    PrintLayouts &printLayouts() { return m_printLayouts; }
+
 private:
     // The display font the setup window chose for the grids' cell editors.
     QString m_editorFont;
+    // Made before the windows that print on them, and gone after them.
+    PrintLayouts m_printLayouts;
     std::unique_ptr<frmIncome> m_income;
     std::unique_ptr<frmTransactions> m_transactions;
     std::unique_ptr<frmReports> m_reports;

@@ -120,10 +120,14 @@ public:
     void exporttoexcel();
 
     // The plain form of the grid data file, in memory, for the files that carry a grid inside
-    // another form (report files). No marker, no password line, no encipherment.
-    QByteArray plainForm() const;
-    // Loads a plain form from memory as OpenFile loads a file. The protected and enciphered
-    // forms are Unreadable here, and so is anything that is no grid: the grid stays as it was.
+    // another form (report files). No marker, no password line, no encipherment. Nothing when the
+    // writer failed: an empty text is no grid and must never be saved as one.
+    [[nodiscard]] std::optional<QByteArray> plainForm() const;
+    // Loads a plain form from memory as OpenFile loads a file, but whole or not at all. The
+    // protected and enciphered forms are Unreadable here, and so is anything that is no grid:
+    // the grid stays as it was. A form with a line that could not be read, or cut short, is
+    // Unreadable too, with the grid holding what could be read: try a form on a grid of its own
+    // before the one on the screen.
     ListLoadResult loadPlainForm(QByteArray bytes);
     // The spreadsheet import writes cells as the file loader does: no journal entry, no drawing.
     void setCellTextQuietly(qint32 row, int column, const QString &text);

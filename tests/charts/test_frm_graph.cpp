@@ -350,18 +350,22 @@ private slots:
 
     void printsOnePageToAPdf()
     {
+        // No printer installed: the PDF printer, which asks for the file.
         const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));
-        SharedPrinter::usePdf(QStringLiteral("Chart PDF"), pdf);
+        SharedPrinter::printer().setOutputFileName(QString());
         SharedPrinter::printer().setPageOrientation(QPageLayout::Landscape);
         const QSize chartSize = m_graph->MSChart1->size();
 
         m_prompter->answerPrinter(true);
         m_prompter->answer(Prompter::Answer::Yes);
+        m_prompter->answerFile(pdf);
         QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
         frmGraphPrint *print = m_graph->printWindow();
         QVERIFY(print);
         QCOMPARE(m_prompter->printerDialogs, 1);
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to Chart PDF?")});
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(print->printerdefault->text(), QStringLiteral("PDF"));
+        QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("Chart Report.pdf"));
         QCOMPARE(m_graph->chwd, chartSize.width() * 15);
         QCOMPARE(m_graph->chht, chartSize.height() * 15);
         QVERIFY(print->isVisible());
@@ -386,9 +390,18 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(print->isVisible());
 
+        // "Print to File" in the printer dialog: the chart goes there without a further question.
+        const QString chosen = ProgramFolder::file(QStringLiteral("/chosen.pdf"));
+        m_prompter->answerPrinter({true, {}, {}, chosen});
+        m_prompter->answer(Prompter::Answer::Yes);
+        print->currentcopies->trigger();
+        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QVERIFY(printed.read(chosen));
+        QCOMPARE(printed.pages, 1);
+        QVERIFY(printed.pageTexts[0].contains(QStringLiteral("Others 130")));
+
         // A printer that fails says so; the document is dropped and the window stays.
-        SharedPrinter::usePdf(QStringLiteral("Chart PDF"),
-                              ProgramFolder::file(QStringLiteral("/no/such/x.pdf")));
+        SharedPrinter::printer().setOutputFileName(ProgramFolder::file(QStringLiteral("/no/such/x.pdf")));
         m_prompter->answer(Prompter::Answer::Yes);
         print->printchartnow->trigger();
         QCOMPARE(m_prompter->last().text, SharedPrinter::printerErrorText());
@@ -403,21 +416,22 @@ private slots:
         QVERIFY(!m_graph->printWindow());
         QVERIFY(m_graph->isVisible());
         QCOMPARE(m_graph->MSChart1->size(), chartSize);
-        QCOMPARE(m_prompter->texts().size(), 4);
+        QCOMPARE(m_prompter->texts().size(), 5);
     }
 
     void previewDragsAndZooms()
     {
-        // A PDF printer without a name stands for a system without printers.
-        SharedPrinter::usePdf(QString(), QString());
+        // No printer installed, the printer dialog cancelled and then the PDF's file name:
+        // nothing is printed, and the user still has a window.
+        SharedPrinter::printer().setOutputFileName(QString());
         SharedPrinter::printer().setPageOrientation(QPageLayout::Portrait);
         m_prompter->answerPrinter(false);
         m_graph->PrintPage_Click();
         frmGraphPrint *print = m_graph->printWindow();
         QVERIFY(print);
-        // No printer named: the question cannot come, but the user still has a window.
-        QCOMPARE(m_prompter->last().text, QStringLiteral("Please select a printer"));
-        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QVERIFY(print->picPrinting->isHidden());
         QVERIFY(print->isVisible());
         QVERIFY(!m_graph->isVisible());
 

@@ -74,7 +74,7 @@ private:
     void storeRows(const QString &name, const QString &size);
     // The printed transaction page's name and note cells, all 33 rows, in that face and size;
     // the other cells in the page's own font.
-    static void checkPageCells(const QString &family, double points);
+    void checkPageCells(const QString &family, double points);
     static void copyLayoutFont(const QString &family);
     // The font the report grid's cell editors take.
     QString editorFont() { return m_program->app().reports()->List1View->editorFont(); }
@@ -149,7 +149,8 @@ void TestFontPanels::storeRows(const QString &name, const QString &size)
 
 void TestFontPanels::checkPageCells(const QString &family, double points)
 {
-    const frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+    const frmPrintTransactionReport &page =
+        static_cast<PenvaraProgram &>(m_program->app()).printLayouts().transactionPage;
     for (int n = 1; n <= 33; ++n) {
         for (const char column : {'A', 'B', 'C', 'D', 'E', 'F'}) {
             const PageLabel &cell = page.label(QLatin1Char(column) + QString::number(n));

@@ -169,7 +169,7 @@ private slots:
     void listReportSavedAndOpened()
     {
         click(m_reports, "lblIncomeReport");
-        const QByteArray ranking = m_reports->List1->plainForm();
+        const QByteArray ranking = m_reports->List1->plainForm().value();
         const QString path = reportPath(QStringLiteral("Income March.pvir"));
         prompter().answerFile(path);
         click(m_reports, "lblSaveTransactionReport");
@@ -184,7 +184,7 @@ private slots:
         click(m_reports, "lblOpenTransactionFile");
         QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Open Transaction Report "));
         QVERIFY(prompter().messages.isEmpty());
-        QCOMPARE(m_reports->List1->plainForm(), ranking);
+        QCOMPARE(m_reports->List1->plainForm().value(), ranking);
         QCOMPARE(m_reports->List1->iSelected, 1);
         QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
         QVERIFY(m_reports->imgDeleteTransaction->isHidden());
@@ -195,7 +195,7 @@ private slots:
     void refusedReportChangesNothing()
     {
         click(m_reports, "lbltransactionsfirstlast");
-        const QByteArray shown = m_reports->List1->plainForm();
+        const QByteArray shown = m_reports->List1->plainForm().value();
         QByteArray bad("#@#\r\n\r\n" + shown);
         ReportScramble::apply(bad);
         QFile f(reportPath(QStringLiteral("protected.pvtr")));
@@ -205,7 +205,7 @@ private slots:
         prompter().answerFile(f.fileName());
         click(m_reports, "lblOpenTransactionFile");
         QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Invalid File Format!")});
-        QCOMPARE(m_reports->List1->plainForm(), shown);
+        QCOMPARE(m_reports->List1->plainForm().value(), shown);
         QVERIFY(m_reports->List1View->isVisible());
         QVERIFY(!m_program->app().ended());
     }

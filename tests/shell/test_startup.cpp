@@ -1,6 +1,7 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "platform/SafeFile.h"
+#include "records/DataGenerator.h"
 #include "shell/AppFolders.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/frmSettings.h"
 #include "shell/ui/frmWelcomeToOrvanta.h"
 #include "support/FixedClock.h"
+#include "support/PipeWatchdog.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
@@ -407,6 +409,30 @@ private slots:
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
     }
 
+    // A pipe in the data file's place would hold the start-up until a writer came: it is refused
+    // as any unreadable data file is, put aside and named, and the program starts anew.
+    void dataFileThatIsAPipeIsKeptAside()
+    {
+        AppFolders::CreateAppFolders();
+        QVERIFY(QFile::remove(ProgramFolder::dataFile()));
+        const PipeWatchdog pipe(ProgramFolder::dataFile());
+        QVERIFY(pipe.made());
+        FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QVERIFY(!pipe.fired());
+        const QString kept = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.invalid-20260314093005"));
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(prompter.texts(),
+                 (QStringList{QStringLiteral("Your data file could not be read. It was kept as:\n\n") + kept +
+                                  QStringLiteral("\n\nPenvara starts with a new data file. You can load a "
+                                                 "backup to restore your data."),
+                              kWelcome}));
+        QVERIFY(run.ends.isEmpty());
+        QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
+    }
+
     // A data file cut short loads what it can; before anything saves over it the file is copied
     // byte for byte, and the user is told where the copy is.
     void damagedDataFileIsCopiedAndReported()
@@ -433,6 +459,37 @@ private slots:
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
         QVERIFY(run.password()->isVisible());
         QVERIFY(run.ends.isEmpty());
+    }
+
+    // Cut inside its last line, "...#13#1000" would read as "...#13#100": row 1000's balance in
+    // row 100. The cut line is lost whole, and every other cell is as the whole file has it.
+    void dataFileCutInsideItsLastLine()
+    {
+        AppFolders::CreateAppFolders();
+        QVERIFY(DataGenerator::write(ProgramFolder::dataFile(), 1000, false));
+        List whole;
+        QCOMPARE(whole.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+        QCOMPARE(whole.GetItem(100, 13), QStringLiteral("64257.89"));
+        QByteArray cut = readAll(ProgramFolder::dataFile());
+        cut.chop(3);
+        {
+            QFile f(ProgramFolder::dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(cut), cut.size());
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY(prompter.last().text.startsWith(QStringLiteral("Your data file is damaged")));
+        const List &grid = run.app.dataGrid();
+        QCOMPARE(grid.ListCount, whole.ListCount);
+        QCOMPARE(grid.GetItem(1000, 13), QString());
+        for (qint32 r = 1; r <= whole.ListCount; ++r) {
+            for (int c = 1; c <= whole.ColumnCount; ++c) {
+                if (r != 1000 || c != 13) QCOMPARE(grid.GetItem(r, c), whole.GetItem(r, c));
+            }
+        }
     }
 
     void damagedDataFileThatCannotBeCopiedEndsTheStart()

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int StripWidth = 1020;
@@ -44,6 +45,12 @@ QScrollBar *makeBar(Qt::Orientation orientation, const QString &name, int min, i
 int px(double twipsValue)
 {
     return int(std::lround(twipsValue / 15.0));
+}
+
+// What a printed chart is called, as the PDF printer offers its file.
+QString chartDocumentName()
+{
+    return QStringLiteral("Chart Report");
 }
 
 // Where a wider font stands in for the one a caption was laid out for, the caption is made
@@ -249,8 +256,8 @@ void frmGraphPrint::printerdefault_Click()
     // A cancelled dialog leaves the printer as it was; the set-up goes on with it.
     Prompter::PrinterRequest request;
     request.selection = false;
+    p.setDocName(chartDocumentName());
     Prompter::instance().choosePrinter(p, request);
-    // With no printer installed the item keeps "Default", and Print asks for a printer.
     const QString device = SharedPrinter::deviceName();
     if (!device.isEmpty()) printerdefault->setText(device);
     currentorientation->setText(p.pageLayout().orientation() == QPageLayout::Landscape
@@ -295,9 +302,11 @@ void frmGraphPrint::PrintChartPage()
     // a twip on paper.
     const QPointF place = m_preview.printPlace();
     const QSizeF size = m_preview.printSize();
-    PrintDocument document(p);
-    bool printed = false;
-    if (QPainter *painter = document.beginPage()) {
+    const std::optional<QString> file = SharedPrinter::outputFile(chartDocumentName());
+    PrintDocument document(p, file.value_or(QString()));
+    // Cancelling the PDF's file name prints nothing, and says nothing.
+    bool printed = !file;
+    if (QPainter *painter = file ? document.beginPage() : nullptr) {
         const double scale = p.resolution() / 1440.0;
         const QSizeF logical(size.width() / 15.0, size.height() / 15.0);
         painter->translate(place.x() * scale, place.y() * scale);

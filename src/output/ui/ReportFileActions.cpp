@@ -51,8 +51,14 @@ void ReportFileActions::saveBalanceReport(const ReportFile::Balance &values)
 
 void ReportFileActions::saveListReport(const List &grid, const QString &reportTitle)
 {
-    save(ReportFile::listKind(reportTitle), grid.plainForm(), QStringLiteral("Penvara Reports"),
-         listDeviceMessage(), notSavedMessage());
+    // A report that could not be put into its form fails as a write does, before a name is asked.
+    const std::optional<QByteArray> plain = grid.plainForm();
+    if (!plain) {
+        Prompter::instance().show(listDeviceMessage(), Prompter::Icon::Critical, notSavedMessage());
+        return;
+    }
+    save(ReportFile::listKind(reportTitle), *plain, QStringLiteral("Penvara Reports"), listDeviceMessage(),
+         notSavedMessage());
 }
 
 void ReportFileActions::save(ReportFile::Kind kind, const QByteArray &plain, const QString &cancelTitle,

@@ -105,10 +105,9 @@ std::optional<QString> QtPrompter::saveFileName(const FileRequest &request)
 {
     QString dir = request.directory;
     if (!request.fileName.isEmpty()) dir += QLatin1Char('/') + request.fileName;
-    // The windows ask their own replace question, in their own words, after the dialog.
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, dir,
-                                                      joinFilters(request.filters), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), request.title, dir, joinFilters(request.filters), nullptr,
+        request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

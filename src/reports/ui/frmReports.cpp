@@ -2,6 +2,7 @@
 
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "output/PrintLayouts.h"
 #include "output/ui/BalancePrint.h"
 #include "output/ui/frmPrintTransactionOptions.h"
 #include "platform/Clock.h"
@@ -95,9 +96,10 @@ QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
 }
 } // namespace
 
-frmReports::frmReports(Penvara &app)
+frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     : ChromeWindow(app, Place::Reports, QStringLiteral("frmReports"), QStringLiteral("Penvara Reports")),
-      m_book(app.dataGrid(), ProgramFolder::dataFile()), m_reportFiles(app), m_spreadsheet(app)
+      m_book(app.dataGrid(), ProgramFolder::dataFile()), m_layouts(layouts), m_reportFiles(app),
+      m_spreadsheet(app)
 {
     setFixedBorder(true);
     // Its own icon resets the window; it never shows a pressed border.
@@ -121,7 +123,7 @@ frmReports::frmReports(Penvara &app)
     buildDatePanel();
 
     frmPrintTransactionOptions = new ::frmPrintTransactionOptions(
-        *List1, [this] { return TRANSACTIONTITLE->text(); }, this);
+        *List1, m_layouts, [this] { return TRANSACTIONTITLE->text(); }, this);
     frmPrintTransactionOptions->setStyleSheet(
         QStringLiteral("QFrame#frmPrintTransactionOptions { background-color: %1; }")
             .arg(QLatin1String(Cyan)));
@@ -903,8 +905,8 @@ void frmReports::openBalanceReport()
 
 void frmReports::printBalanceReport()
 {
-    BalancePrint::lblPrint_Click(lblBalanceDate->text(), lblBalanceIncome->text(), lblBalanceExpense->text(),
-                                 lblCurrentBalance->text());
+    BalancePrint::lblPrint_Click(m_layouts.balancePage, lblBalanceDate->text(), lblBalanceIncome->text(),
+                                 lblBalanceExpense->text(), lblCurrentBalance->text());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -18,6 +18,7 @@ class QLabel;
 class QGroupBox;
 class QListWidget;
 class QProgressBar;
+struct PrintLayouts;
 struct ReportTable;
 
 // The reports window: the report menu, the list view with the report grid, and the balance,
@@ -29,7 +30,8 @@ class frmReports : public ChromeWindow
     Q_OBJECT
 
 public:
-    explicit frmReports(Penvara &app);
+    // The reports print on `layouts`.
+    frmReports(Penvara &app, PrintLayouts &layouts);
 
     // The captions of TRANSACTIONTITLE: the kind of the report in the list view.
     static QString transactionKind() { return QStringLiteral("TRANSACTION REPORT"); }
@@ -222,6 +224,7 @@ private:
     void placeReportGrid();
 
     MoneyBook m_book;
+    PrintLayouts &m_layouts;
     ReportFileActions m_reportFiles;
     SpreadsheetExport m_spreadsheet;
     QHash<QObject *, QList<LinkLabel *>> m_hoverResets;
