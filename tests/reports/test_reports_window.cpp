@@ -10,6 +10,7 @@
 #include "shell/ui/HelpAccess.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 #include "support/DataGridFixture.h"
@@ -204,15 +205,11 @@ void TestReportsWindow::transactionReports()
                              "lblPrinttransactionsreport", "lblCloseTransactionReport"}) {
         auto *label = windowcontrols::child<QLabel>(m_reports, link);
         QVERIFY(label->isVisible());
-        // Nothing, the Online icon included, lies over a link: the user sees and clicks it.
+        // Nothing lies over a link: the user sees and clicks it.
         QCOMPARE(m_reports->childAt(label->geometry().center()), label);
-        // and reads it on the plain background, not on the Online icon's picture.
-        const QImage withIcon = m_reports->grab(label->geometry()).toImage();
-        m_reports->strip()->ImageOnline->hide();
-        const QImage withoutIcon = m_reports->grab(label->geometry()).toImage();
-        m_reports->strip()->ImageOnline->show();
-        QVERIFY2(withIcon == withoutIcon, link);
     }
+    // The Online icon gives "Print" and "X" its corner: none of its picture lies behind them.
+    QVERIFY(m_reports->strip()->ImageOnline->isHidden());
     // Nor does the icon lie over the grid's top right corner: the last header and the scroll
     // bar's up arrow stay the grid's.
     const QRect grid = m_reports->List1View->geometry();
@@ -233,6 +230,7 @@ void TestReportsWindow::transactionReports()
     QVERIFY(menuShown());
     QVERIFY(m_reports->List1View->isHidden());
     QVERIFY(m_reports->imgDeleteTransaction->isHidden());
+    QVERIFY(m_reports->strip()->ImageOnline->isVisible());          // back with the menu
     QCOMPARE(m_reports->List1->ListCount, qint32(expected.size())); // the grid keeps its rows
 }
 
@@ -421,6 +419,18 @@ void TestReportsWindow::balancePanel()
     QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("600"));
     QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("150"));
     QCOMPARE(m_reports->lblCurrentBalance->textFormat(), Qt::PlainText);
+    // Each caption stands level with its value, in whatever font the captions fit.
+    auto *captions =
+        dynamic_cast<StackedCaption *>(windowcontrols::child<QLabel>(m_reports->BALANCEREPORT, "Label3"));
+    QVERIFY(captions);
+    const QList<QLabel *> values{m_reports->lblBalanceIncome, m_reports->lblBalanceExpense,
+                                 m_reports->lblCurrentBalance};
+    QCOMPARE(captions->parts(), QStringList({"Current Income :", "Current Expense :", "Current Balance :"}));
+    for (int i = 0; i < 3; ++i) {
+        const int captionMiddle = captions->mapTo(m_reports, captions->partRect(i).center()).y();
+        const int valueMiddle = values[i]->mapTo(m_reports, values[i]->rect().center()).y();
+        QVERIFY2(std::abs(captionMiddle - valueMiddle) <= 1, qPrintable(captions->parts().at(i)));
+    }
     click(m_reports, "lblCancelBalanceReport");
     QVERIFY(m_reports->BALANCEREPORT->isHidden());
     QVERIFY(menuShown());

@@ -487,6 +487,9 @@ void ListControl::placeHeaders()
             label->setObjectName(QStringLiteral("lblHeader_%1").arg(a));
             label->setTextFormat(Qt::PlainText);
             label->setFont(PictureBox::arial(9.75));
+            // From the top, as the cells below are drawn: the label is taller than the header
+            // strip that holds it, and a centred caption would lose its lowest line there.
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setAutoFillBackground(true);
             QPalette palette = label->palette();
             palette.setColor(QPalette::Window, toQColor(HeaderLabelBack));

@@ -2,6 +2,7 @@
 
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "grid/ui/PictureBox.h"
 #include "output/PrintLayouts.h"
 #include "output/ui/BalancePrint.h"
 #include "output/ui/frmPrintTransactionOptions.h"
@@ -19,11 +20,13 @@
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -38,8 +41,6 @@ constexpr const char *Blue = "#0000ff";
 constexpr const char *Red = "#ff0000";
 constexpr const char *Green = "#008000";
 constexpr const char *Cyan = "#00ffff";
-// The background picture's colour at the top right, where the list view's links stand.
-constexpr const char *LinkGround = "#7decf1";
 
 // One build at a time: a click that arrives while a report is built is passed over. The wait box
 // is on the screen while the build runs.
@@ -70,15 +71,6 @@ QLabel *makeText(QWidget *parent, const char *name, const QString &caption, cons
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
-}
-
-// A centred title keeps its centre but grows to its text where the font is wider than the design's.
-void fitTitle(QLabel *title)
-{
-    const int need = title->sizeHint().width();
-    if (need <= title->width()) return;
-    const QRect r = title->geometry();
-    title->setGeometry(r.center().x() - need / 2, r.y(), need, r.height());
 }
 
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
@@ -212,7 +204,6 @@ void frmReports::buildListView()
     TRANSACTIONTITLE =
         makeText(this, "TRANSACTIONTITLE", transactionKind(), twips::rect(3480, 120, 2295, 255));
     TRANSACTIONTITLE->setAlignment(Qt::AlignCenter);
-    fitTitle(TRANSACTIONTITLE);
     TRANSACTIONTITLE->hide();
 
     imgDeleteTransaction =
@@ -222,6 +213,12 @@ void frmReports::buildListView()
     // Its mark is a border while the mouse is over it; the window background takes it away.
     imgDeleteTransaction->setPressBorder(IconLabel::PressBorder::None);
     imgDeleteTransaction->hide();
+    // The title's place reaches under the delete picture: the title is centred in the part left
+    // of it, where the screen font's wider caption is read clear of the picture.
+    QRect title = TRANSACTIONTITLE->geometry();
+    title.setRight(imgDeleteTransaction->x() - 1);
+    TRANSACTIONTITLE->setGeometry(title);
+    captionfit::growCentred(TRANSACTIONTITLE);
     connect(imgDeleteTransaction, &IconLabel::mouseMoved, this,
             [this] { imgDeleteTransaction->setBorder(true); });
     connect(imgDeleteTransaction, &IconLabel::clicked, this, &frmReports::imgDeleteTransaction_Click);
@@ -254,11 +251,7 @@ void frmReports::buildListView()
             makeLink(this, l.name, QString::fromLatin1(l.caption), close,
                      twips::rect(l.left, 240, l.width, 255), l.color, QString::fromLatin1(l.toolTip));
         link->setAlignment(Qt::AlignCenter);
-        // Print and X stand where the Online icon's picture reaches: they hide it behind the
-        // window's own background colour there, so that their dark captions stay readable.
-        if (link->geometry().intersects(strip()->ImageOnline->geometry()))
-            link->setStyleSheet(QStringLiteral("color: %1; background-color: %2;")
-                                    .arg(QLatin1String(l.color), QLatin1String(LinkGround)));
+        captionfit::growCentred(link);
         link->hide();
         connect(link, &LinkLabel::clicked, this, l.click);
         registerLink(link);
@@ -273,15 +266,17 @@ void frmReports::buildBalancePanel()
     auto *title = makeText(BALANCEREPORT, "balancetitle", QStringLiteral("BALANCE REPORT"),
                            twips::rect(1200, 120, 1575, 255));
     title->setAlignment(Qt::AlignCenter);
-    fitTitle(title);
+    captionfit::growCentred(title);
     captionfit::shrinkToFit(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
                                      twips::rect(120, 1680, 975, 255)));
     lblBalanceDate = makeText(BALANCEREPORT, "lblBalanceDate", QString(), twips::rect(1320, 1635, 2175, 255));
-    auto *captions =
-        makeText(BALANCEREPORT, "Label3",
-                 QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
-                 twips::rect(120, 2400, 1335, 1815));
-    captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Each caption stands level with its value, whatever the line height of the font it takes.
+    auto *captions = new StackedCaption(
+        QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
+        {0, twips::px(3195 - 2400), twips::px(3960 - 2400)}, twips::px(255), BALANCEREPORT);
+    captions->setObjectName(QStringLiteral("Label3"));
+    captions->setTextFormat(Qt::PlainText);
+    captions->setGeometry(twips::rect(120, 2400, 1335, 1815));
     captionfit::shrinkToFit(captions);
     lblBalanceIncome =
         makeText(BALANCEREPORT, "lblBalanceIncome", QString(), twips::rect(1320, 2400, 2295, 255));
@@ -298,8 +293,10 @@ void frmReports::buildBalancePanel()
                         twips::rect(5280, 240, 375, 255), "#000040", QStringLiteral("Print Report"));
     lblCancelBalanceReport = makeLink(BALANCEREPORT, "lblCancelBalanceReport", QStringLiteral("X"), true,
                                       twips::rect(5880, 240, 255, 255), Red, QStringLiteral("Close Report"));
-    for (LinkLabel *link : {lblOpenFile, lblSaveBalanceReport, lblPrint, lblCancelBalanceReport})
+    for (LinkLabel *link : {lblOpenFile, lblSaveBalanceReport, lblPrint, lblCancelBalanceReport}) {
         link->setAlignment(Qt::AlignCenter);
+        captionfit::growCentred(link);
+    }
     connect(lblOpenFile, &LinkLabel::clicked, this, &frmReports::lblOpenFile_Click);
     connect(lblSaveBalanceReport, &LinkLabel::clicked, this, &frmReports::lblSaveBalanceReport_Click);
     connect(lblPrint, &LinkLabel::clicked, this, &frmReports::lblPrint_Click);
@@ -315,7 +312,7 @@ void frmReports::buildPickerPanel()
     auto *title = makeText(frmFilter, "Label6", QStringLiteral("TRANSACTIONS PER SINGLE"),
                            twips::rect(720, 240, 2415, 255));
     title->setAlignment(Qt::AlignCenter);
-    fitTitle(title);
+    captionfit::growCentred(title);
     Lista = new QListWidget(frmFilter);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setGeometry(twips::rect(360, 1080, 3405, 3660));
@@ -341,7 +338,7 @@ void frmReports::buildDatePanel()
     auto *title = makeText(frmDate, "datetitle", QStringLiteral("TRANSACTIONS PER DATE"),
                            twips::rect(960, 120, 2175, 255));
     title->setAlignment(Qt::AlignCenter);
-    fitTitle(title);
+    captionfit::growCentred(title);
     auto *words =
         makeText(frmDate, "lbldatetitle", QStringLiteral("FROM:\n\n\nTO:"), twips::rect(840, 1440, 735, 855));
     words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -395,8 +392,10 @@ void frmReports::Palireportform()
 {
     BALANCEREPORT->hide();
     setMenuVisible(false);
-    // The report grid and then its title and links go over the Online icon's picture, which
-    // would otherwise hide the "Note" header, the scroll bar's up arrow and "Print" and "X".
+    // The list view's "Print" and "X" stand where the Online icon stands: the icon gives them its
+    // corner until the menu comes back. The report grid and then its title and links go over the
+    // icon's place, where the "Note" header and the scroll bar's up arrow lie.
+    strip()->ImageOnline->hide();
     List1View->show();
     List1View->raise();
     for (QWidget *w : std::initializer_list<QWidget *>{TRANSACTIONTITLE, lblSaveTransactionReport,
@@ -409,10 +408,25 @@ void frmReports::Palireportform()
     m_app.passwordWindow()->dressBack();
 }
 
+void frmReports::fitDateColumn()
+{
+    if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
+    // The widest short date of the locale: every month's 28th, in a year of like digits.
+    const QFontMetrics cells(List1View->columnPicture(1)->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, cells.horizontalAdvance(AmountText::fromDate(QDate(2028, month, 28))));
+    if (List1->GetWidthColumn(1) >= widest) return;
+    List1->LetWidthColumn(1, widest);
+    // The report is read, not edited: the width is no step to take back.
+    List1->ClearUndoRedo();
+}
+
 void frmReports::ZATVARAJREPORT()
 {
     TRANSACTIONTITLE->setText(transactionKind());
     setMenuVisible(true);
+    strip()->ImageOnline->show();
     for (QWidget *w : std::initializer_list<QWidget *>{
              TRANSACTIONTITLE, imgDeleteTransaction, lblSaveTransactionReport, lblCloseTransactionReport,
              List1View, LabelExcel, lblOpenTransactionFile, lblPrinttransactionsreport})
@@ -514,6 +528,7 @@ bool frmReports::PrepareTransactionReport()
 void frmReports::showReport(ReportTable &&table)
 {
     ReportBuilder::fill(*List1, std::move(table));
+    fitDateColumn();
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
@@ -618,6 +633,7 @@ void frmReports::lbltransactions_Click()
 void frmReports::showEnteringOrder(const List &source)
 {
     ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(source));
+    fitDateColumn();
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
     makeReportReadOnly();

@@ -204,6 +204,9 @@ private:
     void ranking(EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
     void showEnteringOrder(const List &source);
+    // A new report's date column as wide as the locale's widest short date in the cells' font,
+    // where the design's width is narrower.
+    void fitDateColumn();
     void FillBalanceReport();
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
