@@ -165,41 +165,41 @@ Program &program(int n)
     return *g_program;
 }
 
-using Action = std::function<void(Penvara &)>;
+using Action = std::function<void(PenvaraProgram &)>;
 
 // The reports of the menu, each from its menu entry, shown and painted, then back to the menu.
 const std::vector<std::pair<const char *, Action>> &reportActions()
 {
     static const std::vector<std::pair<const char *, Action>> actions = {
-        {"EnteringOrder", [](Penvara &a) { a.reports()->lbltransactions_Click(); }},
-        {"LastOnTop", [](Penvara &a) { a.reports()->lbltransactionsfirstlast_Click(); }},
-        {"IncomeDescending", [](Penvara &a) { a.reports()->lbltransactionsperincome_Click(); }},
-        {"ExpenseDescending", [](Penvara &a) { a.reports()->lbltransactionsperexpense_Click(); }},
-        {"BalanceDescending", [](Penvara &a) { a.reports()->lbltransactionsperbalance_Click(); }},
-        {"IncomeRanking", [](Penvara &a) { a.reports()->lblIncomeReport_Click(); }},
-        {"ExpenseRanking", [](Penvara &a) { a.reports()->lblExpenseReport_Click(); }},
+        {"EnteringOrder", [](PenvaraProgram &a) { a.reports()->lbltransactions_Click(); }},
+        {"LastOnTop", [](PenvaraProgram &a) { a.reports()->lbltransactionsfirstlast_Click(); }},
+        {"IncomeDescending", [](PenvaraProgram &a) { a.reports()->lbltransactionsperincome_Click(); }},
+        {"ExpenseDescending", [](PenvaraProgram &a) { a.reports()->lbltransactionsperexpense_Click(); }},
+        {"BalanceDescending", [](PenvaraProgram &a) { a.reports()->lbltransactionsperbalance_Click(); }},
+        {"IncomeRanking", [](PenvaraProgram &a) { a.reports()->lblIncomeReport_Click(); }},
+        {"ExpenseRanking", [](PenvaraProgram &a) { a.reports()->lblExpenseReport_Click(); }},
         {"SingleName",
-         [](Penvara &a) {
+         [](PenvaraProgram &a) {
              frmReports &r = *a.reports();
              r.lbltransactionsper1expense_Click();
              r.Lista->setCurrentRow(0);
              r.showfilter_Click();
          }},
         {"DateRange",
-         [](Penvara &a) {
+         [](PenvaraProgram &a) {
              frmReports &r = *a.reports();
              r.lbltransactionsperdate_Click();
              r.lbldatefrom->setText(QStringLiteral("1/1/2000"));
              r.lbldateto->setText(QStringLiteral("12/31/2100"));
              r.setkeyboard_Click();
          }},
-        {"BalancePanel", [](Penvara &a) { a.reports()->lblbalancereport_Click(); }},
+        {"BalancePanel", [](PenvaraProgram &a) { a.reports()->lblbalancereport_Click(); }},
     };
     return actions;
 }
 
 // A chart picked from the charts window's list, built from its report and drawn.
-void pickChart(Penvara &app, int index)
+void pickChart(PenvaraProgram &app, int index)
 {
     frmGraph &graph = *app.graph();
     if (!graph.isVisible()) app.reports()->lblGraph_Click();
@@ -239,7 +239,7 @@ void BM_Report(benchmark::State &state)
 {
     const auto &[name, action] = reportActions()[size_t(state.range(1))];
     state.SetLabel(name);
-    Penvara &app = *program(int(state.range(0))).app;
+    PenvaraProgram &app = *program(int(state.range(0))).app;
     timeAction(
         state, name, [&] { action(app); }, [&] { app.reports()->Reports_Click(); });
 }
@@ -251,7 +251,7 @@ void BM_Chart(benchmark::State &state)
     static const char *const names[] = {"IncomeChart", "ExpenseChart", "IncomeTransactionsChart",
                                         "ExpenseTransactionsChart"};
     state.SetLabel(names[index]);
-    Penvara &app = *program(int(state.range(0))).app;
+    PenvaraProgram &app = *program(int(state.range(0))).app;
     if (!app.graph()->isVisible()) app.reports()->lblGraph_Click();
     timeAction(state, names[index], [&] { pickChart(app, index); });
     app.graph()->closefilter_Click();
@@ -260,7 +260,7 @@ void BM_Chart(benchmark::State &state)
 // An expense recorded in the transactions window: the data grid changed and the data file saved.
 void BM_RecordTransaction(benchmark::State &state)
 {
-    Penvara &app = *program(int(state.range(0))).app;
+    PenvaraProgram &app = *program(int(state.range(0))).app;
     frmTransactions &window = *app.transactions();
     window.show();
     TransactionEntryPanel &entry = *window.entry();
@@ -281,7 +281,7 @@ void BM_RecordTransaction(benchmark::State &state)
 // saved and the report shown again.
 void BM_DeleteTransaction(benchmark::State &state)
 {
-    Penvara &app = *program(int(state.range(0))).app;
+    PenvaraProgram &app = *program(int(state.range(0))).app;
     frmReports &reports = *app.reports();
     reports.Run3rdreport();
     qint32 row = 1;
@@ -369,7 +369,7 @@ int session(int argc, char **argv)
 {
     QApplication qapp(argc, argv);
     Program program(0, QString::fromLocal8Bit(argv[2]));
-    Penvara &app = *program.app;
+    PenvaraProgram &app = *program.app;
     const double loaded = statusMiB("VmHWM:");
     for (const auto &[name, action] : reportActions()) {
         action(app);

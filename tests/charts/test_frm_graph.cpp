@@ -58,7 +58,7 @@ class TestFrmGraph : public QObject
 
     RecordingPrompter *m_prompter = nullptr;
     FixedClock *m_clock = nullptr;
-    Penvara *m_app = nullptr;
+    PenvaraProgram *m_app = nullptr;
     frmGraph *m_graph = nullptr;
     QList<Kind> m_reports;
     QStringList m_nextValues;

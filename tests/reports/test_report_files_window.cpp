@@ -32,6 +32,36 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+// The export's progress as it reached the screen: the frame's paints, and the value the bar
+// showed at each of its own, each under the busy cursor or not.
+class ProgressPaints : public QObject
+{
+public:
+    ProgressPaints(QWidget *frame, QProgressBar *bar) : m_frame(frame), m_bar(bar)
+    {
+        frame->installEventFilter(this);
+        bar->installEventFilter(this);
+    }
+    int framePaints = 0;
+    QList<int> barValues;
+    bool allBusy = true;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        const QCursor *cursor = QApplication::overrideCursor();
+        allBusy = allBusy && cursor && cursor->shape() == Qt::WaitCursor;
+        if (watched == m_frame) ++framePaints;
+        if (watched == m_bar && !barValues.contains(m_bar->value())) barValues << m_bar->value();
+        return false;
+    }
+
+private:
+    QWidget *m_frame;
+    QProgressBar *m_bar;
+};
+
 QByteArray plainOf(const QString &path)
 {
     QByteArray bytes = readAll(path);
@@ -202,7 +232,13 @@ private slots:
         QList<bool> frameShown;
         connect(m_reports->ProgressBar1, &QProgressBar::valueChanged, this,
                 [&](int) { frameShown << m_reports->PleaseWait->isVisible(); });
+        const ProgressPaints paints(m_reports->PleaseWait, m_reports->ProgressBar1);
         click(m_reports, "LabelExcel");
+        // The frame reached the screen, and the bar moved on it, under the busy cursor.
+        QVERIFY(paints.framePaints > 0);
+        QVERIFY2(paints.barValues.size() >= 2, qPrintable(QString::number(paints.barValues.size())));
+        QVERIFY(paints.allBusy);
+        QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Export Data into Microsoft Excel file?")});
         QCOMPARE(m_reports->ProgressBar1->maximum(), m_reports->List1->ListCount + 1);
         QVERIFY(!frameShown.isEmpty() && !frameShown.contains(false));

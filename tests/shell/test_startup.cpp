@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QtTest>
 
 #include <unistd.h>
@@ -88,6 +89,26 @@ int failingSync(int fd)
     if (synced.startsWith(vok) && ++s_vokSyncs >= s_failingSync) return -1;
     return ::fdatasync(fd);
 }
+
+// The update addresses left at their built-in placeholders while it lives.
+struct NoUpdateAddress
+{
+    static constexpr const char *Names[] = {"PENVARA_VERSION_URL", "PENVARA_UPGRADE_URL",
+                                            "PENVARA_COMMUNITY_URL"};
+    QList<QByteArray> kept;
+    NoUpdateAddress()
+    {
+        for (const char *name : Names) {
+            kept << qgetenv(name);
+            qunsetenv(name);
+        }
+    }
+    ~NoUpdateAddress()
+    {
+        for (int i = 0; i < kept.size(); ++i)
+            qputenv(Names[i], kept[i]);
+    }
+};
 
 void saveFirstPassword(const QString &password)
 {
@@ -223,6 +244,25 @@ private slots:
         QCOMPARE(prompter.last().text, QStringLiteral("Your password was incorrect several times!"));
         QCOMPARE(run.ends.size(), 1);
         QVERIFY(!run.app.mainWindow()->isVisible());
+    }
+
+    // The tool tip shows the count; whatever text it carries, the count is the window's own.
+    void failureCountIsKeptApartFromTheToolTip()
+    {
+        saveFirstPassword(QStringLiteral("right"));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        for (int i = 0; i < 4; ++i) {
+            run.password()->Text1->setToolTip(QStringLiteral("0"));
+            run.password()->Text1->setText(QStringLiteral("wrong"));
+            run.password()->lblSaveSetup_Click();
+        }
+        QCOMPARE(run.password()->failures(), 4);
+        QCOMPARE(run.password()->Text1->toolTip(), QStringLiteral("4"));
+        run.password()->lblSaveSetup_Click();
+        QCOMPARE(prompter.last().text, QStringLiteral("Your password was incorrect several times!"));
+        QCOMPARE(run.ends.size(), 1);
     }
 
     void passwordWindowEnds_data()
@@ -554,6 +594,40 @@ private slots:
         QVERIFY(!QFileInfo::exists(vok + QStringLiteral("0.pnvr.qWeRtY")));
         QVERIFY(QFileInfo::exists(vok + QStringLiteral("0.pnvr.invalid-20260101000000")));
         QVERIFY(prompter.messages.isEmpty());
+    }
+
+    // The placeholders mean that no update address is set: no start brings up the Online
+    // window with a page that could not be loaded; its icon opens it, and it says what to set.
+    void placeholderAddressesLeaveTheOnlineWindowToItsIcon()
+    {
+        const NoUpdateAddress placeholders;
+        RecordingPrompter prompter;
+        {
+            Run first;
+            first.start();
+            QVERIFY(!first.app.online()->isVisible());
+            first.typeNewPassword(QStringLiteral("pw"), QStringLiteral("pw"));
+            QVERIFY(!first.app.online()->isVisible());
+        }
+        Run run;
+        run.start();
+        run.password()->Text1->setText(QStringLiteral("pw"));
+        run.password()->lblSaveSetup_Click();
+        QVERIFY(run.app.mainWindow()->isVisible());
+        frmWelcomeToOrvanta *online = run.app.online();
+        QVERIFY(!online->isVisible());
+
+        run.app.mainWindow()->ImageOnline_Click();
+        QVERIFY(online->isVisible());
+        const QString shown = online->WebBrowser1->toPlainText();
+        QVERIFY2(shown.contains(QLatin1String("No update address is set")), qPrintable(shown));
+        for (const char *name : NoUpdateAddress::Names)
+            QVERIFY2(shown.contains(QLatin1String(name)), name);
+        QVERIFY(online->ImageVerifyVersion->isHidden());
+        QCOMPARE(online->IsInternetON->text(), QStringLiteral("DONT KNOW"));
+        QVERIFY(online->location().isEmpty()); // nothing was fetched
+        QCOMPARE(prompter.texts(), QStringList{kWelcome});
+        QVERIFY(run.ends.isEmpty());
     }
 
     void spreadsheetProbe()

@@ -48,8 +48,8 @@ QString chartSaveFailedText()
 }
 } // namespace
 
-frmGraph::frmGraph(Penvara &app)
-    : ChartWindowBase(app, QStringLiteral("frmGraph"), QStringLiteral("Penvara Charts"))
+frmGraph::frmGraph(Penvara &app, frmReports &reports)
+    : ChartWindowBase(app, QStringLiteral("frmGraph"), QStringLiteral("Penvara Charts")), m_reports(reports)
 {
     QWidget *c = client();
 
@@ -234,7 +234,7 @@ void frmGraph::openFromReports()
 {
     closefilter->show();
     show();
-    m_app.reports()->hide();
+    m_reports.hide();
     SHOWINCOMECHART();
 }
 
@@ -246,22 +246,21 @@ void frmGraph::SHOWINCOMECHART()
 bool frmGraph::runReport(ChartBuilder::Kind kind)
 {
     if (m_runReport) return m_runReport(kind);
-    frmReports *reports = m_app.reports();
     // A report already being built (its data file load lets events run) is not started twice;
     // the chart shown stays.
-    if (reports->building()) return false;
+    if (m_reports.building()) return false;
     switch (kind) {
     case ChartBuilder::Kind::Income:
-        reports->CeoIncomeReport();
+        m_reports.CeoIncomeReport();
         break;
     case ChartBuilder::Kind::Expense:
-        reports->CeoExpenseReport();
+        m_reports.CeoExpenseReport();
         break;
     case ChartBuilder::Kind::IncomeTransactions:
-        reports->CeoIncomeTransactionReport();
+        m_reports.CeoIncomeTransactionReport();
         break;
     case ChartBuilder::Kind::ExpenseTransactions:
-        reports->CeoExpenseTransactionReport();
+        m_reports.CeoExpenseTransactionReport();
         break;
     }
     return !m_app.ended();
@@ -273,10 +272,9 @@ void frmGraph::build(ChartBuilder::Kind kind)
     MSChart1->hide();
     const bool reported = runReport(kind);
     if (m_app.ended()) return;
-    frmReports *reports = m_app.reports();
     if (reported) {
         ChartModel built = MSChart1->model();
-        if (ChartBuilder::build(*reports->List1, kind, Clock::instance().now(), built) ==
+        if (ChartBuilder::build(*m_reports.List1, kind, Clock::instance().now(), built) ==
             ChartBuilder::Result::Built) {
             MSChart1->model() = built;
             m_look->restoreDefaults();
@@ -285,7 +283,7 @@ void frmGraph::build(ChartBuilder::Kind kind)
             Prompter::instance().show(ChartBuilder::notANumberText(), Prompter::Icon::Critical);
         }
     }
-    reports->ZATVARAJREPORT();
+    m_reports.ZATVARAJREPORT();
     MSChart1->model().setSeriesColor(6, Orange);
     showLook();
     MSChart1->show();
@@ -438,19 +436,19 @@ void frmGraph::closefilter_Click()
     close();
     backToDesign();
     closefilter->hide();
-    m_app.reports()->show();
+    m_reports.show();
 }
 
 void frmGraph::Setup_Click()
 {
     closefilter_Click();
-    m_app.reports()->zovesetup();
+    m_reports.zovesetup();
 }
 
 void frmGraph::Transactions_Click()
 {
     closefilter_Click();
-    m_app.reports()->zovetransactions();
+    m_reports.zovetransactions();
 }
 
 void frmGraph::Reports_Click()
@@ -461,7 +459,7 @@ void frmGraph::Reports_Click()
 void frmGraph::Database_Click()
 {
     closefilter_Click();
-    m_app.reports()->zovedatabase();
+    m_reports.zovedatabase();
 }
 
 bool frmGraph::Form_Unload()
@@ -469,7 +467,7 @@ bool frmGraph::Form_Unload()
     ChartClipboard::clearIfOurs();
     if (closefilter->isHidden()) return true;
     if (m_app.askExit()) return false;
-    m_app.reports()->show();
+    m_reports.show();
     return false;
 }
 

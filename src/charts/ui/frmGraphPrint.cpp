@@ -340,30 +340,30 @@ void frmGraphPrint::leaveBoth()
 
 void frmGraphPrint::Setup_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->zovesetup();
+    reports.zovesetup();
 }
 
 void frmGraphPrint::Transactions_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->zovetransactions();
+    reports.zovetransactions();
 }
 
 void frmGraphPrint::Reports_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->Reports_Click();
+    reports.Reports_Click();
 }
 
 void frmGraphPrint::Database_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->zovedatabase();
+    reports.zovedatabase();
 }
 
 bool frmGraphPrint::askBeforeClosing()

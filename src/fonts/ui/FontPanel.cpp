@@ -1,6 +1,5 @@
 #include "fonts/ui/FontPanel.h"
 
-#include "fonts/DisplayFontSample.h"
 #include "fonts/UserFont.h"
 #include "grid/ui/PictureBox.h"
 #include "platform/Prompter.h"
@@ -139,16 +138,13 @@ FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(d
         background->installEventFilter(this);
     }
     installEventFilter(this);
-
-    // A new setup window starts with no font chosen, and so do the grids' cell editors.
-    DisplayFontSample::setCaption(lblsample->text());
     hide();
 }
 
 void FontPanel::setSampleCaption(const QString &caption, const QString &editorFont)
 {
     lblsample->setText(caption);
-    DisplayFontSample::setCaption(editorFont);
+    emit editorFontChanged(editorFont);
 }
 
 QString FontPanel::reportedSize() const

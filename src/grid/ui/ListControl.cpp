@@ -314,6 +314,7 @@ void ListControl::columnLoaded(int column)
         ed->hide();
         ed->stackUnder(m_PicSpl);
         ed->setEditorEnabled(m_list->isEditEnabled(k));
+        ed->setDisplayFamily(m_editorFont);
         ed->Enabled();
         connect(ed, &lblTxt::Change, this, [this, k] { editorChange(k); });
         connect(ed, &lblTxt::GotFocus, this, [this, k] { editorGotFocus(k); });
@@ -432,6 +433,16 @@ void ListControl::setGridLeft(int left)
     m_list->setGridLeft(left);
     m_picOzadje->move(left, List::HeaderHeight);
     m_picHeader->move(left, 0);
+}
+
+void ListControl::setEditorFont(const QString &family)
+{
+    m_editorFont = family;
+    for (int k = 1; k < int(m_lblTxt.size()); ++k)
+        if (lblTxt *ed = editor(k)) {
+            ed->setDisplayFamily(family);
+            ed->Enabled();
+        }
 }
 
 void ListControl::layoutChanged()

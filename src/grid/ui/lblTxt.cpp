@@ -1,6 +1,5 @@
 #include "grid/ui/lblTxt.h"
 
-#include "fonts/DisplayFontSample.h"
 #include "grid/GridColors.h"
 #include "grid/GridKeys.h"
 #include "grid/ui/PictureBox.h"
@@ -163,10 +162,9 @@ void lblTxt::textChanged(const QString &text)
 
 bool lblTxt::Enabled()
 {
-    const QString chosen = DisplayFontSample::chosenFont();
-    if (!chosen.isEmpty()) {
+    if (!m_displayFamily.isEmpty()) {
         QFont font = m_txt->font();
-        font.setFamilies({chosen});
+        font.setFamilies({m_displayFamily});
         m_txt->setFont(font);
     }
     return isEnabled();

@@ -7,6 +7,7 @@
 #include "platform/Prompter.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramStarter.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/frmSettings.h"
 
@@ -47,14 +48,14 @@ void SpreadsheetExport::exportReport(List &grid, QWidget *pleaseWait)
         return;
     }
     if (!prompter.askYesNo(QStringLiteral("Export Data into Microsoft Excel file?"))) return;
-    if (pleaseWait) pleaseWait->show();
+    // The bar repaints itself as it moves, once its frame is on the screen.
+    const BusyScope busy(pleaseWait);
     if (m_progress) {
         m_progress->setMinimum(0);
         m_progress->setMaximum(grid.ListCount + 1);
         m_progress->setValue(1);
     }
     grid.exporttoexcel();
-    if (pleaseWait) pleaseWait->hide();
 }
 
 void SpreadsheetExport::exportToSpreadsheet(List &list)

@@ -10,6 +10,7 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "records/AmountText.h"
+#include "shell/ui/CaptionFit.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Twips.h"
 
@@ -121,6 +122,7 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, PrintLa
 
     Label10 = plainLabel(QStringLiteral("Label10"), QStringLiteral("  REPORT   PRINTING PROPERTIES"),
                          twips::rect(2280, 120, 2775, 255), this, Qt::AlignHCenter);
+    captionfit::growCentred(Label10);
     lblSetprinter =
         link(QStringLiteral("lblSetprinter"), QStringLiteral("Setup"), twips::rect(6000, 240, 495, 255),
              QColor(0, 0, 0x80), QStringLiteral("Setup Printer"), LinkLabel::Hover::Underline, this);
@@ -160,6 +162,7 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, PrintLa
     lblOrientation->setToolTip(QStringLiteral("1"));
     Label5 = plainLabel(QStringLiteral("Label5"), QStringLiteral("Printing Quality:"),
                         twips::rect(120, 3720, 1095, 255), this);
+    captionfit::shrinkToFit(Label5);
     lblPrintQuality = plainLabel(QStringLiteral("lblPrintQuality"), QStringLiteral("Draft"),
                                  twips::rect(1560, 3720, 1935, 255), this);
     lblPrintQuality->setFont(bold);

@@ -72,7 +72,12 @@ Prompter::Answer QtPrompter::ask(const Message &message)
         break;
     }
     if (message.defaultAnswer) box.setDefaultButton(toButton(*message.defaultAnswer));
-    switch (box.exec()) {
+    // A message in the middle of a long action is answered with the ordinary pointer.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int pressed = box.exec();
+    if (busy) QApplication::restoreOverrideCursor();
+    switch (pressed) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     case QMessageBox::Yes:

@@ -15,6 +15,7 @@
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
@@ -32,6 +33,8 @@
 #include <QListWidget>
 #include <QProgressBar>
 
+#include <optional>
+
 namespace {
 // Colours of the window's design, as style sheet colours.
 constexpr const char *Blue = "#0000ff";
@@ -39,11 +42,16 @@ constexpr const char *Red = "#ff0000";
 constexpr const char *Green = "#008000";
 constexpr const char *Cyan = "#00ffff";
 
-// One build at a time: a click that arrives while a report is built is passed over.
+// One build at a time: a click that arrives while a report is built is passed over. The wait box
+// is on the screen while the build runs.
 class BuildScope
 {
 public:
-    explicit BuildScope(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
+    BuildScope(bool &flag, QWidget *waitBox) : m_flag(flag), m_entered(!flag)
+    {
+        m_flag = true;
+        if (m_entered) m_busy.emplace(waitBox);
+    }
     ~BuildScope()
     {
         if (m_entered) m_flag = false;
@@ -53,6 +61,7 @@ public:
 private:
     bool &m_flag;
     bool m_entered;
+    std::optional<BusyScope> m_busy;
 };
 
 QLabel *makeText(QWidget *parent, const char *name, const QString &caption, const QRect &place)
@@ -115,6 +124,8 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
         QStringLiteral("Please wait...Penvara is exporting data into Microsoft Excel file:"), this);
     PleaseWait->setObjectName(QStringLiteral("PleaseWait"));
     PleaseWait->setGeometry(twips::rect(1800, 2160, 5775, 615));
+    // It stands over the report grid, which must not show through its caption.
+    PleaseWait->setAutoFillBackground(true);
     PleaseWait->hide();
     ProgressBar1 = new QProgressBar(PleaseWait);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -527,7 +538,7 @@ void frmReports::showReport(const ReportTable &table)
 
 void frmReports::transactionReport(int logColumn, qint32 start)
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     const List *source = scope.entered() ? reportSource() : nullptr;
     if (!source) return;
     showReport(ReportBuilder::descending(*source, logColumn, start));
@@ -535,7 +546,7 @@ void frmReports::transactionReport(int logColumn, qint32 start)
 
 void frmReports::ranking(EntryKind kind)
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     const List *source = scope.entered() ? reportSource() : nullptr;
     if (!source) return;
     // Names, values and notes all come from the one grid read: a data file changed on disk
@@ -596,7 +607,7 @@ void frmReports::lblExpenseReport_Click()
 
 void frmReports::lbltransactionsfirstlast_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     const List *source = reportSource();
@@ -611,7 +622,7 @@ void frmReports::Run3rdreport()
 
 void frmReports::lbltransactions_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     imgDeleteTransaction->show();
@@ -657,6 +668,7 @@ void frmReports::imgDeleteTransaction_Click()
     if (!Prompter::instance().askYesNo(TransactionDeletion::deleteOneQuestion(), Prompter::Icon::Critical,
                                        Prompter::Answer::No, TransactionDeletion::questionTitle()))
         return;
+    std::optional<BusyScope> busy(std::in_place, m_app.passwordWindow());
     data.iSelected = r;
     const int mark = m_book.mark();
     TransactionDeletion::deleteOne(data, r);
@@ -668,12 +680,13 @@ void frmReports::imgDeleteTransaction_Click()
         // save) and the report: its row comes back where it stood.
         if (List1->UndoLogCount() > reportMark) List1->undo(1);
         List1->iSelected = 0;
+        busy.reset();
         Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
         return;
     }
     // The file now holds exactly the data grid, so the report is rebuilt from the grid in
     // memory rather than from reading the file back.
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     showEnteringOrder(data);
 }
 
@@ -741,7 +754,7 @@ void frmReports::showfilter_Click()
 
 void frmReports::SingleNameTransactionReport()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     const QString name = Lista->currentItem() ? Lista->currentItem()->text() : QString();
     const List *source = reportSource();
@@ -818,7 +831,7 @@ void frmReports::MonthView1_DateClick()
 
 void frmReports::setkeyboard_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     frmDate->hide();
@@ -935,7 +948,7 @@ void frmReports::printBalanceReport()
 
 void frmReports::lblGraph_Click()
 {
-    m_app.showIncomeChart();
+    emit chartReportsRequested();
 }
 
 void frmReports::Reports_Click()

@@ -130,6 +130,10 @@ public:
     // The report grid fills the window right of the icon strip and below the title.
     void Reposition();
 
+signals:
+    // "Chart Reports": the charts window is wanted in place of this one, showing the income chart.
+    void chartReportsRequested();
+
 public slots:
     // Navigation that the charts windows use as well.
     void zovesetup();

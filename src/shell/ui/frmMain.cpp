@@ -8,6 +8,7 @@
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ProgramFolder.h"
+#include "shell/WebAddresses.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
@@ -42,7 +43,7 @@ QString frmMain::helpTopic() const
 void frmMain::Form_Load()
 {
     // 1. The Online window; its loading makes the program folders.
-    if (!m_app.online()->isVisible()) m_app.online()->show();
+    showOnlineForCheck();
     // 2.
     LabelVersion->setText(DataGridLayout::versionCaption());
     // 3.
@@ -123,7 +124,7 @@ void frmMain::Form_Load()
     }
 
     // 8.
-    m_app.LOADFONTS();
+    m_app.applyDisplayFont();
 }
 
 void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFile)
@@ -147,6 +148,12 @@ void frmMain::ImageOnline_Click()
 {
     frmWelcomeToOrvanta *online = m_app.online();
     if (!online->isVisible()) online->show();
+}
+
+void frmMain::showOnlineForCheck()
+{
+    // With no update address the window would only say so: it waits for its icon instead.
+    if (WebAddresses::updateAddressSet()) ImageOnline_Click();
 }
 
 int frmMain::NameOfPC(QString &MachineName) const
