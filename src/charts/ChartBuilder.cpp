@@ -64,9 +64,9 @@ double ChartBuilder::othersSum(const List &report, int valueColumn)
     // Summed in double precision and rounded once, so that halves do not drift row by row and
     // no row is lost to an overflow of a running whole number.
     double sum = 0.0;
-    const qint32 count = report.ListCount;
-    for (qint32 r = NamedColumns + 1; r <= count; ++r)
-        if (const auto v = ReportAmount::read(report.GetItem(r, valueColumn))) sum += *v;
+    report.forEachText(valueColumn, NamedColumns + 1, report.ListCount, [&sum](const QString &text) {
+        if (const auto v = ReportAmount::read(text)) sum += *v;
+    });
     const double whole = std::nearbyint(sum);
     return whole == 0.0 ? 0.0 : whole;
 }

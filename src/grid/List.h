@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -138,6 +139,18 @@ public:
     // Readers that the view, the file and the tests use beside the declared interface.
     bool GetBold(qint32 line, int Column) const;
     const CellRecord &cellAt(qint32 row, int column) const;
+    // Calls f(text) with the text of `column` in each row from `first` to `last`, in order, without
+    // a copy. A grid filled from another in a sorted order shares texts that lie all over memory:
+    // each one is asked for a few rows ahead of its turn, so that the reads do not wait in line.
+    template <class F> void forEachText(int column, qint32 first, qint32 last, F &&f) const
+    {
+        constexpr qint32 Ahead = 8;
+        last = std::min(last, ListCount);
+        for (qint32 r = std::max(first, 1); r <= last; ++r) {
+            if (r + Ahead <= last) __builtin_prefetch(cellAt(r + Ahead, column).Text.constData());
+            f(cellAt(r, column).Text);
+        }
+    }
     // The first row whose cell in `column` has no text; ListCount + 1 when every row's has.
     qint32 firstRowWithoutText(int column) const;
     bool isEditEnabled(int column) const;

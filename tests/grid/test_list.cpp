@@ -140,6 +140,33 @@ private slots:
         QCOMPARE(l.firstRowWithoutText(2), expected);
     }
 
+    void forEachTextVisitsRowsInOrder_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<QString>("expected");
+        // Twenty rows, row r holding "r" in column 2, row 7 none: the walk reads ahead of its turn.
+        QTest::newRow("every row") << 1 << 20 << "1,2,3,4,5,6,,8,9,10,11,12,13,14,15,16,17,18,19,20";
+        QTest::newRow("from the tenth row") << 10 << 20 << "10,11,12,13,14,15,16,17,18,19,20";
+        QTest::newRow("ends at the grid's last row") << 18 << 500 << "18,19,20";
+        QTest::newRow("starts at the first row") << -3 << 2 << "1,2";
+        QTest::newRow("after the last row") << 21 << 30 << "";
+    }
+    void forEachTextVisitsRowsInOrder()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(QString, expected);
+        List l;
+        l.AddColumn(0, 50, QStringLiteral("B"));
+        l.AddMoreThanOneRow(20 - l.ListCount);
+        for (int r = 1; r <= 20; ++r)
+            if (r != 7) l.setCellTextQuietly(r, 2, QString::number(r));
+        QStringList seen;
+        l.forEachText(2, first, last, [&seen](const QString &text) { seen << text; });
+        QCOMPARE(seen.join(u','), expected);
+    }
+
     void changesOutsideTheGridAreIgnored()
     {
         List l;
