@@ -5,6 +5,8 @@
 //   0.4 ("x_cold_load_best" compares the fastest runs, which a busy machine disturbs least);
 // - "growth" (at 1,000,000): the action's time over its time at 100,000; BM_Targets gives the
 //   growth of the slowest action, to stay within 12;
+// - "sync_ms" (record and delete): the time the save spends in the data file's syncs, which
+//   the disk sets; "x_cold_load_no_sync" is the share without it;
 // - BM_SessionPeakMemory: a fresh program that opens every report and every chart; at 1,000,000
 //   its peak is to stay under 450 MiB.
 // Data files are generated in a child process, so that the benchmark's heap holds only what the
@@ -13,6 +15,7 @@
 #include "charts/ui/frmGraph.h"
 #include "grid/List.h"
 #include "platform/Prompter.h"
+#include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
 #include "records/ui/TransactionEntryPanel.h"
 #include "records/ui/frmTransactions.h"
@@ -38,6 +41,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 constexpr int Reference = 100000; // the size the growth is taken from
@@ -207,6 +212,34 @@ void pickChart(PenvaraProgram &app, int index)
     emit graph.ChartName->activated(index);
 }
 
+// The time spent in the data file's two syncs (the data's and the folder's), which a save
+// waits for whatever the program does. They are measured around the system's own calls, which
+// still run: the figures with them are the ones the targets hold to.
+qint64 g_syncNanoseconds = 0;
+
+template <int (*Sync)(int)> int timedSync(int fd)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const int result = Sync(fd);
+    g_syncNanoseconds += timer.nsecsElapsed();
+    return result;
+}
+
+struct SyncTiming
+{
+    SyncTiming()
+    {
+        SafeFile::setSyncFunction(timedSync<::fdatasync>);
+        SafeFile::setFolderSyncFunction(timedSync<::fsync>);
+    }
+    ~SyncTiming()
+    {
+        SafeFile::setSyncFunction(nullptr);
+        SafeFile::setFolderSyncFunction(nullptr);
+    }
+};
+
 // Times each run of `action`; `settle` runs after each, untimed.
 void timeAction(benchmark::State &state, const char *name, const std::function<void()> &action,
                 const std::function<void()> &settle = {})
@@ -214,8 +247,10 @@ void timeAction(benchmark::State &state, const char *name, const std::function<v
     const int n = int(state.range(0));
     const Seconds cold = coldLoad(n);
     Seconds run;
+    double synced = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
+        const qint64 syncedBefore = g_syncNanoseconds;
         timer.start();
         action();
         QCoreApplication::processEvents();
@@ -223,12 +258,18 @@ void timeAction(benchmark::State &state, const char *name, const std::function<v
         state.SetIterationTime(seconds);
         run.mean += seconds;
         run.best = run.best == 0 ? seconds : std::min(run.best, seconds);
+        synced += double(g_syncNanoseconds - syncedBefore) / 1e9;
         if (settle) settle();
     }
     run.mean /= double(state.iterations());
+    synced /= double(state.iterations());
     state.counters["cold_load_ms"] = cold.mean * 1000.0;
     state.counters["x_cold_load"] = run.mean / cold.mean;
     state.counters["x_cold_load_best"] = run.best / cold.best;
+    if (synced > 0) {
+        state.counters["sync_ms"] = synced * 1000.0;
+        state.counters["x_cold_load_no_sync"] = (run.mean - synced) / cold.mean;
+    }
     g_figures[n][name] = {run.mean, run.mean / cold.mean};
     if (n == Largest && g_figures[Reference].count(name))
         state.counters["growth"] = run.mean / g_figures[Reference][name].seconds;
@@ -258,8 +299,10 @@ void BM_Chart(benchmark::State &state)
 }
 
 // An expense recorded in the transactions window: the data grid changed and the data file saved.
+// "sync_ms" is the part of the time spent in the syncs, "x_cold_load_no_sync" the share without it.
 void BM_RecordTransaction(benchmark::State &state)
 {
+    const SyncTiming syncs;
     PenvaraProgram &app = *program(int(state.range(0))).app;
     frmTransactions &window = *app.transactions();
     window.show();
@@ -278,9 +321,10 @@ void BM_RecordTransaction(benchmark::State &state)
 }
 
 // A transaction deleted from the entering-order report: the data grid changed, the data file
-// saved and the report shown again.
+// saved and the report shown again. Syncs as in BM_RecordTransaction.
 void BM_DeleteTransaction(benchmark::State &state)
 {
+    const SyncTiming syncs;
     PenvaraProgram &app = *program(int(state.range(0))).app;
     frmReports &reports = *app.reports();
     reports.Run3rdreport();
