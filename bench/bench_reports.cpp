@@ -240,6 +240,14 @@ struct SyncTiming
     }
 };
 
+// The report grid made to hold a report none of whose rows stands where the next report puts
+// its rows, as after another report of the same size: each run then builds every row, rather
+// than keeping the rows of the same report shown a moment ago.
+void unlikeLastReport(PenvaraProgram &app)
+{
+    app.reports()->List1->RemoveItem(1, true);
+}
+
 // Times each run of `action`; `settle` runs after each, untimed.
 void timeAction(benchmark::State &state, const char *name, const std::function<void()> &action,
                 const std::function<void()> &settle = {})
@@ -282,7 +290,11 @@ void BM_Report(benchmark::State &state)
     state.SetLabel(name);
     PenvaraProgram &app = *program(int(state.range(0))).app;
     timeAction(
-        state, name, [&] { action(app); }, [&] { app.reports()->Reports_Click(); });
+        state, name, [&] { action(app); },
+        [&] {
+            app.reports()->Reports_Click();
+            unlikeLastReport(app);
+        });
 }
 
 // The four charts of the charts window, each picked from its list.
@@ -294,7 +306,8 @@ void BM_Chart(benchmark::State &state)
     state.SetLabel(names[index]);
     PenvaraProgram &app = *program(int(state.range(0))).app;
     if (!app.graph()->isVisible()) app.reports()->lblGraph_Click();
-    timeAction(state, names[index], [&] { pickChart(app, index); });
+    timeAction(
+        state, names[index], [&] { pickChart(app, index); }, [&] { unlikeLastReport(app); });
     app.graph()->closefilter_Click();
 }
 

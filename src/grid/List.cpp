@@ -255,13 +255,23 @@ void List::Clear()
 
 void List::ClearEntireList()
 {
+    clearTable(false);
+}
+
+void List::clearTable(bool keepRows)
+{
     for (int c = ColumnCount; c >= 2; --c) {
         if (m_view) m_view->columnUnloaded(c);
         m_columns.pop_back();
     }
     ColumnCount = 1;
-    m_rows.clear();
-    resizeRows(1);
+    if (keepRows) {
+        // The grid shows one empty row, as after a clear; the stored rows wait for the caller.
+        ListCount = 1;
+    } else {
+        m_rows.clear();
+        resizeRows(1);
+    }
     fitRowNumbers();
     ClearUndoRedo();
     m_scrollTop = 0;
@@ -276,7 +286,9 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
     Q_ASSERT(rows.empty() || &source != this);
     // The editors show cells of the table being replaced, in its column places.
     endEdit();
-    ClearEntireList();
+    // The rows stay until each is compared with what it is to take: a report shown again after a
+    // change of a few rows (a deletion) then builds only those.
+    clearTable(true);
     const int count = int(std::min({columns.size(), sourceColumns.size(), size_t(MaxColumns)}));
     for (int i = 0; i < int(columns.size()) && i < MaxColumns; ++i) {
         if (i == 0) {
@@ -321,23 +333,45 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
             if (target[ahead.storedColumn(k)]) __builtin_prefetch(text.data_ptr().d_ptr(), 1);
         }
     };
-    for (size_t r = 0; r < n; ++r) {
-        if (r + 16 < n) __builtin_prefetch(&source.rowAt(rows[r + 16]));
-        if (r + 8 < n) prefetchCells(source.rowAt(rows[r + 8]));
-        if (r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
-        const GridRow &from = source.rowAt(rows[r]);
-        int filled = 0;
-        for (int k = 0; k < from.storedCount(); ++k) {
-            const int to = target[from.storedColumn(k)];
-            const QString &text = from.storedCell(k).Text;
-            if (to && !text.isEmpty()) picks[filled++] = {to, &text};
+    // A row kept from before holds exactly the picked cells, each the very text of the source (the
+    // same characters in memory, which a literal has too), with no format: what a fresh row would
+    // hold.
+    auto holdsPicks = [&picks](const GridRow &row, int filled) {
+        if (row.storedCount() != filled) return false;
+        for (int k = 0; k < filled; ++k) {
+            const CellRecord &cell = row.storedCell(k);
+            const QString &text = *picks[k].text;
+            if (row.storedColumn(k) != picks[k].column || cell.Text.constData() != text.constData() ||
+                cell.Text.size() != text.size() || cell.Color != 0 || cell.Bold || cell.Italic ||
+                cell.Underlined)
+                return false;
         }
-        if (filled == 0) continue;
-        if (!inOrder)
-            std::sort(picks, picks + filled,
-                      [](const Pick &a, const Pick &b) { return a.column < b.column; });
+        return true;
+    };
+    // With no rows to take, the one row left must still be emptied.
+    const size_t visited = std::max<size_t>(n, 1);
+    for (size_t r = 0; r < visited; ++r) {
+        int filled = 0;
+        if (r < n) {
+            if (r + 16 < n) __builtin_prefetch(&source.rowAt(rows[r + 16]));
+            if (r + 8 < n) prefetchCells(source.rowAt(rows[r + 8]));
+            if (r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
+            const GridRow &from = source.rowAt(rows[r]);
+            for (int k = 0; k < from.storedCount(); ++k) {
+                const int to = target[from.storedColumn(k)];
+                const QString &text = from.storedCell(k).Text;
+                if (to && !text.isEmpty()) picks[filled++] = {to, &text};
+            }
+            if (!inOrder)
+                std::sort(picks, picks + filled,
+                          [](const Pick &a, const Pick &b) { return a.column < b.column; });
+        }
+        const qint32 at = qint32(r) + 1;
+        const GridRow &before = rowAt(at);
+        if (holdsPicks(before, filled)) continue;
+        GridRow &row = rowRef(at);
+        row = GridRow();
         // One block of exactly the row's filled cells.
-        GridRow &row = rowRef(qint32(r) + 1);
         for (int k = 0; k < filled; ++k)
             row.appendCell(picks[k].column, filled).Text = *picks[k].text;
     }

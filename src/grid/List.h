@@ -215,6 +215,9 @@ private:
     };
 
     bool inCells(qint32 row, int column) const;
+    // ClearEntireList; with keepRows, the stored rows stay behind the one row the grid shows, for
+    // a caller that fills them again at once.
+    void clearTable(bool keepRows);
     // Rows after the last one stored are empty and take no memory until written: a file or a
     // caller may ask for millions of empty rows.
     GridRow &rowRef(qint32 row);

@@ -412,6 +412,58 @@ private slots:
         QCOMPARE(snapshot(report).count(u'\n'), 3);
     }
 
+    // A report shown again keeps the rows that already hold what they are to take; whatever the
+    // grid held before, the result is the one a fresh grid would get.
+    void replaceTableOverAnEarlierTable_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("rowCount"); // of the new table, from source rows 6, 5, 4 ...
+        QTest::newRow("empty grid") << "" << 6;
+        QTest::newRow("the same table") << "same" << 6;
+        QTest::newRow("a source text changed since") << "changed" << 6;
+        QTest::newRow("a shown cell made bold") << "bold" << 6;
+        QTest::newRow("a shown cell emptied") << "emptied" << 6;
+        QTest::newRow("a longer table") << "same" << 2;
+        QTest::newRow("a shorter table") << "short" << 6;
+        QTest::newRow("other columns") << "columns" << 6;
+        QTest::newRow("no rows now") << "same" << 0;
+    }
+    void replaceTableOverAnEarlierTable()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, rowCount);
+        List source;
+        fill(source, 4, 6);
+        source.ChangeItem(2, 3, QString()); // a row with fewer cells
+        const std::vector<std::pair<QString, int>> columns{{"Three", 40}, {"One", 50}};
+        const std::vector<int> picked{3, 1};
+        const std::vector<qint32> all{6, 5, 4, 3, 2, 1};
+        List report;
+        if (before == QLatin1String("columns"))
+            report.replaceTable(columns, source, all, {1, 3});
+        else if (!before.isEmpty())
+            report.replaceTable(columns, source,
+                                before == QLatin1String("short") ? std::vector<qint32>{6, 5} : all, picked);
+        if (before == QLatin1String("changed")) source.ChangeItem(5, 1, QStringLiteral("new"));
+        if (before == QLatin1String("bold")) report.SetBold(2, 1, true);
+        if (before == QLatin1String("emptied")) report.ChangeItem(3, 2, QString());
+
+        const std::vector<qint32> rows(all.begin(), all.begin() + rowCount);
+        report.replaceTable(columns, source, rows, picked);
+        List fresh;
+        fresh.replaceTable(columns, source, rows, picked);
+        QCOMPARE(snapshot(report), snapshot(fresh));
+        for (qint32 r = 1; r <= qint32(rows.size()); ++r)
+            for (int c = 1; c <= 2; ++c) {
+                // The very characters of the source, a literal's too.
+                const QString &text = report.cellAt(r, c).Text;
+                QVERIFY(text.isEmpty() ||
+                        text.constData() ==
+                            source.cellAt(rows[size_t(r - 1)], picked[c - 1]).Text.constData());
+            }
+        QCOMPARE(report.UndoLogCount() + report.RedoLogCount(), 0);
+    }
+
     void addColumn()
     {
         List l;

@@ -672,20 +672,17 @@ void frmReports::imgDeleteTransaction_Click()
     data.iSelected = r;
     const int mark = m_book.mark();
     TransactionDeletion::deleteOne(data, r);
-    const int reportMark = List1->UndoLogCount();
-    List1->RemoveItem(r);
     List1->iSelected = 0;
     if (!m_book.save(mark)) {
         // The file keeps the transaction, and so do the data grid (taken back by the failed
-        // save) and the report: its row comes back where it stood.
-        if (List1->UndoLogCount() > reportMark) List1->undo(1);
-        List1->iSelected = 0;
+        // save) and the report, which was left as it stood.
         busy.reset();
         Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
         return;
     }
     // The file now holds exactly the data grid, so the report is rebuilt from the grid in
-    // memory rather than from reading the file back.
+    // memory rather than from reading the file back. The data row stays, emptied, and so the
+    // report's rows stand where they stood: only the emptied one is built anew.
     const BuildScope scope(m_building, m_app.passwordWindow());
     showEnteringOrder(data);
 }
