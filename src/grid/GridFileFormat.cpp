@@ -278,24 +278,51 @@ std::optional<GridFileFormat::CellLine> GridFileFormat::parseCellLine(QByteArray
 }
 
 namespace {
-char *writeNumber(char *out, qint64 value)
+char *writeLongNumber(char *out, qint64 value)
 {
-    // Colours, flags and columns are mostly a single digit.
-    if (quint64(value) < 10) {
-        *out = char('0' + value);
-        return out + 1;
-    }
-    char buffer[24];
-    char *end = buffer + sizeof(buffer);
-    char *p = end;
+    if (value < 0) *out++ = '-';
     quint64 magnitude = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    int digits = 1;
+    for (quint64 m = magnitude; m >= 10; m /= 10)
+        ++digits;
+    char *const end = out + digits;
+    char *p = end;
     do {
         *--p = char('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude);
-    if (value < 0) *--p = '-';
-    std::memcpy(out, p, size_t(end - p));
-    return out + (end - p);
+    return end;
+}
+
+// Colours, flags and columns are mostly a single digit, the data grid's columns two: those are
+// written in place, every cell line having two of them.
+inline char *writeNumber(char *out, qint64 value)
+{
+    if (quint64(value) < 10) {
+        *out = char('0' + value);
+        return out + 1;
+    }
+    if (quint64(value) < 100) {
+        out[0] = char('0' + value / 10);
+        out[1] = char('0' + value % 10);
+        return out + 2;
+    }
+    return writeLongNumber(out, value);
+}
+
+// A few bytes copied as two words that overlap, which needs no call for a length not known at
+// compile time.
+void copyShort(char *out, const char *from, qsizetype length)
+{
+    if (length >= 8 && length <= 16) {
+        std::memcpy(out, from, 8);
+        std::memcpy(out + length - 8, from + length - 8, 8);
+    } else if (length >= 4 && length < 8) {
+        std::memcpy(out, from, 4);
+        std::memcpy(out + length - 4, from + length - 4, 4);
+    } else {
+        std::memcpy(out, from, size_t(length));
+    }
 }
 } // namespace
 
@@ -399,7 +426,8 @@ char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int colum
 
 char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int column, QByteArrayView rowEnd)
 {
-    const char16_t *u = reinterpret_cast<const char16_t *>(cell.Text.utf16());
+    // The units as they stand: the length is known, so no terminating zero is asked for.
+    const char16_t *u = reinterpret_cast<const char16_t *>(cell.Text.constData());
     const qsizetype n = cell.Text.size();
     qsizetype i = 0;
     for (; i + 4 <= n && narrowFour(u + i, out); i += 4)
@@ -419,7 +447,7 @@ char *GridFileFormat::writeCellLine(char *out, const CellRecord &cell, int colum
     *out++ = cell.Italic ? '1' : '0';
     *out++ = '#';
     out = writeNumber(out, column);
-    std::memcpy(out, rowEnd.data(), size_t(rowEnd.size()));
+    copyShort(out, rowEnd.data(), rowEnd.size());
     return out + rowEnd.size();
 }
 
