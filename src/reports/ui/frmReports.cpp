@@ -682,8 +682,9 @@ void frmReports::imgDeleteTransaction_Click()
     }
     // The file now holds exactly the data grid, so the report is rebuilt from the grid in
     // memory rather than from reading the file back. The data row stays, emptied, and so the
-    // report's rows stand where they stood: only the emptied one is built anew.
-    const BuildScope scope(m_building, m_app.passwordWindow());
+    // report's rows stand where they stood: only the emptied one is built anew. The wait box of
+    // the deletion stays on the screen for it.
+    const BuildScope scope(m_building, nullptr);
     showEnteringOrder(data);
 }
 
