@@ -177,6 +177,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
 {
     const bool insert = Index >= 1 && Index <= ListCount;
     if (Index < 0) return Index;
+    if (ListCount >= MaxRows) return 0;
     if (insert) {
         m_rows.insertEmpty(Index);
         ++ListCount;
@@ -195,7 +196,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
 
 void List::AddMoreThanOneRow(qint32 NumberOfRows)
 {
-    if (NumberOfRows < 0) return;
+    if (NumberOfRows < 0 || NumberOfRows > MaxRows - ListCount) return;
     resizeRows(ListCount + NumberOfRows);
     fitRowNumbers();
     pushStandard(JournalEntry::simple(JournalTag::AddMt1, NumberOfRows));

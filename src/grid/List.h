@@ -41,6 +41,9 @@ class List : public QObject
 
 public:
     static constexpr int MaxColumns = GridRow::MaxColumns;
+    // The most rows a grid may have: as many as the data file's reader accepts, so that every
+    // grid the program saves loads again. A row operation that would go past it changes nothing.
+    static constexpr qint32 MaxRows = qint32(GridFileFormat::MaxRowCount);
     static constexpr int GetItemColumns = 15;
     static constexpr int MinColumnWidth = 5;
     static constexpr int MaxColumnWidth = 510;
@@ -91,7 +94,8 @@ public:
     // Number: how many entries to take; the count settled on is written to *NumberOut.
     bool undo(int Number = 0, int *NumberOut = nullptr);
     bool redo(int Number = 0, int *NumberOut = nullptr);
-    // Returns the number the new row got (what an appending caller's Index receives).
+    // Returns the number the new row got (what an appending caller's Index receives), or 0 when
+    // the grid already has MaxRows rows.
     qint32 AddRow(const QString &St1 = QString(), qint32 Index = 0);
     void RenderColumn(int Stol);
     void RemoveItem(qint32 Index, bool NeIzrisi = false);

@@ -3,6 +3,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 // Everything a user could see of a grid: cells with formats, captions, widths, editor switches.
 QString snapshot(const List &l)
@@ -223,6 +225,52 @@ private slots:
             QVERIFY(l.GetBold(3, 1));
             QCOMPARE(l.GetItem(4, 2), QStringLiteral("3.2"));
         }
+    }
+
+    // No row operation takes a grid past the most rows the data file's reader accepts, and none
+    // that would changes anything: no rows, no journal entry. Counts that would pass the largest
+    // qint32 are refused the same way instead of wrapping round.
+    void rowLimit_data()
+    {
+        QTest::addColumn<qint32>("rows");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<qint32>("count");
+        QTest::addColumn<bool>("served");
+        const qint32 top = std::numeric_limits<qint32>::max();
+        QTest::newRow("append up to the limit") << List::MaxRows - 1 << "append" << 0 << true;
+        QTest::newRow("append at the limit") << List::MaxRows << "append" << 0 << false;
+        QTest::newRow("insert at the limit") << List::MaxRows << "insert" << 0 << false;
+        QTest::newRow("many up to the limit") << 2 << "many" << List::MaxRows - 2 << true;
+        QTest::newRow("many past the limit") << 2 << "many" << List::MaxRows - 1 << false;
+        QTest::newRow("none at the limit") << List::MaxRows << "many" << 0 << true;
+        QTest::newRow("one at the limit") << List::MaxRows << "many" << 1 << false;
+        QTest::newRow("count that would wrap") << 2 << "many" << top - 1 << false;
+        QTest::newRow("largest count") << 2 << "many" << top << false;
+    }
+    void rowLimit()
+    {
+        QFETCH(qint32, rows);
+        QFETCH(QString, operation);
+        QFETCH(qint32, count);
+        QFETCH(bool, served);
+        List l;
+        fill(l, 2, 2);
+        l.AddMoreThanOneRow(rows - 2);
+        l.ChangeItem(rows, 2, QStringLiteral("last"));
+        l.ClearUndoRedo();
+        qint32 added = 0;
+        if (operation == QLatin1String("append"))
+            added = l.AddRow(QStringLiteral("x"));
+        else if (operation == QLatin1String("insert"))
+            added = l.AddRow(QStringLiteral("x"), 1);
+        else
+            l.AddMoreThanOneRow(count);
+        const qint32 growth = operation == QLatin1String("many") ? count : 1;
+        QCOMPARE(l.ListCount, served ? rows + growth : rows);
+        QCOMPARE(l.UndoLogCount(), served ? 1 : 0);
+        if (operation != QLatin1String("many")) QCOMPARE(added, served ? rows + 1 : 0);
+        QCOMPARE(l.GetItem(1, 1), QStringLiteral("1.1"));
+        QCOMPARE(l.GetItem(rows, 2), QStringLiteral("last"));
     }
 
     void removingTheOnlyRowLeavesNoEntry()

@@ -829,10 +829,30 @@ private slots:
         QCOMPARE(grid.ListCount, 16777216);
         QCOMPARE(grid.GetItem(1, 1), QStringLiteral("first"));
         QCOMPARE(grid.GetItem(16777216, 1), QStringLiteral("last"));
+        // At the limit a row goes in only once another has gone out; both move every row between.
+        grid.RemoveItem(2);
         grid.AddRow(QStringLiteral("new"), 1);
-        grid.RemoveItem(16777217);
+        QCOMPARE(grid.ListCount, 16777216);
         QCOMPARE(grid.GetItem(2, 1), QStringLiteral("first"));
-        QCOMPARE(grid.GetItem(16777216, 1), QString());
+        QCOMPARE(grid.GetItem(16777216, 1), QStringLiteral("last"));
+        grid.RemoveItem(16777216);
+        QCOMPARE(grid.GetItem(16777215, 1), QString());
+    }
+
+    // A grid that the row operations have taken to the limit is saved as a file the next start
+    // reads, whatever was asked of it beyond.
+    void aGridAtTheRowLimitLoadsAgain()
+    {
+        List grid;
+        grid.AddMoreThanOneRow(List::MaxRows - 2);
+        grid.AddRow(QStringLiteral("last"));
+        grid.AddRow(QStringLiteral("beyond"));
+        grid.AddMoreThanOneRow(1);
+        QVERIFY(grid.SaveFileAs(path("full.grid")));
+        List loaded;
+        QCOMPARE(loaded.OpenFile(path("full.grid")), ListLoadResult::Loaded);
+        QCOMPARE(loaded.ListCount, List::MaxRows);
+        QCOMPARE(loaded.GetItem(List::MaxRows, 1), QStringLiteral("last"));
     }
 
     void cellsOutsideTheGridAreNotStored()
