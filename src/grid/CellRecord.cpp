@@ -5,74 +5,7 @@
 #include <memory>
 #include <new>
 
-#include <sys/mman.h>
-
 namespace {
-// Row blocks of the same number of cells are handed out from large chunks and kept on a free
-// list of their size when a row lets go of them. A grid of a hundred thousand rows is loaded,
-// freed and built again on every report: from the general heap each of those blocks would cost
-// a search and a merge of free space, here a pointer taken from or put on a list. Chunks are
-// never given back; a freed block waits for the next row of its size.
-class BlockPool
-{
-public:
-    static constexpr size_t Unit = 32; // a cell's size: every block is a whole number of them
-
-    void *take(int units)
-    {
-        if (Free *block = m_free[units]) {
-            m_free[units] = block->next;
-            return block;
-        }
-        const size_t bytes = size_t(units) * Unit;
-        if (bytes > m_left) {
-            m_next = static_cast<char *>(newChunk(m_chunkBytes));
-            m_left = m_chunkBytes;
-            m_chunkBytes = std::min(m_chunkBytes * 2, MaxChunkBytes);
-        }
-        void *block = m_next;
-        m_next += bytes;
-        m_left -= bytes;
-        return block;
-    }
-
-    void give(void *block, int units) { m_free[units] = new (block) Free{m_free[units]}; }
-
-private:
-    struct Free
-    {
-        Free *next;
-    };
-    // Chunks grow from 64 KiB to 2 MiB: a small grid keeps little, a large one asks seldom.
-    static constexpr size_t MaxChunkBytes = size_t(2) * 1024 * 1024;
-
-    static void *newChunk(size_t bytes)
-    {
-        // The chunk's pages are made in the one call: a large file's load fills tens of megabytes
-        // of new blocks, and a page fault for each of their pages costs about as much as the
-        // parsing itself.
-#ifdef MAP_POPULATE
-        void *chunk =
-            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (chunk != MAP_FAILED) return chunk;
-#endif
-        return ::operator new(bytes);
-    }
-
-    Free *m_free[GridRow::MaxColumns + 1] = {};
-    char *m_next = nullptr;
-    size_t m_left = 0;
-    size_t m_chunkBytes = size_t(64) * 1024;
-};
-
-BlockPool &blockPool()
-{
-    // One pool a thread, so that no lock is needed; a block given back on another thread only
-    // joins that thread's lists.
-    thread_local BlockPool pool;
-    return pool;
-}
-
 const CellRecord &emptyCell()
 {
     static const CellRecord cell;
@@ -142,7 +75,7 @@ void GridRow::release()
 {
     if (!m_slots) return;
     std::destroy_n(m_slots, m_capacity);
-    blockPool().give(m_slots, m_capacity);
+    ::operator delete(m_slots, size_t(m_capacity) * sizeof(Slot));
     m_slots = nullptr;
     m_count = m_capacity = 0;
 }
@@ -158,10 +91,10 @@ int GridRow::find(int column) const
 void GridRow::grow(int room)
 {
     static_assert(sizeof(Slot) == sizeof(CellRecord));
-    static_assert(sizeof(Slot) == BlockPool::Unit && alignof(Slot) <= alignof(std::max_align_t));
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
     room = std::min(std::max(room, m_count + 1), int(MaxColumns));
     if (room <= m_capacity) return;
-    Slot *larger = static_cast<Slot *>(blockPool().take(room));
+    Slot *larger = static_cast<Slot *>(::operator new(size_t(room) * sizeof(Slot)));
     std::uninitialized_default_construct_n(larger, room);
     std::move(m_slots, m_slots + m_count, larger);
     const quint8 count = m_count;

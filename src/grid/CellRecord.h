@@ -66,8 +66,9 @@ private:
     void grow(int room);
     void release();
 
-    // The block comes from the rows' shared pool (see CellRecord.cpp) and holds m_capacity
-    // constructed slots.
+    // The block holds m_capacity constructed slots. It comes from the general allocator, which
+    // keeps blocks of one size together without a pool of ours and gives the memory of a freed
+    // grid back.
     Slot *m_slots = nullptr;
     quint8 m_count = 0;
     quint8 m_capacity = 0;

@@ -1,22 +1,33 @@
 #include "grid/GridRows.h"
 
+#include "platform/HeapMemory.h"
+
 #include <limits>
 #include <utility>
 
 GridRows::~GridRows()
 {
-    if (m_root) freeNode(m_root);
+    if (m_root) freed(freeNode(m_root));
 }
 
-void GridRows::freeNode(Node *node)
+qint64 GridRows::freeNode(Node *node)
 {
+    qint64 pages = 0;
     for (int i = 0; i < node->count; ++i) {
-        if (node->height > 0)
-            freeNode(node->child[i].node);
-        else
+        if (node->height > 0) {
+            pages += freeNode(node->child[i].node);
+        } else if (node->child[i].page) {
             delete node->child[i].page;
+            ++pages;
+        }
     }
     delete node;
+    return pages;
+}
+
+void GridRows::freed(qint64 pages)
+{
+    if (pages >= LargePages) HeapMemory::giveBackSoon();
 }
 
 qint32 GridRows::rowsUnder(const Node *node)
@@ -332,38 +343,42 @@ void GridRows::truncate(qint32 count)
         return;
     }
     forget();
-    cut(m_root, count);
+    freed(cut(m_root, count));
     m_size = count;
     Path path;
     descend(m_size, &path);
     fixUnderflow(&path);
 }
 
-void GridRows::cut(Node *node, qint32 keep)
+qint64 GridRows::cut(Node *node, qint32 keep)
 {
     int i = 0;
     while (keep > node->rows[i])
         keep -= node->rows[i++];
+    qint64 pages = 0;
     for (int j = i + 1; j < node->count; ++j) {
-        if (node->height > 0)
-            freeNode(node->child[j].node);
-        else
+        if (node->height > 0) {
+            pages += freeNode(node->child[j].node);
+        } else if (node->child[j].page) {
             delete node->child[j].page;
+            ++pages;
+        }
     }
     node->count = i + 1;
     if (node->height > 0) {
-        cut(node->child[i].node, keep);
+        pages += cut(node->child[i].node, keep);
     } else if (Page *page = node->child[i].page) {
         for (qint32 k = keep; k < node->rows[i]; ++k)
             page->rows[k] = GridRow();
     }
     node->rows[i] = keep;
+    return pages;
 }
 
 void GridRows::clear()
 {
     ++m_revision;
-    if (m_root) freeNode(m_root);
+    if (m_root) freed(freeNode(m_root));
     m_root = nullptr;
     m_size = 0;
     forget();

@@ -146,9 +146,15 @@ private:
     void removeLeaf(Path *path, int index);
     void mergeSmallPages(Path *path, int index);
     void fixUnderflow(Path *path);
-    void cut(Node *node, qint32 keep);
+    // Gives the number of pages freed.
+    qint64 cut(Node *node, qint32 keep);
     qint32 lastUsedIn(const Node *node, qint64 first, qint32 last) const;
-    static void freeNode(Node *node);
+    // Gives the number of pages freed.
+    static qint64 freeNode(Node *node);
+    // A tree of this many pages and more is a large grid, whose memory goes back to the system
+    // once freed.
+    static constexpr qint64 LargePages = 1024;
+    static void freed(qint64 pages);
     static qint32 rowsUnder(const Node *node);
 
     Node *m_root = nullptr;
