@@ -27,7 +27,7 @@ qint64 GridRows::freeNode(Node *node)
 
 void GridRows::freed(qint64 pages)
 {
-    if (pages >= LargePages) HeapMemory::giveBackSoon();
+    if (pages >= LargeGridPages) HeapMemory::giveBackSoon();
 }
 
 qint32 GridRows::rowsUnder(const Node *node)

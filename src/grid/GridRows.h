@@ -77,7 +77,8 @@ private:
         qint32 rows[NodeChildren]; // rows under each child, never 0 between calls
         Child child[NodeChildren];
     };
-    // A node below the root keeps at least this many children, which bounds the tree's depth.
+    // A node below the root keeps at least MinChildren children, so that no tree of qint32 rows
+    // (at most two leaves a row) is more than 9 nodes deep; a path has room for more.
     static constexpr int MinChildren = NodeChildren / 4;
     static constexpr int MaxDepth = 16;
     struct Step
@@ -153,7 +154,7 @@ private:
     static qint64 freeNode(Node *node);
     // A tree of this many pages and more is a large grid, whose memory goes back to the system
     // once freed.
-    static constexpr qint64 LargePages = 1024;
+    static constexpr qint64 LargeGridPages = 1024;
     static void freed(qint64 pages);
     static qint32 rowsUnder(const Node *node);
 
