@@ -3,7 +3,7 @@
 set -euo pipefail
 source "$(dirname "$0")/scripts/setup.sh"
 penvara_install_missing
-penvara_build
+penvara_build "${PENVARA_PROGRAM_TARGETS[@]}"
 
 # The program folder is the build folder, where the help file and the layout fonts are made,
 # unless PENVARA_HOME names another one.

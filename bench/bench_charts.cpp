@@ -42,7 +42,7 @@ void buildChart(List &file, List &report, int transactions, ChartModel &chart)
     if (ChartBuilder::build(report, ChartBuilder::Kind::IncomeTransactions, Moment, chart) !=
         ChartBuilder::Result::Built)
         qFatal("no chart");
-    ChartLook(chart).Default_Click();
+    ChartLook(chart).restoreDefaults();
 }
 
 ChartModel builtChart(int transactions)
@@ -79,7 +79,7 @@ void BM_RedrawOnRotate(benchmark::State &state)
     look.chooseType(state.range(0) ? ChartLook::Item::TreeDStep : ChartLook::Item::TreeDBar);
     QImage image(Screen, QImage::Format_RGB32);
     for (auto _ : state) {
-        look.RotateRight_Click();
+        look.rotateRight();
         QPainter p(&image);
         ChartPainter::paint(p, QRectF(QPointF(0, 0), QSizeF(Screen)), chart);
         benchmark::DoNotOptimize(image.constBits());

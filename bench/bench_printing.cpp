@@ -2,7 +2,7 @@
 // report, and the same rows on 132 landscape pages through the display-mode switch. The target is
 // under 3 s for the 100 pages.
 #include "grid/List.h"
-#include "output/ChangeVideoResolution.h"
+#include "output/PrintLayouts.h"
 #include "output/ui/SharedPrinter.h"
 #include "output/ui/frmPrintTransactionOptions.h"
 #include "platform/Prompter.h"
@@ -55,15 +55,15 @@ void printRun(benchmark::State &state, QPageLayout::Orientation orientation)
     YesPrompter prompter;
     Prompter::setInstance(&prompter);
     const QString pdf = QDir::temp().filePath(QStringLiteral("penvara-bench-print.pdf"));
-    SharedPrinter::usePdf(QStringLiteral("PDF"), pdf);
+    // As the printer dialog's "Print to File" leaves it, whatever printers the machine has.
+    SharedPrinter::printer().setOutputFileName(pdf);
     SharedPrinter::printer().setPageOrientation(orientation);
     auto grid = report(qint32(state.range(0)));
-    frmPrintTransactionOptions panel(*grid, [] { return QStringLiteral("TRANSACTION REPORT"); });
+    PrintLayouts layouts;
+    frmPrintTransactionOptions panel(*grid, layouts, [] { return QStringLiteral("TRANSACTION REPORT"); });
     panel.lblPrinttransactionsreport_Click();
-    for (auto _ : state) {
-        ChangeVideoResolution::instance().reset();
+    for (auto _ : state)
         panel.PrintPage_Click();
-    }
     state.counters["pages"] = panel.cmbToPage->currentText().toDouble();
     state.counters["bytes"] = double(QFile(pdf).size());
     QFile::remove(pdf);

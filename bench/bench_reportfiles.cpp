@@ -33,7 +33,7 @@ void BM_SaveReportFile(benchmark::State &state)
     List report;
     fillReport(report, int(state.range(0)));
     for (auto _ : state) {
-        if (ReportFile::write(path, report.plainForm()) != ReportFile::WriteResult::Written)
+        if (ReportFile::write(path, report.plainForm().value()) != ReportFile::WriteResult::Written)
             state.SkipWithError("not written");
     }
 }
@@ -46,7 +46,7 @@ void BM_OpenReportFile(benchmark::State &state)
     {
         List report;
         fillReport(report, int(state.range(0)));
-        if (ReportFile::write(path, report.plainForm()) != ReportFile::WriteResult::Written)
+        if (ReportFile::write(path, report.plainForm().value()) != ReportFile::WriteResult::Written)
             state.SkipWithError("not written");
     }
     for (auto _ : state) {

@@ -1,29 +1,130 @@
+// Every report, chart, deletion and recorded transaction, end to end through the windows, at
+// 10,000 to 1,000,000 transactions, with the figures the program is held to:
+// - "x_cold_load": the action's time over one cold load of the same data file (a load in a
+//   fresh process, as bench_datafile measures it); at 100,000 every action is to stay within
+//   0.4 ("x_cold_load_best" compares the fastest runs, which a busy machine disturbs least);
+// - "growth" (at 1,000,000): the action's time over its time at 100,000; BM_Targets gives the
+//   growth of the slowest action, to stay within 12;
+// - BM_SessionPeakMemory: a fresh program that opens every report and every chart; at 1,000,000
+//   its peak is to stay under 450 MiB.
+// Data files are generated in a child process, so that the benchmark's heap holds only what the
+// program itself made.
 #include "app/PenvaraProgram.h"
+#include "charts/ui/frmGraph.h"
 #include "grid/List.h"
 #include "platform/Prompter.h"
 #include "records/DataGenerator.h"
+#include "records/ui/TransactionEntryPanel.h"
+#include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/LinkLabel.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
-// Answers every message with its default and every dialog with a cancel: nothing waits.
-class SilentPrompter : public Prompter
+constexpr int Reference = 100000; // the size the growth is taken from
+constexpr int Largest = 1000000;
+
+QString g_self;
+// The mean time and share of a cold load of every action at every size, for BM_Targets. A
+// benchmark runs a few times before its reported run; the last run stays.
+struct Figure
+{
+    double seconds = 0;
+    double share = 0;
+};
+std::map<int, std::map<std::string, Figure>> g_figures;
+
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+QString dataFile(int transactions)
+{
+    static std::map<int, QString> files;
+    if (auto it = files.find(transactions); it != files.end()) return it->second;
+    const QString path = workDir().filePath(QStringLiteral("gen%1.pnvr").arg(transactions));
+    QProcess child;
+    child.start(g_self, {QStringLiteral("--generate"), QString::number(transactions), path});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) qFatal("cannot generate a data file");
+    return files.emplace(transactions, path).first->second;
+}
+
+// One field of /proc/self/status in MiB: a child's own high-water mark is there, while the one
+// getrusage() gives carries over the parent's from before the exec.
+double statusMiB(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+QByteArray runChild(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(g_self, arguments);
+    if (!child.waitForFinished(1200000) || child.exitCode() != 0) return {};
+    return child.readAllStandardOutput().trimmed();
+}
+
+struct Seconds
+{
+    double mean = 0;
+    double best = 0; // the fastest run: what a quiet machine gives
+};
+
+// Five cold loads, each in a fresh process.
+Seconds coldLoad(int transactions)
+{
+    static std::map<int, Seconds> loads;
+    if (auto it = loads.find(transactions); it != loads.end()) return it->second;
+    const QString file = dataFile(transactions);
+    Seconds load;
+    constexpr int Runs = 5;
+    for (int i = 0; i < Runs; ++i) {
+        const QByteArray out = runChild({QStringLiteral("--load-once"), file});
+        if (out.isEmpty()) qFatal("the loading process failed");
+        const double seconds = out.toDouble() / 1e9;
+        load.mean += seconds / Runs;
+        load.best = i == 0 ? seconds : std::min(load.best, seconds);
+    }
+    return loads.emplace(transactions, load).first->second;
+}
+
+// Answers every question with Yes, every message with its default and every dialog with a
+// cancel: nothing waits, and a deletion goes ahead.
+class BenchPrompter : public Prompter
 {
 public:
-    Answer ask(const Message &message) override { return message.defaultAnswer.value_or(Answer::Ok); }
+    Answer ask(const Message &message) override
+    {
+        if (message.buttons == Buttons::YesNo || message.buttons == Buttons::YesNoCancel) return Answer::Yes;
+        return message.defaultAnswer.value_or(Answer::Ok);
+    }
     std::optional<QString> openFileName(const FileRequest &) override { return std::nullopt; }
     std::optional<QString> saveFileName(const FileRequest &) override { return std::nullopt; }
     std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
@@ -35,16 +136,17 @@ public:
 struct Program
 {
     QTemporaryDir home;
-    SilentPrompter prompter;
+    BenchPrompter prompter;
     std::unique_ptr<PenvaraProgram> app;
     int transactions = 0;
 
-    explicit Program(int n) : transactions(n)
+    Program(int n, const QString &source) : transactions(n)
     {
         qputenv("PENVARA_HOME", home.path().toUtf8());
         app = std::make_unique<PenvaraProgram>(&prompter, [](int) {});
         AppFolders::CreateAppFolders();
-        if (!DataGenerator::write(ProgramFolder::dataFile(), n, false)) qFatal("cannot write the data file");
+        QFile::remove(ProgramFolder::dataFile()); // the folders come with an empty one
+        if (!QFile::copy(source, ProgramFolder::dataFile())) qFatal("cannot copy the data file");
         if (app->dataGrid().OpenFile(ProgramFolder::dataFile()) != ListLoadResult::Loaded)
             qFatal("cannot load the data file");
         app->reports()->show();
@@ -58,104 +160,229 @@ Program &program(int n)
 {
     if (!g_program || g_program->transactions != n) {
         g_program.reset();
-        g_program = std::make_unique<Program>(n);
+        g_program = std::make_unique<Program>(n, dataFile(n));
     }
     return *g_program;
 }
 
-void setPeakMemory(benchmark::State &state)
+using Action = std::function<void(PenvaraProgram &)>;
+
+// The reports of the menu, each from its menu entry, shown and painted, then back to the menu.
+const std::vector<std::pair<const char *, Action>> &reportActions()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024.0;
+    static const std::vector<std::pair<const char *, Action>> actions = {
+        {"EnteringOrder", [](PenvaraProgram &a) { a.reports()->lbltransactions_Click(); }},
+        {"LastOnTop", [](PenvaraProgram &a) { a.reports()->lbltransactionsfirstlast_Click(); }},
+        {"IncomeDescending", [](PenvaraProgram &a) { a.reports()->lbltransactionsperincome_Click(); }},
+        {"ExpenseDescending", [](PenvaraProgram &a) { a.reports()->lbltransactionsperexpense_Click(); }},
+        {"BalanceDescending", [](PenvaraProgram &a) { a.reports()->lbltransactionsperbalance_Click(); }},
+        {"IncomeRanking", [](PenvaraProgram &a) { a.reports()->lblIncomeReport_Click(); }},
+        {"ExpenseRanking", [](PenvaraProgram &a) { a.reports()->lblExpenseReport_Click(); }},
+        {"SingleName",
+         [](PenvaraProgram &a) {
+             frmReports &r = *a.reports();
+             r.lbltransactionsper1expense_Click();
+             r.Lista->setCurrentRow(0);
+             r.showfilter_Click();
+         }},
+        {"DateRange",
+         [](PenvaraProgram &a) {
+             frmReports &r = *a.reports();
+             r.lbltransactionsperdate_Click();
+             r.lbldatefrom->setText(QStringLiteral("1/1/2000"));
+             r.lbldateto->setText(QStringLiteral("12/31/2100"));
+             r.setkeyboard_Click();
+         }},
+        {"BalancePanel", [](PenvaraProgram &a) { a.reports()->lblbalancereport_Click(); }},
+    };
+    return actions;
 }
 
-// One report from the menu, end to end: the data file loaded again, the report built, shown in
-// the report grid and painted; then back to the menu.
-void runReport(benchmark::State &state, const std::function<void(frmReports &)> &build)
+// A chart picked from the charts window's list, built from its report and drawn.
+void pickChart(PenvaraProgram &app, int index)
 {
-    frmReports &reports = *program(int(state.range(0))).app->reports();
+    frmGraph &graph = *app.graph();
+    if (!graph.isVisible()) app.reports()->lblGraph_Click();
+    graph.ChartName->setCurrentIndex(index);
+    emit graph.ChartName->activated(index);
+}
+
+// Times each run of `action`; `settle` runs after each, untimed.
+void timeAction(benchmark::State &state, const char *name, const std::function<void()> &action,
+                const std::function<void()> &settle = {})
+{
+    const int n = int(state.range(0));
+    const Seconds cold = coldLoad(n);
+    Seconds run;
     for (auto _ : state) {
-        build(reports);
+        QElapsedTimer timer;
+        timer.start();
+        action();
         QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(reports.List1->ListCount);
-        reports.Reports_Click();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        state.SetIterationTime(seconds);
+        run.mean += seconds;
+        run.best = run.best == 0 ? seconds : std::min(run.best, seconds);
+        if (settle) settle();
     }
-    state.SetComplexityN(state.range(0));
-    setPeakMemory(state);
+    run.mean /= double(state.iterations());
+    state.counters["cold_load_ms"] = cold.mean * 1000.0;
+    state.counters["x_cold_load"] = run.mean / cold.mean;
+    state.counters["x_cold_load_best"] = run.best / cold.best;
+    g_figures[n][name] = {run.mean, run.mean / cold.mean};
+    if (n == Largest && g_figures[Reference].count(name))
+        state.counters["growth"] = run.mean / g_figures[Reference][name].seconds;
+    state.SetComplexityN(n);
 }
 
-void BM_EnteringOrder(benchmark::State &state)
+void BM_Report(benchmark::State &state)
 {
-    runReport(state, [](frmReports &r) { r.lbltransactions_Click(); });
+    const auto &[name, action] = reportActions()[size_t(state.range(1))];
+    state.SetLabel(name);
+    PenvaraProgram &app = *program(int(state.range(0))).app;
+    timeAction(
+        state, name, [&] { action(app); }, [&] { app.reports()->Reports_Click(); });
 }
 
-void BM_LastOnTop(benchmark::State &state)
+// The four charts of the charts window, each picked from its list.
+void BM_Chart(benchmark::State &state)
 {
-    runReport(state, [](frmReports &r) { r.lbltransactionsfirstlast_Click(); });
+    const int index = int(state.range(1));
+    static const char *const names[] = {"IncomeChart", "ExpenseChart", "IncomeTransactionsChart",
+                                        "ExpenseTransactionsChart"};
+    state.SetLabel(names[index]);
+    PenvaraProgram &app = *program(int(state.range(0))).app;
+    if (!app.graph()->isVisible()) app.reports()->lblGraph_Click();
+    timeAction(state, names[index], [&] { pickChart(app, index); });
+    app.graph()->closefilter_Click();
 }
 
-void BM_IncomeDescending(benchmark::State &state)
+// An expense recorded in the transactions window: the data grid changed and the data file saved.
+void BM_RecordTransaction(benchmark::State &state)
 {
-    runReport(state, [](frmReports &r) { r.lbltransactionsperincome_Click(); });
-}
-
-void BM_ExpenseDescending(benchmark::State &state)
-{
-    runReport(state, [](frmReports &r) { r.lbltransactionsperexpense_Click(); });
-}
-
-void BM_BalanceDescending(benchmark::State &state)
-{
-    runReport(state, [](frmReports &r) { r.lbltransactionsperbalance_Click(); });
-}
-
-void BM_IncomeRanking(benchmark::State &state)
-{
-    runReport(state, [](frmReports &r) { r.lblIncomeReport_Click(); });
-}
-
-void BM_ExpenseRanking(benchmark::State &state)
-{
-    runReport(state, [](frmReports &r) { r.lblExpenseReport_Click(); });
-}
-
-void BM_SingleName(benchmark::State &state)
-{
-    runReport(state, [](frmReports &r) {
-        r.lbltransactionsper1expense_Click();
-        r.Lista->setCurrentRow(0);
-        r.showfilter_Click();
+    PenvaraProgram &app = *program(int(state.range(0))).app;
+    frmTransactions &window = *app.transactions();
+    window.show();
+    TransactionEntryPanel &entry = *window.entry();
+    entry.createexpense_Click();
+    auto *names = window.findChild<QListWidget *>(QStringLiteral("List1"));
+    auto *value = window.findChild<QLineEdit *>(QStringLiteral("TransactionValue"));
+    names->setCurrentRow(0);
+    entry.List1_Click();
+    timeAction(state, "RecordTransaction", [&] {
+        value->setText(QStringLiteral("12.50"));
+        entry.lblSave_Click();
     });
+    entry.lblCancel_Click();
+    window.hide();
 }
 
-void BM_DateRange(benchmark::State &state)
+// A transaction deleted from the entering-order report: the data grid changed, the data file
+// saved and the report shown again.
+void BM_DeleteTransaction(benchmark::State &state)
 {
-    runReport(state, [](frmReports &r) {
-        r.lbltransactionsperdate_Click();
-        r.lbldatefrom->setText(QStringLiteral("1/1/2000"));
-        r.lbldateto->setText(QStringLiteral("12/31/2100"));
-        r.setkeyboard_Click();
+    PenvaraProgram &app = *program(int(state.range(0))).app;
+    frmReports &reports = *app.reports();
+    reports.Run3rdreport();
+    qint32 row = 1;
+    timeAction(state, "DeleteTransaction", [&] {
+        // The user picks the row; only a transaction row is deleted.
+        while (reports.List1->GetItem(row, 2).isEmpty() || reports.List1->GetItem(row, 2) == "Adjustment")
+            ++row;
+        reports.List1->iSelected = row;
+        reports.imgDeleteTransaction_Click();
     });
+    reports.Reports_Click();
 }
 
-void BM_BalancePanel(benchmark::State &state)
+// A session of the program in a child process: every report and every chart opened once.
+void BM_SessionPeakMemory(benchmark::State &state)
 {
-    runReport(state, [](frmReports &r) { r.lblbalancereport_Click(); });
+    const QString file = dataFile(int(state.range(0)));
+    double peak = 0;
+    double loaded = 0;
+    for (auto _ : state) {
+        const QList<QByteArray> out = runChild({QStringLiteral("--session"), file}).split(' ');
+        if (out.size() != 2) {
+            state.SkipWithError("the session failed");
+            return;
+        }
+        peak = std::max(peak, out[0].toDouble());
+        loaded = std::max(loaded, out[1].toDouble());
+    }
+    state.counters["peak_MiB"] = peak;
+    // The program with its data grid, before the first report.
+    state.counters["loaded_MiB"] = loaded;
 }
 
-#define REPORT_BENCH(name)                                                                                   \
-    BENCHMARK(name)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oNLogN)
-REPORT_BENCH(BM_EnteringOrder);
-REPORT_BENCH(BM_LastOnTop);
-REPORT_BENCH(BM_IncomeDescending);
-REPORT_BENCH(BM_ExpenseDescending);
-REPORT_BENCH(BM_BalanceDescending);
-REPORT_BENCH(BM_IncomeRanking);
-REPORT_BENCH(BM_ExpenseRanking);
-REPORT_BENCH(BM_SingleName);
-REPORT_BENCH(BM_DateRange);
-REPORT_BENCH(BM_BalancePanel);
+// The targets at a glance, from the actions measured before it: the highest share of a cold
+// load at 100,000, and how much the slowest action at 1,000,000 takes over the slowest at
+// 100,000.
+void BM_Targets(benchmark::State &state)
+{
+    for (auto _ : state) {
+    }
+    auto slowest = [](int n) {
+        double most = 0;
+        for (const auto &[name, figure] : g_figures[n])
+            most = std::max(most, figure.seconds);
+        return most;
+    };
+    double share = 0;
+    for (const auto &[name, figure] : g_figures[Reference])
+        share = std::max(share, figure.share);
+    state.counters["worst_x_cold_load_100k"] = share;
+    state.counters["slowest_100k_ms"] = slowest(Reference) * 1000.0;
+    state.counters["slowest_1M_ms"] = slowest(Largest) * 1000.0;
+    if (slowest(Reference) > 0 && slowest(Largest) > 0)
+        state.counters["slowest_growth"] = slowest(Largest) / slowest(Reference);
+}
+
+void eachSize(benchmark::internal::Benchmark *b, int kinds)
+{
+    for (int n : {10000, Reference, Largest})
+        for (int k = 0; k < kinds; ++k)
+            b->Args({n, k});
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
+}
+
+BENCHMARK(BM_Report)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 10); });
+BENCHMARK(BM_Chart)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 4); });
+BENCHMARK(BM_RecordTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
+BENCHMARK(BM_DeleteTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
+BENCHMARK(BM_Targets)->Iterations(1);
+BENCHMARK(BM_SessionPeakMemory)->Arg(Reference)->Arg(Largest)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Children.
+
+int loadOnce(const char *file)
+{
+    List grid;
+    QElapsedTimer timer;
+    timer.start();
+    if (grid.OpenFile(QString::fromLocal8Bit(file)) != ListLoadResult::Loaded) return 1;
+    std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+    return 0;
+}
+
+int session(int argc, char **argv)
+{
+    QApplication qapp(argc, argv);
+    Program program(0, QString::fromLocal8Bit(argv[2]));
+    PenvaraProgram &app = *program.app;
+    const double loaded = statusMiB("VmHWM:");
+    for (const auto &[name, action] : reportActions()) {
+        action(app);
+        QCoreApplication::processEvents();
+        app.reports()->Reports_Click();
+    }
+    for (int chart = 0; chart < 4; ++chart) {
+        pickChart(app, chart);
+        QCoreApplication::processEvents();
+    }
+    std::printf("%.1f %.1f\n", statusMiB("VmHWM:"), loaded);
+    return 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -164,6 +391,11 @@ int main(int argc, char **argv)
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     qputenv("LC_ALL", "en_US.UTF-8");
     qputenv("TZ", "UTC");
+    if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
+        return DataGenerator::write(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]), false) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--session") == 0) return session(argc, argv);
+    g_self = QString::fromLocal8Bit(argv[0]);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

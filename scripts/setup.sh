@@ -13,6 +13,8 @@ PENVARA_PACKAGES=(
   libsodium-dev libxlsxwriter-dev libminizip-dev libmimalloc-dev libbenchmark-dev
   python3 python3-fonttools fonts-dejavu-core fonts-liberation2
   poppler-utils unzip xvfb xauth locales
+  # xdg-open hands an exported workbook to the desktop's spreadsheet application.
+  xdg-utils
 )
 
 penvara_install_missing() {
@@ -37,10 +39,16 @@ penvara_install_missing() {
   fi
 }
 
+# penvara_build [TARGET...]: configures when needed, then builds the named targets, or all of them.
+# CMAKE_BUILD_PARALLEL_LEVEL limits the parallel jobs (default: one per core).
 penvara_build() {
-  local build_type="${1:-RelWithDebInfo}"
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
-    cmake -S "$PENVARA_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="$build_type"
+    cmake -S "$PENVARA_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+  local targets=()
+  (($#)) && targets=(--target "$@")
+  cmake --build "$BUILD_DIR" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"
 }
+
+# What the program itself needs to start: the executable, its help file and the layout fonts.
+PENVARA_PROGRAM_TARGETS=(penvara help_file layout_fonts)

@@ -1,16 +1,23 @@
 #include "app/PenvaraProgram.h"
 
 #include "charts/ui/frmGraph.h"
-#include "output/frmPrintTransactionReport.h"
+#include "grid/ui/ListControl.h"
+#include "output/ExportedWorkbooks.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
-#include "shell/ui/frmBackup.h"
-#include "shell/ui/frmMain.h"
 
 PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
     : Penvara(prompter, std::move(ending))
 {
+    setWindowMaker(ChromeWindow::Place::Setup, [this] { return income(); });
+    setWindowMaker(ChromeWindow::Place::Transactions, [this] { return transactions(); });
+    setWindowMaker(ChromeWindow::Place::Reports, [this] { return reports(); });
+    connect(this, &Penvara::displayFontDue, this, [this] { income()->LOADFONTS(); });
+    connect(this, &Penvara::layoutFontsFound, this,
+            [this](const QStringList &links) { income()->showLayoutLinks(links); });
+    // The spreadsheet application had them while it wanted them; by now nobody looks for them.
+    ExportedWorkbooks::removeEarlier();
 }
 
 PenvaraProgram::~PenvaraProgram()
@@ -24,7 +31,20 @@ PenvaraProgram::~PenvaraProgram()
 
 frmIncome *PenvaraProgram::income()
 {
-    return ensure(m_income);
+    if (!m_income) {
+        m_income = std::make_unique<frmIncome>(*this);
+        connect(m_income.get(), &frmIncome::transactionDeletionRequested, this,
+                [this] { reports()->startTransactionDeletion(); });
+        connect(m_income.get(), &frmIncome::transactionPageFontChanged, this,
+                [this](const QString &faceName, double pointSize) {
+                    m_printLayouts.transactionPage.setUserFont(faceName, pointSize);
+                });
+        connect(m_income.get(), &frmIncome::editorFontChanged, this, [this](const QString &family) {
+            m_editorFont = family;
+            if (m_reports) m_reports->List1View->setEditorFont(family);
+        });
+    }
+    return m_income.get();
 }
 
 frmTransactions *PenvaraProgram::transactions()
@@ -34,57 +54,21 @@ frmTransactions *PenvaraProgram::transactions()
 
 frmReports *PenvaraProgram::reports()
 {
-    return ensure(m_reports);
+    if (!m_reports) {
+        m_reports = std::make_unique<frmReports>(*this, m_printLayouts);
+        m_reports->List1View->setEditorFont(m_editorFont);
+        connect(m_reports.get(), &frmReports::chartReportsRequested, this,
+                [this] { graph()->openFromReports(); });
+    }
+    return m_reports.get();
 }
 
 frmGraph *PenvaraProgram::graph()
 {
-    return ensure(m_graph);
-}
-
-bool PenvaraProgram::isGraphVisible() const
-{
-    return m_graph && m_graph->isVisible();
-}
-
-ChromeWindow *PenvaraProgram::window(ChromeWindow::Place place)
-{
-    switch (place) {
-    case ChromeWindow::Place::Main:
-        return mainWindow();
-    case ChromeWindow::Place::Setup:
-        return income();
-    case ChromeWindow::Place::Transactions:
-        return transactions();
-    case ChromeWindow::Place::Reports:
-        return reports();
-    case ChromeWindow::Place::Backup:
-        return backup();
+    if (!m_graph) {
+        m_graph = std::make_unique<frmGraph>(*this, *reports());
+        // The charts window asks the exit question itself; the password window leaves it to it.
+        setQuietCloseWindow(m_graph.get());
     }
-    return mainWindow();
-}
-
-void PenvaraProgram::LOADFONTS()
-{
-    income()->LOADFONTS();
-}
-
-void PenvaraProgram::setTransactionPageFont(const QString &faceName, double pointSize)
-{
-    frmPrintTransactionReport::instance().setUserFont(faceName, pointSize);
-}
-
-void PenvaraProgram::showLayoutLinks(const QStringList &links)
-{
-    income()->showLayoutLinks(links);
-}
-
-void PenvaraProgram::startTransactionDeletion()
-{
-    reports()->startTransactionDeletion();
-}
-
-void PenvaraProgram::showIncomeChart()
-{
-    graph()->openFromReports();
+    return m_graph.get();
 }

@@ -50,7 +50,7 @@ void ChartLook::setHScroll(int value)
     m_place.setX(panLeft(value));
 }
 
-void ChartLook::Default_Click()
+void ChartLook::restoreDefaults()
 {
     m_rotateButtons = false;
     setVScroll(0);
@@ -62,17 +62,17 @@ void ChartLook::Default_Click()
     check(Item::Default, true);
 }
 
-void ChartLook::Center_Click()
+void ChartLook::center()
 {
     setHScroll(-3);
     setVScroll(0);
     m_place = HomePlace;
 }
 
-void ChartLook::Restore_Click()
+void ChartLook::resetAndCenter()
 {
-    Default_Click();
-    Center_Click();
+    restoreDefaults();
+    center();
 }
 
 void ChartLook::chooseType(Item item)
@@ -94,7 +94,7 @@ void ChartLook::chooseType(Item item)
     default:
         return;
     }
-    if (item == Item::TwoDPie) Default_Click();
+    if (item == Item::TwoDPie) restoreDefaults();
     m_rotateButtons = item == Item::TreeDBar || item == Item::TreeDStep;
     if (item == Item::TwoDBar) m_chart.setShowLegend(true);
     m_chart.setType(type);
@@ -104,7 +104,7 @@ void ChartLook::chooseType(Item item)
     check(item, true);
 }
 
-void ChartLook::Shadow_Click()
+void ChartLook::toggleFrame()
 {
     // "Shadow" works the backdrop's frame; its own check mark says which way to switch.
     const bool on = !isChecked(Item::Shadow);
@@ -112,7 +112,7 @@ void ChartLook::Shadow_Click()
     check(Item::Shadow, on);
 }
 
-void ChartLook::Border_Click()
+void ChartLook::toggleShadow()
 {
     // ... and "Border" its shadow.
     const bool on = !isChecked(Item::Border);
@@ -121,19 +121,19 @@ void ChartLook::Border_Click()
     check(Item::Default, false);
 }
 
-void ChartLook::RowCol_Click()
+void ChartLook::toggleSeriesInRow()
 {
     const bool rows = !isChecked(Item::RowCol);
     m_chart.setDataSeriesInRow(rows);
     check(Item::RowCol, rows);
 }
 
-void ChartLook::RotateRight_Click()
+void ChartLook::rotateRight()
 {
     m_chart.setView3d(m_chart.rotation() + RotationStep, m_chart.elevation());
 }
 
-void ChartLook::rotateleft_Click()
+void ChartLook::rotateLeft()
 {
     m_chart.setView3d(m_chart.rotation() - RotationStep, m_chart.elevation());
 }

@@ -48,16 +48,22 @@ public:
     void setVScroll(int value);
     void setHScroll(int value);
 
-    void Default_Click();
-    void Center_Click();
-    void Restore_Click();
+    // The look reset: bars at 0, the chart's own defaults with series 6 orange and the legend
+    // on, only "Default" checked, the rotate buttons hidden.
+    void restoreDefaults();
+    // The container back at its home place.
+    void center();
+    void resetAndCenter();
     // "2D Bar", "3D Bar", "2D Pie" and "3D step".
     void chooseType(Item item);
-    void Shadow_Click();
-    void Border_Click();
-    void RowCol_Click();
-    void RotateRight_Click();
-    void rotateleft_Click();
+    // The menu's "Shadow" works the backdrop's frame and its "Border" the drop shadow; each
+    // reads its own check mark to decide which way to switch.
+    void toggleFrame();
+    void toggleShadow();
+    // Whether the row or the columns form the series ("Row/Col").
+    void toggleSeriesInRow();
+    void rotateRight();
+    void rotateLeft();
 
     // The container's top for a vertical bar value and its left for a horizontal one.
     static int panTop(int v);

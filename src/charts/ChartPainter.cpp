@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 namespace {
 constexpr double Margin = 8.0;
@@ -27,7 +28,40 @@ double radians(double degrees)
     return degrees * std::numbers::pi / 180.0;
 }
 
-// A readable scale: steps of 1, 2 or 5 times a power of ten, taking in 0 and every value.
+// More ticks than any readable scale has: the tick walks end after this many whatever the values.
+constexpr int MaxTicks = 100;
+
+// A readable scale: steps of 1, 2 or 5 times a power of ten, taking in 0 and every value. False
+// when no such scale exists in doubles: a range past the largest double, or one so small that a
+// fifth of it is no longer a number.
+bool niceAxis(double lo, double hi, ChartPainter::Layout &out)
+{
+    if (hi - lo <= 0) hi = lo + 1;
+    const double rough = (hi - lo) / 5.0;
+    if (!std::isfinite(rough) || !(rough > 0)) return false;
+    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
+    if (!std::isfinite(magnitude) || !(magnitude > 0)) return false;
+    double step = magnitude;
+    for (double f : {1.0, 2.0, 5.0, 10.0}) {
+        step = f * magnitude;
+        if (step >= rough) break;
+    }
+    double min = std::floor(lo / step) * step;
+    double max = std::ceil(hi / step) * step;
+    if (max <= min) max = min + step;
+    const double count = std::round((max - min) / step);
+    if (!std::isfinite(step) || !std::isfinite(min) || !std::isfinite(max) || !std::isfinite(max - min) ||
+        !(count >= 1) || count > MaxTicks)
+        return false;
+    out.axisStep = step;
+    out.axisMin = min;
+    out.axisMax = max;
+    out.ticks.clear();
+    for (int i = 0; i <= int(count); ++i)
+        out.ticks << min + i * step;
+    return true;
+}
+
 void chooseAxis(const ChartModel &chart, ChartPainter::Layout &out)
 {
     double lo = 0, hi = 0;
@@ -36,23 +70,28 @@ void chooseAxis(const ChartModel &chart, ChartPainter::Layout &out)
             lo = std::min(lo, *v);
             hi = std::max(hi, *v);
         }
-    if (hi - lo <= 0) hi = lo + 1;
-    const double rough = (hi - lo) / 5.0;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = magnitude;
-    for (double f : {1.0, 2.0, 5.0, 10.0}) {
-        step = f * magnitude;
-        if (step >= rough) break;
-    }
-    out.axisStep = step;
-    out.axisMin = std::floor(lo / step) * step;
-    out.axisMax = std::ceil(hi / step) * step;
-    if (out.axisMax <= out.axisMin) out.axisMax = out.axisMin + step;
+    if (niceAxis(lo, hi, out)) return;
+    // A plain axis from the lowest value to the highest, marked at its ends and at 0.
+    out.axisMin = lo;
+    out.axisMax = hi;
+    out.axisStep = 0;
+    out.ticks = {lo};
+    if (lo < 0 && hi > 0) out.ticks << 0.0;
+    out.ticks << hi;
+}
+
+// Where a value stands between the axis ends, 0 to 1. The span of a plain axis can lie beyond
+// the largest double, so it is measured in halves.
+double axisFraction(const ChartPainter::Layout &l, double v)
+{
+    const double span = l.axisMax - l.axisMin;
+    if (std::isfinite(span)) return span > 0 ? (v - l.axisMin) / span : 0.0;
+    return (v / 2 - l.axisMin / 2) / (l.axisMax / 2 - l.axisMin / 2);
 }
 
 double yOf(const ChartPainter::Layout &l, double v)
 {
-    return l.plot.bottom() - (v - l.axisMin) / (l.axisMax - l.axisMin) * l.plot.height();
+    return l.plot.bottom() - axisFraction(l, v) * l.plot.height();
 }
 
 void layoutLegend(const ChartModel &chart, ChartPainter::Layout &l, QRectF &rest)
@@ -89,10 +128,14 @@ void layoutPie(const ChartModel &chart, ChartPainter::Layout &l)
     const double side = std::max(0.0, std::min(room.width(), room.height()));
     l.pie = QRectF(room.center().x() - side / 2, room.center().y() - side / 2, side, side);
     l.plot = room;
+    // Shares of the largest value: a sum of the values themselves can pass the largest double.
+    double largest = 0;
+    for (int c = 1; c <= ChartModel::Columns; ++c)
+        if (const auto v = chart.value(c); v && *v > largest) largest = *v;
+    if (largest <= 0) return;
     double total = 0;
     for (int c = 1; c <= ChartModel::Columns; ++c)
-        if (const auto v = chart.value(c); v && *v > 0) total += *v;
-    if (total <= 0) return;
+        if (const auto v = chart.value(c); v && *v > 0) total += *v / largest;
     double start = 90.0; // twelve o'clock, then clockwise
     for (int c = 1; c <= ChartModel::Columns; ++c) {
         const auto v = chart.value(c);
@@ -102,7 +145,7 @@ void layoutPie(const ChartModel &chart, ChartPainter::Layout &l)
         s.series = chart.dataSeriesInRow() ? 1 : c;
         s.color = chart.seriesColor(s.series);
         s.startDegrees = start;
-        s.spanDegrees = -360.0 * *v / total;
+        s.spanDegrees = -360.0 * (*v / largest) / total;
         start += s.spanDegrees;
         l.slices << s;
     }
@@ -113,7 +156,7 @@ void layoutBars(const ChartModel &chart, ChartPainter::Layout &l)
     chooseAxis(chart, l);
     const QFontMetricsF fm(chartFont(l.fontPixels));
     double labelWidth = 0;
-    for (double t = l.axisMin; t <= l.axisMax + l.axisStep / 2; t += l.axisStep)
+    for (const double t : std::as_const(l.ticks))
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(AmountText::fromDouble(t)));
     QRectF plot = l.backdrop.adjusted(Margin + labelWidth + 6, Margin + fm.height() / 2, -Margin,
                                       -Margin - fm.height() - 6);
@@ -182,7 +225,7 @@ void drawBarsChart(QPainter &p, const ChartModel &chart, const ChartPainter::Lay
             {plot.bottomLeft(), plot.bottomRight(), plot.bottomRight() + d, plot.bottomLeft() + d}));
     }
     p.setPen(QPen(QColor(200, 200, 200), 1));
-    for (double t = l.axisMin; t <= l.axisMax + l.axisStep / 2; t += l.axisStep) {
+    for (const double t : l.ticks) {
         const double y = yOf(l, t);
         p.drawLine(QPointF(plot.left(), y) + d, QPointF(plot.right(), y) + d);
         p.setPen(Qt::black);
@@ -196,8 +239,10 @@ void drawBarsChart(QPainter &p, const ChartModel &chart, const ChartPainter::Lay
     const double zero = yOf(l, 0);
     p.drawLine(QPointF(plot.left(), zero), QPointF(plot.right(), zero));
 
+    // Outlines are as wide as a pixel of the window, so that the chart keeps its weight when it
+    // is drawn smaller for the print preview or larger for the printer.
     for (const ChartPainter::Bar &b : l.bars) {
-        p.setPen(QPen(b.color.darker(160), 0));
+        p.setPen(QPen(b.color.darker(160), 1));
         if (!b.top.isEmpty()) {
             p.setBrush(b.color.darker(130));
             p.drawPolygon(b.side);
@@ -299,7 +344,7 @@ void ChartPainter::paint(QPainter &painter, const QRectF &area, const ChartModel
         painter.setFont(chartFont(l.fontPixels));
         const QFontMetricsF fm(painter.font());
         for (const LegendEntry &e : l.legend) {
-            painter.setPen(QPen(Qt::black, 0));
+            painter.setPen(QPen(Qt::black, 1));
             painter.setBrush(chart.seriesColor(e.series));
             painter.drawRect(e.swatch);
             painter.drawText(e.text, Qt::AlignLeft | Qt::AlignVCenter,
@@ -311,10 +356,17 @@ void ChartPainter::paint(QPainter &painter, const QRectF &area, const ChartModel
 
 QImage ChartPainter::render(const ChartModel &chart, const QSize &size)
 {
-    QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    return render(chart, QSizeF(size), size);
+}
+
+QImage ChartPainter::render(const ChartModel &chart, const QSizeF &layoutSize, const QSize &imageSize)
+{
+    QImage image(imageSize.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(backgroundColor());
+    if (layoutSize.width() <= 0 || layoutSize.height() <= 0) return image;
     QPainter p(&image);
-    paint(p, QRectF(QPointF(0, 0), QSizeF(size)), chart);
+    p.scale(image.width() / layoutSize.width(), image.height() / layoutSize.height());
+    paint(p, QRectF(QPointF(0, 0), layoutSize), chart);
     return image;
 }
 

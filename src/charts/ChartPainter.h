@@ -54,7 +54,8 @@ public:
         QList<LegendEntry> legend;
         double axisMin = 0;
         double axisMax = 1;
-        double axisStep = 1;
+        double axisStep = 1; // 0 on a plain axis, whose only ticks are its ends and 0
+        QList<double> ticks; // the values marked on the axis, lowest first
         double fontPixels = 11;
     };
 
@@ -62,6 +63,9 @@ public:
     // Draws into `area` of the painter's current coordinates.
     static void paint(QPainter &painter, const QRectF &area, const ChartModel &chart);
     static QImage render(const ChartModel &chart, const QSize &size);
+    // Lays the chart out at `layoutSize` and draws it scaled to fill `imageSize`: the chart as
+    // it prints, shown smaller, with every label and bar where the page has it.
+    static QImage render(const ChartModel &chart, const QSizeF &layoutSize, const QSize &imageSize);
     // The series under `point` (bar, slice or legend entry), 0 for none.
     static int seriesAt(const ChartModel &chart, const QSizeF &size, const QPointF &point);
 

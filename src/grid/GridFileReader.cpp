@@ -45,44 +45,34 @@ bool GridFileReader::fill()
         m_enciphered = got >= 3 && QByteArrayView(data, 3) == GridFileFormat::encipheredMarker(m_key);
     }
     if (m_enciphered) GridFileFormat::cipherChunk(data, got, m_key);
-    if (got >= 2) {
-        m_last[0] = data[got - 2];
-        m_last[1] = data[got - 1];
-    } else {
-        m_last[0] = m_last[1];
-        m_last[1] = data[0];
-    }
     return true;
 }
 
 bool GridFileReader::nextLine(QByteArrayView *line)
 {
     while (true) {
-        if (m_skipLineFeed && m_pos < m_buffer.size()) {
-            if (m_buffer.at(m_pos) == '\n') ++m_pos;
-            m_skipLineFeed = false;
-        }
         const char *start = m_buffer.constData() + m_pos;
         const qsizetype available = m_buffer.size() - m_pos;
         const void *cr = available > 0 ? std::memchr(start, '\r', size_t(available)) : nullptr;
         if (cr) {
             const qsizetype length = static_cast<const char *>(cr) - start;
-            *line = QByteArrayView(start, length);
-            m_pos += length + 1;
-            if (m_pos < m_buffer.size()) {
-                if (m_buffer.at(m_pos) == '\n') ++m_pos;
-            } else {
-                m_skipLineFeed = true; // the LF, if any, comes with the next chunk
+            const qsizetype after = m_pos + length + 1;
+            if (after < m_buffer.size()) {
+                *line = QByteArrayView(start, length);
+                m_pos = m_buffer.at(after) == '\n' ? after + 1 : after;
+                return true;
             }
-            return true;
+            // The CR is the last byte read: what follows it, if anything, decides whether the
+            // line is whole. The line is looked for again in the refilled buffer.
+            if (fill()) continue;
+            break; // the file ends between CR and LF
         }
-        // No line end in what is there: read on, or the rest is the last line.
+        // No line end in what is there: read on, or the rest is a line the file lost the end of.
         if (fill()) continue;
-        // A fill that brought nothing may still have moved the unread rest to the front.
-        const qsizetype rest = m_buffer.size() - m_pos;
-        if (rest == 0) return false;
-        *line = QByteArrayView(m_buffer.constData() + m_pos, rest);
-        m_pos = m_buffer.size();
-        return true;
+        if (m_pos == m_buffer.size()) return false;
+        break;
     }
+    m_cutShort = true;
+    m_pos = m_buffer.size();
+    return false;
 }

@@ -16,11 +16,14 @@ public:
 
     // The line that follows, without its end; valid until the next call. A line ends at CR,
     // which takes a following LF with it. False when the file is used up or could not be read.
+    // The last line counts only with its CR LF: a file cut inside a line would otherwise give
+    // the line's front as a line of its own, whose fields from the right can name another cell.
     bool nextLine(QByteArrayView *line);
     bool enciphered() const { return m_enciphered; }
     bool readFailed() const { return m_failed; }
-    // Whether the bytes read so far end with CR LF, as every file the program writes does.
-    bool endsWithLineEnd() const { return m_last[0] == '\r' && m_last[1] == '\n'; }
+    // Whether the file ended inside a line, which was then passed over: every file the program
+    // writes ends with CR LF.
+    bool cutShort() const { return m_cutShort; }
 
 private:
     // Reads the next chunk behind what is left unread; false when nothing more came.
@@ -34,6 +37,5 @@ private:
     bool m_started = false;
     bool m_enciphered = false;
     bool m_failed = false;
-    bool m_skipLineFeed = false; // the last line ended at a CR that was the last byte read
-    char m_last[2] = {0, 0};
+    bool m_cutShort = false;
 };

@@ -7,6 +7,10 @@
 
 #include <cstring>
 
+namespace {
+GridFileWriter::WriteFunction writeFunction = nullptr;
+} // namespace
+
 GridFileWriter::GridFileWriter(QIODevice &device, bool encipher)
     : m_device(device), m_key(encipher ? GridFileFormat::fileKey() : QByteArray())
 {
@@ -16,7 +20,10 @@ GridFileWriter::GridFileWriter(QIODevice &device, bool encipher)
 bool GridFileWriter::pass(qsizetype length)
 {
     if (!m_key.isEmpty()) GridFileFormat::cipherChunk(m_buffer.data(), length, m_key);
-    if (!m_failed && m_device.write(m_buffer.constData(), length) != length) m_failed = true;
+    const qint64 written = m_failed        ? -1
+                           : writeFunction ? writeFunction(m_device, m_buffer.constData(), length)
+                                           : m_device.write(m_buffer.constData(), length);
+    if (written != length) m_failed = true;
     if (!m_failed) {
         SafeFile::startWriteback(m_device, m_written, length);
         m_written += length;
@@ -42,4 +49,9 @@ bool GridFileWriter::finish()
 {
     if (!written()) return false;
     return m_buffer.isEmpty() || pass(m_buffer.size());
+}
+
+void GridFileWriter::setWriteFunction(WriteFunction write)
+{
+    writeFunction = write;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QtGlobal>
 
 class QIODevice;
 
@@ -16,6 +17,11 @@ public:
     bool written();
     // The rest, as the last chunk; false when any write failed.
     bool finish();
+
+    // The write to the device, replaceable so that the tests can make it fail whatever the
+    // device; nullptr puts QIODevice::write back.
+    using WriteFunction = qint64 (*)(QIODevice &device, const char *data, qint64 size);
+    static void setWriteFunction(WriteFunction write);
 
 private:
     bool pass(qsizetype length);

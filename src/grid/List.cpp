@@ -271,36 +271,76 @@ void List::ClearEntireList()
     SetScrollers();
 }
 
-void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells)
+void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, const List &source,
+                        const std::vector<qint32> &rows, const std::vector<int> &sourceColumns)
 {
+    Q_ASSERT(rows.empty() || &source != this);
     // The editors show cells of the table being replaced, in its column places.
     endEdit();
     ClearEntireList();
-    const size_t count = std::min(columns.size(), size_t(MaxColumns));
-    for (size_t i = 0; i < count; ++i) {
+    const int count = int(std::min({columns.size(), sourceColumns.size(), size_t(MaxColumns)}));
+    for (int i = 0; i < int(columns.size()) && i < MaxColumns; ++i) {
         if (i == 0) {
-            LetWidthColumn(1, columns[i].second);
-            m_columns[1].caption = columns[i].first;
+            LetWidthColumn(1, columns[0].second);
+            m_columns[1].caption = columns[0].first;
             placeHeaders();
         } else {
-            AddColumn(0, columns[i].second, columns[i].first);
+            AddColumn(0, columns[size_t(i)].second, columns[size_t(i)].first);
         }
     }
-    const size_t rows = columns.empty() ? 0 : cells.size() / columns.size();
-    m_rows.clear();
-    resizeRows(qint32(std::max<size_t>(rows, 1)));
+    // The column each source column goes to, 0 for none; whether they keep their order.
+    int target[MaxColumns + 1] = {};
+    for (int c = 0; c < count; ++c) {
+        const int from = sourceColumns[size_t(c)];
+        if (from >= 1 && from <= MaxColumns) target[from] = c + 1;
+    }
+    const bool inOrder = std::is_sorted(sourceColumns.begin(), sourceColumns.begin() + count);
+
+    resizeRows(qint32(std::max<size_t>(rows.size(), 1)));
     fitRowNumbers();
-    // Each row takes one block of exactly its filled cells: a report of a hundred thousand rows
-    // would otherwise grow every row cell by cell.
-    for (size_t r = 0; r < rows; ++r) {
-        QString *row = cells.data() + r * columns.size();
-        const int filled =
-            int(std::count_if(row, row + count, [](const QString &t) { return !t.isEmpty(); }));
-        if (filled == 0) continue;
-        GridRow &target = rowRef(qint32(r) + 1);
-        for (size_t c = 0; c < count; ++c) {
-            if (!row[c].isEmpty()) target.appendCell(int(c) + 1, filled).Text = std::move(row[c]);
+    struct Pick
+    {
+        int column;
+        const QString *text;
+    };
+    Pick picks[MaxColumns];
+    // A report lists its rows in the order of a sort, so the source rows it reads lie all over
+    // memory, and each read would wait for it. Every row is asked for ahead of its turn: where
+    // the row is, then its cells, then the texts it will share. A prefetch never faults.
+    const size_t n = rows.size();
+    auto prefetchCells = [](const GridRow &ahead) {
+        if (!ahead.storedCount()) return;
+        const char *first = reinterpret_cast<const char *>(&ahead.storedCell(0));
+        const char *last = reinterpret_cast<const char *>(&ahead.storedCell(ahead.storedCount() - 1));
+        for (const char *p = first; p <= last; p += 64)
+            __builtin_prefetch(p);
+    };
+    auto prefetchTexts = [&target](const GridRow &ahead) {
+        for (int k = 0; k < ahead.storedCount(); ++k) {
+            // Where the text's reference count is; reading the pointer changes nothing.
+            auto &text = const_cast<QString &>(ahead.storedCell(k).Text);
+            if (target[ahead.storedColumn(k)]) __builtin_prefetch(text.data_ptr().d_ptr(), 1);
         }
+    };
+    for (size_t r = 0; r < n; ++r) {
+        if (r + 16 < n) __builtin_prefetch(&source.rowAt(rows[r + 16]));
+        if (r + 8 < n) prefetchCells(source.rowAt(rows[r + 8]));
+        if (r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
+        const GridRow &from = source.rowAt(rows[r]);
+        int filled = 0;
+        for (int k = 0; k < from.storedCount(); ++k) {
+            const int to = target[from.storedColumn(k)];
+            const QString &text = from.storedCell(k).Text;
+            if (to && !text.isEmpty()) picks[filled++] = {to, &text};
+        }
+        if (filled == 0) continue;
+        if (!inOrder)
+            std::sort(picks, picks + filled,
+                      [](const Pick &a, const Pick &b) { return a.column < b.column; });
+        // One block of exactly the row's filled cells.
+        GridRow &row = rowRef(qint32(r) + 1);
+        for (int k = 0; k < filled; ++k)
+            row.appendCell(picks[k].column, filled).Text = *picks[k].text;
     }
     ClearUndoRedo();
     RenderAll();

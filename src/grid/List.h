@@ -117,17 +117,24 @@ public:
     [[nodiscard]] bool SaveFile(const QString &FileName, bool Encrypted = false);
     [[nodiscard]] bool SaveFileAs(const QString &FileName, bool Encrypted = false);
     void importexcel(const QString &FileName, int Rows = 0);
-    // Replaces columns and rows in one step, as a load does: the columns (caption, width) and the
-    // cell texts row after row, one per column, formats left at their defaults; at least one row
-    // stays. Both journals end empty and iSelected is left alone.
-    void replaceTable(const std::vector<std::pair<QString, int>> &columns, std::vector<QString> &&cells);
+    // Replaces columns and rows in one step, as a load does: the columns (caption, width), then
+    // row i takes the texts of row rows[i - 1] of `source`, its column c the text of the source's
+    // column sourceColumns[c - 1] (each source column at most once); the texts are shared, not
+    // copied, and formats stay at their defaults. At least one row stays. Both journals end empty
+    // and iSelected is left alone. `source` is another grid unless `rows` is empty.
+    void replaceTable(const std::vector<std::pair<QString, int>> &columns, const List &source,
+                      const std::vector<qint32> &rows, const std::vector<int> &sourceColumns);
     void exporttoexcel();
 
     // The plain form of the grid data file, in memory, for the files that carry a grid inside
-    // another form (report files). No marker, no password line, no encipherment.
-    QByteArray plainForm() const;
-    // Loads a plain form from memory as OpenFile loads a file. The protected and enciphered
-    // forms are Unreadable here, and so is anything that is no grid: the grid stays as it was.
+    // another form (report files). No marker, no password line, no encipherment. Nothing when the
+    // writer failed: an empty text is no grid and must never be saved as one.
+    [[nodiscard]] std::optional<QByteArray> plainForm() const;
+    // Loads a plain form from memory as OpenFile loads a file, but whole or not at all. The
+    // protected and enciphered forms are Unreadable here, and so is anything that is no grid:
+    // the grid stays as it was. A form with a line that could not be read, or cut short, is
+    // Unreadable too, with the grid holding what could be read: try a form on a grid of its own
+    // before the one on the screen.
     ListLoadResult loadPlainForm(QByteArray bytes);
     // The spreadsheet import writes cells as the file loader does: no journal entry, no drawing.
     void setCellTextQuietly(qint32 row, int column, const QString &text);

@@ -4,6 +4,7 @@
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
 #include "grid/SharedTexts.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
 
 #include <QBuffer>
@@ -20,8 +21,10 @@ ListLoadResult List::OpenFile(const QString &FileName)
     if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
     // Taken before the read: a file that changes during it no longer matches afterwards.
     const std::optional<FileStamp> stamp = FileStamp::of(FileName);
-    QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // A pipe in the file's place would hold the load, and with it the start-up, until a writer
+    // came: whatever is no regular file is unreadable.
+    QFile file;
+    if (!RegularFile::open(file, FileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
     const ListLoadResult result = endLoad(FileName, &file, ListLoadResult::Unreadable);
     if (result == ListLoadResult::Loaded && !m_lastLoadDamaged) noteFileCopy(stamp);
@@ -135,7 +138,7 @@ ListLoadResult List::load(GridFileReader &reader)
         }
     }
     if (!header || !rowCount) {
-        if (anyContent) return ListLoadResult::Unreadable;
+        if (anyContent || reader.cutShort()) return ListLoadResult::Unreadable;
         return ListLoadResult::Loaded;
     }
 
@@ -196,8 +199,7 @@ ListLoadResult List::load(GridFileReader &reader)
         pendingTexts.push_back(texts.text(cell->text));
     }
     storePending();
-    // Every line the program writes ends with CR LF: a file that stops without one was cut short.
-    m_lastLoadDamaged = damaged || !reader.endsWithLineEnd();
+    m_lastLoadDamaged = damaged || reader.cutShort();
     return ListLoadResult::Loaded;
 }
 
@@ -225,13 +227,13 @@ bool List::SaveFileAs(const QString &FileName, bool Encrypted)
     return writeFile(FileName, &password);
 }
 
-QByteArray List::plainForm() const
+std::optional<QByteArray> List::plainForm() const
 {
     QByteArray out;
     QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
+    if (!buffer.open(QIODevice::WriteOnly)) return std::nullopt;
     GridFileWriter writer(buffer, false);
-    if (!writePlainForm(writer)) return QByteArray();
+    if (!writePlainForm(writer)) return std::nullopt;
     return out;
 }
 
@@ -254,7 +256,8 @@ ListLoadResult List::loadPlainForm(QByteArray bytes)
     ClearUndoRedo();
     RenderAll();
     SetScrollers();
-    return result;
+    // A report that opens in part would pass for the whole report.
+    return m_lastLoadDamaged ? ListLoadResult::Unreadable : result;
 }
 
 bool List::writePlainForm(GridFileWriter &writer) const

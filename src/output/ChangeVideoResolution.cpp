@@ -10,12 +10,6 @@ QString ChangeVideoResolution::Request::line() const
     return QStringLiteral("%1x%2x%3x%4").arg(width).arg(height).arg(depth).arg(frequency);
 }
 
-ChangeVideoResolution &ChangeVideoResolution::instance()
-{
-    static ChangeVideoResolution module;
-    return module;
-}
-
 void ChangeVideoResolution::ChangeResolution(qint16 width, qint16 height, qint16 depth, qint16 frequency)
 {
     const bool w = width != 0, h = height != 0, d = depth != 0, f = frequency != 0;
@@ -49,7 +43,6 @@ void ChangeVideoResolution::ChangeResolution(qint16 width, qint16 height, qint16
     // Any other mix sends the record as the last request left it, and stores nothing.
     if (!mode.isEmpty()) RememberResolution(width, height, depth, frequency, mode);
     DisplayRecord.fields = AllFields;
-    requests << DisplayRecord;
     if (m_output) m_output(DisplayRecord.line());
 }
 
@@ -87,12 +80,4 @@ ChangeVideoResolution::Mode ChangeVideoResolution::primaryScreenMode()
     return Mode{qint16(qBound(0, size.width(), 32767)), qint16(qBound(0, size.height(), 32767)),
                 qint16(qBound(0, screen->depth(), 32767)),
                 qint16(qBound(0, int(std::lround(screen->refreshRate())), 32767))};
-}
-
-void ChangeVideoResolution::reset()
-{
-    LastResolution = {};
-    SavedResolution = {};
-    DisplayRecord = {};
-    requests.clear();
 }

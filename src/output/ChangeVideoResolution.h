@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QList>
 #include <QString>
 
 #include <functional>
 
-// The display-mode switch that landscape pages are printed through. It works out and records the
-// mode it would request, keeps the last applied mode to complete partial requests and the mode
-// to go back to, and writes each requested mode as a line "WxHxBxF" on the layout window of the
-// report being printed. It never changes the real screen.
+// The display-mode switch that landscape pages are printed through. It works out the mode it
+// would request and keeps it in DisplayRecord, keeps the last applied mode to complete partial
+// requests and the mode to go back to, and writes each requested mode as a line "WxHxBxF" on the
+// layout window of the report being printed. It never changes the real screen. One for the
+// program's run, kept with the layout windows it writes on.
 class ChangeVideoResolution
 {
 public:
@@ -33,8 +33,6 @@ public:
     };
     static constexpr quint32 AllFields = 0x5C0000;
 
-    static ChangeVideoResolution &instance();
-
     // Applies a mode; zeros are values the request leaves as they were (see the mode words).
     void ChangeResolution(qint16 width, qint16 height, qint16 depth, qint16 frequency);
     // Stores in LastResolution the values that the mode word changes.
@@ -48,17 +46,11 @@ public:
     Mode SavedResolution;
     Request DisplayRecord;
 
-    // Every request sent, in order; the display itself is left alone.
-    QList<Request> requests;
-
     // Where the line of each request goes: the layout window of the current report kind.
     void setTextOutput(std::function<void(const QString &)> output) { m_output = std::move(output); }
     // The current display mode; the primary screen's unless a test gives one.
     void setModeQuery(std::function<Mode()> query) { m_query = std::move(query); }
     static Mode primaryScreenMode();
-
-    // Back to the state at start, for tests.
-    void reset();
 
 private:
     std::function<void(const QString &)> m_output;

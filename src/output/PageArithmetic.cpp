@@ -6,14 +6,9 @@
 
 namespace PageArithmetic {
 
-int rowsForCode(const QString &orientationCode)
+int rowsPerPage(PageOrientation orientation)
 {
-    return orientationCode == QLatin1String("2") ? LandscapeRows : PortraitRows;
-}
-
-int rowsForName(const QString &orientationName)
-{
-    return orientationName == QLatin1String("Portrait") ? PortraitRows : LandscapeRows;
+    return orientation == PageOrientation::Landscape ? LandscapeRows : PortraitRows;
 }
 
 int pageCount(qint64 lines, int rowsPerPage)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "output/PageOrientation.h"
+
 #include <QString>
 
 #include <optional>
@@ -12,10 +14,7 @@ constexpr int LandscapeRows = 25;
 // The most rows any page shows: the cells 1 to 33 of a layout column.
 constexpr int CellRows = 33;
 
-// Rows a page for the orientation code that the print options keep ("1" portrait, "2" landscape).
-int rowsForCode(const QString &orientationCode);
-// Rows a page for the orientation name on a page fill: only exactly "Portrait" gives 33.
-int rowsForName(const QString &orientationName);
+int rowsPerPage(PageOrientation orientation);
 int pageCount(qint64 lines, int rowsPerPage);
 qint64 firstRow(qint64 page, int rowsPerPage);
 

@@ -12,6 +12,11 @@ QString PrintLayout::arial()
     return QStringLiteral("Liberation Sans");
 }
 
+void PrintLayout::printLine(const QString &line)
+{
+    if (m_textWatcher) m_textWatcher(line);
+}
+
 PageLabel &PrintLayout::label(const QString &name)
 {
     const auto it = m_index.constFind(name);

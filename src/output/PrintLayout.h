@@ -4,8 +4,9 @@
 
 #include <QHash>
 #include <QSize>
-#include <QStringList>
+#include <QString>
 
+#include <functional>
 #include <vector>
 
 // A layout window that is never shown: labels placed in twips, filled with one page and printed
@@ -29,11 +30,11 @@ public:
     bool hasLabel(const QString &name) const { return m_index.contains(name); }
     const std::vector<PageLabel> &labels() const { return m_labels; }
 
-    // The window's text output: each line is written at the text position, which then moves
-    // down a line. The lines are kept, not painted on the printed page.
-    void printLine(const QString &line) { m_printedLines << line; }
-    const QStringList &printedLines() const { return m_printedLines; }
-    void clearPrintedLines() { m_printedLines.clear(); }
+    // The window's text output. A page is printed from its labels alone, so a line written on
+    // the hidden window never reaches the paper and nothing is kept of it; a watcher, when one is
+    // set, sees each line.
+    void printLine(const QString &line);
+    void setTextWatcher(std::function<void(const QString &)> watcher) { m_textWatcher = std::move(watcher); }
 
 protected:
     PageLabel &addLabel(const QString &name, const QString &caption, const QRect &place,
@@ -45,5 +46,5 @@ private:
     QColor m_background;
     std::vector<PageLabel> m_labels;
     QHash<QString, int> m_index;
-    QStringList m_printedLines;
+    std::function<void(const QString &)> m_textWatcher;
 };

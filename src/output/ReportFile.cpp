@@ -2,6 +2,7 @@
 
 #include "grid/GridFileFormat.h"
 #include "output/ReportScramble.h"
+#include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
 #include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
@@ -124,16 +125,18 @@ bool ReportFile::writeWhole(const QString &path, const QByteArray &bytes)
 
 ReportFile::ReadResult ReportFile::read(const QString &path, QByteArray *plain)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) return ReadResult::Missing;
-    if (!info.isFile()) return ReadResult::Unreadable;
-    if (info.size() > MaxFileSize) return ReadResult::TooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return ReadResult::Unreadable;
-    // Bounded again: the file may have grown since it was measured.
-    QByteArray bytes = file.read(MaxFileSize + 1);
-    if (file.error() != QFileDevice::NoError) return ReadResult::Unreadable;
-    if (bytes.size() > MaxFileSize) return ReadResult::TooLarge;
+    // Room is taken for the file as it is, not for the largest file allowed.
+    QByteArray bytes;
+    switch (RegularFile::readWhole(path, MaxFileSize, &bytes)) {
+    case RegularFile::Outcome::Read:
+        break;
+    case RegularFile::Outcome::Missing:
+        return ReadResult::Missing;
+    case RegularFile::Outcome::Unreadable:
+        return ReadResult::Unreadable;
+    case RegularFile::Outcome::TooLarge:
+        return ReadResult::TooLarge;
+    }
     ReportScramble::apply(bytes);
     *plain = std::move(bytes);
     return ReadResult::Read;

@@ -62,11 +62,11 @@ void ReportPageLayout::applyGeometry(bool landscape)
         label(cellName(note, n)).place.setWidth(landscape ? m_landscapeNoteWidth : m_portraitNoteWidth);
 }
 
-void ReportPageLayout::fillPage(const List &report, qint64 page, const QString &orientationName,
+void ReportPageLayout::fillPage(const List &report, qint64 page, PageOrientation orientation,
                                 const QString &pageFrom, const QString &pageTo)
 {
-    const int rows = PageArithmetic::rowsForName(orientationName);
-    const bool portrait = rows == PageArithmetic::PortraitRows;
+    const int rows = PageArithmetic::rowsPerPage(orientation);
+    const bool portrait = orientation == PageOrientation::Portrait;
     const qint64 first = PageArithmetic::firstRow(page, rows);
     const auto item = [&report](qint64 row, int column) {
         // A row beyond the grid, however far, is an empty cell.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "output/PageOrientation.h"
 #include "output/PrintLayout.h"
 
 class List;
@@ -33,8 +34,8 @@ public:
     void setLandscapeLayout() { applyGeometry(true); }
 
     // Fills the page: every cell that the orientation shows is rewritten; rows 26 to 33 show only
-    // when `orientationName` is exactly "Portrait" and otherwise keep their captions, hidden.
-    void fillPage(const List &report, qint64 page, const QString &orientationName, const QString &pageFrom,
+    // on a portrait page and otherwise keep their captions, hidden.
+    void fillPage(const List &report, qint64 page, PageOrientation orientation, const QString &pageFrom,
                   const QString &pageTo);
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "records/AmountText.h"
 
+#include <QByteArrayMatcher>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -10,6 +11,8 @@
 
 #include <unzip.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 namespace {
@@ -38,8 +41,34 @@ public:
         constexpr int CaseInsensitive = 2;
         if (unzLocateFile(m_zip, utf8.constData(), CaseInsensitive) != UNZ_OK) return std::nullopt;
         if (unzOpenCurrentFile(m_zip) != UNZ_OK) return std::nullopt;
+        return readCurrent();
+    }
+
+    // Every part in the package's order, each read whole as part() reads it; false at the
+    // first one that cannot be read or when `each` says to stop.
+    bool forEachPart(const std::function<bool(const QString &name, const QByteArray &bytes)> &each)
+    {
+        for (int found = unzGoToFirstFile(m_zip); found == UNZ_OK; found = unzGoToNextFile(m_zip)) {
+            char name[1024];
+            unz_file_info64 info;
+            if (unzGetCurrentFileInfo64(m_zip, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+                return false;
+            const QString partName = QString::fromUtf8(name);
+            if (unzOpenCurrentFile(m_zip) != UNZ_OK) return false;
+            const std::optional<QByteArray> bytes = readCurrent(info.uncompressed_size);
+            if (!bytes || !each(partName, *bytes)) return false;
+        }
+        return true;
+    }
+
+private:
+    // The part opened last, read and closed; nullopt when it is damaged or too large. `expected`
+    // is the size the directory gives, only a hint.
+    std::optional<QByteArray> readCurrent(quint64 expected = 0)
+    {
         // The size in the directory may lie: the read itself is bounded.
         QByteArray bytes;
+        bytes.reserve(qsizetype(std::min<quint64>(expected, quint64(WorkbookReader::MaxPartSize))));
         char chunk[65536];
         bool ok = true;
         for (;;) {
@@ -57,7 +86,6 @@ public:
         return bytes;
     }
 
-private:
     unzFile m_zip;
 };
 
@@ -177,6 +205,33 @@ QString cellText(const QString &type, const QString &value, const QStringList &s
     const std::optional<double> number = AmountText::toDouble(value);
     return number ? AmountText::fromDouble(*number) : value;
 }
+// True when the XML document ends where its first element ends. A part whose end was lost
+// fails, without the cost of parsing it whole.
+bool endsWithItsRoot(const QByteArray &xml)
+{
+    qsizetype start = -1;
+    for (qsizetype i = xml.indexOf('<'); i >= 0 && i + 1 < xml.size(); i = xml.indexOf('<', i + 1)) {
+        // Past the declaration, processing instructions and comments.
+        if (xml.at(i + 1) != '?' && xml.at(i + 1) != '!') {
+            start = i + 1;
+            break;
+        }
+    }
+    if (start < 0) return false;
+    qsizetype nameEnd = start;
+    while (nameEnd < xml.size() && !std::isspace(uchar(xml.at(nameEnd))) && xml.at(nameEnd) != '>' &&
+           xml.at(nameEnd) != '/')
+        ++nameEnd;
+    if (nameEnd == start) return false;
+    qsizetype end = xml.size();
+    while (end > 0 && std::isspace(uchar(xml.at(end - 1))))
+        --end;
+    const QByteArrayView body(xml.constData(), end);
+    const qsizetype firstClose = xml.indexOf('>', start);
+    // An empty root: the document ends with its only tag.
+    if (firstClose == end - 1 && body.endsWith("/>")) return true;
+    return body.endsWith(QByteArray("</" + xml.mid(start, nameEnd - start) + '>'));
+}
 } // namespace
 
 bool WorkbookReader::read(const QString &path, int rows, int columns,
@@ -230,4 +285,28 @@ bool WorkbookReader::read(const QString &path, int rows, int columns,
         if (!text.isEmpty()) cell(row, column, text);
     }
     return !xml.hasError();
+}
+
+std::optional<qint64> WorkbookReader::cellCount(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile() || info.size() > MaxFileSize) return std::nullopt;
+    Package zip(path);
+    if (!zip.isOpen()) return std::nullopt;
+    const QString sheet = findParts(zip).sheet;
+    qint64 cells = -1;
+    const bool whole = zip.forEachPart([&](const QString &name, const QByteArray &bytes) {
+        if (!name.endsWith(QLatin1String(".xml")) && !name.endsWith(QLatin1String(".rels"))) return true;
+        if (!endsWithItsRoot(bytes)) return false;
+        // Texts are escaped, so "<c " opens a cell and nothing else.
+        if (name.compare(sheet, Qt::CaseInsensitive) == 0) {
+            static const QByteArrayMatcher cell(QByteArrayLiteral("<c "));
+            cells = 0;
+            for (qsizetype at = cell.indexIn(bytes); at >= 0; at = cell.indexIn(bytes, at + 3))
+                ++cells;
+        }
+        return true;
+    });
+    if (!whole || cells < 0) return std::nullopt;
+    return cells;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // Reads the cell values of the first sheet of an .xlsx workbook as texts: shared strings,
 // inline strings, formula results, numbers and truth values. Bounded: a workbook or a part
@@ -18,4 +19,9 @@ public:
     // sheet have been handed over.
     static bool read(const QString &path, int rows, int columns,
                      const std::function<void(int row, int column, const QString &text)> &cell);
+
+    // The number of cells of the first sheet, when every part of the package is whole: read
+    // with the right checksum and, for its XML parts, ending where their first element ends.
+    // Otherwise nullopt.
+    static std::optional<qint64> cellCount(const QString &path);
 };

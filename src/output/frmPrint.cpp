@@ -32,12 +32,6 @@ frmPrint::frmPrint() : PrintLayout(QStringLiteral("frmPrint"), QSize(7815, 7035)
     }
 }
 
-frmPrint &frmPrint::instance()
-{
-    static frmPrint page;
-    return page;
-}
-
 void frmPrint::setValues(const QString &date, const QString &income, const QString &expense,
                          const QString &balance)
 {

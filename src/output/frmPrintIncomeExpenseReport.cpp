@@ -11,12 +11,6 @@ frmPrintIncomeExpenseReport::frmPrintIncomeExpenseReport()
 {
 }
 
-frmPrintIncomeExpenseReport &frmPrintIncomeExpenseReport::instance()
-{
-    static frmPrintIncomeExpenseReport page;
-    return page;
-}
-
 QString frmPrintIncomeExpenseReport::columnHeader(const QString &kindWord)
 {
     return QLatin1Char(' ') + kindWord + QString(50, QLatin1Char(' ')) + QStringLiteral("Value") +

@@ -3,13 +3,11 @@
 #include "output/ReportPageLayout.h"
 
 // The printed page of an income or expense ranking: the name, "Current" and "Note" in the cell
-// columns A to C. One instance for the run, created at its first use.
+// columns A to C.
 class frmPrintIncomeExpenseReport : public ReportPageLayout
 {
 public:
     frmPrintIncomeExpenseReport();
-
-    static frmPrintIncomeExpenseReport &instance();
 
     // " Income" or " Expense", then "Value" and "Note" spaced over their columns.
     static QString columnHeader(const QString &kindWord);

@@ -27,12 +27,6 @@ frmPrintTransactionReport::frmPrintTransactionReport()
 {
 }
 
-frmPrintTransactionReport &frmPrintTransactionReport::instance()
-{
-    static frmPrintTransactionReport page;
-    return page;
-}
-
 void frmPrintTransactionReport::setUserFont(const QString &faceName, double pointSize)
 {
     const QString face = faceName.trimmed().isEmpty() ? arial() : faceName.trimmed();

@@ -3,13 +3,11 @@
 #include "output/ReportPageLayout.h"
 
 // The printed page of a transaction report: Date, Transaction, Income, Expense, Balance and Note
-// in the cell columns A to F. One instance for the run, created at its first use.
+// in the cell columns A to F.
 class frmPrintTransactionReport : public ReportPageLayout
 {
 public:
     frmPrintTransactionReport();
-
-    static frmPrintTransactionReport &instance();
 
     // The user's display font for the names (column B) and notes (column F), all 33 rows; the
     // other cells keep Arial 9.75. An empty face or a size that is no positive number leaves

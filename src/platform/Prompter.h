@@ -63,6 +63,9 @@ public:
         QString directory;
         QString fileName;
         QStringList filters; // "Penvara backup (*.pvbk)"
+        // The save dialog asks before an existing file is replaced; otherwise the window asks
+        // its own question, in its own words, after the dialog.
+        bool confirmOverwrite = false;
     };
 
     using PrinterRequest = PrinterDialogRequest;

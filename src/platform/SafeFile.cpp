@@ -1,16 +1,36 @@
 #include "platform/SafeFile.h"
 
 #include <QFileDevice>
+#include <QFileInfo>
+#include <QRandomGenerator>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <utility>
+
 namespace {
-SafeFile::SyncFunction syncFunction = nullptr;
+SafeFile::SyncFunction dataSync = nullptr;
+SafeFile::SyncFunction folderSync = nullptr;
+
+// Links are followed as far as a program that opened the path would follow them.
+constexpr int MaxLinkDepth = 40;
+
+// "<target>.XXXXXX", six letters or digits: the name the start-up knows for a data file save
+// that was killed before its rename.
+QString temporaryName(const QString &target)
+{
+    static constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString name = target + QLatin1Char('.');
+    for (int i = 0; i < 6; ++i)
+        name += QLatin1Char(Characters[QRandomGenerator::global()->bounded(int(sizeof(Characters) - 1))]);
+    return name;
+}
 } // namespace
 
-SafeFile::SafeFile(const QString &path) : m_file(path) {}
+SafeFile::SafeFile(const QString &path) : m_path(path) {}
 
 SafeFile::~SafeFile()
 {
@@ -19,19 +39,37 @@ SafeFile::~SafeFile()
 
 bool SafeFile::open()
 {
-    m_failed = false;
-    if (!m_file.open(QIODevice::WriteOnly)) {
-        m_failed = true;
-        return false;
+    cancel();
+    m_failed = true;
+    QFileInfo target(m_path);
+    for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    // A target that may not be written keeps its content, as a write in place would.
+    if (target.isSymLink() || target.isDir() || (target.exists() && !target.isWritable())) return false;
+    m_target = target.absoluteFilePath();
+
+    // Without a name until commit(), a file that a killed program leaves behind is gone with it;
+    // a file system that has no such files gets a named one.
+    const QByteArray folder = QFile::encodeName(target.absolutePath());
+    m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    m_unnamed = m_fd >= 0;
+    for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
+        const QString name = temporaryName(m_target);
+        m_fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                      S_IRUSR | S_IWUSR);
+        if (m_fd >= 0)
+            m_temporary = name;
+        else if (errno != EEXIST)
+            break;
     }
-    // QSaveFile gives a new file 0666 less the umask and copies an existing target's mode: the
-    // user's data is for the user alone, whatever the target was before.
-    const int fd = m_file.handle();
-    if (fd < 0 || ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+    if (m_fd < 0) return false;
+    // The user's data is for the user alone, whatever the umask.
+    if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0 ||
+        !m_file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
         cancel();
-        m_failed = true;
         return false;
     }
+    m_failed = false;
     return true;
 }
 
@@ -49,27 +87,71 @@ bool SafeFile::write(QByteArrayView bytes)
 bool SafeFile::commit()
 {
     if (m_failed || !m_file.isOpen()) return false;
-    // QSaveFile::commit() passes over a failed sync, so the data is synced here first: a
-    // write that the disk did not keep must never count as saved.
-    const SyncFunction sync = syncFunction ? syncFunction : ::fdatasync;
-    if (!m_file.flush() || sync(m_file.handle()) != 0) {
-        cancel();
-        m_failed = true;
+    const bool done = finish();
+    cancel();
+    m_failed = !done;
+    return done;
+}
+
+bool SafeFile::finish()
+{
+    // The data is synced once, here, and a failed sync is a failed write: a write that the disk
+    // did not keep must never count as saved.
+    const SyncFunction sync = dataSync ? dataSync : ::fdatasync;
+    if (!m_file.flush() || sync(m_fd) != 0) return false;
+    if (m_unnamed && !nameTemporary()) return false;
+    m_file.close();
+    if (::close(std::exchange(m_fd, -1)) != 0) return false;
+    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
         return false;
+    m_temporary.clear();
+    // Until the folder is synced a power cut can undo the rename and bring the old file back
+    // after the save was reported.
+    return syncFolder();
+}
+
+bool SafeFile::nameTemporary()
+{
+    const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QString name = temporaryName(m_target);
+        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(),
+                     AT_SYMLINK_FOLLOW) == 0) {
+            m_temporary = name;
+            return true;
+        }
+        if (errno != EEXIST) return false;
     }
-    return m_file.commit();
+    return false;
+}
+
+bool SafeFile::syncFolder() const
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const SyncFunction sync = folderSync ? folderSync : ::fsync;
+    const bool synced = sync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 void SafeFile::cancel()
 {
-    if (!m_file.isOpen()) return;
-    m_file.cancelWriting();
-    m_file.commit(); // after cancelWriting() this only discards the temporary file
+    if (m_file.isOpen()) m_file.close();
+    if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
+    if (!m_temporary.isEmpty())
+        ::unlink(QFile::encodeName(std::exchange(m_temporary, QString())).constData());
+    m_unnamed = false;
 }
 
 void SafeFile::setSyncFunction(SyncFunction sync)
 {
-    syncFunction = sync;
+    dataSync = sync;
+}
+
+void SafeFile::setFolderSyncFunction(SyncFunction sync)
+{
+    folderSync = sync;
 }
 
 bool writeFileWhole(const QString &path, QByteArrayView bytes)

@@ -1,19 +1,22 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QSaveFile>
+#include <QFile>
 #include <QString>
 
 // Every file the program writes goes through here. The new content goes to a temporary file
 // beside the target, readable and writable by the user only; it is flushed and synced to the
-// disk, and only then takes the target's place. Any error on the way, the sync included, is a
-// failed write and leaves the target as it was.
+// disk, takes the target's place by a rename, and the folder is synced so that the rename
+// itself outlives a power cut. Any error on the way, either sync included, is a failed write;
+// up to the rename it leaves the target as it was.
 class SafeFile
 {
 public:
     explicit SafeFile(const QString &path);
     // Without a successful commit() nothing reaches the target.
     ~SafeFile();
+    SafeFile(const SafeFile &) = delete;
+    SafeFile &operator=(const SafeFile &) = delete;
 
     [[nodiscard]] bool open();
     [[nodiscard]] bool write(QByteArrayView bytes);
@@ -23,10 +26,12 @@ public:
     // own write errors, and commit() still syncs before anything takes the target's place.
     QIODevice &device() { return m_file; }
 
-    // The sync call, replaceable so that the tests can make the disk fail; nullptr puts
-    // fdatasync back.
+    // The sync calls, replaceable so that the tests can make the disk fail: the one of the
+    // file's data (fdatasync) and the one of its folder after the rename (fsync). nullptr puts
+    // the system's call back.
     using SyncFunction = int (*)(int fd);
     static void setSyncFunction(SyncFunction sync);
+    static void setFolderSyncFunction(SyncFunction sync);
 
     // Asks the disk to start writing bytes [offset, offset + length) of a file being written
     // through device(), without waiting: a long write then overlaps its own making, and the
@@ -34,7 +39,16 @@ public:
     static void startWriteback(QIODevice &device, qint64 offset, qint64 length);
 
 private:
-    QSaveFile m_file;
+    bool finish();
+    bool nameTemporary();
+    bool syncFolder() const;
+
+    QString m_path;
+    QString m_target;    // m_path with symbolic links followed: a link stays a link
+    QString m_temporary; // the temporary file's name while it has one
+    QFile m_file;
+    int m_fd = -1;
+    bool m_unnamed = false; // made without a name, which it takes only at commit()
     bool m_failed = false;
 };
 

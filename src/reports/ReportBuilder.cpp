@@ -5,20 +5,30 @@
 #include "reports/ReportAmount.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
-constexpr int LogColumns = 6;
-
-void appendLogRow(ReportTable &table, const List &file, qint32 r)
+// Date, Transaction, Income, Expense, Balance, Note.
+const std::vector<int> &logColumns()
 {
-    for (int c = MoneyTables::LogDate; c <= MoneyTables::LogNote; ++c)
-        table.cells.push_back(file.GetItem(r, c));
+    static const std::vector<int> columns{MoneyTables::LogDate,    MoneyTables::LogName,
+                                          MoneyTables::LogIncome,  MoneyTables::LogExpense,
+                                          MoneyTables::LogBalance, MoneyTables::LogNote};
+    return columns;
 }
 
-ReportTable transactionTable()
+// A cell's text without a copy: a report reads one or two cells of every row of the grid.
+const QString &text(const List &file, qint32 row, int column)
+{
+    return file.cellAt(row, column).Text;
+}
+
+ReportTable transactionTable(const List &file)
 {
     ReportTable table;
     table.columns = ReportBuilder::transactionColumns();
+    table.source = &file;
+    table.sourceColumns = logColumns();
     return table;
 }
 
@@ -26,34 +36,34 @@ ReportTable transactionTable()
 // is dropped, as a report that lists newest first never starts with a blank line.
 ReportTable newestFirst(const List &file, const std::vector<qint32> &picked)
 {
-    ReportTable table = transactionTable();
+    ReportTable table = transactionTable(file);
     auto it = picked.rbegin();
-    if (it != picked.rend() && file.GetItem(*it, MoneyTables::LogDate).isEmpty()) ++it;
-    table.cells.reserve(size_t(picked.rend() - it) * LogColumns);
-    for (; it != picked.rend(); ++it)
-        appendLogRow(table, file, *it);
+    if (it != picked.rend() && text(file, *it, MoneyTables::LogDate).isEmpty()) ++it;
+    table.rows.assign(it, picked.rend());
     return table;
 }
 
-// The order of the selection that picks, pass by pass, the first row of the highest rank above
-// `start`: ranked rows by rank, highest first, ties in grid order; then every other row in
-// grid order. `keys` holds the key text of each candidate row, in grid order.
-std::vector<size_t> rankedOrder(const std::vector<QString> &keys, qint32 start)
+// The rows of `file` whose cell in `column` is not empty, in the order of the selection that
+// picks, pass by pass, the first row of the highest rank above `start`: ranked rows by rank,
+// highest first, ties in grid order; then every other row in grid order.
+std::vector<qint32> rankedRows(const List &file, int column, qint32 start)
 {
-    std::vector<std::pair<qint32, size_t>> ranked;
-    std::vector<size_t> rest;
-    ranked.reserve(keys.size());
-    for (size_t i = 0; i < keys.size(); ++i) {
-        const std::optional<qint32> rank = ReportAmount::rank(keys[i]);
+    std::vector<std::pair<qint32, qint32>> ranked; // rank, row
+    std::vector<qint32> rest;
+    ranked.reserve(size_t(file.ListCount));
+    for (qint32 r = 1; r <= file.ListCount; ++r) {
+        const QString &key = text(file, r, column);
+        if (key.isEmpty()) continue;
+        const std::optional<qint32> rank = ReportAmount::rank(key);
         if (rank && *rank > start)
-            ranked.emplace_back(*rank, i);
+            ranked.emplace_back(*rank, r);
         else
-            rest.push_back(i);
+            rest.push_back(r);
     }
     std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto &a, const auto &b) { return a.first > b.first; });
-    std::vector<size_t> order;
-    order.reserve(keys.size());
+    std::vector<qint32> order;
+    order.reserve(ranked.size() + rest.size());
     for (const auto &r : ranked)
         order.push_back(r.second);
     order.insert(order.end(), rest.begin(), rest.end());
@@ -136,9 +146,18 @@ private:
 // A report that lists highest first never ends with a row whose first cell is empty.
 void dropBlankLast(ReportTable &table)
 {
-    const qsizetype rows = table.rowCount();
-    if (rows > 0 && table.cell(rows - 1, 0).isEmpty())
-        table.cells.resize(size_t((rows - 1) * table.columnCount()));
+    if (!table.rows.empty() && table.cell(table.rowCount() - 1, 0).isEmpty()) table.rows.pop_back();
+}
+
+// Every row of `file` for which `keep` holds, in grid order.
+template <class Keep> std::vector<qint32> rowsWhere(const List &file, Keep &&keep)
+{
+    std::vector<qint32> picked;
+    picked.reserve(size_t(file.ListCount));
+    for (qint32 r = 1; r <= file.ListCount; ++r) {
+        if (keep(r)) picked.push_back(r);
+    }
+    return picked;
 }
 } // namespace
 
@@ -151,94 +170,61 @@ std::vector<std::pair<QString, int>> ReportBuilder::transactionColumns()
 
 ReportTable ReportBuilder::enteringOrder(const List &file)
 {
-    ReportTable table = transactionTable();
-    table.cells.reserve(size_t(file.ListCount) * LogColumns);
-    for (qint32 r = 1; r <= file.ListCount; ++r)
-        appendLogRow(table, file, r);
+    ReportTable table = transactionTable(file);
+    table.rows.resize(size_t(file.ListCount));
+    std::iota(table.rows.begin(), table.rows.end(), 1);
     return table;
 }
 
 ReportTable ReportBuilder::lastOnTop(const List &file)
 {
-    std::vector<qint32> picked;
-    for (qint32 r = 1; r <= file.ListCount; ++r) {
-        if (!file.GetItem(r, MoneyTables::LogIncome).isEmpty() ||
-            !file.GetItem(r, MoneyTables::LogExpense).isEmpty())
-            picked.push_back(r);
-    }
-    return newestFirst(file, picked);
+    return newestFirst(file, rowsWhere(file, [&file](qint32 r) {
+                           return !text(file, r, MoneyTables::LogIncome).isEmpty() ||
+                                  !text(file, r, MoneyTables::LogExpense).isEmpty();
+                       }));
 }
 
 ReportTable ReportBuilder::descending(const List &file, int logColumn, qint32 start)
 {
-    std::vector<qint32> rows;
-    std::vector<QString> keys;
-    for (qint32 r = 1; r <= file.ListCount; ++r) {
-        QString key = file.GetItem(r, logColumn);
-        if (key.isEmpty()) continue;
-        rows.push_back(r);
-        keys.push_back(std::move(key));
-    }
-    ReportTable table = transactionTable();
-    table.cells.reserve(rows.size() * LogColumns);
-    for (size_t i : rankedOrder(keys, start))
-        appendLogRow(table, file, rows[i]);
+    ReportTable table = transactionTable(file);
+    table.rows = rankedRows(file, logColumn, start);
     dropBlankLast(table);
     return table;
 }
 
 ReportTable ReportBuilder::singleName(const List &file, const QString &name)
 {
-    std::vector<qint32> picked;
-    for (qint32 r = 1; r <= file.ListCount; ++r) {
-        if (file.GetItem(r, MoneyTables::LogName) == name) picked.push_back(r);
-    }
-    return newestFirst(file, picked);
+    return newestFirst(
+        file, rowsWhere(file, [&](qint32 r) { return text(file, r, MoneyTables::LogName) == name; }));
 }
 
 ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const QDate &to)
 {
-    std::vector<qint32> picked;
     const DateReader reader;
-    for (qint32 r = 1; r <= file.ListCount; ++r) {
-        const QString text = file.GetItem(r, MoneyTables::LogDate);
-        if (text.isEmpty()) continue;
-        const QDate day = reader.read(text);
-        // A date that does not read lies outside every range.
-        if (day.isValid() && day >= from && day <= to) picked.push_back(r);
-    }
-    return newestFirst(file, picked);
+    return newestFirst(file, rowsWhere(file, [&](qint32 r) {
+                           const QString &date = text(file, r, MoneyTables::LogDate);
+                           if (date.isEmpty()) return false;
+                           const QDate day = reader.read(date);
+                           // A date that does not read lies outside every range.
+                           return day.isValid() && day >= from && day <= to;
+                       }));
 }
 
-ReportTable ReportBuilder::ranking(const List &file, const List &notes, EntryKind kind)
+ReportTable ReportBuilder::ranking(const List &file, EntryKind kind)
 {
-    const int nameColumn = MoneyTables::keyColumn(kind);
-    const int currentColumn = MoneyTables::currentColumn(kind);
-    const int noteColumn = MoneyTables::noteColumn(kind);
-    std::vector<qint32> rows;
-    std::vector<QString> keys;
-    for (qint32 r = 1; r <= file.ListCount; ++r) {
-        QString key = file.GetItem(r, currentColumn);
-        if (key.isEmpty()) continue;
-        rows.push_back(r);
-        keys.push_back(std::move(key));
-    }
     ReportTable table;
     table.columns = {
         {MoneyTables::kindText(kind), 140}, {QStringLiteral("Current"), 140}, {QStringLiteral("Note"), 160}};
-    table.cells.reserve(rows.size() * 3);
-    for (size_t i : rankedOrder(keys, AmountStart)) {
-        const qint32 r = rows[i];
-        table.cells.push_back(file.GetItem(r, nameColumn));
-        table.cells.push_back(keys[i]);
-        table.cells.push_back(notes.GetItem(r, noteColumn));
-    }
+    table.source = &file;
+    table.sourceColumns = {MoneyTables::keyColumn(kind), MoneyTables::currentColumn(kind),
+                           MoneyTables::noteColumn(kind)};
+    table.rows = rankedRows(file, MoneyTables::currentColumn(kind), AmountStart);
     dropBlankLast(table);
     return table;
 }
 
-void ReportBuilder::fill(List &grid, ReportTable &&table)
+void ReportBuilder::fill(List &grid, const ReportTable &table)
 {
-    grid.replaceTable(table.columns, std::move(table.cells));
-    table.cells.clear();
+    // A table without a source has no rows to read.
+    grid.replaceTable(table.columns, table.source ? *table.source : grid, table.rows, table.sourceColumns);
 }

@@ -33,11 +33,11 @@ public:
     static ReportTable singleName(const List &file, const QString &name);
     // Rows whose Date reads as a day from `from` to `to`, both included, the highest row first.
     static ReportTable dateRange(const List &file, const QDate &from, const QDate &to);
-    // The incomes or expenses of `file` with a current value, ranked like descending(); the
-    // notes come from `notes` (the data grid in memory), row for row.
-    static ReportTable ranking(const List &file, const List &notes, EntryKind kind);
+    // The incomes or expenses of `file` with a current value, ranked like descending(), each
+    // with its name, current value and note from the same row of `file`.
+    static ReportTable ranking(const List &file, EntryKind kind);
 
     // The report grid takes the table in one step: its columns, then its rows; an empty table
-    // leaves one blank row. The table's texts move into the grid.
-    static void fill(List &grid, ReportTable &&table);
+    // leaves one blank row. The grid shares the source's texts.
+    static void fill(List &grid, const ReportTable &table);
 };

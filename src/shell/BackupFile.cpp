@@ -1,5 +1,6 @@
 #include "shell/BackupFile.h"
 
+#include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
 
 #include <QFile>
@@ -10,8 +11,8 @@ BackupFile::Result BackupFile::save(const QString &dataFile, const QString &targ
 {
     // Writing the data file over itself would only risk it; such a backup is worth nothing.
     if (sameFile(dataFile, target)) return Result::SameAsDataFile;
-    QFile source(dataFile);
-    if (!source.open(QIODevice::ReadOnly)) return Result::SourceUnreadable;
+    QFile source;
+    if (!RegularFile::open(source, dataFile)) return Result::SourceUnreadable;
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) return Result::SourceUnreadable;
     return writeWhole(target, bytes) ? Result::Saved : Result::WriteFailed;

@@ -1,5 +1,6 @@
 #include "shell/DataFileRescue.h"
 
+#include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
 
 #include <QDir>
@@ -22,8 +23,9 @@ QString freeName(const QString &path, const QString &tag, const QDateTime &at)
 QString DataFileRescue::keepInvalid(const QString &path, const QDateTime &at)
 {
     const QFileInfo info(path);
-    // An empty data file is the program's own "nothing yet": there is nothing to keep.
-    if (!info.isFile() || info.size() == 0) return QString();
+    // An empty data file is the program's own "nothing yet": there is nothing to keep. What is
+    // no regular file (a pipe, a folder) is put aside all the same, never replaced.
+    if (!info.exists() || (info.isFile() && info.size() == 0)) return QString();
     const QString target = freeName(path, QStringLiteral(".invalid-"), at);
     if (!QFile::rename(path, target)) return QString();
     return target;
@@ -31,8 +33,8 @@ QString DataFileRescue::keepInvalid(const QString &path, const QDateTime &at)
 
 QString DataFileRescue::keepDamaged(const QString &path, const QDateTime &at)
 {
-    QFile source(path);
-    if (!source.open(QIODevice::ReadOnly)) return QString();
+    QFile source;
+    if (!RegularFile::open(source, path)) return QString();
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) return QString();
     const QString target = freeName(path, QStringLiteral(".damaged-"), at);

@@ -8,8 +8,9 @@ class DataFileRescue
 {
 public:
     // Renames `path` to "<name>.invalid-<yyyyMMddHHmmss>" in the same folder (a counter is
-    // added when that name is taken). Returns the new path, or an empty text when the file
-    // is missing, empty or could not be renamed.
+    // added when that name is taken); whatever is there, a pipe or a folder too, except an
+    // empty file. Returns the new path, or an empty text when nothing is there, the file is
+    // empty or it could not be renamed.
     static QString keepInvalid(const QString &path, const QDateTime &at);
     // Copies `path` byte for byte to "<name>.damaged-<yyyyMMddHHmmss>" beside it, before the
     // part that could be read is saved over it. Returns the copy's path, or an empty text when

@@ -16,6 +16,12 @@ bool DataFileWriter::saveAs(List &grid)
     return grid.SaveFileAs(ProgramFolder::dataFile(), true);
 }
 
+bool DataFileWriter::saveAsLoaded(List &grid)
+{
+    ProgramEnd::WriteScope scope;
+    return grid.SaveFile(ProgramFolder::dataFile(), grid.iIsEncrypted);
+}
+
 bool DataFileWriter::saveOrTakeBack(List &grid, const QString &file, int since)
 {
     {

@@ -12,6 +12,10 @@ public:
     [[nodiscard]] static bool save(List &grid);
     // Under a file name: the grid asks the set-password window before it writes.
     [[nodiscard]] static bool saveAs(List &grid);
+    // Writes the grid back to the data file in the form it was loaded in, protected or plain,
+    // without asking for anything: the start-up puts what it could read of a damaged data file
+    // in the file's place.
+    [[nodiscard]] static bool saveAsLoaded(List &grid);
     // Writes the grid to `file`, protected. A write that fails takes back every change the
     // grid's journal holds above `since` (its UndoLogCount() before the changes), so that the
     // grid keeps what the file holds and a later save cannot write what the user was told was

@@ -1,12 +1,8 @@
 #include "shell/RestoreCheck.h"
 
+#include "platform/RegularFile.h"
 #include "shell/BackupFile.h"
 #include "shell/PasswordHash.h"
-
-#include <QFile>
-#include <QFileInfo>
-
-#include <sys/stat.h>
 
 RestoreCheck::RestoreCheck() = default;
 
@@ -32,16 +28,8 @@ bool RestoreCheck::load(const QString &backupPath)
 
 std::optional<QByteArray> RestoreCheck::readBounded(const QString &path, qint64 limit)
 {
-    // A device, a pipe or a folder is no backup, and opening a pipe would wait for a writer.
-    if (!QFileInfo(path).isFile()) return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    struct stat status;
-    if (::fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size > limit)
-        return std::nullopt;
-    // A file that grows or shrinks while it is read is not the one that was looked at.
-    QByteArray bytes = file.read(status.st_size + 1);
-    if (file.error() != QFileDevice::NoError || bytes.size() != status.st_size) return std::nullopt;
+    QByteArray bytes;
+    if (RegularFile::readWhole(path, limit, &bytes) != RegularFile::Outcome::Read) return std::nullopt;
     return bytes;
 }
 

@@ -43,10 +43,14 @@ bool SpreadsheetProbe::desktopCanOpenWorkbooks()
     return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktop).isEmpty();
 }
 
-QString SpreadsheetProbe::run()
+bool SpreadsheetProbe::run()
 {
     const bool available = check() ? check()() : desktopCanOpenWorkbooks();
-    if (available) return QStringLiteral("RADI");
-    (void)writeFileWhole(ProgramFolder::tempFolder() + QStringLiteral("/excel.tmp"), "ERROR");
-    return QStringLiteral("NERADI");
+    if (available) return true;
+    // Nothing reads the marker. Written or not, the answer is "not available", on which the
+    // export refuses with its own message: the user hears of it there. The log says why the
+    // marker is missing.
+    const QString marker = ProgramFolder::tempFolder() + QStringLiteral("/excel.tmp");
+    if (!writeFileWhole(marker, "ERROR")) qWarning("%s could not be written", qUtf8Printable(marker));
+    return false;
 }

@@ -12,9 +12,9 @@ public:
     using Check = std::function<bool()>;
     static void setCheck(Check check);
 
-    // "RADI" when a spreadsheet application is available, else "NERADI"; in the latter case
-    // System/Temp/excel.tmp receives "ERROR".
-    static QString run();
+    // True when a spreadsheet application is available. Otherwise System/Temp/excel.tmp
+    // receives "ERROR".
+    static bool run();
 
     // The default check: a desktop handler for .xlsx that xdg-open would start, or
     // libreoffice, soffice or gnumeric on the PATH.

@@ -1,6 +1,9 @@
 #include "shell/WebAddresses.h"
 
 namespace {
+constexpr const char *VersionPagePlaceholder = "https://www.penvara.example/penvara/current-version.html";
+constexpr const char *UpgradeFolderPlaceholder = "https://www.penvara.example/penvara/upgrade";
+
 QString setting(const char *name, const char *fallback)
 {
     const QString value = qEnvironmentVariable(name).trimmed();
@@ -10,17 +13,23 @@ QString setting(const char *name, const char *fallback)
 
 QString WebAddresses::versionPage()
 {
-    return setting("PENVARA_VERSION_URL", "https://www.penvara.example/penvara/current-version.html");
+    return setting("PENVARA_VERSION_URL", VersionPagePlaceholder);
 }
 
 QString WebAddresses::upgradeFolder()
 {
-    return setting("PENVARA_UPGRADE_URL", "https://www.penvara.example/penvara/upgrade");
+    return setting("PENVARA_UPGRADE_URL", UpgradeFolderPlaceholder);
 }
 
 QString WebAddresses::communityPage()
 {
     return setting("PENVARA_COMMUNITY_URL", "https://www.penvara.example/penvara/community.html");
+}
+
+bool WebAddresses::updateAddressSet()
+{
+    return versionPage() != QLatin1String(VersionPagePlaceholder) &&
+           upgradeFolder() != QLatin1String(UpgradeFolderPlaceholder);
 }
 
 bool WebAddresses::isAllowed(const QUrl &url)

@@ -3,14 +3,19 @@
 #include <QString>
 #include <QUrl>
 
-// The Online window's three web addresses. Each is a setting (environment variable) with the
-// maker's address as its default, so a test or a mirror can point the program elsewhere.
+// The Online window's three web addresses. Each is a setting (environment variable) whose
+// built-in value is a placeholder: no maker's site is known yet. A test or a mirror points the
+// program at a real one.
 class WebAddresses
 {
 public:
     static QString versionPage();   // PENVARA_VERSION_URL   (TextSoftwareVersionPage)
     static QString upgradeFolder(); // PENVARA_UPGRADE_URL   (TextSoftwareNewFilesLocation)
     static QString communityPage(); // PENVARA_COMMUNITY_URL (TextSoftwareHomePAGE)
+
+    // Whether the current-version page and the upgrade folder are real addresses. With a
+    // placeholder there is nothing to check and nothing to download from.
+    static bool updateAddressSet();
 
     // Downloads go over HTTPS only; plain HTTP is allowed to this machine's loopback address,
     // where nobody can tamper with the traffic.

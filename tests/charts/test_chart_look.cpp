@@ -20,17 +20,17 @@ QString marks(const ChartLook &look)
 void run(ChartLook &look, const QString &action)
 {
     if (action == "Default")
-        look.Default_Click();
+        look.restoreDefaults();
     else if (action == "Restore")
-        look.Restore_Click();
+        look.resetAndCenter();
     else if (action == "Center")
-        look.Center_Click();
+        look.center();
     else if (action == "Shadow")
-        look.Shadow_Click();
+        look.toggleFrame();
     else if (action == "Border")
-        look.Border_Click();
+        look.toggleShadow();
     else if (action == "RowCol")
-        look.RowCol_Click();
+        look.toggleSeriesInRow();
     else if (action == "2D Bar")
         look.chooseType(Item::TwoDBar);
     else if (action == "3D Bar")
@@ -40,9 +40,9 @@ void run(ChartLook &look, const QString &action)
     else if (action == "3D step")
         look.chooseType(Item::TreeDStep);
     else if (action == "Right")
-        look.RotateRight_Click();
+        look.rotateRight();
     else if (action == "Left")
-        look.rotateleft_Click();
+        look.rotateLeft();
     else
         qFatal("unknown action");
 }
@@ -146,7 +146,7 @@ private slots:
         ChartLook look(chart);
         QCOMPARE(look.containerPlace(), QPoint(1200, 240));
         // The first reset: the vertical bar moves from 10, the horizontal one stays at 0.
-        look.Default_Click();
+        look.restoreDefaults();
         QCOMPARE(look.containerPlace(), QPoint(1200, 277));
         const QList<QPair<int, int>> lefts{{1, -400}, {0, 840}, {-1, 400}, {-3, 1200}, {2, -800}};
         for (const auto &[h, left] : lefts) {
@@ -159,12 +159,12 @@ private slots:
         QCOMPARE(look.containerPlace().y(), 477);
         look.setVScroll(40);
         QCOMPARE(look.vScroll(), ChartLook::ScrollMax);
-        look.Center_Click();
+        look.center();
         QCOMPARE(look.containerPlace(), QPoint(1200, 277));
         QCOMPARE(look.hScroll(), -3);
         QCOMPARE(look.vScroll(), 0);
         // A later reset puts the bar at 0, whose left is 840.
-        look.Default_Click();
+        look.restoreDefaults();
         QCOMPARE(look.containerPlace(), QPoint(840, 277));
     }
 
@@ -176,20 +176,20 @@ private slots:
         const float start = chart.rotation();
         const float elevation = chart.elevation();
         // The first press already turns the view, by the same step as every later one.
-        look.RotateRight_Click();
+        look.rotateRight();
         QCOMPARE(chart.rotation(), start + ChartLook::RotationStep);
-        look.RotateRight_Click();
+        look.rotateRight();
         QCOMPARE(chart.rotation(), start + 2 * ChartLook::RotationStep);
-        look.rotateleft_Click();
+        look.rotateLeft();
         QCOMPARE(chart.rotation(), start + ChartLook::RotationStep);
         QCOMPARE(chart.elevation(), elevation);
         for (int i = 0; i < 40; ++i)
-            look.rotateleft_Click();
+            look.rotateLeft();
         QVERIFY(chart.rotation() >= 0 && chart.rotation() < 360);
         QCOMPARE(chart.rotation(),
                  std::fmod(start + ChartLook::RotationStep - 40 * ChartLook::RotationStep + 720, 360.0f));
         for (int i = 0; i < 36; ++i)
-            look.RotateRight_Click();
+            look.rotateRight();
         QCOMPARE(chart.rotation(),
                  std::fmod(start + ChartLook::RotationStep - 4 * ChartLook::RotationStep + 720, 360.0f));
     }

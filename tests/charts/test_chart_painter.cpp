@@ -4,7 +4,9 @@
 
 #include <QtTest>
 
+#include <chrono>
 #include <cmath>
+#include <future>
 #include <numbers>
 
 using Item = ChartLook::Item;
@@ -20,12 +22,28 @@ void fill(ChartModel &chart)
         chart.setColumnLabel(c, QStringLiteral("Name%1 %2").arg(c).arg(110 - 10 * c));
     }
     chart.setRowLabel(QStringLiteral("Income on 3/14/2026 9:30:00 AM"));
-    ChartLook(chart).Default_Click();
+    ChartLook(chart).restoreDefaults();
 }
 
 QColor at(const QImage &image, const QPointF &p)
 {
     return image.pixelColor(p.toPoint());
+}
+
+bool finite(const QRectF &r)
+{
+    return std::isfinite(r.x()) && std::isfinite(r.y()) && std::isfinite(r.width()) &&
+           std::isfinite(r.height());
+}
+
+// Runs `work` on a thread of its own; a drawing that never ends stops the test program instead
+// of leaving it waiting.
+template <typename Work> auto withinDeadline(Work work)
+{
+    auto done = std::async(std::launch::async, std::move(work));
+    if (done.wait_for(std::chrono::seconds(30)) != std::future_status::ready)
+        qFatal("the chart was still being drawn after 30 s");
+    return done.get();
 }
 } // namespace
 
@@ -100,7 +118,7 @@ private slots:
         ChartLook look(chart);
         look.chooseType(Item::TreeDBar);
         const QImage before = ChartPainter::render(chart, Size);
-        look.RotateRight_Click();
+        look.rotateRight();
         const QImage after = ChartPainter::render(chart, Size);
         QVERIFY(before != after);
         // Elevation alone changes it too.
@@ -188,6 +206,58 @@ private slots:
         const QPointF inShadow(b.right() + ChartPainter::ShadowOffset / 2, b.center().y());
         QCOMPARE(at(image, onFrame), frame ? ChartPainter::frameColor() : ChartPainter::backgroundColor());
         QCOMPARE(at(image, inShadow), shadow ? ChartPainter::shadowColor() : ChartPainter::backgroundColor());
+    }
+
+    void anyAmountDrawsInBoundedTime_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<int>("bars");
+        QTest::newRow("largest double") << QStringList{"1.79e308", "5"} << 2;
+        QTest::newRow("just above 1.5e308") << QStringList{"1.6e308"} << 1;
+        QTest::newRow("1e308") << QStringList{"1e308", "1"} << 2;
+        QTest::newRow("largest negative") << QStringList{"-1.79e308", "-2"} << 2;
+        QTest::newRow("both ends") << QStringList{"1.79e308", "-1.79e308", "0"} << 3;
+        QTest::newRow("mixed signs near the ends") << QStringList{"0.9e308", "-0.9e308", "12.5"} << 3;
+        QTest::newRow("smallest denormal") << QStringList{"4.9e-324"} << 1;
+        QTest::newRow("denormals of both signs") << QStringList{"1e-310", "-3e-320", "5e-324"} << 3;
+        QTest::newRow("beyond a double") << QStringList{"1e309", "-1e400", "7"} << 1;
+        QTest::newRow("not a number") << QStringList{"nan", "inf", "-inf", "NaN", "3"} << 1;
+    }
+
+    void anyAmountDrawsInBoundedTime()
+    {
+        QFETCH(QStringList, values);
+        QFETCH(int, bars);
+        ChartModel chart;
+        fill(chart);
+        for (int c = 1; c <= ChartModel::Columns; ++c)
+            chart.setData(c, c <= values.size() ? values[c - 1] : QString());
+        for (const ChartModel::Type type : {ChartModel::Type::Bar2d, ChartModel::Type::Bar3d,
+                                            ChartModel::Type::Step3d, ChartModel::Type::Pie2d}) {
+            chart.setType(type);
+            const QImage image = withinDeadline([chart] { return ChartPainter::render(chart, Size); });
+            QCOMPARE(image.size(), Size);
+            const ChartPainter::Layout l =
+                withinDeadline([chart] { return ChartPainter::layout(chart, QSizeF(Size)); });
+            withinDeadline(
+                [chart] { return ChartPainter::seriesAt(chart, QSizeF(Size), QPointF(300, 200)); });
+            if (type == ChartModel::Type::Pie2d) {
+                double total = 0;
+                for (const ChartPainter::Slice &s : l.slices)
+                    total += s.spanDegrees;
+                QVERIFY2(l.slices.isEmpty() || std::abs(total + 360) < 1e-6,
+                         qPrintable(QString::number(total)));
+                continue;
+            }
+            QCOMPARE(l.bars.size(), bars);
+            QVERIFY(l.ticks.size() >= 2);
+            QVERIFY(std::isfinite(l.axisMin) && std::isfinite(l.axisMax) && l.axisMin < l.axisMax);
+            for (const ChartPainter::Bar &b : l.bars) {
+                QVERIFY(finite(b.front));
+                // Every bar stays inside the plot, the largest reaching its edge.
+                QVERIFY(b.front.top() >= l.plot.top() - 0.5 && b.front.bottom() <= l.plot.bottom() + 0.5);
+            }
+        }
     }
 
     void aValueThatIsNoNumberHasNoBar()

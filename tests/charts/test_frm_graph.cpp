@@ -21,6 +21,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -57,7 +58,7 @@ class TestFrmGraph : public QObject
 
     RecordingPrompter *m_prompter = nullptr;
     FixedClock *m_clock = nullptr;
-    Penvara *m_app = nullptr;
+    PenvaraProgram *m_app = nullptr;
     frmGraph *m_graph = nullptr;
     QList<Kind> m_reports;
     QStringList m_nextValues;
@@ -142,6 +143,67 @@ private slots:
         QCOMPARE(m_graph->ChartName->currentText(), QStringLiteral("Income"));
         QCOMPARE(m_reports.size(), 3);
         QCOMPARE(m_graph->MSChart1->model().data(2), QStringLiteral("2"));
+    }
+
+    void onlyAPickFromTheListBuilds_data()
+    {
+        QTest::addColumn<QString>("after");
+        QTest::newRow("focus to another control") << "focus";
+        QTest::newRow("return key") << "return";
+        QTest::newRow("window deactivated") << "deactivate";
+        QTest::newRow("quiet close") << "close";
+        QTest::newRow("window destroyed") << "destroy";
+    }
+
+    void onlyAPickFromTheListBuilds()
+    {
+        QFETCH(QString, after);
+        QApplication::setActiveWindow(m_graph);
+        QVERIFY(QTest::qWaitForWindowActive(m_graph));
+        // A pick from the list, as the user makes it: the popup, a click on "Expense".
+        QComboBox *combo = m_graph->ChartName;
+        combo->showPopup();
+        QAbstractItemView *list = combo->view();
+        QTRY_VERIFY(list->isVisible());
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualRect(combo->model()->index(1, 0)).center());
+        QTRY_COMPARE(m_reports, (QList<Kind>{Kind::Income, Kind::Expense}));
+        QCOMPARE(m_graph->MSChart1->model().rowLabel().left(12), QStringLiteral("Expenses on "));
+
+        // An edit falls back to "Income"; whatever takes the focus away then builds nothing.
+        QLineEdit *edit = combo->lineEdit();
+        edit->setFocus();
+        QTRY_VERIFY(edit->hasFocus());
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("Rent"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Income"));
+        if (after == "focus") {
+            m_graph->HScroll1->setFocus();
+            QTRY_VERIFY(!edit->hasFocus());
+        } else if (after == "return") {
+            QTest::keyClick(edit, Qt::Key_Return);
+        } else if (after == "deactivate") {
+            QWidget other;
+            other.show();
+            QApplication::setActiveWindow(&other);
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        } else if (after == "close") {
+            QTest::mouseClick(m_graph->closefilter, Qt::LeftButton);
+            QVERIFY(!m_graph->isVisible());
+        } else {
+            delete m_app;
+            m_app = nullptr;
+            QCOMPARE(m_reports.size(), 2);
+            return;
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(m_reports.size(), 2);
+        if (after == "close") return;
+        QCOMPARE(m_graph->MSChart1->model().rowLabel().left(12), QStringLiteral("Expenses on "));
+        // A pick by the arrow keys still builds, from the item the text fell back to.
+        QTest::keyClick(combo, Qt::Key_Down);
+        QTRY_COMPARE(m_reports.size(), 3);
+        QCOMPARE(m_reports.last(), Kind::Expense);
     }
 
     void aValueThatIsNoNumberKeepsTheChartShown()
@@ -258,20 +320,52 @@ private slots:
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
     }
 
+    void pictureNameGetsItsExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("no extension") << "March"
+                                      << "March.bmp";
+        QTest::newRow("the extension") << "March.bmp"
+                                       << "March.bmp";
+        QTest::newRow("in upper case") << "March.BMP"
+                                       << "March.BMP";
+        QTest::newRow("a dot in the name") << "May.2026"
+                                           << "May.2026.bmp";
+        QTest::newRow("another picture kind") << "March.png"
+                                              << "March.png.bmp";
+    }
+
+    void pictureNameGetsItsExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        const QString folder = ProgramFolder::file(QStringLiteral("/System/Vok/Reports/"));
+        m_prompter->answerFile(folder + typed);
+        QTest::mouseClick(m_graph->lblSave, Qt::LeftButton);
+        QVERIFY(m_prompter->messages.isEmpty());
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{saved});
+        QVERIFY(!QImage(folder + saved).isNull());
+    }
+
     void printsOnePageToAPdf()
     {
+        // No printer installed: the PDF printer, which asks for the file.
         const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));
-        SharedPrinter::usePdf(QStringLiteral("Chart PDF"), pdf);
+        SharedPrinter::printer().setOutputFileName(QString());
         SharedPrinter::printer().setPageOrientation(QPageLayout::Landscape);
         const QSize chartSize = m_graph->MSChart1->size();
 
         m_prompter->answerPrinter(true);
         m_prompter->answer(Prompter::Answer::Yes);
+        m_prompter->answerFile(pdf);
         QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
         frmGraphPrint *print = m_graph->printWindow();
         QVERIFY(print);
         QCOMPARE(m_prompter->printerDialogs, 1);
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to Chart PDF?")});
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(print->printerdefault->text(), QStringLiteral("PDF"));
+        QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("Chart Report.pdf"));
         QCOMPARE(m_graph->chwd, chartSize.width() * 15);
         QCOMPARE(m_graph->chht, chartSize.height() * 15);
         QVERIFY(print->isVisible());
@@ -296,9 +390,18 @@ private slots:
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(print->isVisible());
 
+        // "Print to File" in the printer dialog: the chart goes there without a further question.
+        const QString chosen = ProgramFolder::file(QStringLiteral("/chosen.pdf"));
+        m_prompter->answerPrinter({true, {}, {}, chosen});
+        m_prompter->answer(Prompter::Answer::Yes);
+        print->currentcopies->trigger();
+        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QVERIFY(printed.read(chosen));
+        QCOMPARE(printed.pages, 1);
+        QVERIFY(printed.pageTexts[0].contains(QStringLiteral("Others 130")));
+
         // A printer that fails says so; the document is dropped and the window stays.
-        SharedPrinter::usePdf(QStringLiteral("Chart PDF"),
-                              ProgramFolder::file(QStringLiteral("/no/such/x.pdf")));
+        SharedPrinter::printer().setOutputFileName(ProgramFolder::file(QStringLiteral("/no/such/x.pdf")));
         m_prompter->answer(Prompter::Answer::Yes);
         print->printchartnow->trigger();
         QCOMPARE(m_prompter->last().text, SharedPrinter::printerErrorText());
@@ -313,21 +416,22 @@ private slots:
         QVERIFY(!m_graph->printWindow());
         QVERIFY(m_graph->isVisible());
         QCOMPARE(m_graph->MSChart1->size(), chartSize);
-        QCOMPARE(m_prompter->texts().size(), 4);
+        QCOMPARE(m_prompter->texts().size(), 5);
     }
 
     void previewDragsAndZooms()
     {
-        // A PDF printer without a name stands for a system without printers.
-        SharedPrinter::usePdf(QString(), QString());
+        // No printer installed, the printer dialog cancelled and then the PDF's file name:
+        // nothing is printed, and the user still has a window.
+        SharedPrinter::printer().setOutputFileName(QString());
         SharedPrinter::printer().setPageOrientation(QPageLayout::Portrait);
         m_prompter->answerPrinter(false);
         m_graph->PrintPage_Click();
         frmGraphPrint *print = m_graph->printWindow();
         QVERIFY(print);
-        // No printer named: the question cannot come, but the user still has a window.
-        QCOMPARE(m_prompter->last().text, QStringLiteral("Please select a printer"));
-        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QVERIFY(print->picPrinting->isHidden());
         QVERIFY(print->isVisible());
         QVERIFY(!m_graph->isVisible());
 
@@ -355,6 +459,77 @@ private slots:
         QVERIFY(!m_graph->printWindow());
         QVERIFY(!m_graph->isVisible());
         QVERIFY(m_app->reports()->isVisible());
+    }
+
+    void previewShowsThePrintedChartInSmall_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("25 %") << 25;
+        QTest::newRow("50 %") << 50;
+        QTest::newRow("100 %") << 100;
+    }
+
+    void previewShowsThePrintedChartInSmall()
+    {
+        QFETCH(int, zoom);
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        print->HScroll2->setValue(zoom);
+        const QImage shown = print->Picture2->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double r = zoom / 100.0;
+        QCOMPARE(shown.width(), qRound(r * m_graph->chwd / 15.0));
+
+        // The chart as it prints, at its full size, made as small as the zoom.
+        const ChartModel &chart = m_graph->MSChart1->model();
+        const QSize printed(m_graph->chwd / 15, m_graph->chht / 15);
+        const QImage expected = ChartPainter::render(chart, printed)
+                                    .scaled(shown.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        qint64 difference = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor a = shown.pixelColor(x, y), b = expected.pixelColor(x, y);
+                difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+                              std::abs(a.blue() - b.blue());
+            }
+        const double mean = double(difference) / (3.0 * shown.width() * shown.height());
+        // Drawn small, the text comes out a little different from the big picture made small; a
+        // chart laid out at the small size differs by about 40.
+        QVERIFY2(mean < 6, qPrintable(QString::number(mean)));
+
+        // Every bar shows in its colour where the printed page has it.
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(printed));
+        QCOMPARE(l.bars.size(), ChartModel::Columns);
+        for (const ChartPainter::Bar &b : l.bars) {
+            const QPointF centre = b.front.center() * r;
+            QVERIFY2(shown.pixelColor(centre.toPoint()) == b.color, qPrintable(QString::number(b.series)));
+        }
+    }
+
+    void previewCaptionsShowWhole()
+    {
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print);
+        for (int zoom : {25, 100}) {
+            print->HScroll2->setValue(zoom);
+            int captions = 0;
+            for (const QLabel *label : print->findChildren<QLabel *>()) {
+                if (label->text().isEmpty()) continue;
+                ++captions;
+                // A link turns bold under the mouse and must still fit.
+                QFont font = label->font();
+                if (qobject_cast<const LinkLabel *>(label)) font.setBold(true);
+                const QFontMetrics fm(font);
+                const QRect room = label->contentsRect();
+                QVERIFY2(fm.horizontalAdvance(label->text()) <= room.width() && fm.height() <= room.height(),
+                         qPrintable(label->objectName()));
+            }
+            QCOMPARE(captions, 5);
+        }
     }
 
     void closingClearsOnlyOurPicture()

@@ -1,15 +1,16 @@
 #include "app/PenvaraProgram.h"
-#include "fonts/DisplayFontSample.h"
 #include "fonts/KeyboardLayouts.h"
 #include "fonts/ui/FontPanel.h"
 #include "fonts/ui/KeyboardPanel.h"
 #include "fonts/ui/KeyboardPicture.h"
 #include "grid/List.h"
+#include "grid/ui/ListControl.h"
 #include "output/PrintLayout.h"
 #include "output/frmPrintTransactionReport.h"
 #include "records/MoneyBook.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
+#include "reports/ui/frmReports.h"
 #include "shell/LayoutFonts.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/LinkLabel.h"
@@ -73,8 +74,10 @@ private:
     void storeRows(const QString &name, const QString &size);
     // The printed transaction page's name and note cells, all 33 rows, in that face and size;
     // the other cells in the page's own font.
-    static void checkPageCells(const QString &family, double points);
+    void checkPageCells(const QString &family, double points);
     static void copyLayoutFont(const QString &family);
+    // The font the report grid's cell editors take.
+    QString editorFont() { return m_program->app().reports()->List1View->editorFont(); }
 
     std::unique_ptr<RecordsProgram> m_program;
     frmIncome *m_setup = nullptr;
@@ -146,7 +149,8 @@ void TestFontPanels::storeRows(const QString &name, const QString &size)
 
 void TestFontPanels::checkPageCells(const QString &family, double points)
 {
-    const frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+    const frmPrintTransactionReport &page =
+        static_cast<PenvaraProgram &>(m_program->app()).printLayouts().transactionPage;
     for (int n = 1; n <= 33; ++n) {
         for (const char column : {'A', 'B', 'C', 'D', 'E', 'F'}) {
             const PageLabel &cell = page.label(QLatin1Char(column) + QString::number(n));
@@ -205,7 +209,7 @@ void TestFontPanels::setStoresAndApplies()
     }
     checkPageCells(family, size.toDouble());
     // The grids' cell editors take the name from the sample.
-    QCOMPARE(DisplayFontSample::chosenFont(), family);
+    QCOMPARE(editorFont(), family);
 }
 
 void TestFontPanels::sizeRules()
@@ -304,14 +308,14 @@ void TestFontPanels::closeDiscardsPreview()
     click("SetLanguage");
     chooseFont(QStringLiteral("DejaVu Sans Mono"));
     chooseSize(QStringLiteral("4"));
-    QCOMPARE(DisplayFontSample::chosenFont(),
+    QCOMPARE(editorFont(),
              QStringLiteral("DejaVu Sans Mono")); // a preview reaches the editors
     click("closelanguage");
     QCOMPARE(fonts()->lblsample->text(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(fonts()->selectedFont(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(fonts()->lblSize->text(), QStringLiteral("6"));
     QCOMPARE(fonts()->lblsample->font().pointSizeF(), 6.0);
-    QCOMPARE(DisplayFontSample::chosenFont(), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(editorFont(), QStringLiteral("DejaVu Serif"));
     for (QWidget *w : targets())
         QCOMPARE(w->font().pointSizeF(), 6.0);
     QCOMPARE(m_program->loadedDataFile().GetItem(6, 2), QStringLiteral("DejaVu Serif"));
@@ -366,7 +370,7 @@ void TestFontPanels::missingStoredFontKeepsDefault()
     QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(fonts()->lblsample->text(), QStringLiteral("No Such Family (not installed)"));
     QCOMPARE(fonts()->selectedFont(), QString());
-    QCOMPARE(DisplayFontSample::chosenFont(), QString());
+    QCOMPARE(editorFont(), QString());
     for (QWidget *w : targets())
         QCOMPARE(w->font(), QApplication::font(w));
     checkPageCells(PrintLayout::arial(), 9.75);
@@ -452,7 +456,7 @@ void TestFontPanels::rememberedLayoutIsSet()
     click("clsekeyboard");
     QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(fonts()->lblsample->text(), QStringLiteral("ORVR1 (not installed)"));
-    QCOMPARE(DisplayFontSample::chosenFont(), QString());
+    QCOMPARE(editorFont(), QString());
     for (QWidget *w : targets())
         QCOMPARE(w->font(), QApplication::font(w));
     checkPageCells(PrintLayout::arial(), 9.75);

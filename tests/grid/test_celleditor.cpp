@@ -1,4 +1,3 @@
-#include "fonts/DisplayFontSample.h"
 #include "grid/ui/lblTxt.h"
 
 #include <QApplication>
@@ -204,14 +203,12 @@ void TestCellEditor::readingEnabledAppliesTheDisplayFont()
 {
     lblTxt editor;
     const QString before = editor.textBox()->font().family();
-    DisplayFontSample::setCaption(QStringLiteral("Sample"));
     QVERIFY(editor.Enabled());
     QCOMPARE(editor.textBox()->font().family(), before);
-    DisplayFontSample::setCaption(QStringLiteral("DejaVu Serif"));
+    editor.setDisplayFamily(QStringLiteral("DejaVu Serif"));
     editor.setEditorEnabled(false);
     QVERIFY(!editor.Enabled());
     QCOMPARE(editor.textBox()->font().family(), QStringLiteral("DejaVu Serif"));
-    DisplayFontSample::setCaption(QStringLiteral("Sample"));
 }
 
 QTEST_MAIN(TestCellEditor)

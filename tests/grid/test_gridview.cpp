@@ -105,6 +105,7 @@ private slots:
     void insertIsOneUndoStep_data();
     void insertIsOneUndoStep();
     void longCellIsShownWhole();
+    void editorsTakeTheDisplayFontPushedDown();
     void ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd();
     void downOntoAPartlyHiddenRowScrolls();
     void rightAtTheEndOfARowWraps();
@@ -385,6 +386,19 @@ void TestGridView::longCellIsShownWhole()
     QCOMPARE(f.list->GetItem(2, 1), longText);
     f.list->SelectItem(1, 1, 1);
     QCOMPARE(f.list->UndoLogCount(), 0);
+}
+
+void TestGridView::editorsTakeTheDisplayFontPushedDown()
+{
+    Fixture f(3, {100, 60});
+    const QString own = f.editor(1)->textBox()->font().family();
+    f.grid->setEditorFont(QStringLiteral("DejaVu Serif"));
+    for (int k : {1, 2})
+        QCOMPARE(f.editor(k)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
+    // An editor made later, for a new column, takes it too.
+    f.list->AddColumn(0, 50);
+    QCOMPARE(f.editor(3)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
+    QVERIFY(own != QStringLiteral("DejaVu Serif"));
 }
 
 void TestGridView::ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd()

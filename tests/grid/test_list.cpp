@@ -405,6 +405,34 @@ private slots:
         QCOMPARE(l.UndoLogCount() + l.RedoLogCount(), 0);
     }
 
+    // A report takes rows of another grid by number, in any order, and only the columns it
+    // names, in the order it names them: texts shared with the source, formats left behind.
+    void replaceTableTakesRowsOfAnotherGrid()
+    {
+        List source;
+        fill(source, 5, 4);
+        source.ChangeItem(3, 2, QString());
+        source.SetBold(4, 4, true);
+        source.AddRow(); // row 5: no cell at all
+        List report;
+        fill(report, 2, 9);
+        report.iSelected = 7;
+        const std::vector<std::pair<QString, int>> columns{{"Four", 40}, {"Two", 50}, {"Five", 60}};
+        report.replaceTable(columns, source, {4, 5, 3, 1}, {4, 2, 5});
+        QCOMPARE(snapshot(report), QStringLiteral("4x3\ncol1:Four:40:1\ncol2:Two:50:1\ncol3:Five:60:1\n"
+                                                  "1,1=4.4/000/0\n1,2=4.2/000/0\n1,3=4.5/000/0\n"
+                                                  "3,1=3.4/000/0\n3,3=3.5/000/0\n"
+                                                  "4,1=1.4/000/0\n4,2=1.2/000/0\n4,3=1.5/000/0"));
+        QVERIFY(report.cellAt(1, 2).Text.isSharedWith(source.cellAt(4, 2).Text));
+        QCOMPARE(report.UndoLogCount() + report.RedoLogCount(), 0);
+        QCOMPARE(report.iSelected, 7);
+
+        // No rows: one empty row under the columns.
+        report.replaceTable(columns, source, {}, {4, 2, 5});
+        QCOMPARE(snapshot(report).section(u'\n', 0, 0), QStringLiteral("1x3"));
+        QCOMPARE(snapshot(report).count(u'\n'), 3);
+    }
+
     void addColumn()
     {
         List l;

@@ -2,6 +2,7 @@
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
 #include "platform/SafeFile.h"
+#include "support/PipeWatchdog.h"
 #include "support/QuietView.h"
 #include "support/TestHome.h"
 
@@ -682,16 +683,21 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::newRow("missing") << QStringLiteral("missing.grid") << int(ListLoadResult::Missing);
         QTest::newRow("directory") << QStringLiteral("dir") << int(ListLoadResult::Unreadable);
+        // Opened for reading, a pipe would wait for a writer.
+        QTest::newRow("named pipe") << QStringLiteral("pipe") << int(ListLoadResult::Unreadable);
     }
     void openWhatIsNoFile()
     {
         QFETCH(QString, name);
         QFETCH(int, result);
         QDir(m_home).mkdir("dir");
+        const PipeWatchdog pipe(path(QStringLiteral("pipe")));
+        QVERIFY(pipe.made());
         List grid;
         putGridOfAnotherShape(grid);
         grid.iIsEncrypted = true;
         QCOMPARE(int(grid.OpenFile(path(name))), result);
+        QVERIFY(!pipe.fired());
         QCOMPARE(grid.currentFileName(), path(name));
         QVERIFY(!grid.iIsEncrypted);
         QCOMPARE(grid.ColumnCount, 5);
@@ -718,16 +724,19 @@ private slots:
         QTest::newRow("missing header") << "broken_noheader.grid" << int(ListLoadResult::Unreadable) << 5
                                         << 10 << QStringList{"10,5,keep me"} << false;
         QTest::newRow("lone CR") << "broken_lonecr.grid" << int(ListLoadResult::Loaded) << 2 << 3
-                                 << QStringList{"1,1,Rent", "2,2,text", "3,1,last"} << true;
+                                 << QStringList{"1,1,Rent", "2,2,text", "3,1,"} << true;
         QTest::newRow("0 bytes") << "broken_empty.grid" << int(ListLoadResult::Loaded) << 5 << 10
                                  << QStringList{"10,5,keep me"} << false;
-        // The last line lost its line end, and the row count lost digits: both lines land in
-        // row 1, and only the flag tells the caller.
         QTest::newRow("cell at the last row")
             << "broken_lastrowonly.grid" << int(ListLoadResult::Loaded) << 1 << 16777216
             << QStringList{"1,1,first", "16777215,1,", "16777216,1,last"} << false;
+        // A last line without its CR LF is passed over whole: what is left of it, read from the
+        // right, would put its text into another cell ("last" of row 12 into row 1, "note " and
+        // colour 5 over row 1's "Rent").
         QTest::newRow("cut in the row number") << "broken_cutrownumber.grid" << int(ListLoadResult::Loaded)
-                                               << 1 << 12 << QStringList{"1,1,last", "2,1,"} << true;
+                                               << 1 << 12 << QStringList{"1,1,keep", "2,1,"} << true;
+        QTest::newRow("cut in the text") << "broken_cuttext.grid" << int(ListLoadResult::Loaded) << 2 << 3
+                                         << QStringList{"1,1,Rent", "2,1,Food", "3,2,"} << true;
     }
     void brokenFiles()
     {
@@ -882,24 +891,31 @@ private slots:
     void damagedFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("result");
         QTest::addColumn<bool>("damaged");
-        QTest::newRow("whole") << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#1\r\n") << false;
+        const int loaded = int(ListLoadResult::Loaded);
+        QTest::newRow("whole") << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#1\r\n") << loaded
+                               << false;
         QTest::newRow("cut in a row number")
-            << QByteArray("\\\\1|#||A|50\r\n\\\\12\r\nkeep#0#000#1#1\r\nlast#0#000#1#1") << true;
-        QTest::newRow("cut after CR") << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#1\r") << true;
+            << QByteArray("\\\\1|#||A|50\r\n\\\\12\r\nkeep#0#000#1#1\r\nlast#0#000#1#1") << loaded << true;
+        QTest::newRow("cut after CR")
+            << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#1\r") << loaded << true;
         QTest::newRow("line passed over")
-            << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#x\r\nok#0#000#1#1\r\n") << true;
+            << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nkeep#0#000#1#x\r\nok#0#000#1#1\r\n") << loaded << true;
         QTest::newRow("cell outside the grid")
-            << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nfar#0#000#1#9\r\n") << true;
-        QTest::newRow("header only, cut") << QByteArray("\\\\1|#||A|50\r\n\\\\2") << true;
+            << QByteArray("\\\\1|#||A|50\r\n\\\\2\r\nfar#0#000#1#9\r\n") << loaded << true;
+        // Without its whole row-count line the file tells no grid.
+        QTest::newRow("header only, cut")
+            << QByteArray("\\\\1|#||A|50\r\n\\\\2") << int(ListLoadResult::Unreadable) << false;
     }
     void damagedFiles()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(int, result);
         QFETCH(bool, damaged);
         QVERIFY(writeBytes(path("damaged.grid"), bytes));
         List grid;
-        QCOMPARE(grid.OpenFile(path("damaged.grid")), ListLoadResult::Loaded);
+        QCOMPARE(int(grid.OpenFile(path("damaged.grid"))), result);
         QCOMPARE(grid.lastLoadDamaged(), damaged);
         // The flag belongs to the last load only.
         QVERIFY(writeBytes(path("whole.grid"), "\\\\1|#||A|50\r\n\\\\1\r\n"));

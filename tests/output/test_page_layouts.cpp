@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+Q_DECLARE_METATYPE(PageOrientation)
+
 // The printed pages as models: how rows fall on pages, the cells and geometry of the layout
 // windows, and the display-mode switch that landscape pages go through.
 class TestPageLayouts : public QObject
@@ -41,32 +43,26 @@ private:
 private slots:
     void pageCount_data()
     {
-        QTest::addColumn<QString>("code");
+        QTest::addColumn<PageOrientation>("orientation");
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("pages");
-        QTest::newRow("portrait 33") << "1" << 33 << 1;
-        QTest::newRow("portrait 34") << "1" << 34 << 2;
-        QTest::newRow("portrait 40") << "1" << 40 << 2;
-        QTest::newRow("portrait 1") << "1" << 1 << 1;
-        QTest::newRow("landscape 25") << "2" << 25 << 1;
-        QTest::newRow("landscape 26") << "2" << 26 << 2;
-        QTest::newRow("landscape 60") << "2" << 60 << 3;
-        QTest::newRow("no lines") << "1" << 0 << 0;
+        constexpr PageOrientation portrait = PageOrientation::Portrait;
+        constexpr PageOrientation landscape = PageOrientation::Landscape;
+        QTest::newRow("portrait 33") << portrait << 33 << 1;
+        QTest::newRow("portrait 34") << portrait << 34 << 2;
+        QTest::newRow("portrait 40") << portrait << 40 << 2;
+        QTest::newRow("portrait 1") << portrait << 1 << 1;
+        QTest::newRow("landscape 25") << landscape << 25 << 1;
+        QTest::newRow("landscape 26") << landscape << 26 << 2;
+        QTest::newRow("landscape 60") << landscape << 60 << 3;
+        QTest::newRow("no lines") << portrait << 0 << 0;
     }
     void pageCount()
     {
-        QFETCH(QString, code);
+        QFETCH(PageOrientation, orientation);
         QFETCH(int, lines);
         QFETCH(int, pages);
-        QCOMPARE(PageArithmetic::pageCount(lines, PageArithmetic::rowsForCode(code)), pages);
-    }
-
-    void rowsForName()
-    {
-        QCOMPARE(PageArithmetic::rowsForName(QStringLiteral("Portrait")), 33);
-        QCOMPARE(PageArithmetic::rowsForName(QStringLiteral("Landscape")), 25);
-        // Only the exact caption is portrait.
-        QCOMPARE(PageArithmetic::rowsForName(QStringLiteral("portrait")), 25);
+        QCOMPARE(PageArithmetic::pageCount(lines, PageArithmetic::rowsPerPage(orientation)), pages);
     }
 
     void transactionPageRows()
@@ -74,19 +70,19 @@ private slots:
         List report;
         reportgrid::fill(report, 6, 75);
         frmPrintTransactionReport page;
-        page.fillPage(report, 2, QStringLiteral("Portrait"), QStringLiteral("2"), QStringLiteral("3"));
+        page.fillPage(report, 2, PageOrientation::Portrait, QStringLiteral("2"), QStringLiteral("3"));
         QCOMPARE(columnA(page), rows(34, 66, 0));
         QCOMPARE(page.cell(6, 1), QStringLiteral("r34c6"));
         QCOMPARE(page.label(QStringLiteral("lblPageFrom")).caption, QStringLiteral("2"));
         QCOMPARE(page.label(QStringLiteral("lblPageTo")).caption, QStringLiteral("3"));
 
         // Landscape page 3: rows 51 to 75, cells 26 to 33 hidden with what portrait left in them.
-        page.fillPage(report, 3, QStringLiteral("Landscape"), QStringLiteral("3"), QStringLiteral("3"));
+        page.fillPage(report, 3, PageOrientation::Landscape, QStringLiteral("3"), QStringLiteral("3"));
         QCOMPARE(columnA(page), rows(51, 75, 8));
         QCOMPARE(page.label(QStringLiteral("F26")).caption, QStringLiteral("r59c6"));
 
         // A portrait page again shows cells 26 to 33 with its own rows; past the end they are blank.
-        page.fillPage(report, 3, QStringLiteral("Portrait"), QStringLiteral("3"), QStringLiteral("3"));
+        page.fillPage(report, 3, PageOrientation::Portrait, QStringLiteral("3"), QStringLiteral("3"));
         QCOMPARE(columnA(page), rows(67, 75, 0, 24));
     }
 
@@ -95,9 +91,9 @@ private slots:
         List report;
         reportgrid::fill(report, 3, 40);
         frmPrintIncomeExpenseReport page;
-        page.fillPage(report, 2, QStringLiteral("Portrait"), QStringLiteral("2"), QStringLiteral("2"));
+        page.fillPage(report, 2, PageOrientation::Portrait, QStringLiteral("2"), QStringLiteral("2"));
         QCOMPARE(columnA(page), rows(34, 40, 0, 26));
-        page.fillPage(report, 2, QStringLiteral("Landscape"), QStringLiteral("2"), QStringLiteral("2"));
+        page.fillPage(report, 2, PageOrientation::Landscape, QStringLiteral("2"), QStringLiteral("2"));
         QCOMPARE(columnA(page), rows(26, 40, 8, 10));
         QCOMPARE(page.cell(3, 15), QStringLiteral("r40c3"));
     }
@@ -166,18 +162,18 @@ private slots:
         constexpr quint32 all = ChangeVideoResolution::AllFields;
 
         module.ChangeResolution(1024, 768, 0, 0);
-        QCOMPARE(module.requests.last(), (Request{all, 1024, 768, 0, 0}));
+        QCOMPARE(module.DisplayRecord, (Request{all, 1024, 768, 0, 0}));
         QCOMPARE(module.LastResolution, (ChangeVideoResolution::Mode{1024, 768, 0, 0}));
         module.ChangeResolution(0, 0, 16, 0);
-        QCOMPARE(module.requests.last(), (Request{all, 1024, 768, 16, 0}));
+        QCOMPARE(module.DisplayRecord, (Request{all, 1024, 768, 16, 0}));
         module.ChangeResolution(0, 0, 0, 0);
-        QCOMPARE(module.requests.size(), 2);
+        QCOMPARE(lines.size(), 2);
         // Only one of width and height: the last record again, nothing stored.
         module.ChangeResolution(0, 600, 0, 0);
-        QCOMPARE(module.requests.last(), (Request{all, 1024, 768, 16, 0}));
+        QCOMPARE(module.DisplayRecord, (Request{all, 1024, 768, 16, 0}));
         QCOMPARE(module.LastResolution, (ChangeVideoResolution::Mode{1024, 768, 16, 0}));
         module.ChangeResolution(0, 0, 0, 75);
-        QCOMPARE(module.requests.last(), (Request{all, 1024, 768, 16, 75}));
+        QCOMPARE(module.DisplayRecord, (Request{all, 1024, 768, 16, 75}));
         module.ChangeResolution(800, 600, 32, 60);
         QCOMPARE(module.LastResolution, (ChangeVideoResolution::Mode{800, 600, 32, 60}));
         module.RememberResolution(1, 2, 3, 4, QStringLiteral("ChangeSomething"));

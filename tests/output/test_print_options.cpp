@@ -1,7 +1,5 @@
 #include "grid/List.h"
-#include "output/ChangeVideoResolution.h"
-#include "output/frmPrintIncomeExpenseReport.h"
-#include "output/frmPrintTransactionReport.h"
+#include "output/PrintLayouts.h"
 #include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
 #include "output/ui/frmPrintTransactionOptions.h"
@@ -32,20 +30,25 @@ private:
     QString m_pdf;
     QString m_kind;
     std::unique_ptr<List> m_report;
+    std::unique_ptr<PrintLayouts> m_layouts;
+    // The lines that the display-mode switch wrote on each layout window.
+    QStringList m_transactionLines;
+    QStringList m_incomeExpenseLines;
     std::unique_ptr<frmPrintTransactionOptions> m_panel;
     std::unique_ptr<RecordingPrompter> m_prompter;
     std::unique_ptr<FixedClock> m_clock;
 
     frmPrintTransactionOptions &panel() { return *m_panel; }
 
-    // A report of `rows` rows of `columns` columns and an opened panel.
+    // A report of `rows` rows of `columns` columns and a panel opened on a printer of that
+    // orientation and number of copies.
     void open(const QString &kind, int columns, int rows,
-              QPageLayout::Orientation orientation = QPageLayout::Portrait)
+              QPageLayout::Orientation orientation = QPageLayout::Portrait, int copies = 1)
     {
         m_kind = kind;
         reportgrid::fill(*m_report, columns, rows);
         SharedPrinter::printer().setPageOrientation(orientation);
-        SharedPrinter::printer().setCopyCount(1);
+        SharedPrinter::printer().setCopyCount(copies);
         panel().lblPrinttransactionsreport_Click();
     }
     void setRange(const QString &from, const QString &to)
@@ -90,22 +93,25 @@ private slots:
     {
         m_home = testhome::fresh();
         m_pdf = m_home + QStringLiteral("/out.pdf");
-        SharedPrinter::usePdf(QStringLiteral("PDF"), m_pdf);
+        // No printer installed, and the printer dialog's "Print to File" set to the test's file.
+        SharedPrinter::printer().setOutputFileName(m_pdf);
         m_prompter = std::make_unique<RecordingPrompter>();
         m_clock = std::make_unique<FixedClock>(QDateTime(QDate(2026, 3, 14), QTime(17, 5, 9)));
         m_report = std::make_unique<List>();
         m_kind = QStringLiteral("TRANSACTION REPORT");
-        m_panel = std::make_unique<frmPrintTransactionOptions>(*m_report, [this] { return m_kind; });
-        ChangeVideoResolution::instance().reset();
-        ChangeVideoResolution::instance().setModeQuery([] {
-            return ChangeVideoResolution::Mode{1920, 1080, 32, 60};
-        });
-        frmPrintTransactionReport::instance().clearPrintedLines();
-        frmPrintIncomeExpenseReport::instance().clearPrintedLines();
+        m_layouts = std::make_unique<PrintLayouts>();
+        m_transactionLines.clear();
+        m_incomeExpenseLines.clear();
+        m_layouts->transactionPage.setTextWatcher([this](const QString &l) { m_transactionLines << l; });
+        m_layouts->incomeExpensePage.setTextWatcher([this](const QString &l) { m_incomeExpenseLines << l; });
+        m_layouts->display.setModeQuery([] { return ChangeVideoResolution::Mode{1920, 1080, 32, 60}; });
+        m_panel =
+            std::make_unique<frmPrintTransactionOptions>(*m_report, *m_layouts, [this] { return m_kind; });
     }
     void cleanup()
     {
         m_panel.reset();
+        m_layouts.reset();
         m_report.reset();
         m_clock.reset();
         m_prompter.reset();
@@ -138,9 +144,9 @@ private slots:
         QCOMPARE(panel().lblOrientation->text(), name);
         QCOMPARE(panel().lblbrojredova->text(), QString::number(rows));
         QCOMPARE(panel().lblbrojstranica->text(), pages);
-        // The lists are filled when the page count shown changes; a fresh panel already shows 1.
+        // The lists hold every page, also when a fresh panel already showed the page count.
         QStringList items;
-        for (int i = 1; pages != QLatin1String("1") && i <= pages.toInt(); ++i)
+        for (int i = 1; i <= pages.toInt(); ++i)
             items << QString::number(i);
         QCOMPARE(comboItems(panel().cmbFromPage), items);
         QCOMPARE(comboItems(panel().cmbToPage), items);
@@ -149,14 +155,44 @@ private slots:
         QVERIFY(m_prompter->messages.isEmpty());
     }
 
-    void noPrinterKeepsPanelHidden()
+    void pdfPrinterAsksForTheFile_data()
     {
-        SharedPrinter::usePdf(QString(), m_pdf);
-        open(m_kind, 6, 10);
-        QVERIFY(panel().isHidden());
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Printer not installed")});
-        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
-        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Printer not installed"));
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("fileName");
+        QTest::newRow("transactions") << "TRANSACTION REPORT"
+                                      << "Transaction Report.pdf";
+        QTest::newRow("income") << "INCOME REPORT"
+                                << "Income Report.pdf";
+        QTest::newRow("expense") << "EXPENSE REPORT"
+                                 << "Expense Report.pdf";
+    }
+    void pdfPrinterAsksForTheFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, fileName);
+        SharedPrinter::printer().setOutputFileName(QString());
+        open(kind, kind == QLatin1String("TRANSACTION REPORT") ? 6 : 3, 40);
+        QVERIFY(!panel().isHidden());
+        QCOMPARE(panel().lblPrinterName->text(), QStringLiteral("PDF"));
+
+        // Through Setup, its question and the run's; the file name is then cancelled.
+        m_prompter->answerPrinter(true);
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF? ", "Print to PDF?"}));
+        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QCOMPARE(m_prompter->fileRequests.first().fileName, fileName);
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
+        QVERIFY(panel().CurrentnlyPrinting->isHidden());
+        QVERIFY(!QFile::exists(m_pdf));
+
+        m_prompter->answerFile(m_pdf);
+        panel().PrintPage_Click();
+        const PdfFile pdf = printed();
+        QCOMPARE(pdf.pages, 2);
+        QCOMPARE(printedRows(pdf, 2), range(34, 40));
+        QCOMPARE(m_prompter->fileRequests.last().fileName, fileName);
+        // The file was for that print alone.
+        QVERIFY(SharedPrinter::printer().outputFileName().isEmpty());
     }
 
     void rangeChecks_data()
@@ -199,8 +235,8 @@ private slots:
 
     void answeringNoPrintsNothing()
     {
-        open(m_kind, 6, 40);
-        panel().lblNumCopies->setText(QStringLiteral("0"));
+        open(m_kind, 6, 40, QPageLayout::Portrait, 0);
+        QCOMPARE(panel().lblNumCopies->text(), QStringLiteral("0"));
         m_prompter->answer(Prompter::Answer::No);
         panel().PrintPage_Click();
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
@@ -212,8 +248,7 @@ private slots:
 
     void portraitRunOverARange()
     {
-        open(m_kind, 6, 150); // 5 pages
-        panel().lblNumCopies->setText(QStringLiteral("0"));
+        open(m_kind, 6, 150, QPageLayout::Portrait, 0); // 5 pages
         setRange(QStringLiteral("2"), QStringLiteral("3"));
         panel().PrintPage_Click();
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
@@ -223,8 +258,8 @@ private slots:
         QVERIFY(panel().CurrentnlyPrinting->isHidden());
         QCOMPARE(panel().CurrentnlyPrinting->text(), QStringLiteral("1"));
         // A portrait run leaves the display alone.
-        QVERIFY(ChangeVideoResolution::instance().requests.isEmpty());
-        QVERIFY(frmPrintTransactionReport::instance().printedLines().isEmpty());
+        QVERIFY(m_transactionLines.isEmpty());
+        QCOMPARE(m_layouts->display.DisplayRecord, ChangeVideoResolution::Request{});
 
         const PdfFile pdf = printed();
         QCOMPARE(pdf.pages, 2);
@@ -251,11 +286,9 @@ private slots:
         QCOMPARE(printedRows(pdf, 1), range(1, 25));
         QCOMPARE(printedRows(pdf, 3), range(51, 75));
         QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 3 of 3"));
-        QCOMPARE(frmPrintTransactionReport::instance().printedLines(),
-                 (QStringList{"1024x768x0x0", "1920x1080x32x60", "1024x768x32x60", "1920x1080x32x60",
-                              "1024x768x32x60", "1920x1080x32x60"}));
-        QCOMPARE(ChangeVideoResolution::instance().requests.size(), 6);
-        QVERIFY(frmPrintIncomeExpenseReport::instance().printedLines().isEmpty());
+        QCOMPARE(m_transactionLines, (QStringList{"1024x768x0x0", "1920x1080x32x60", "1024x768x32x60",
+                                                  "1920x1080x32x60", "1024x768x32x60", "1920x1080x32x60"}));
+        QVERIFY(m_incomeExpenseLines.isEmpty());
     }
 
     void landscapeAfterPortraitHidesRowsBeyond25()
@@ -278,7 +311,7 @@ private slots:
 
     void userFontOnNamesAndNotes()
     {
-        frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+        frmPrintTransactionReport &page = m_layouts->transactionPage;
         page.setUserFont(QStringLiteral("DejaVu Sans Mono"), 8);
         open(m_kind, 6, 10);
         panel().PrintPage_Click();
@@ -337,14 +370,14 @@ private slots:
         QCOMPARE(pdf.pages, 2);
         QVERIFY(pdf.landscape());
         QCOMPARE(printedRows(pdf, 2), range(26, 40));
-        QCOMPARE(frmPrintIncomeExpenseReport::instance().printedLines().size(), 4);
-        QVERIFY(frmPrintTransactionReport::instance().printedLines().isEmpty());
+        QCOMPARE(m_incomeExpenseLines.size(), 4);
+        QVERIFY(m_transactionLines.isEmpty());
     }
 
     void printerErrorEndsTheRun()
     {
         open(m_kind, 6, 75, QPageLayout::Landscape);
-        SharedPrinter::usePdf(QStringLiteral("PDF"), m_home + QStringLiteral("/missing/folder/out.pdf"));
+        SharedPrinter::printer().setOutputFileName(m_home + QStringLiteral("/missing/folder/out.pdf"));
         panel().PrintPage_Click();
         QCOMPARE(m_prompter->texts(),
                  (QStringList{QStringLiteral("Print to PDF?"),
@@ -354,16 +387,13 @@ private slots:
         QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
         QVERIFY(panel().CurrentnlyPrinting->isHidden());
         // The display is back in its mode after the failed page, and no further page was tried.
-        const auto &requests = ChangeVideoResolution::instance().requests;
-        QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests.last().line(), QStringLiteral("1920x1080x32x60"));
+        QCOMPARE(m_transactionLines, (QStringList{"1024x768x0x0", "1920x1080x32x60"}));
     }
 
     void setupAsksThePrinterDialog()
     {
-        open(m_kind, 6, 60); // 2 pages in portrait
-        panel().lblNumCopies->setText(QStringLiteral("2"));
-        m_prompter->answerPrinter({true, QPageLayout::Landscape, 1});
+        open(m_kind, 6, 60, QPageLayout::Portrait, 2); // 2 pages in portrait
+        m_prompter->answerPrinter({true, QPageLayout::Landscape, 1, {}});
         m_prompter->answer(Prompter::Answer::Ok);
         m_prompter->answer(Prompter::Answer::No);
         panel().SetupPrinterAndPrint();
@@ -375,7 +405,8 @@ private slots:
         QCOMPARE(dialog.orientation, QPageLayout::Portrait);
         QVERIFY(dialog.request.pageRange);
         QVERIFY(!dialog.request.selection);
-        QVERIFY(!dialog.request.printToFile);
+        // The PDF printer is the dialog's "Print to File".
+        QVERIFY(dialog.request.printToFile);
         // Landscape makes it three pages and the range the whole report.
         QCOMPARE(panel().lblOrientation->text(), QStringLiteral("Landscape"));
         QCOMPARE(panel().lblOrientation->toolTip(), QStringLiteral("2"));
@@ -405,12 +436,13 @@ private slots:
         QVERIFY(!QFile::exists(m_pdf));
 
         // Copies beyond the printer's 16-bit range end Setup before the dialog.
-        const QString copies = panel().lblNumCopies->text();
-        panel().lblNumCopies->setText(QStringLiteral("40000"));
+        SharedPrinter::printer().setCopyCount(40000);
+        panel().lblPrinttransactionsreport_Click();
         panel().SetupPrinterAndPrint();
         QCOMPARE(panel().lblStatus->text(), QStringLiteral("Overflow"));
         QCOMPARE(m_prompter->printerDialogs, 2);
-        panel().lblNumCopies->setText(copies);
+        SharedPrinter::printer().setCopyCount(1);
+        panel().lblPrinttransactionsreport_Click();
 
         m_prompter->answerPrinter(true);
         panel().SetupPrinterAndPrint(); // OK, then Yes
@@ -420,18 +452,38 @@ private slots:
         QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 4 of 4"));
     }
 
+    void typingIntoAComboIsRefused_data()
+    {
+        QTest::addColumn<QString>("typedInto");
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QString>("to");
+        QTest::newRow("to") << "cmbToPage"
+                            << "2"
+                            << "5";
+        QTest::newRow("from") << "cmbFromPage"
+                              << "1"
+                              << "4";
+    }
     void typingIntoAComboIsRefused()
     {
+        QFETCH(QString, typedInto);
+        QFETCH(QString, from);
+        QFETCH(QString, to);
         open(m_kind, 6, 150);
         panel().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel()));
         setRange(QStringLiteral("2"), QStringLiteral("4"));
-        QTest::keyClick(panel().cmbToPage->lineEdit(), Qt::Key_7);
+        auto *combo = panel().findChild<QComboBox *>(typedInto);
+        combo->setFocus();
+        QTest::keyClicks(combo, QStringLiteral("7"));
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral(" Select from Pull Down List!")});
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
-        QCOMPARE(panel().cmbToPage->currentText(), QStringLiteral("5"));
-        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("2"));
-        QTest::keyClick(panel().cmbFromPage->lineEdit(), Qt::Key_3);
-        QCOMPARE(panel().cmbFromPage->currentText(), QStringLiteral("1"));
+        QCOMPARE(panel().cmbFromPage->currentText(), from);
+        QCOMPARE(panel().cmbToPage->currentText(), to);
+        // Tab still leaves the box, as it never reaches a box's own keys.
+        m_prompter->reset();
+        QTest::keyClick(combo, Qt::Key_Tab);
+        QVERIFY(m_prompter->messages.isEmpty());
     }
 
     void backgroundTurnsLinksBack()
@@ -468,9 +520,9 @@ private slots:
     void balancePage()
     {
         m_prompter->answer(Prompter::Answer::No);
-        QVERIFY(!BalancePrint::lblPrint_Click("3/14/2026", "1200", "300.5", "899.5"));
+        QVERIFY(!BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1200", "300.5", "899.5"));
         QVERIFY(!QFile::exists(m_pdf));
-        QVERIFY(BalancePrint::lblPrint_Click("3/14/2026", "1200", "300.5", "899.5"));
+        QVERIFY(BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1200", "300.5", "899.5"));
         QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", "Print to PDF?"}));
         const PdfFile pdf = printed();
         QCOMPARE(pdf.pages, 1);
@@ -478,8 +530,8 @@ private slots:
                  (QStringList{"PENVARA", "BALANCE REPORT", "Report Date: 3/14/2026", "Report Income: 1200",
                               "Report Expense: 300.5", "Current Balance: 899.5"}));
 
-        SharedPrinter::usePdf(QStringLiteral("PDF"), m_home + QStringLiteral("/missing/b.pdf"));
-        QVERIFY(!BalancePrint::lblPrint_Click("3/14/2026", "1", "2", "3"));
+        SharedPrinter::printer().setOutputFileName(m_home + QStringLiteral("/missing/b.pdf"));
+        QVERIFY(!BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1", "2", "3"));
         QCOMPARE(m_prompter->last().text,
                  QStringLiteral("Printer error! Check your system's default printer settings and status."));
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);

@@ -1,4 +1,5 @@
 #include "grid/GridFileFormat.h"
+#include "grid/GridFileWriter.h"
 #include "grid/List.h"
 #include "output/ReportFile.h"
 #include "output/ReportScramble.h"
@@ -6,6 +7,7 @@
 #include "platform/SafeFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
+#include "support/PipeWatchdog.h"
 #include "support/RecordsProgram.h"
 
 #include <QDir>
@@ -15,6 +17,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace {
 // The mask the program uses when PENVARA_REPORT_KEY is not set, written out on its own so that
@@ -258,7 +261,7 @@ private slots:
         }));
         QCOMPARE(prepared, 1);
         QVERIFY(prompter().messages.isEmpty());
-        QCOMPARE(opened.plainForm(), plain);
+        QCOMPARE(opened.plainForm().value(), plain);
         QCOMPARE(opened.iSelected, 1);
         QCOMPARE(opened.UndoLogCount(), 0);
         // Opening never writes: the file is as the save left it.
@@ -329,6 +332,47 @@ private slots:
         QCOMPARE(readAll(path), xorWith(plain, BuiltInMask));
     }
 
+    void readingAReportFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("result");
+        QTest::newRow("report") << "report" << int(ReportFile::ReadResult::Read);
+        QTest::newRow("missing") << "missing" << int(ReportFile::ReadResult::Missing);
+        QTest::newRow("folder") << "folder" << int(ReportFile::ReadResult::Unreadable);
+        // Opened for reading, a pipe would wait for a writer.
+        QTest::newRow("named pipe") << "pipe" << int(ReportFile::ReadResult::Unreadable);
+        QTest::newRow("sparse, one byte too large") << "huge" << int(ReportFile::ReadResult::TooLarge);
+    }
+
+    // The file is read into room for its own size, not for the largest report allowed.
+    void readingAReportFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, result);
+        const QString path = reportPath(QStringLiteral("read.pvtr"));
+        std::optional<PipeWatchdog> pipe;
+        if (kind == QLatin1String("report")) {
+            QVERIFY(writeRaw(path, xorWith(TransactionPlain, BuiltInMask)));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(path));
+        } else if (kind == QLatin1String("pipe")) {
+            pipe.emplace(path);
+            QVERIFY(pipe->made());
+        } else if (kind == QLatin1String("huge")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(ReportFile::MaxFileSize + 1));
+        }
+        QByteArray plain("untouched");
+        QCOMPARE(int(ReportFile::read(path, &plain)), result);
+        if (pipe) QVERIFY(!pipe->fired());
+        if (result == int(ReportFile::ReadResult::Read)) {
+            QCOMPARE(plain, TransactionPlain);
+            QVERIFY(plain.capacity() < 64 * 1024);
+        } else {
+            QCOMPARE(plain, QByteArray("untouched"));
+        }
+    }
+
     void refusedListReports_data()
     {
         QTest::addColumn<QByteArray>("plain");
@@ -339,6 +383,11 @@ private slots:
         QTest::newRow("no grid") << QByteArray("just some text\r\n");
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("unscrambled grid") << xorWith(TransactionPlain, BuiltInMask);
+        // A report that opened in part would pass for the whole one.
+        QByteArray damaged = TransactionPlain;
+        damaged.replace("Salary#0#000#2#1", "Salary#0#000#2#one");
+        QTest::newRow("a line that cannot be read") << damaged;
+        QTest::newRow("cut short") << TransactionPlain.chopped(3);
     }
 
     // Refused before the window is touched: no preparing, the grid as it was, no password asked.
@@ -349,7 +398,7 @@ private slots:
         QVERIFY(writeRaw(path, xorWith(plain, BuiltInMask)));
         List grid;
         makeRanking(grid, QStringLiteral("Income"));
-        const QByteArray before = grid.plainForm();
+        const QByteArray before = grid.plainForm().value();
         bool prepared = false;
         prompter().answerFile(path);
         QVERIFY(!m_actions->openListReport(grid, QStringLiteral("TRANSACTION REPORT"), [&] {
@@ -357,7 +406,7 @@ private slots:
             return true;
         }));
         QVERIFY(!prepared);
-        QCOMPARE(grid.plainForm(), before);
+        QCOMPARE(grid.plainForm().value(), before);
         QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Invalid File Format!")});
         QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
         QCOMPARE(readAll(path), xorWith(plain, BuiltInMask));
@@ -376,14 +425,14 @@ private slots:
         QFETCH(std::optional<QString>, answer);
         List grid;
         makeRanking(grid, QStringLiteral("Income"));
-        const QByteArray before = grid.plainForm();
+        const QByteArray before = grid.plainForm().value();
         if (answer && !answer->isEmpty()) answer = reportPath(*answer);
         prompter().answerFile(answer);
         QVERIFY(!m_actions->openListReport(grid, QStringLiteral("INCOME REPORT"), [] { return true; }));
         prompter().answerFile(answer);
         QVERIFY(!m_actions->openBalanceReport());
         QVERIFY(prompter().messages.isEmpty());
-        QCOMPARE(grid.plainForm(), before);
+        QCOMPARE(grid.plainForm().value(), before);
     }
 
     // A file of another kind, its name typed in, is loaded all the same.
@@ -409,10 +458,10 @@ private slots:
         prompter().answerFile(path);
         m_actions->saveListReport(report, QStringLiteral("TRANSACTION REPORT"));
         List grid;
-        const QByteArray before = grid.plainForm();
+        const QByteArray before = grid.plainForm().value();
         prompter().answerFile(path);
         QVERIFY(!m_actions->openListReport(grid, QStringLiteral("TRANSACTION REPORT"), [] { return false; }));
-        QCOMPARE(grid.plainForm(), before);
+        QCOMPARE(grid.plainForm().value(), before);
     }
 
     void replaceQuestion()
@@ -436,6 +485,49 @@ private slots:
         QCOMPARE(readAll(path), xorWith(BalancePlain, BuiltInMask));
     }
 
+    void typedNameTakesTheKindsExtension_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("balance") << QString() << "March"
+                                 << "March.pvbr";
+        QTest::newRow("income") << "INCOME REPORT"
+                                << "March"
+                                << "March.pvir";
+        QTest::newRow("expense") << "EXPENSE REPORT"
+                                 << "March"
+                                 << "March.pver";
+        QTest::newRow("transaction") << "TRANSACTION REPORT"
+                                     << "March"
+                                     << "March.pvtr";
+        QTest::newRow("typed with it") << "TRANSACTION REPORT"
+                                       << "March.PVTR"
+                                       << "March.PVTR";
+    }
+
+    // The name the open dialog lists is the one saved, and the one the replace question names.
+    void typedNameTakesTheKindsExtension()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        const QString path = reportPath(saved);
+        QVERIFY(writeRaw(path, "old"));
+        List report;
+        makeTransactionReport(report);
+        prompter().answerFile(reportPath(typed));
+        prompter().answer(Prompter::Answer::Yes);
+        if (title.isEmpty())
+            m_actions->saveBalanceReport(SomeBalance);
+        else
+            m_actions->saveListReport(report, title);
+        QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Report ") + path +
+                                                 QStringLiteral(" already exist. Replace this file?")});
+        QVERIFY(readAll(path) != QByteArray("old"));
+        QCOMPARE(QDir(ReportFile::folder()).entryList(QDir::Files), QStringList{saved});
+    }
+
     void saveCancelled()
     {
         m_actions->saveBalanceReport(SomeBalance);
@@ -457,6 +549,8 @@ private slots:
         QTest::newRow("disk fails, list") << "@syncfails" << false;
         QTest::newRow("a backup") << "@backup" << false;
         QTest::newRow("into the backups folder") << "@backups/Report.pvtr" << false;
+        // The report's form could not be made: no empty file passes for the report.
+        QTest::newRow("form not made, list") << "@formfails" << false;
     }
 
     // Every write that does not happen says so in the kind's words; the data file and the
@@ -478,6 +572,11 @@ private slots:
         }
         if (target.startsWith(QLatin1String("@backups/")))
             target = QFileInfo(backup).absolutePath() + target.mid(8);
+        const bool formFails = target == QLatin1String("@formfails");
+        if (formFails) {
+            target = reportPath(QStringLiteral("no form.pvtr"));
+            GridFileWriter::setWriteFunction([](QIODevice &, const char *, qint64) { return qint64(-1); });
+        }
 
         prompter().answerFile(target);
         List report;
@@ -487,6 +586,7 @@ private slots:
         else
             m_actions->saveListReport(report, QStringLiteral("TRANSACTION REPORT"));
         SafeFile::setSyncFunction(nullptr);
+        GridFileWriter::setWriteFunction(nullptr);
 
         // A folder as the target is asked about first, as any existing name.
         QCOMPARE(prompter().messages.size(), target == ReportFile::folder() ? 2 : 1);
@@ -503,7 +603,7 @@ private slots:
                                     "selected device."));
             QCOMPARE(m.title, QStringLiteral("Report was not saved!"));
         }
-        if (syncFails) QVERIFY(!QFile::exists(target));
+        if (syncFails || formFails) QVERIFY(!QFile::exists(target));
         QCOMPARE(readAll(ProgramFolder::dataFile()), dataBefore);
         QCOMPARE(readAll(backup), QByteArray("backup"));
         QCOMPARE(QDir(QFileInfo(backup).absolutePath()).entryList(QDir::Files),

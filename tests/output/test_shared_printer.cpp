@@ -4,29 +4,69 @@
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
+#include <QFile>
 #include <QPrinter>
+#include <QStandardPaths>
 #include <QtTest>
 
-// The shared printer and the one-document-per-run rule that every printing window relies on.
+// The shared printer where no printer is installed, and the one-document-per-run rule that
+// every printing window relies on.
 class TestSharedPrinter : public QObject
 {
     Q_OBJECT
 
-private slots:
-    void pdfPrinterAnswersToItsName()
+private:
+    static QByteArray contents(const QString &path)
     {
-        const QString path = testhome::fresh() + QStringLiteral("/named.pdf");
-        SharedPrinter::usePdf(QStringLiteral("PDF"), path);
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+private slots:
+    void init()
+    {
+        // Nothing chosen in the printer dialog: the printer as at start.
+        SharedPrinter::printer().setOutputFileName(QString());
+    }
+
+    void noPrinterMakesThePdfPrinterTheDefault()
+    {
         QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
+        QCOMPARE(SharedPrinter::printer().outputFormat(), QPrinter::PdfFormat);
         QCOMPARE(&SharedPrinter::printer(), &SharedPrinter::printer());
+    }
+
+    void pdfPrinterAsksForTheFile()
+    {
+        RecordingPrompter prompter;
+        const QString chosen = testhome::fresh() + QStringLiteral("/mine.pdf");
+        prompter.answerFile(chosen);
+        QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Balance Report")), std::optional<QString>(chosen));
+        QCOMPARE(prompter.fileRequests.size(), 1);
+        const Prompter::FileRequest &request = prompter.fileRequests.first();
+        QCOMPARE(request.fileName, QStringLiteral("Balance Report.pdf"));
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(request.directory, QFileInfo(documents).isDir() ? documents : QDir::homePath());
+        QCOMPARE(request.filters, QStringList{QStringLiteral("PDF Document (*.pdf)")});
+        QVERIFY(request.confirmOverwrite);
+
+        // Cancelled: nothing to print to. Each print asks again; nothing stays on the printer.
+        QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Chart Report")), std::nullopt);
+        QCOMPARE(prompter.fileRequests.last().fileName, QStringLiteral("Chart Report.pdf"));
+        QVERIFY(SharedPrinter::printer().outputFileName().isEmpty());
+
+        // The printer dialog's "Print to File" is honoured as it stands, without asking.
+        SharedPrinter::printer().setOutputFileName(chosen);
+        QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Chart Report")), std::optional<QString>(chosen));
+        QCOMPARE(prompter.fileRequests.size(), 2);
+        QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
     }
 
     void pagesAreOneDocumentWithoutTrailingBlankPage()
     {
         const QString path = testhome::fresh() + QStringLiteral("/three.pdf");
-        SharedPrinter::usePdf(QStringLiteral("PDF"), path);
         {
-            PrintDocument doc(SharedPrinter::printer());
+            PrintDocument doc(SharedPrinter::printer(), path);
             for (int p = 1; p <= 3; ++p) {
                 QPainter *painter = doc.beginPage();
                 QVERIFY(painter);
@@ -38,15 +78,41 @@ private slots:
         QVERIFY(pdf.read(path));
         QCOMPARE(pdf.pages, 3);
         QCOMPARE(pdf.lines(3), QStringList{QStringLiteral("page 3")});
+        // Written as every file of the program: for the user alone.
+        QCOMPARE(QFile(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther),
+                 QFileDevice::Permissions());
     }
 
     void unwritableFileFailsTheDocument()
     {
-        SharedPrinter::usePdf(QStringLiteral("PDF"), QStringLiteral("/nonexistent-folder/x/out.pdf"));
-        PrintDocument doc(SharedPrinter::printer());
+        PrintDocument doc(SharedPrinter::printer(), QStringLiteral("/nonexistent-folder/x/out.pdf"));
         QVERIFY(!doc.beginPage());
         QVERIFY(doc.failed());
         QVERIFY(!doc.finish());
+    }
+
+    void unfinishedDocumentKeepsTheEarlierFile()
+    {
+        const QString path = testhome::fresh() + QStringLiteral("/earlier.pdf");
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the user's earlier file");
+        }
+        {
+            PrintDocument doc(SharedPrinter::printer(), path);
+            QPainter *painter = doc.beginPage();
+            QVERIFY(painter);
+            painter->drawText(QPointF(100, 100), QStringLiteral("half a document"));
+            doc.abort();
+        }
+        QCOMPARE(contents(path), QByteArray("the user's earlier file"));
+        {
+            PrintDocument doc(SharedPrinter::printer(), path);
+            QVERIFY(doc.beginPage());
+            // Gone without finishing, as when a run ends in a failure.
+        }
+        QCOMPARE(contents(path), QByteArray("the user's earlier file"));
     }
 
     void printerErrorMessage()

@@ -1,8 +1,10 @@
 #include "grid/List.h"
+#include "output/ExportedWorkbooks.h"
 #include "output/WorkbookReader.h"
 #include "output/WorkbookWriter.h"
 #include "output/ui/SpreadsheetExport.h"
 #include "shell/ProgramFolder.h"
+#include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/frmSettings.h"
@@ -21,6 +23,9 @@
 
 #include <filesystem>
 #include <memory>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 struct SheetCell
@@ -92,6 +97,43 @@ void makeReport(List &grid)
     grid.ChangeItem(4, 4, QStringLiteral("007"));
 }
 
+// Every file write past `bytes` fails, as on a disk that has filled up.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_before);
+        rlimit limit = m_before;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_before); }
+
+private:
+    rlimit m_before{};
+};
+
+// The files below `folder` that this process still holds open, removed ones included.
+QStringList heldBelow(const QString &folder)
+{
+    QStringList held;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+        const QString target = fd.symLinkTarget();
+        if (target.startsWith(folder + QLatin1Char('/'))) held << target;
+    }
+    return held;
+}
+
+// Everything in System/Temp.
+QStringList tempEntries()
+{
+    return QDir(ProgramFolder::tempFolder())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 const QMap<QString, QString> ReportCells = {
     {"A1", "3/1/2026"}, {"B1", "Salary"}, {"C1", "1200.50"}, {"B3", "=HYPERLINK(\"http://x\",\"y\")"},
     {"F3", "Café <&>"}, {"D4", "007"},
@@ -106,19 +148,42 @@ private:
     std::unique_ptr<RecordsProgram> m_program;
     std::unique_ptr<SpreadsheetExport> m_export;
     QTemporaryDir m_bin;
-    QString m_record;
+    QString m_opener;
+    // Each start of a program: the program, then its arguments.
+    QList<QStringList> m_started;
     QWidget *m_pleaseWait = nullptr;
     QProgressBar *m_bar = nullptr;
 
     RecordingPrompter &prompter() { return m_program->prompter; }
-    QLabel *excelStatus() { return m_program->app().settings()->lblEXCELSTATUS; }
+    frmSettings *settings() { return m_program->app().settings(); }
 
-    // What the fake xdg-open was started with, once it has run.
+    // What xdg-open was started with; empty when nothing was started.
     QStringList openedWith()
     {
-        QFile f(m_record);
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        if (m_started.isEmpty()) return {};
+        return m_started.last().mid(1);
+    }
+
+    // A report of `rows` full rows.
+    static void makeLongReport(List &grid, int rows)
+    {
+        for (int c = 2; c <= 6; ++c)
+            grid.AddColumn(0, 60);
+        grid.AddMoreThanOneRow(rows - 1);
+        for (int r = 1; r <= rows; ++r)
+            for (int c = 1; c <= 6; ++c)
+                grid.ChangeItem(r, c, QStringLiteral("row %1 column %2").arg(r).arg(c));
+    }
+
+    // The export was refused with its failure message and left nothing behind.
+    void verifyFailedLeavingNothing()
+    {
+        QCOMPARE(prompter().texts(),
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+        QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
+        QVERIFY(m_started.isEmpty());
+        QCOMPARE(tempEntries(), QStringList());
+        QCOMPARE(heldBelow(ProgramFolder::tempFolder()), QStringList());
     }
 
 private slots:
@@ -131,31 +196,32 @@ private slots:
         m_bar = new QProgressBar(m_pleaseWait);
         m_export->setProgressBar(m_bar);
 
-        // The desktop's opener, recording its arguments.
-        m_record = m_bin.filePath(QStringLiteral("opened.txt"));
-        const QString opener = m_bin.filePath(QStringLiteral("xdg-open"));
-        QFile script(opener);
+        // The desktop's opener is found on the PATH; its start is recorded, never made.
+        m_opener = m_bin.filePath(QStringLiteral("xdg-open"));
+        QFile script(m_opener);
         QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"" + m_record.toUtf8() +
-                     ".part\"\n"
-                     "mv \"" +
-                     m_record.toUtf8() + ".part\" \"" + m_record.toUtf8() + "\"\n");
         script.close();
-        QFile::setPermissions(opener,
+        QFile::setPermissions(m_opener,
                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("PATH", m_bin.path().toUtf8() + ":" + qgetenv("PATH"));
+        ProgramStarter::setStarter(
+            [this](const QString &program, const QStringList &arguments, const QString &) {
+                m_started << (QStringList{program} + arguments);
+                return true;
+            });
     }
 
     void init()
     {
-        excelStatus()->setText(QStringLiteral("RADI"));
-        QFile::remove(m_record);
+        settings()->setSpreadsheetAvailable(true);
+        m_started.clear();
         QDir(ProgramFolder::tempFolder()).removeRecursively();
         prompter().reset();
     }
 
     void cleanupTestCase()
     {
+        ProgramStarter::setStarter({});
         delete m_pleaseWait;
         m_export.reset();
         m_program.reset();
@@ -201,7 +267,8 @@ private slots:
         QVERIFY(!frameShown.contains(false));
         QVERIFY(!m_pleaseWait->isVisible());
 
-        QTRY_VERIFY(!openedWith().isEmpty());
+        QCOMPARE(m_started.size(), 1);
+        QCOMPARE(m_started.first().first(), m_opener);
         const QStringList args = openedWith();
         QCOMPARE(args.size(), 1);
         const QString workbook = args.first();
@@ -235,30 +302,37 @@ private slots:
         m_export->exportReport(grid, m_pleaseWait);
         QCOMPARE(prompter().messages.size(), 1);
         QVERIFY(!m_pleaseWait->isVisible());
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_record));
+        QVERIFY(m_started.isEmpty());
         QVERIFY(QDir(ProgramFolder::tempFolder()).entryList({QStringLiteral("*.xlsx")}).isEmpty());
     }
 
+    // The export reads the settings window's flag, never the caption that shows it.
     void noSpreadsheetApplication()
     {
-        excelStatus()->setText(QStringLiteral("NERADI"));
+        settings()->setSpreadsheetAvailable(false);
+        QCOMPARE(settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
+        settings()->lblEXCELSTATUS->setText(QStringLiteral("RADI"));
         List grid;
         makeReport(grid);
         grid.setExportHooks(m_export.get());
         m_export->exportReport(grid, m_pleaseWait);
         QCOMPARE(prompter().texts(),
-                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel")});
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel\r\n"
+                                            "No application on this computer opens .xlsx "
+                                            "workbooks.")});
         QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
 
         prompter().reset();
         grid.exporttoexcel();
         QCOMPARE(prompter().texts(),
-                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started \r\n"
+                                            "No application on this computer opens .xlsx workbooks.")});
         QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_record));
+        QVERIFY(m_started.isEmpty());
+
+        settings()->setSpreadsheetAvailable(true);
+        QCOMPARE(settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
     }
 
     void rowLimit_data()
@@ -281,7 +355,7 @@ private slots:
         QVERIFY(!m_pleaseWait->isVisible());
         if (exported) {
             QCOMPARE(prompter().messages.size(), 1);
-            QTRY_VERIFY(!openedWith().isEmpty());
+            QCOMPARE(openedWith().size(), 1);
             QCOMPARE(readSheet(openedWith().first()).cells.value(QStringLiteral("A65500")).text,
                      QStringLiteral("last"));
         } else {
@@ -292,8 +366,7 @@ private slots:
                                         "the built-in Vok spreadsheet to backup large spreadsheets.")}));
             QCOMPARE(prompter().last().icon, Prompter::Icon::Critical);
             QCOMPARE(prompter().last().title, QStringLiteral("Orvanta      Excel Error"));
-            QTest::qWait(200);
-            QVERIFY(!QFile::exists(m_record));
+            QVERIFY(m_started.isEmpty());
         }
     }
 
@@ -311,8 +384,41 @@ private slots:
         QFile::remove(ProgramFolder::tempFolder());
         QCOMPARE(prompter().texts(),
                  QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel when started ")});
-        QTest::qWait(200);
-        QVERIFY(!QFile::exists(m_record));
+        QVERIFY(m_started.isEmpty());
+    }
+
+    // A text longer than a sheet cell takes (32,767 characters) would be left out of the sheet.
+    void cellThatCannotTakeItsText()
+    {
+        List grid;
+        makeReport(grid);
+        grid.ChangeItem(2, 6, QString(32768, QLatin1Char('n')));
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        verifyFailedLeavingNothing();
+    }
+
+    void fullDisk_data()
+    {
+        QTest::addColumn<int>("bytes");
+        // The workbook's parts do not fit: the library gives up with its files still open.
+        QTest::newRow("no room for the parts") << 500;
+        // The sheet's rows do not all fit, but the packed workbook does.
+        QTest::newRow("no room for every row") << 20000;
+    }
+
+    // A disk that fills up fails the export, and gives back all the room the export took.
+    void fullDisk()
+    {
+        QFETCH(int, bytes);
+        List grid;
+        makeLongReport(grid, 3000);
+        grid.setExportHooks(m_export.get());
+        {
+            FileSizeLimit limit(bytes);
+            grid.exporttoexcel();
+        }
+        verifyFailedLeavingNothing();
     }
 
     // Without an opener nobody would see the workbook: it is said so, and the file goes.
@@ -333,13 +439,82 @@ private slots:
                     .isEmpty());
     }
 
+    void earlierWorkbooks_data()
+    {
+        // A name alone is a file, a trailing "/" an empty folder, "/name" a file in a folder,
+        // and a trailing "@" a link to a file outside.
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("workbook") << "Penvara Report a1B2c3.xlsx" << true;
+        QTest::newRow("working folder") << "workbook-a1B2c3/report.xlsx" << true;
+        QTest::newRow("empty working folder") << "workbook-Zz09yY/" << true;
+        QTest::newRow("working folder with more") << "workbook-a1B2c3/notes.txt" << false;
+        QTest::newRow("name of a year") << "Penvara Report 2026.xlsx" << false;
+        QTest::newRow("longer name") << "Penvara Report a1B2c3.xlsx.bak" << false;
+        QTest::newRow("other case") << "penvara report a1B2c3.xlsx" << false;
+        QTest::newRow("the probe's marker") << "excel.tmp" << false;
+        QTest::newRow("a folder by that name") << "Penvara Report a1B2c3.xlsx/" << false;
+        QTest::newRow("a link by that name") << "Penvara Report a1B2c3.xlsx@" << false;
+        QTest::newRow("a link to a folder") << "workbook-a1B2c3@" << false;
+    }
+
+    // At start-up the workbooks of earlier exports go, and nothing else in System/Temp.
+    void earlierWorkbooks()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, removed);
+        const QDir temp(ProgramFolder::tempFolder());
+        QVERIFY(temp.mkpath(QStringLiteral(".")));
+        QTemporaryDir outside;
+        const QString name = entry.section(QLatin1Char('/'), 0, 0).remove(QLatin1Char('@'));
+        const QString path = temp.filePath(name);
+        if (entry.endsWith(QLatin1Char('@'))) {
+            const QString target = outside.filePath(QStringLiteral("kept"));
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            if (name.startsWith(QLatin1String("workbook-")))
+                QVERIFY(QDir().mkpath(target + QStringLiteral("d")));
+            QVERIFY(QFile::link(
+                name.startsWith(QLatin1String("workbook-")) ? target + QStringLiteral("d") : target, path));
+        } else if (entry.contains(QLatin1Char('/'))) {
+            QVERIFY(temp.mkpath(name));
+            const QString inner = entry.section(QLatin1Char('/'), 1);
+            if (!inner.isEmpty()) {
+                QFile f(path + QLatin1Char('/') + inner);
+                QVERIFY(f.open(QIODevice::WriteOnly));
+            }
+        } else {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+
+        QCOMPARE(ExportedWorkbooks::removeEarlier(), removed ? 1 : 0);
+        QCOMPARE(tempEntries().contains(name), !removed);
+        QVERIFY(QFileInfo::exists(outside.filePath(QStringLiteral("kept"))) ||
+                !entry.endsWith(QLatin1Char('@')));
+    }
+
+    // The name the export gives a workbook is one the start-up recognises.
+    void exportedWorkbookIsRemovedLater()
+    {
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        QCOMPARE(openedWith().size(), 1);
+        QVERIFY(QFileInfo::exists(openedWith().first()));
+        QCOMPARE(ExportedWorkbooks::removeEarlier(), 1);
+        QCOMPARE(tempEntries(), QStringList());
+    }
+
     void importReadsTheExport()
     {
         List source;
         makeReport(source);
         source.setExportHooks(m_export.get());
         source.exporttoexcel();
-        QTRY_VERIFY(!openedWith().isEmpty());
+        QCOMPARE(openedWith().size(), 1);
 
         List grid;
         makeReport(grid);

@@ -1,9 +1,10 @@
+#include "app/PenvaraProgram.h"
 #include "grid/List.h"
+#include "platform/SafeFile.h"
 #include "records/ui/TransactionEntryPanel.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "shell/ui/LinkLabel.h"
-#include "app/PenvaraProgram.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"
@@ -32,6 +33,7 @@ private slots:
     void calendarDateLastsUntilFrameOpensAgain();
     void emptyListOffersSetup_data();
     void emptyListOffersSetup();
+    void failedSaveShowsNoSuccess_data();
     void failedSaveShowsNoSuccess();
     void leavingResetsToTaskMenu();
 
@@ -233,14 +235,27 @@ void TestFrmTransactions::emptyListOffersSetup()
     QVERIFY(child<QLabel>("createincome")->isVisibleTo(m_window));
 }
 
+void TestFrmTransactions::failedSaveShowsNoSuccess_data()
+{
+    QTest::addColumn<bool>("folderSync");
+    QTest::newRow("no data folder") << false;
+    // The file took the new name, but the disk did not confirm it.
+    QTest::newRow("folder sync fails") << true;
+}
+
 void TestFrmTransactions::failedSaveShowsNoSuccess()
 {
+    QFETCH(bool, folderSync);
     click("createincome");
     pickName(QStringLiteral("Salary"));
     auto *value = child<QLineEdit>("TransactionValue");
     QTest::keyClicks(value, QStringLiteral("25"));
-    m_program->breakSaves();
+    if (folderSync)
+        SafeFile::setFolderSyncFunction([](int) { return -1; });
+    else
+        m_program->breakSaves();
     QTest::keyClick(value, Qt::Key_Return);
+    SafeFile::setFolderSyncFunction(nullptr);
     QVERIFY(!m_program->prompter.texts().contains(QStringLiteral("Transaction Saved")));
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
     QCOMPARE(m_program->prompter.last().text, MoneyBook::saveFailedText());

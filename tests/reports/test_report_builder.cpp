@@ -163,7 +163,7 @@ void TestReportBuilder::descending()
     const auto grid = seed(log);
     const ReportTable table = ReportBuilder::descending(*grid, column, start);
     QCOMPARE(table.columnCount(), 6);
-    QCOMPARE(qsizetype(table.cells.size()), table.rowCount() * 6);
+    QCOMPARE(table.sourceColumns, (std::vector<int>{9, 10, 11, 12, 13, 14}));
     QStringList names;
     for (qsizetype r = 0; r < table.rowCount(); ++r)
         names << table.cell(r, 1);
@@ -256,7 +256,8 @@ void TestReportBuilder::dateRange()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
-    const ReportTable table = ReportBuilder::dateRange(*seed(log), from, to);
+    const auto grid = seed(log);
+    const ReportTable table = ReportBuilder::dateRange(*grid, from, to);
     QStringList names;
     for (qsizetype r = 0; r < table.rowCount(); ++r)
         names << table.cell(r, 1);
@@ -298,6 +299,7 @@ void TestReportBuilder::ranking()
         const QStringList cells = table[r - 1].split(QLatin1Char('|'));
         if (cells.size() == 3) {
             file->ChangeItem(r, first, cells[0]);
+            file->ChangeItem(r, first + 1, cells[1]);
             file->ChangeItem(r, first + 2, cells[2]);
         }
         // The other table in the same row never shows, nor does its note.
@@ -305,16 +307,7 @@ void TestReportBuilder::ranking()
         file->ChangeItem(r, other + 1, QStringLiteral("other note"));
         file->ChangeItem(r, other + 2, QStringLiteral("999"));
     }
-    // The notes come from the data grid in memory, the rest from the file.
-    auto notes = seed({});
-    for (int r = 1; r <= table.size(); ++r) {
-        while (notes->ListCount < r)
-            notes->AddRow();
-        const QStringList cells = table[r - 1].split(QLatin1Char('|'));
-        if (cells.size() == 3) notes->ChangeItem(r, first + 1, cells[1]);
-        file->ChangeItem(r, first + 1, QStringLiteral("stale note in the file"));
-    }
-    const ReportTable report = ReportBuilder::ranking(*file, *notes, kind);
+    const ReportTable report = ReportBuilder::ranking(*file, kind);
     QCOMPARE(rows(report), expected);
     const QString name = incomes ? QStringLiteral("Income") : QStringLiteral("Expense");
     const std::vector<std::pair<QString, int>> columns{{name, 140}, {"Current", 140}, {"Note", 160}};
@@ -345,9 +338,9 @@ void TestReportBuilder::fillReplacesGridInOneStep()
     grid.AddColumn(0, 40, QStringLiteral("old"));
     grid.ChangeItem(1, 2, QStringLiteral("left over"));
     grid.iSelected = 3;
-    ReportTable table;
-    table.columns = ReportBuilder::transactionColumns();
-    table.cells = {"3/1/2026", "a", "1", "", "1", "n", "3/2/2026", "b", "", "2", "-1", ""};
+    const auto source = seed({"3/1/2026|a|1||1|n", "3/2/2026|b||2|-1|"});
+    ReportTable table = ReportBuilder::enteringOrder(*source);
+    table.rows.resize(2); // the two log rows, without the settings rows after them
     const auto columns = table.columns;
     ReportBuilder::fill(grid, std::move(table));
     QCOMPARE(grid.ColumnCount, 6);

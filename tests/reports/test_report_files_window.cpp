@@ -32,6 +32,36 @@ QByteArray readAll(const QString &path)
     return f.readAll();
 }
 
+// The export's progress as it reached the screen: the frame's paints, and the value the bar
+// showed at each of its own, each under the busy cursor or not.
+class ProgressPaints : public QObject
+{
+public:
+    ProgressPaints(QWidget *frame, QProgressBar *bar) : m_frame(frame), m_bar(bar)
+    {
+        frame->installEventFilter(this);
+        bar->installEventFilter(this);
+    }
+    int framePaints = 0;
+    QList<int> barValues;
+    bool allBusy = true;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Paint) return false;
+        const QCursor *cursor = QApplication::overrideCursor();
+        allBusy = allBusy && cursor && cursor->shape() == Qt::WaitCursor;
+        if (watched == m_frame) ++framePaints;
+        if (watched == m_bar && !barValues.contains(m_bar->value())) barValues << m_bar->value();
+        return false;
+    }
+
+private:
+    QWidget *m_frame;
+    QProgressBar *m_bar;
+};
+
 QByteArray plainOf(const QString &path)
 {
     QByteArray bytes = readAll(path);
@@ -139,7 +169,7 @@ private slots:
     void listReportSavedAndOpened()
     {
         click(m_reports, "lblIncomeReport");
-        const QByteArray ranking = m_reports->List1->plainForm();
+        const QByteArray ranking = m_reports->List1->plainForm().value();
         const QString path = reportPath(QStringLiteral("Income March.pvir"));
         prompter().answerFile(path);
         click(m_reports, "lblSaveTransactionReport");
@@ -154,7 +184,7 @@ private slots:
         click(m_reports, "lblOpenTransactionFile");
         QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Open Transaction Report "));
         QVERIFY(prompter().messages.isEmpty());
-        QCOMPARE(m_reports->List1->plainForm(), ranking);
+        QCOMPARE(m_reports->List1->plainForm().value(), ranking);
         QCOMPARE(m_reports->List1->iSelected, 1);
         QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
         QVERIFY(m_reports->imgDeleteTransaction->isHidden());
@@ -165,7 +195,7 @@ private slots:
     void refusedReportChangesNothing()
     {
         click(m_reports, "lbltransactionsfirstlast");
-        const QByteArray shown = m_reports->List1->plainForm();
+        const QByteArray shown = m_reports->List1->plainForm().value();
         QByteArray bad("#@#\r\n\r\n" + shown);
         ReportScramble::apply(bad);
         QFile f(reportPath(QStringLiteral("protected.pvtr")));
@@ -175,7 +205,7 @@ private slots:
         prompter().answerFile(f.fileName());
         click(m_reports, "lblOpenTransactionFile");
         QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Invalid File Format!")});
-        QCOMPARE(m_reports->List1->plainForm(), shown);
+        QCOMPARE(m_reports->List1->plainForm().value(), shown);
         QVERIFY(m_reports->List1View->isVisible());
         QVERIFY(!m_program->app().ended());
     }
@@ -202,7 +232,13 @@ private slots:
         QList<bool> frameShown;
         connect(m_reports->ProgressBar1, &QProgressBar::valueChanged, this,
                 [&](int) { frameShown << m_reports->PleaseWait->isVisible(); });
+        const ProgressPaints paints(m_reports->PleaseWait, m_reports->ProgressBar1);
         click(m_reports, "LabelExcel");
+        // The frame reached the screen, and the bar moved on it, under the busy cursor.
+        QVERIFY(paints.framePaints > 0);
+        QVERIFY2(paints.barValues.size() >= 2, qPrintable(QString::number(paints.barValues.size())));
+        QVERIFY(paints.allBusy);
+        QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Export Data into Microsoft Excel file?")});
         QCOMPARE(m_reports->ProgressBar1->maximum(), m_reports->List1->ListCount + 1);
         QVERIFY(!frameShown.isEmpty() && !frameShown.contains(false));
@@ -220,10 +256,12 @@ private slots:
 
         QFile::remove(m_bin.filePath(QStringLiteral("opened.txt")));
         prompter().reset();
-        m_program->app().settings()->lblEXCELSTATUS->setText(QStringLiteral("NERADI"));
+        m_program->app().settings()->setSpreadsheetAvailable(false);
         click(m_reports, "LabelExcel");
         QCOMPARE(prompter().texts(),
-                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel")});
+                 QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel\r\n"
+                                            "No application on this computer opens .xlsx "
+                                            "workbooks.")});
         QVERIFY(m_reports->PleaseWait->isHidden());
     }
 };

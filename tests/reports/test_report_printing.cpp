@@ -16,8 +16,9 @@
 
 using windowcontrols::click;
 
-// Printing from the reports window: the list view's "Print" opens the print options over the
-// report, whose "Print" prints the report of the kind shown; the balance panel prints its page.
+// Printing from the reports window where no printer is installed: the list view's "Print" opens
+// the print options over the report, whose "Print" prints the report of the kind shown; the
+// balance panel prints its page. Each goes to the PDF printer, which asks for the file.
 class TestReportPrinting : public QObject
 {
     Q_OBJECT
@@ -44,7 +45,8 @@ private slots:
         m_program->clock.set(QDateTime(QDate(2026, 3, 5), QTime(10, 0)));
         m_pdf = m_out.filePath(QStringLiteral("report.pdf"));
         QFile::remove(m_pdf);
-        SharedPrinter::usePdf(QStringLiteral("PDF"), m_pdf);
+        // Nothing chosen in the printer dialog yet.
+        SharedPrinter::printer().setOutputFileName(QString());
         SharedPrinter::printer().setPageOrientation(QPageLayout::Portrait);
         m_reports = m_program->app().reports();
         m_reports->show();
@@ -55,8 +57,10 @@ private slots:
     void printsTheRankingShown_data()
     {
         QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("fileName");
         QTest::addColumn<QStringList>("lines");
         QTest::newRow("income") << "lblIncomeReport"
+                                << "Income Report.pdf"
                                 << QStringList{"PENVARA",
                                                "Income Report Printed on 3/5/2026 10:00:00 AM",
                                                "Income Value Note",
@@ -64,9 +68,11 @@ private slots:
                                                "Salary 300 monthly",
                                                "Page 1 of 1"};
         QTest::newRow("expense") << "lblExpenseReport"
+                                 << "Expense Report.pdf"
                                  << QStringList{"PENVARA", "Expense Report Printed on 3/5/2026 10:00:00 AM",
                                                 "Expense Value Note", "Rent 500 flat", "Page 1 of 1"};
         QTest::newRow("transactions") << "lbltransactions"
+                                      << "Transaction Report.pdf"
                                       << QStringList{"PENVARA",
                                                      "Transaction Report Printed on 3/5/2026 10:00:00 AM",
                                                      "Date Transaction Income Expense Balance Note",
@@ -78,6 +84,7 @@ private slots:
     void printsTheRankingShown()
     {
         QFETCH(QString, menu);
+        QFETCH(QString, fileName);
         QFETCH(QStringList, lines);
         click(m_reports, qPrintable(menu));
         click(m_reports, "lblPrinttransactionsreport");
@@ -86,8 +93,11 @@ private slots:
         QVERIFY(m_reports->printOptionsShown());
         QCOMPARE(panel->lblPrinterName->text(), QStringLiteral("PDF"));
         QCOMPARE(panel->lblbrojredova->text(), QString::number(m_reports->List1->ListCount));
+        m_program->prompter.answerFile(m_pdf);
         click(m_reports, "PrintPage");
         QCOMPARE(m_program->prompter.texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(m_program->prompter.fileRequests.size(), 1);
+        QCOMPARE(m_program->prompter.fileRequests.first().fileName, fileName);
         PdfFile pdf;
         QVERIFY(pdf.read(m_pdf));
         QCOMPARE(pdf.pages, 1);
@@ -106,15 +116,44 @@ private slots:
         click(m_reports, "lblbalancereport");
         m_program->prompter.answer(Prompter::Answer::No);
         click(m_reports, "lblPrint");
-        QVERIFY(!QFile::exists(m_pdf));
+        QVERIFY(m_program->prompter.fileRequests.isEmpty());
+        // Yes, then the file name cancelled: nothing printed, nothing said.
         click(m_reports, "lblPrint");
-        QCOMPARE(m_program->prompter.texts(), (QStringList{"Print to PDF?", "Print to PDF?"}));
+        QCOMPARE(m_program->prompter.fileRequests.size(), 1);
+        QCOMPARE(m_program->prompter.fileRequests.first().fileName, QStringLiteral("Balance Report.pdf"));
+        QVERIFY(!QFile::exists(m_pdf));
+        m_program->prompter.answerFile(m_pdf);
+        click(m_reports, "lblPrint");
+        QCOMPARE(m_program->prompter.texts(),
+                 (QStringList{"Print to PDF?", "Print to PDF?", "Print to PDF?"}));
         PdfFile pdf;
         QVERIFY(pdf.read(m_pdf));
         QCOMPARE(pdf.pages, 1);
         QCOMPARE(pdf.lines(1),
                  (QStringList{"PENVARA", "BALANCE REPORT", "Report Date: 3/5/2026", "Report Income: 750",
                               "Report Expense: 500", "Current Balance: 250"}));
+    }
+
+    void printerDialogsFileServesEveryPrint()
+    {
+        // "Print to File" in the print options' printer dialog: the report goes to that file
+        // without a further question, and so does the balance printed afterwards.
+        const QString chosen = m_out.filePath(QStringLiteral("chosen.pdf"));
+        click(m_reports, "lbltransactions");
+        click(m_reports, "lblPrinttransactionsreport");
+        m_program->prompter.answerPrinter({true, {}, {}, chosen});
+        click(m_reports, "lblSetprinter");
+        QVERIFY(m_program->prompter.fileRequests.isEmpty());
+        PdfFile pdf;
+        QVERIFY(pdf.read(chosen));
+        QCOMPARE(pdf.lines(1).at(1), QStringLiteral("Transaction Report Printed on 3/5/2026 10:00:00 AM"));
+
+        click(m_reports, "Reports");
+        click(m_reports, "lblbalancereport");
+        click(m_reports, "lblPrint");
+        QVERIFY(m_program->prompter.fileRequests.isEmpty());
+        QVERIFY(pdf.read(chosen));
+        QCOMPARE(pdf.lines(1).at(1), QStringLiteral("BALANCE REPORT"));
     }
 
 private:

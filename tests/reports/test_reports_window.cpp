@@ -10,6 +10,7 @@
 #include "shell/ui/HelpAccess.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 #include "support/DataGridFixture.h"
@@ -204,15 +205,11 @@ void TestReportsWindow::transactionReports()
                              "lblPrinttransactionsreport", "lblCloseTransactionReport"}) {
         auto *label = windowcontrols::child<QLabel>(m_reports, link);
         QVERIFY(label->isVisible());
-        // Nothing, the Online icon included, lies over a link: the user sees and clicks it.
+        // Nothing lies over a link: the user sees and clicks it.
         QCOMPARE(m_reports->childAt(label->geometry().center()), label);
-        // and reads it on the plain background, not on the Online icon's picture.
-        const QImage withIcon = m_reports->grab(label->geometry()).toImage();
-        m_reports->strip()->ImageOnline->hide();
-        const QImage withoutIcon = m_reports->grab(label->geometry()).toImage();
-        m_reports->strip()->ImageOnline->show();
-        QVERIFY2(withIcon == withoutIcon, link);
     }
+    // The Online icon gives "Print" and "X" its corner: none of its picture lies behind them.
+    QVERIFY(m_reports->strip()->ImageOnline->isHidden());
     // Nor does the icon lie over the grid's top right corner: the last header and the scroll
     // bar's up arrow stay the grid's.
     const QRect grid = m_reports->List1View->geometry();
@@ -233,6 +230,7 @@ void TestReportsWindow::transactionReports()
     QVERIFY(menuShown());
     QVERIFY(m_reports->List1View->isHidden());
     QVERIFY(m_reports->imgDeleteTransaction->isHidden());
+    QVERIFY(m_reports->strip()->ImageOnline->isVisible());          // back with the menu
     QCOMPARE(m_reports->List1->ListCount, qint32(expected.size())); // the grid keeps its rows
 }
 
@@ -244,8 +242,7 @@ void TestReportsWindow::rankings_data()
     QTest::addColumn<QStringList>("expected"); // "name|current|note"
     QTest::newRow("incomes") << "lblIncomeReport"
                              << "INCOME REPORT"
-                             << "Income"
-                             << QStringList{"Gift|450|", "Salary|300|changed in memory", "Bonus|0|"};
+                             << "Income" << QStringList{"Gift|450|", "Salary|300|monthly", "Bonus|0|"};
     QTest::newRow("expenses") << "lblExpenseReport"
                               << "EXPENSE REPORT"
                               << "Expense" << QStringList{"Rent|500|flat", "Food|100|"};
@@ -257,7 +254,7 @@ void TestReportsWindow::rankings()
     QFETCH(QString, kind);
     QFETCH(QString, nameHeader);
     QFETCH(QStringList, expected);
-    // Notes come from the data grid in memory; the rest from the saved file.
+    // A data grid that no longer holds the saved file: the ranking reads the file, notes included.
     m_program->dataGrid().ChangeItem(1, 4, QStringLiteral("changed in memory"));
     m_program->dataGrid().ChangeItem(1, 5, QStringLiteral("99999"));
     showMenu();
@@ -373,10 +370,15 @@ void TestReportsWindow::datePanel()
     // The TO calendar opens on the FROM date.
     click(m_reports, "lbldateto");
     QCOMPARE(calendar->toolTip(), QStringLiteral("Select TO date"));
+    QCOMPARE(m_reports->calendarMode(), frmReports::CalendarMode::To);
     QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
+    // The tool tip only tells the user; the mode decides which date a day click sets.
+    calendar->setToolTip(QStringLiteral("Select FROM date"));
     calendar->setSelectedDate(QDate(2026, 3, 4));
     emit calendar->clicked(QDate(2026, 3, 4));
     QCOMPARE(m_reports->lbldateto->text(), QStringLiteral("3/4/2026"));
+    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/2/2026"));
+    QCOMPARE(m_reports->calendarMode(), frmReports::CalendarMode::None);
 
     click(m_reports, "setkeyboard");
     QVERIFY(m_reports->frmDate->isHidden());
@@ -421,6 +423,18 @@ void TestReportsWindow::balancePanel()
     QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("600"));
     QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("150"));
     QCOMPARE(m_reports->lblCurrentBalance->textFormat(), Qt::PlainText);
+    // Each caption stands level with its value, in whatever font the captions fit.
+    auto *captions =
+        dynamic_cast<StackedCaption *>(windowcontrols::child<QLabel>(m_reports->BALANCEREPORT, "Label3"));
+    QVERIFY(captions);
+    const QList<QLabel *> values{m_reports->lblBalanceIncome, m_reports->lblBalanceExpense,
+                                 m_reports->lblCurrentBalance};
+    QCOMPARE(captions->parts(), QStringList({"Current Income :", "Current Expense :", "Current Balance :"}));
+    for (int i = 0; i < 3; ++i) {
+        const int captionMiddle = captions->mapTo(m_reports, captions->partRect(i).center()).y();
+        const int valueMiddle = values[i]->mapTo(m_reports, values[i]->rect().center()).y();
+        QVERIFY2(std::abs(captionMiddle - valueMiddle) <= 1, qPrintable(captions->parts().at(i)));
+    }
     click(m_reports, "lblCancelBalanceReport");
     QVERIFY(m_reports->BALANCEREPORT->isHidden());
     QVERIFY(menuShown());
@@ -624,6 +638,20 @@ void TestReportsWindow::fileChangedOutsideIsReadAgain()
     click(m_reports, "lbltransactionsfirstlast");
     QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(names(*m_reports->List1), (QStringList{"Bonus", "Food", "Rent", "Gift", "Food", "Salary"}));
+
+    // Salary and Gift change rows on disk: each name keeps its own note.
+    for (const auto &[row, entry] : {std::pair{1, "Gift||450"}, std::pair{3, "Salary|monthly|300"}}) {
+        const QStringList cells = QString::fromLatin1(entry).split(QLatin1Char('|'));
+        for (int c = 0; c < 3; ++c)
+            outside.ChangeItem(row, 3 + c, cells[c]);
+    }
+    QVERIFY(outside.SaveFile(ProgramFolder::dataFile()));
+    click(m_reports, "lblCloseTransactionReport");
+    click(m_reports, "lblIncomeReport");
+    QStringList ranked;
+    for (qint32 r = 1; r <= m_reports->List1->ListCount; ++r)
+        ranked << datagrid::cells(*m_reports->List1, r, 1, 3);
+    QCOMPARE(ranked, (QStringList{"Gift|450|", "Salary|300|monthly", "Bonus|0|"}));
 }
 
 QTEST_MAIN(TestReportsWindow)

@@ -4,6 +4,7 @@
 #include "shell/RestoreCheck.h"
 #include "support/BackupHome.h"
 #include "support/DataFileMaker.h"
+#include "support/PipeWatchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,14 @@ private slots:
         QCOMPARE(BackupFile::save(m_files.home + QStringLiteral("/missing.pnvr"),
                                   m_files.backups + QStringLiteral("/x")),
                  BackupFile::Result::SourceUnreadable);
+        QVERIFY(!QFile::exists(m_files.backups + QStringLiteral("/x")));
+        // A pipe in the data file's place would hold the save until a writer came.
+        const PipeWatchdog pipe(m_files.home + QStringLiteral("/pipe.pnvr"));
+        QVERIFY(pipe.made());
+        QCOMPARE(BackupFile::save(m_files.home + QStringLiteral("/pipe.pnvr"),
+                                  m_files.backups + QStringLiteral("/x")),
+                 BackupFile::Result::SourceUnreadable);
+        QVERIFY(!pipe.fired());
         QVERIFY(!QFile::exists(m_files.backups + QStringLiteral("/x")));
         QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
     }

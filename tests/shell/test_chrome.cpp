@@ -1,3 +1,4 @@
+#include "app/PenvaraProgram.h"
 #include "charts/ui/frmGraph.h"
 #include "fonts/ui/FontPanel.h"
 #include "fonts/ui/KeyboardPanel.h"
@@ -15,7 +16,6 @@
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/IconStrip.h"
 #include "shell/ui/LinkLabel.h"
-#include "app/PenvaraProgram.h"
 #include "shell/ui/frmBackup.h"
 #include "shell/ui/frmMain.h"
 #include "shell/ui/frmPassword.h"
@@ -64,7 +64,7 @@ class TestChrome : public QObject
     Q_OBJECT
 
     RecordingPrompter *m_prompter = nullptr;
-    Penvara *m_app = nullptr;
+    PenvaraProgram *m_app = nullptr;
     QList<int> m_ends;
     QList<QPair<QWidget *, QString>> m_topics;
 

@@ -1,6 +1,8 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "platform/SafeFile.h"
+#include "records/DataGenerator.h"
+#include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
@@ -12,7 +14,9 @@
 #include "shell/ui/frmSetPassword.h"
 #include "shell/ui/frmSettings.h"
 #include "shell/ui/frmWelcomeToOrvanta.h"
+#include "support/DataGridFixture.h"
 #include "support/FixedClock.h"
+#include "support/PipeWatchdog.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
@@ -20,7 +24,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextBrowser>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace {
 const QString kWelcome = QStringLiteral("Welcome to Penvara , Basic Personal Finance Tracking Software. \n"
@@ -69,6 +76,39 @@ QString storedPassword()
         return QStringLiteral("<unreadable>");
     return grid.GetItem(DataGridLayout::PasswordRow, DataGridLayout::ValueColumn);
 }
+
+// The sync that SafeFile calls: the files written into the data file's folder are synced
+// normally up to the one numbered s_failingSync (1 the first), which fails, as all after it do.
+// Syncs of other folders' files, and of folders, pass.
+int s_failingSync = 1;
+int s_vokSyncs = 0;
+int failingSync(int fd)
+{
+    const QString synced = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
+    const QString vok = QFileInfo(ProgramFolder::dataFile()).absolutePath() + QLatin1Char('/');
+    if (synced.startsWith(vok) && ++s_vokSyncs >= s_failingSync) return -1;
+    return ::fdatasync(fd);
+}
+
+// The update addresses left at their built-in placeholders while it lives.
+struct NoUpdateAddress
+{
+    static constexpr const char *Names[] = {"PENVARA_VERSION_URL", "PENVARA_UPGRADE_URL",
+                                            "PENVARA_COMMUNITY_URL"};
+    QList<QByteArray> kept;
+    NoUpdateAddress()
+    {
+        for (const char *name : Names) {
+            kept << qgetenv(name);
+            qunsetenv(name);
+        }
+    }
+    ~NoUpdateAddress()
+    {
+        for (int i = 0; i < kept.size(); ++i)
+            qputenv(Names[i], kept[i]);
+    }
+};
 
 void saveFirstPassword(const QString &password)
 {
@@ -204,6 +244,25 @@ private slots:
         QCOMPARE(prompter.last().text, QStringLiteral("Your password was incorrect several times!"));
         QCOMPARE(run.ends.size(), 1);
         QVERIFY(!run.app.mainWindow()->isVisible());
+    }
+
+    // The tool tip shows the count; whatever text it carries, the count is the window's own.
+    void failureCountIsKeptApartFromTheToolTip()
+    {
+        saveFirstPassword(QStringLiteral("right"));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        for (int i = 0; i < 4; ++i) {
+            run.password()->Text1->setToolTip(QStringLiteral("0"));
+            run.password()->Text1->setText(QStringLiteral("wrong"));
+            run.password()->lblSaveSetup_Click();
+        }
+        QCOMPARE(run.password()->failures(), 4);
+        QCOMPARE(run.password()->Text1->toolTip(), QStringLiteral("4"));
+        run.password()->lblSaveSetup_Click();
+        QCOMPARE(prompter.last().text, QStringLiteral("Your password was incorrect several times!"));
+        QCOMPARE(run.ends.size(), 1);
     }
 
     void passwordWindowEnds_data()
@@ -367,6 +426,30 @@ private slots:
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
     }
 
+    // A pipe in the data file's place would hold the start-up until a writer came: it is refused
+    // as any unreadable data file is, put aside and named, and the program starts anew.
+    void dataFileThatIsAPipeIsKeptAside()
+    {
+        AppFolders::CreateAppFolders();
+        QVERIFY(QFile::remove(ProgramFolder::dataFile()));
+        const PipeWatchdog pipe(ProgramFolder::dataFile());
+        QVERIFY(pipe.made());
+        FixedClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30, 5)));
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QVERIFY(!pipe.fired());
+        const QString kept = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.invalid-20260314093005"));
+        QVERIFY(QFileInfo::exists(kept));
+        QCOMPARE(prompter.texts(),
+                 (QStringList{QStringLiteral("Your data file could not be read. It was kept as:\n\n") + kept +
+                                  QStringLiteral("\n\nPenvara starts with a new data file. You can load a "
+                                                 "backup to restore your data."),
+                              kWelcome}));
+        QVERIFY(run.ends.isEmpty());
+        QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
+    }
+
     // A data file cut short loads what it can; before anything saves over it the file is copied
     // byte for byte, and the user is told where the copy is.
     void damagedDataFileIsCopiedAndReported()
@@ -380,36 +463,116 @@ private slots:
         run.start();
         const QString copy = ProgramFolder::file(QStringLiteral("/System/Vok/0.pnvr.damaged-20260314093005"));
         QCOMPARE(readAll(copy), cut);
-        QCOMPARE(readAll(ProgramFolder::dataFile()), cut);
         QCOMPARE(
             prompter.texts(),
             QStringList{QStringLiteral("Your data file is damaged: part of it could not be read. The file "
                                        "as it was is kept as:\n\n") +
                         copy +
-                        QStringLiteral("\n\nPenvara goes on with what could be read. You can load a "
-                                       "backup to restore your data.")});
+                        QStringLiteral("\n\nPenvara goes on with what could be read. What could be read is "
+                                       "now saved as your data file. You can load a backup to restore your "
+                                       "data.")});
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
-        // The program goes on as usual with what could be read.
+        // The program goes on as usual with what could be read, and the data file holds just that.
         QVERIFY(DataGridLayout::signatureValid(run.app.dataGrid()));
         QVERIFY(run.password()->isVisible());
         QVERIFY(run.ends.isEmpty());
+        List file;
+        QCOMPARE(file.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+        QVERIFY(!file.lastLoadDamaged());
+        QVERIFY(file.iIsEncrypted);
+        QCOMPARE(file.ListCount, run.app.dataGrid().ListCount);
+        QCOMPARE(storedPassword(), run.app.dataGrid().GetItem(1, 2));
     }
 
-    void damagedDataFileThatCannotBeCopiedEndsTheStart()
+    // Cut inside its last line, "...#13#1000" would read as "...#13#100": row 1000's balance in
+    // row 100. The cut line is lost whole, and every other cell is as the whole file has it.
+    void dataFileCutInsideItsLastLine()
     {
+        AppFolders::CreateAppFolders();
+        QVERIFY(DataGenerator::write(ProgramFolder::dataFile(), 1000, false));
+        List whole;
+        QCOMPARE(whole.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+        QCOMPARE(whole.GetItem(100, 13), QStringLiteral("64257.89"));
+        QByteArray cut = readAll(ProgramFolder::dataFile());
+        cut.chop(3);
+        {
+            QFile f(ProgramFolder::dataFile());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(cut), cut.size());
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY(prompter.last().text.startsWith(QStringLiteral("Your data file is damaged")));
+        const List &grid = run.app.dataGrid();
+        QCOMPARE(grid.ListCount, whole.ListCount);
+        QCOMPARE(grid.GetItem(1000, 13), QString());
+        for (qint32 r = 1; r <= whole.ListCount; ++r) {
+            for (int c = 1; c <= whole.ColumnCount; ++c) {
+                if (r != 1000 || c != 13) QCOMPARE(grid.GetItem(r, c), whole.GetItem(r, c));
+            }
+        }
+    }
+
+    // Every report reads the data file as saved; after a damaged start that is what could be read.
+    void damagedStartReadsEveryReport()
+    {
+        saveFirstPassword(QStringLiteral("pw"));
+        {
+            List grid;
+            QCOMPARE(grid.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
+            grid.ChangeItem(1, 3, QStringLiteral("Salary"));
+            grid.ChangeItem(1, 5, QStringLiteral("300"));
+            datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|"));
+            datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Salary|5||305|"));
+            QVERIFY(grid.SaveFile(ProgramFolder::dataFile(), true));
+        }
+        QVERIFY(!cutDataFileShort().isEmpty());
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        frmReports *reports = run.app.reports();
+        for (void (frmReports::*build)() :
+             {&frmReports::lbltransactions_Click, &frmReports::lbltransactionsfirstlast_Click,
+              &frmReports::lbltransactionsperincome_Click, &frmReports::lbltransactionsperexpense_Click,
+              &frmReports::lbltransactionsperbalance_Click, &frmReports::lblIncomeReport_Click,
+              &frmReports::lblExpenseReport_Click}) {
+            (reports->*build)();
+            QVERIFY(run.ends.isEmpty());
+            reports->Reports_Click();
+        }
+        QCOMPARE(prompter.messages.size(), 1); // the warning at start-up, nothing after it
+        reports->lbltransactionsperincome_Click();
+        QCOMPARE(datagrid::cells(*reports->List1, 1, 1, 2), QStringLiteral("3/1/2026|Salary"));
+    }
+
+    void damagedDataFileNotKeptSafeEndsTheStart_data()
+    {
+        QTest::addColumn<int>("failingSync"); // the copy is written first, then the data file
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no copy") << 1 << "Your data file is damaged and could not be copied aside:";
+        QTest::newRow("no save")
+            << 2 << "Your data file is damaged, and what could be read of it could not be saved:";
+    }
+
+    void damagedDataFileNotKeptSafeEndsTheStart()
+    {
+        QFETCH(int, failingSync);
+        QFETCH(QString, message);
         saveFirstPassword(QStringLiteral("pw"));
         const QByteArray cut = cutDataFileShort();
         QVERIFY(!cut.isEmpty());
-        // The disk keeps nothing new: no copy can be made.
-        SafeFile::setSyncFunction([](int) { return -1; });
+        s_failingSync = failingSync;
+        s_vokSyncs = 0;
+        SafeFile::setSyncFunction(::failingSync);
         RecordingPrompter prompter;
         Run run;
         run.start();
         SafeFile::setSyncFunction(nullptr);
         QCOMPARE(run.ends.size(), 1);
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
-        QVERIFY(prompter.last().text.startsWith(
-            QStringLiteral("Your data file is damaged and could not be copied aside:")));
+        QVERIFY2(prompter.last().text.startsWith(message), qPrintable(prompter.last().text));
         QCOMPARE(readAll(ProgramFolder::dataFile()), cut);
     }
 
@@ -433,6 +596,40 @@ private slots:
         QVERIFY(prompter.messages.isEmpty());
     }
 
+    // The placeholders mean that no update address is set: no start brings up the Online
+    // window with a page that could not be loaded; its icon opens it, and it says what to set.
+    void placeholderAddressesLeaveTheOnlineWindowToItsIcon()
+    {
+        const NoUpdateAddress placeholders;
+        RecordingPrompter prompter;
+        {
+            Run first;
+            first.start();
+            QVERIFY(!first.app.online()->isVisible());
+            first.typeNewPassword(QStringLiteral("pw"), QStringLiteral("pw"));
+            QVERIFY(!first.app.online()->isVisible());
+        }
+        Run run;
+        run.start();
+        run.password()->Text1->setText(QStringLiteral("pw"));
+        run.password()->lblSaveSetup_Click();
+        QVERIFY(run.app.mainWindow()->isVisible());
+        frmWelcomeToOrvanta *online = run.app.online();
+        QVERIFY(!online->isVisible());
+
+        run.app.mainWindow()->ImageOnline_Click();
+        QVERIFY(online->isVisible());
+        const QString shown = online->WebBrowser1->toPlainText();
+        QVERIFY2(shown.contains(QLatin1String("No update address is set")), qPrintable(shown));
+        for (const char *name : NoUpdateAddress::Names)
+            QVERIFY2(shown.contains(QLatin1String(name)), name);
+        QVERIFY(online->ImageVerifyVersion->isHidden());
+        QCOMPARE(online->IsInternetON->text(), QStringLiteral("DONT KNOW"));
+        QVERIFY(online->location().isEmpty()); // nothing was fetched
+        QCOMPARE(prompter.texts(), QStringList{kWelcome});
+        QVERIFY(run.ends.isEmpty());
+    }
+
     void spreadsheetProbe()
     {
         AppFolders::CreateAppFolders();
@@ -447,8 +644,40 @@ private slots:
                          QFileDevice::WriteUser);
         }
         SpreadsheetProbe::setCheck([] { return true; });
+        {
+            Run run;
+            QVERIFY(run.app.settings()->spreadsheetAvailable());
+            QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
+        }
+
+        // A marker that cannot be written leaves the export refused, which the user is told.
+        SpreadsheetProbe::setCheck([] { return false; });
+        const QString temp = ProgramFolder::tempFolder();
+        QVERIFY(QDir(temp).removeRecursively());
+        QFile blocker(temp);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
         Run run;
-        QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("RADI"));
+        QVERIFY(!run.app.settings()->spreadsheetAvailable());
+        QCOMPARE(run.app.settings()->lblEXCELSTATUS->text(), QStringLiteral("NERADI"));
+        QVERIFY(QFileInfo(temp).isFile());
+    }
+
+    // Workbooks that earlier sessions exported for the spreadsheet application go at start-up.
+    void earlierWorkbooksGo()
+    {
+        AppFolders::CreateAppFolders();
+        const QDir temp(ProgramFolder::tempFolder());
+        for (const char *name : {"Penvara Report q7Rx2A.xlsx", "Penvara Report.xlsx", "mine.xlsx"}) {
+            QFile f(temp.filePath(QString::fromLatin1(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        RecordingPrompter prompter;
+        Run run;
+        run.start();
+        QCOMPARE(temp.entryList(QDir::Files, QDir::Name),
+                 (QStringList{QStringLiteral("Penvara Report.xlsx"), QStringLiteral("excel.tmp"),
+                              QStringLiteral("mine.xlsx")}));
     }
 };
 

@@ -74,6 +74,11 @@ bool RecordingPrompter::choosePrinter(QPrinter &printer, const PrinterRequest &r
     if (!choice.accept) return false;
     if (choice.orientation) printer.setPageOrientation(*choice.orientation);
     if (choice.copies) printer.setCopyCount(*choice.copies);
+    if (choice.printToFile) {
+        // As the dialog's file choice: a PDF, whatever the file is called.
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(*choice.printToFile);
+    }
     return true;
 }
 

@@ -28,6 +28,8 @@ public:
         bool accept = true;
         std::optional<QPageLayout::Orientation> orientation;
         std::optional<int> copies;
+        // "Print to File" with this path.
+        std::optional<QString> printToFile;
     };
     // What the printer dialog showed when it opened.
     struct PrinterDialog
@@ -42,7 +44,7 @@ public:
     void answer(Answer a) { m_answers.push_back(a); }
     void answerFile(const std::optional<QString> &path) { m_files.push_back(path); }
     void answerColor(const std::optional<QColor> &color) { m_colors.push_back(color); }
-    void answerPrinter(bool accept) { m_printers.push_back(PrinterChoice{accept, {}, {}}); }
+    void answerPrinter(bool accept) { m_printers.push_back(PrinterChoice{accept, {}, {}, {}}); }
     void answerPrinter(const PrinterChoice &choice) { m_printers.push_back(choice); }
 
     QList<Message> messages;

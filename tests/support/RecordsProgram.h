@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/PenvaraProgram.h"
 #include "support/FixedClock.h"
 #include "support/RecordingPrompter.h"
 
@@ -8,7 +9,6 @@
 #include <memory>
 
 class List;
-class Penvara;
 
 // A program with its folders and a saved data file, for tests that drive the money windows:
 // the data grid is set up as on a first run, then changed by `prepare` and saved.
@@ -18,7 +18,7 @@ public:
     RecordsProgram();
     ~RecordsProgram();
 
-    Penvara &app() { return *m_app; }
+    PenvaraProgram &app() { return *m_app; }
     List &dataGrid();
     RecordingPrompter prompter;
     FixedClock clock;
@@ -35,6 +35,6 @@ public:
     void allowSaves();
 
 private:
-    std::unique_ptr<Penvara> m_app;
+    std::unique_ptr<PenvaraProgram> m_app;
     std::unique_ptr<List> m_loaded;
 };

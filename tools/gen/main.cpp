@@ -11,7 +11,11 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("penvara-gen"));
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Writes a generated Penvara data file."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Writes a generated Penvara data file to OUT, enciphered as Penvara writes it.\n"
+        "Penvara reads its data from System/Vok/0.pnvr below its program folder: $PENVARA_HOME\n"
+        "when set, else the folder of the executable (for ./run.sh: build/System/Vok/0.pnvr).\n"
+        "A generated file has no password: press Open with the password box empty."));
     parser.addHelpOption();
     const QCommandLineOption transactions(QStringLiteral("transactions"),
                                           QStringLiteral("Number of transactions in the log."),
@@ -22,7 +26,8 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Seed of the generator (default 1)."), QStringLiteral("S"),
                                   QStringLiteral("1"));
     parser.addOptions({transactions, plain, seed});
-    parser.addPositionalArgument(QStringLiteral("OUT"), QStringLiteral("The data file to write."));
+    parser.addPositionalArgument(QStringLiteral("OUT"),
+                                 QStringLiteral("The data file to write; an existing one is replaced."));
     parser.process(app);
 
     bool countOk = false;

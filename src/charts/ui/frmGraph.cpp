@@ -3,6 +3,7 @@
 #include "charts/ChartClipboard.h"
 #include "charts/ui/ChartView.h"
 #include "charts/ui/frmGraphPrint.h"
+#include "output/FileExtension.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
@@ -18,7 +19,6 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -48,8 +48,8 @@ QString chartSaveFailedText()
 }
 } // namespace
 
-frmGraph::frmGraph(Penvara &app)
-    : ChartWindowBase(app, QStringLiteral("frmGraph"), QStringLiteral("Penvara Charts"))
+frmGraph::frmGraph(Penvara &app, frmReports &reports)
+    : ChartWindowBase(app, QStringLiteral("frmGraph"), QStringLiteral("Penvara Charts")), m_reports(reports)
 {
     QWidget *c = client();
 
@@ -170,7 +170,13 @@ frmGraph::frmGraph(Penvara &app)
     backToDesign();
 }
 
-frmGraph::~frmGraph() = default;
+frmGraph::~frmGraph()
+{
+    // The children go after this body: the chart choice losing its focus then must not reach a
+    // build, which would use the look, the report runner and the reports window as they go.
+    m_tearingDown = true;
+    disconnect(ChartName, nullptr, this, nullptr);
+}
 
 QString frmGraph::helpTopic() const
 {
@@ -228,7 +234,7 @@ void frmGraph::openFromReports()
 {
     closefilter->show();
     show();
-    m_app.reports()->hide();
+    m_reports.hide();
     SHOWINCOMECHART();
 }
 
@@ -240,22 +246,21 @@ void frmGraph::SHOWINCOMECHART()
 bool frmGraph::runReport(ChartBuilder::Kind kind)
 {
     if (m_runReport) return m_runReport(kind);
-    frmReports *reports = m_app.reports();
     // A report already being built (its data file load lets events run) is not started twice;
     // the chart shown stays.
-    if (reports->building()) return false;
+    if (m_reports.building()) return false;
     switch (kind) {
     case ChartBuilder::Kind::Income:
-        reports->CeoIncomeReport();
+        m_reports.CeoIncomeReport();
         break;
     case ChartBuilder::Kind::Expense:
-        reports->CeoExpenseReport();
+        m_reports.CeoExpenseReport();
         break;
     case ChartBuilder::Kind::IncomeTransactions:
-        reports->CeoIncomeTransactionReport();
+        m_reports.CeoIncomeTransactionReport();
         break;
     case ChartBuilder::Kind::ExpenseTransactions:
-        reports->CeoExpenseTransactionReport();
+        m_reports.CeoExpenseTransactionReport();
         break;
     }
     return !m_app.ended();
@@ -263,22 +268,22 @@ bool frmGraph::runReport(ChartBuilder::Kind kind)
 
 void frmGraph::build(ChartBuilder::Kind kind)
 {
+    if (m_tearingDown) return;
     MSChart1->hide();
     const bool reported = runReport(kind);
     if (m_app.ended()) return;
-    frmReports *reports = m_app.reports();
     if (reported) {
         ChartModel built = MSChart1->model();
-        if (ChartBuilder::build(*reports->List1, kind, Clock::instance().now(), built) ==
+        if (ChartBuilder::build(*m_reports.List1, kind, Clock::instance().now(), built) ==
             ChartBuilder::Result::Built) {
             MSChart1->model() = built;
-            m_look->Default_Click();
+            m_look->restoreDefaults();
         } else {
             // The chart shown before stays; a value that is no number never reaches it.
             Prompter::instance().show(ChartBuilder::notANumberText(), Prompter::Icon::Critical);
         }
     }
-    reports->ZATVARAJREPORT();
+    m_reports.ZATVARAJREPORT();
     MSChart1->model().setSeriesColor(6, Orange);
     showLook();
     MSChart1->show();
@@ -294,27 +299,39 @@ void frmGraph::ChartName_Click()
 
 void frmGraph::ChartName_Change()
 {
-    if (!ChartBuilder::kindOf(ChartName->currentText()))
+    const QString text = ChartName->currentText();
+    if (!ChartBuilder::kindOf(text)) {
+        // Setting the text comes back here with a name.
         ChartName->setEditText(ChartBuilder::definition(ChartBuilder::Kind::Income).name);
+        return;
+    }
+    // When an edit ends (focus lost, Return), the combo takes a text that differs from its
+    // current item as a pick from the list. Only a real pick builds, so the current item
+    // follows the text, quietly, and leaves the combo nothing to take.
+    const int item = ChartName->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (item >= 0 && item != ChartName->currentIndex()) {
+        const QSignalBlocker quiet(ChartName);
+        ChartName->setCurrentIndex(item);
+    }
 }
 
 // ---- Look --------------------------------------------------------------------------------
 
 void frmGraph::Default_Click()
 {
-    m_look->Default_Click();
+    m_look->restoreDefaults();
     showLook();
 }
 
 void frmGraph::Center_Click()
 {
-    m_look->Center_Click();
+    m_look->center();
     showLook();
 }
 
 void frmGraph::Restore_Click()
 {
-    m_look->Restore_Click();
+    m_look->resetAndCenter();
     showLook();
 }
 
@@ -326,31 +343,31 @@ void frmGraph::chooseType(ChartLook::Item item)
 
 void frmGraph::Shadow_Click()
 {
-    m_look->Shadow_Click();
+    m_look->toggleFrame();
     showLook();
 }
 
 void frmGraph::Border_Click()
 {
-    m_look->Border_Click();
+    m_look->toggleShadow();
     showLook();
 }
 
 void frmGraph::RowCol_Click()
 {
-    m_look->RowCol_Click();
+    m_look->toggleSeriesInRow();
     showLook();
 }
 
 void frmGraph::RotateRight_Click()
 {
-    m_look->RotateRight_Click();
+    m_look->rotateRight();
     MSChart1->update();
 }
 
 void frmGraph::rotateleft_Click()
 {
-    m_look->rotateleft_Click();
+    m_look->rotateLeft();
     MSChart1->update();
 }
 
@@ -384,8 +401,8 @@ void frmGraph::lblSave_Click()
     request.filters = {QStringLiteral("Pictures (*.bmp)")};
     const std::optional<QString> chosen = Prompter::instance().saveFileName(request);
     if (!chosen || chosen->isEmpty()) return;
-    QString path = *chosen;
-    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".bmp");
+    // A picture is a bitmap whatever the name says: the name ends in ".bmp" unless typed so.
+    const QString path = FileExtension::ensure(*chosen, u"bmp");
 
     const QImage picture = MSChart1->picture();
     ChartClipboard::copy(picture);
@@ -419,19 +436,19 @@ void frmGraph::closefilter_Click()
     close();
     backToDesign();
     closefilter->hide();
-    m_app.reports()->show();
+    m_reports.show();
 }
 
 void frmGraph::Setup_Click()
 {
     closefilter_Click();
-    m_app.reports()->zovesetup();
+    m_reports.zovesetup();
 }
 
 void frmGraph::Transactions_Click()
 {
     closefilter_Click();
-    m_app.reports()->zovetransactions();
+    m_reports.zovetransactions();
 }
 
 void frmGraph::Reports_Click()
@@ -442,7 +459,7 @@ void frmGraph::Reports_Click()
 void frmGraph::Database_Click()
 {
     closefilter_Click();
-    m_app.reports()->zovedatabase();
+    m_reports.zovedatabase();
 }
 
 bool frmGraph::Form_Unload()
@@ -450,7 +467,7 @@ bool frmGraph::Form_Unload()
     ChartClipboard::clearIfOurs();
     if (closefilter->isHidden()) return true;
     if (m_app.askExit()) return false;
-    m_app.reports()->show();
+    m_reports.show();
     return false;
 }
 

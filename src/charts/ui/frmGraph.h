@@ -17,6 +17,7 @@ class QComboBox;
 class QPushButton;
 class QScrollBar;
 class frmGraphPrint;
+class frmReports;
 
 // The charts window: one of four rankings as a chart, its look, saving it as a picture and the
 // hand-off to chart printing. Its icons close it quietly and go on through the reports window.
@@ -25,7 +26,8 @@ class frmGraph : public ChartWindowBase
     Q_OBJECT
 
 public:
-    explicit frmGraph(Penvara &app);
+    // The charts are built by, and lead back through, `reports`.
+    frmGraph(Penvara &app, frmReports &reports);
     ~frmGraph() override;
 
     // The chart's size in twips at 100 % preview zoom; kept for the whole run.
@@ -49,6 +51,7 @@ public:
     QAction *menuItem(const QString &name) const;
     // The chart printing window while it exists.
     frmGraphPrint *printWindow() const;
+    frmReports &reports() const { return m_reports; }
 
     // Fills the report grid with the ranking a chart is built from; false when the report
     // could not be built (it has then said why, or ended the program). The reports window's
@@ -109,9 +112,11 @@ private:
     void hoverReset(bool all);
     void backToDesign();
 
+    frmReports &m_reports;
     std::unique_ptr<ChartLook> m_look;
     ReportRunner m_runReport;
     QPointer<frmGraphPrint> m_print;
     qint32 m_keptht = 0;
     qint32 m_keptwd = 0;
+    bool m_tearingDown = false;
 };

@@ -25,6 +25,7 @@
 #include <QScrollBar>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 constexpr int StripWidth = 1020;
@@ -44,6 +45,23 @@ QScrollBar *makeBar(Qt::Orientation orientation, const QString &name, int min, i
 int px(double twipsValue)
 {
     return int(std::lround(twipsValue / 15.0));
+}
+
+// What a printed chart is called, as the PDF printer offers its file.
+QString chartDocumentName()
+{
+    return QStringLiteral("Chart Report");
+}
+
+// Where a wider font stands in for the one a caption was laid out for, the caption is made
+// smaller until it shows whole.
+void fitWidth(QLabel *label)
+{
+    QFont font = label->font();
+    while (font.pixelSize() > 7 &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->contentsRect().width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
 }
 } // namespace
 
@@ -78,14 +96,17 @@ frmGraphPrint::frmGraphPrint(Penvara &app, frmGraph &graph)
     Framecontrol->setGeometry(twips::rect(4680, 0, 4095, 495));
     Framecontrol->setMouseTracking(true);
     Framecontrol->installEventFilter(this);
-    // The bars' headings are laid out with blanks for the small dialog font.
+    // The bars' headings are laid out with blanks for the small dialog font, whose widths
+    // Arial's (Liberation Sans here) match: each heading then stands over its bar.
     QFont small = Framecontrol->font();
+    small.setFamily(QStringLiteral("Arial"));
     small.setPixelSize(11);
     Framecontrol->setFont(small);
     Label2 = new QLabel(QStringLiteral("Zoom                Chart Height  Chart Width"), Framecontrol);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: #004000;"));
     Label2->setGeometry(twips::rect(10, 0, 3135, 255));
+    fitWidth(Label2);
     Label1 = new QLabel(QStringLiteral("%"), Framecontrol);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
@@ -196,10 +217,17 @@ void frmGraphPrint::showPreview()
     Picture1->setGeometry(px(page.x()), px(page.y()), px(size.width()), px(size.height()));
     const QSize chart(std::max(1, px(m_preview.chartSize().width())),
                       std::max(1, px(m_preview.chartSize().height())));
-    if (chart != m_pictureSize) {
-        // The chart is drawn again at the new size, never stretched from a smaller picture.
+    // The chart is laid out at the size it prints at and drawn scaled to the zoom, so that every
+    // zoom shows the printed page in small; laid out at the zoomed size, its axis numbers would
+    // pile up and its legend be cut at 25 %.
+    const QSizeF printed = m_preview.printSize() / 15.0;
+    const QSizeF layout = printed.width() >= 1 && printed.height() >= 1 ? printed : QSizeF(chart);
+    const qreal ratio = Picture2->devicePixelRatioF();
+    if (chart != m_pictureSize || layout != m_pictureLayout || ratio != m_picture.devicePixelRatio()) {
         m_pictureSize = chart;
-        m_picture = ChartPainter::render(m_graph.MSChart1->model(), chart);
+        m_pictureLayout = layout;
+        m_picture = ChartPainter::render(m_graph.MSChart1->model(), layout, chart * ratio);
+        m_picture.setDevicePixelRatio(ratio);
     }
     Picture2->setGeometry(
         QRect(QPoint(px(m_preview.chartPlace().x()), px(m_preview.chartPlace().y())), chart));
@@ -228,8 +256,8 @@ void frmGraphPrint::printerdefault_Click()
     // A cancelled dialog leaves the printer as it was; the set-up goes on with it.
     Prompter::PrinterRequest request;
     request.selection = false;
+    p.setDocName(chartDocumentName());
     Prompter::instance().choosePrinter(p, request);
-    // With no printer installed the item keeps "Default", and Print asks for a printer.
     const QString device = SharedPrinter::deviceName();
     if (!device.isEmpty()) printerdefault->setText(device);
     currentorientation->setText(p.pageLayout().orientation() == QPageLayout::Landscape
@@ -274,9 +302,11 @@ void frmGraphPrint::PrintChartPage()
     // a twip on paper.
     const QPointF place = m_preview.printPlace();
     const QSizeF size = m_preview.printSize();
-    PrintDocument document(p);
-    bool printed = false;
-    if (QPainter *painter = document.beginPage()) {
+    const std::optional<QString> file = SharedPrinter::outputFile(chartDocumentName());
+    PrintDocument document(p, file.value_or(QString()));
+    // Cancelling the PDF's file name prints nothing, and says nothing.
+    bool printed = !file;
+    if (QPainter *painter = file ? document.beginPage() : nullptr) {
         const double scale = p.resolution() / 1440.0;
         const QSizeF logical(size.width() / 15.0, size.height() / 15.0);
         painter->translate(place.x() * scale, place.y() * scale);
@@ -310,30 +340,30 @@ void frmGraphPrint::leaveBoth()
 
 void frmGraphPrint::Setup_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->zovesetup();
+    reports.zovesetup();
 }
 
 void frmGraphPrint::Transactions_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->zovetransactions();
+    reports.zovetransactions();
 }
 
 void frmGraphPrint::Reports_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->Reports_Click();
+    reports.Reports_Click();
 }
 
 void frmGraphPrint::Database_Click()
 {
-    frmReports *reports = m_app.reports();
+    frmReports &reports = m_graph.reports();
     leaveBoth();
-    reports->zovedatabase();
+    reports.zovedatabase();
 }
 
 bool frmGraphPrint::askBeforeClosing()

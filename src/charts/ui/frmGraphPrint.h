@@ -75,4 +75,5 @@ private:
     ChartPreview m_preview;
     QImage m_picture;
     QSize m_pictureSize;
+    QSizeF m_pictureLayout;
 };

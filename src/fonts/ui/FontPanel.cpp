@@ -1,7 +1,7 @@
 #include "fonts/ui/FontPanel.h"
 
-#include "fonts/DisplayFontSample.h"
 #include "fonts/UserFont.h"
+#include "grid/ui/PictureBox.h"
 #include "platform/Prompter.h"
 #include "shell/DataFileWriter.h"
 #include "shell/ui/Artwork.h"
@@ -81,6 +81,12 @@ FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(d
     Image6->setPixmap(Artwork::icon(Artwork::Picture::Setup).pixmap(twips::px(720)));
     lblsample = makeLabel("lblsample", QStringLiteral("Sample"), this, twips::rect(240, 3240, 3855, 375));
     lblsample->setToolTip(QStringLiteral("Selected Font Name"));
+    // Until a font is chosen the sample is drawn in the face of the grids' cells. Opening the panel
+    // chooses the sample's face in the list, and the grids' cell editors take the name chosen:
+    // the desktop's default face would make them wider than the cells they lie over.
+    QFont sampleFont = lblsample->font();
+    sampleFont.setFamilies(PictureBox::arial(sampleFont.pointSizeF()).families());
+    lblsample->setFont(sampleFont);
     lblSize = makeLabel("lblSize", QStringLiteral("Size"), this, twips::rect(240, 3720, 1095, 255));
     lblSize->setToolTip(QStringLiteral("Selected Font Size"));
     setTextColor(lblSize, Qt::black);
@@ -132,16 +138,13 @@ FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(d
         background->installEventFilter(this);
     }
     installEventFilter(this);
-
-    // A new setup window starts with no font chosen, and so do the grids' cell editors.
-    DisplayFontSample::setCaption(lblsample->text());
     hide();
 }
 
 void FontPanel::setSampleCaption(const QString &caption, const QString &editorFont)
 {
     lblsample->setText(caption);
-    DisplayFontSample::setCaption(editorFont);
+    emit editorFontChanged(editorFont);
 }
 
 QString FontPanel::reportedSize() const

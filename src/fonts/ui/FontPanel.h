@@ -66,6 +66,9 @@ public:
 
 signals:
     void applyUserFont();
+    // The font the sample now shows, for the grids' cell editors; empty while the sample shows
+    // none, or a font that is not installed.
+    void editorFontChanged(const QString &family);
     void closeRequested();
 
 protected:

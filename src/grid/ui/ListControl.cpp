@@ -314,6 +314,7 @@ void ListControl::columnLoaded(int column)
         ed->hide();
         ed->stackUnder(m_PicSpl);
         ed->setEditorEnabled(m_list->isEditEnabled(k));
+        ed->setDisplayFamily(m_editorFont);
         ed->Enabled();
         connect(ed, &lblTxt::Change, this, [this, k] { editorChange(k); });
         connect(ed, &lblTxt::GotFocus, this, [this, k] { editorGotFocus(k); });
@@ -434,6 +435,16 @@ void ListControl::setGridLeft(int left)
     m_picHeader->move(left, 0);
 }
 
+void ListControl::setEditorFont(const QString &family)
+{
+    m_editorFont = family;
+    for (int k = 1; k < int(m_lblTxt.size()); ++k)
+        if (lblTxt *ed = editor(k)) {
+            ed->setDisplayFamily(family);
+            ed->Enabled();
+        }
+}
+
 void ListControl::layoutChanged()
 {
     for (int k = 1; k < int(m_Stolpec.size()); ++k) {
@@ -476,6 +487,9 @@ void ListControl::placeHeaders()
             label->setObjectName(QStringLiteral("lblHeader_%1").arg(a));
             label->setTextFormat(Qt::PlainText);
             label->setFont(PictureBox::arial(9.75));
+            // From the top, as the cells below are drawn: the label is taller than the header
+            // strip that holds it, and a centred caption would lose its lowest line there.
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setAutoFillBackground(true);
             QPalette palette = label->palette();
             palette.setColor(QPalette::Window, toQColor(HeaderLabelBack));

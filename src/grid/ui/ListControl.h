@@ -47,6 +47,11 @@ public:
     double horizontalThumbLeft() const { return m_hThumb.pos; }
     double horizontalThumbWidth() const { return m_hThumb.size; }
 
+    // The display font chosen in the setup window, for the cell editors; empty while none is,
+    // which leaves them their own font.
+    void setEditorFont(const QString &family);
+    QString editorFont() const { return m_editorFont; }
+
     // The timer's step, also run at once by a press on an arrow.
     void ScrollTick();
 
@@ -114,6 +119,7 @@ private:
     void focusChanged(QWidget *old, QWidget *now);
 
     List *m_list = nullptr;
+    QString m_editorFont;
 
     PictureBox *m_picOzadje = nullptr;
     PictureBox *m_StolpecHide = nullptr;

@@ -1,6 +1,5 @@
 #include "grid/ui/lblTxt.h"
 
-#include "fonts/DisplayFontSample.h"
 #include "grid/GridColors.h"
 #include "grid/GridKeys.h"
 #include "grid/ui/PictureBox.h"
@@ -20,6 +19,12 @@ bool isBreak(QChar c)
     return c == QLatin1Char('\r') || c == QLatin1Char('\n');
 }
 
+// The room a line edit keeps around its text: 2 pixels either side, 1 above, and 1 for the caret
+// after the last character.
+constexpr int LineEditSideRoom = 2;
+constexpr int LineEditTopRoom = 1;
+constexpr int CaretRoom = 1;
+
 } // namespace
 
 lblTxt::lblTxt(QWidget *parent) : QWidget(parent)
@@ -33,6 +38,11 @@ lblTxt::lblTxt(QWidget *parent) : QWidget(parent)
     m_txt->setFont(PictureBox::arial(9.75));
     m_txt->setMouseTracking(true);
     m_txt->move(0, -1);
+    // The text box draws its text where the grid draws the cell's: from the cell's left edge and
+    // the row's top. Its own room around the text, and the caret's after it, lie outside the
+    // editor, so that a text the cell shows whole is shown whole and unscrolled here too.
+    m_txt->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_txt->setTextMargins(-LineEditSideRoom, -LineEditTopRoom, -(LineEditSideRoom + CaretRoom), 0);
     m_txt->installEventFilter(this);
     setFocusProxy(m_txt);
     connect(m_txt, &QLineEdit::textEdited, this, [this] { m_userEdit = true; });
@@ -152,10 +162,9 @@ void lblTxt::textChanged(const QString &text)
 
 bool lblTxt::Enabled()
 {
-    const QString chosen = DisplayFontSample::chosenFont();
-    if (!chosen.isEmpty()) {
+    if (!m_displayFamily.isEmpty()) {
         QFont font = m_txt->font();
-        font.setFamilies({chosen});
+        font.setFamilies({m_displayFamily});
         m_txt->setFont(font);
     }
     return isEnabled();

@@ -1,16 +1,25 @@
 #pragma once
 
 #include <QPainter>
+#include <QString>
 
+#include <memory>
+
+class QPdfWriter;
 class QPrinter;
+class SafeFile;
 
-// One printed document on a printer. A page is begun only when there is something to paint on
-// it, so a document never ends with a blank page; a document that cannot be begun, or a page
-// that cannot be started, reports false and the document is aborted, never passed as printed.
+// One printed document. A page is begun only when there is something to paint on it, so a
+// document never ends with a blank page; a document that cannot be begun, or a page that cannot
+// be started, reports false and the document is aborted, never passed as printed.
 class PrintDocument
 {
 public:
-    explicit PrintDocument(QPrinter &printer);
+    // Prints on `printer`. With a `pdfFile`, the pages go to that file as a PDF of the printer's
+    // page settings instead, through the save helper like every file the program writes: whole
+    // or not at all, so that a print that fails or is aborted leaves an earlier file of that
+    // name as it was.
+    explicit PrintDocument(QPrinter &printer, const QString &pdfFile = QString());
     // Aborts a document that was begun and not finished.
     ~PrintDocument();
 
@@ -28,7 +37,14 @@ public:
     bool failed() const { return m_failed; }
 
 private:
+    bool beginDocument();
+    bool newPage();
+
     QPrinter &m_printer;
+    QString m_pdfFile;
+    std::unique_ptr<SafeFile> m_file;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    // Declared last: it stops painting before the writer and the file go.
     QPainter m_painter;
     int m_pages = 0;
     bool m_failed = false;

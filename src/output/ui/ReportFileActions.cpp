@@ -1,6 +1,7 @@
 #include "output/ui/ReportFileActions.h"
 
 #include "grid/List.h"
+#include "output/FileExtension.h"
 #include "platform/Prompter.h"
 #include "shell/ui/Penvara.h"
 
@@ -50,8 +51,14 @@ void ReportFileActions::saveBalanceReport(const ReportFile::Balance &values)
 
 void ReportFileActions::saveListReport(const List &grid, const QString &reportTitle)
 {
-    save(ReportFile::listKind(reportTitle), grid.plainForm(), QStringLiteral("Penvara Reports"),
-         listDeviceMessage(), notSavedMessage());
+    // A report that could not be put into its form fails as a write does, before a name is asked.
+    const std::optional<QByteArray> plain = grid.plainForm();
+    if (!plain) {
+        Prompter::instance().show(listDeviceMessage(), Prompter::Icon::Critical, notSavedMessage());
+        return;
+    }
+    save(ReportFile::listKind(reportTitle), *plain, QStringLiteral("Penvara Reports"), listDeviceMessage(),
+         notSavedMessage());
 }
 
 void ReportFileActions::save(ReportFile::Kind kind, const QByteArray &plain, const QString &cancelTitle,
@@ -64,9 +71,11 @@ void ReportFileActions::save(ReportFile::Kind kind, const QByteArray &plain, con
         prompter.show(notSavedMessage(), Prompter::Icon::Exclamation, cancelTitle);
         return;
     }
-    const QString path = *chosen;
-    // Refused before the replace question: the answer could only be wrong.
-    if (ReportFile::isProtectedTarget(path)) {
+    // Saved under the kind's extension, or the open dialog, which lists only that, never shows it.
+    const QString path = FileExtension::ensure(*chosen, ReportFile::extension(kind));
+    // Refused before the replace question: the answer could only be wrong. The name as typed
+    // counts too: whoever typed the data file's name meant to write over it.
+    if (ReportFile::isProtectedTarget(*chosen) || ReportFile::isProtectedTarget(path)) {
         prompter.show(deviceMessage, Prompter::Icon::Critical, deviceTitle);
         return;
     }

@@ -2,44 +2,50 @@
 
 #include "platform/Prompter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPrinter>
+#include <QStandardPaths>
 
 #include <memory>
 
-namespace {
-struct PrinterState
-{
-    std::unique_ptr<QPrinter> printer;
-    QString pdfName;
-};
-
-PrinterState &state()
-{
-    static PrinterState s;
-    if (!s.printer) s.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    return s;
-}
-} // namespace
-
 QPrinter &SharedPrinter::printer()
 {
-    return *state().printer;
+    static std::unique_ptr<QPrinter> printer;
+    if (!printer) {
+        printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Without an installed printer Qt has no device to print to: the printer is the PDF
+        // printer then, with no file of its own until a print asks for one.
+        if (printer->outputFormat() == QPrinter::NativeFormat && printer->printerName().isEmpty())
+            printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    return *printer;
 }
 
 QString SharedPrinter::deviceName()
 {
-    PrinterState &s = state();
-    // A PDF printer has no device of its own; it answers to the name it was given.
-    if (s.printer->outputFormat() == QPrinter::PdfFormat) return s.pdfName;
-    return s.printer->printerName();
+    const QPrinter &p = printer();
+    if (p.outputFormat() == QPrinter::PdfFormat) return QStringLiteral("PDF");
+    return p.printerName();
 }
 
-void SharedPrinter::usePdf(const QString &name, const QString &path)
+std::optional<QString> SharedPrinter::outputFile(const QString &documentName)
 {
-    PrinterState &s = state();
-    s.printer->setOutputFormat(QPrinter::PdfFormat);
-    s.printer->setOutputFileName(path);
-    s.pdfName = name;
+    QPrinter &p = printer();
+    p.setDocName(documentName);
+    if (p.outputFormat() != QPrinter::PdfFormat) return QString();
+    if (!p.outputFileName().isEmpty()) return p.outputFileName();
+    Prompter::FileRequest request;
+    request.title = QStringLiteral("Save Print Output As");
+    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // A desktop without a documents folder offers the home folder instead.
+    if (!QFileInfo(request.directory).isDir()) request.directory = QDir::homePath();
+    request.fileName = documentName + QStringLiteral(".pdf");
+    request.filters = {QStringLiteral("PDF Document (*.pdf)")};
+    request.confirmOverwrite = true;
+    const std::optional<QString> chosen = Prompter::instance().saveFileName(request);
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    return chosen;
 }
 
 QString SharedPrinter::printerErrorText()

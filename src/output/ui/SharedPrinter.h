@@ -2,20 +2,25 @@
 
 #include <QString>
 
+#include <optional>
+
 class QPrinter;
 
 // The program's one printer: the reports window's pages and the charts print to it, and the
-// printer dialog shows and keeps its settings (device, copies, orientation, page range) from one
-// use to the next.
+// printer dialog shows and keeps its settings (device, copies, orientation, page range, a file to
+// print to) from one use to the next. Where no printer is installed it is the PDF printer "PDF":
+// the desktops the program comes from always have a printer that prints to PDF files.
 class SharedPrinter
 {
 public:
     static QPrinter &printer();
-    // The name of the printer that the program prints to; empty when no printer is installed.
+    // The name of the printer that the program prints to: "PDF" for the PDF printer.
     static QString deviceName();
-    // Makes the printer a PDF printer called `name` that writes to `path`; the tests print
-    // through it and read the file back.
-    static void usePdf(const QString &name, const QString &path);
+    // Where the next document goes: an empty path for a real printer. For the PDF printer, the
+    // file that the printer dialog's "Print to File" chose, or else the file that the user names
+    // in the save dialog, which offers `documentName` with ".pdf" in the documents folder.
+    // Nothing when the user cancels there, and then nothing is printed.
+    static std::optional<QString> outputFile(const QString &documentName);
 
     // "Printer error detected!", a line break and "Check your system default printer settings
     // and status.": what a print that fails tells the user.

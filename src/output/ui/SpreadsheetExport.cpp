@@ -1,16 +1,17 @@
 #include "output/ui/SpreadsheetExport.h"
 
 #include "grid/List.h"
+#include "output/ExportedWorkbooks.h"
 #include "output/WorkbookReader.h"
 #include "output/WorkbookWriter.h"
 #include "platform/Prompter.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramStarter.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/frmSettings.h"
 
 #include <QDir>
-#include <QLabel>
 #include <QProgressBar>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -24,7 +25,12 @@ QString SpreadsheetExport::errorTitle()
 
 bool SpreadsheetExport::spreadsheetAvailable() const
 {
-    return m_app.settings()->lblEXCELSTATUS->text() != QLatin1String("NERADI");
+    return m_app.settings()->spreadsheetAvailable();
+}
+
+QString SpreadsheetExport::noApplicationLine()
+{
+    return QStringLiteral("No application on this computer opens .xlsx workbooks.");
 }
 
 void SpreadsheetExport::setProgress(qint32 value)
@@ -36,19 +42,20 @@ void SpreadsheetExport::exportReport(List &grid, QWidget *pleaseWait)
 {
     Prompter &prompter = Prompter::instance();
     if (!spreadsheetAvailable()) {
-        prompter.show(programTitle() + QStringLiteral(" failed to initialize Microsoft Excel"),
+        prompter.show(programTitle() + QStringLiteral(" failed to initialize Microsoft Excel\r\n") +
+                          noApplicationLine(),
                       Prompter::Icon::Critical, errorTitle());
         return;
     }
     if (!prompter.askYesNo(QStringLiteral("Export Data into Microsoft Excel file?"))) return;
-    if (pleaseWait) pleaseWait->show();
+    // The bar repaints itself as it moves, once its frame is on the screen.
+    const BusyScope busy(pleaseWait);
     if (m_progress) {
         m_progress->setMinimum(0);
         m_progress->setMaximum(grid.ListCount + 1);
         m_progress->setValue(1);
     }
     grid.exporttoexcel();
-    if (pleaseWait) pleaseWait->hide();
 }
 
 void SpreadsheetExport::exportToSpreadsheet(List &list)
@@ -57,7 +64,8 @@ void SpreadsheetExport::exportToSpreadsheet(List &list)
     const QString startFailure =
         programTitle() + QStringLiteral(" failed to initialize Microsoft Excel when started ");
     if (!spreadsheetAvailable()) {
-        prompter.show(startFailure, Prompter::Icon::Critical, errorTitle());
+        prompter.show(startFailure + QStringLiteral("\r\n") + noApplicationLine(), Prompter::Icon::Critical,
+                      errorTitle());
         return;
     }
     if (list.ListCount > MaxRows) {
@@ -70,7 +78,7 @@ void SpreadsheetExport::exportToSpreadsheet(List &list)
     // A new file only the user can read, kept for the spreadsheet application after we are done.
     const QString folder = ProgramFolder::tempFolder();
     QDir().mkpath(folder);
-    QTemporaryFile workbook(folder + QStringLiteral("/Penvara Report XXXXXX.xlsx"));
+    QTemporaryFile workbook(ExportedWorkbooks::nameTemplate());
     workbook.setAutoRemove(false);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
     bool written = false;

@@ -33,6 +33,8 @@ public:
     QString lastWorkbook() const { return m_lastWorkbook; }
 
     static QString errorTitle();
+    // Follows the message of a refused export while no application opens .xlsx workbooks.
+    static QString noApplicationLine();
 
 private:
     bool spreadsheetAvailable() const;

@@ -1,17 +1,16 @@
 #include "output/ui/frmPrintTransactionOptions.h"
 
 #include "grid/List.h"
-#include "output/ChangeVideoResolution.h"
 #include "output/PageArithmetic.h"
 #include "output/PagePainter.h"
-#include "output/PrintLayout.h"
-#include "output/frmPrintIncomeExpenseReport.h"
-#include "output/frmPrintTransactionReport.h"
+#include "output/PrintLayouts.h"
+#include "output/ReportFile.h"
 #include "output/ui/PrintDocument.h"
 #include "output/ui/SharedPrinter.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "records/AmountText.h"
+#include "shell/ui/CaptionFit.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Twips.h"
 
@@ -72,6 +71,15 @@ QComboBox *pageCombo(const QString &name, const QRect &place, QWidget *parent)
 }
 
 // A whole number of the 16-bit range, as the printer and its dialog take copies and pages.
+std::optional<qint16> to16(qint64 whole, QString *failure)
+{
+    if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max()) {
+        *failure = overflowDescription;
+        return std::nullopt;
+    }
+    return qint16(whole);
+}
+
 std::optional<qint16> to16(const QString &text, QString *failure)
 {
     const auto value = PageArithmetic::readNumber(text);
@@ -79,12 +87,18 @@ std::optional<qint16> to16(const QString &text, QString *failure)
         *failure = typeMismatchDescription;
         return std::nullopt;
     }
-    const qint64 whole = PageArithmetic::wholeNumber(*value);
-    if (whole < std::numeric_limits<qint16>::min() || whole > std::numeric_limits<qint16>::max()) {
-        *failure = overflowDescription;
-        return std::nullopt;
-    }
-    return qint16(whole);
+    return to16(PageArithmetic::wholeNumber(*value), failure);
+}
+
+QPageLayout::Orientation pageOrientation(PageOrientation orientation)
+{
+    return orientation == PageOrientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+PageOrientation orientationOf(const QPrinter &printer)
+{
+    return printer.pageLayout().orientation() == QPageLayout::Landscape ? PageOrientation::Landscape
+                                                                        : PageOrientation::Portrait;
 }
 
 QString printedOn()
@@ -93,9 +107,9 @@ QString printedOn()
 }
 } // namespace
 
-frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::function<QString()> reportKind,
-                                                       QWidget *parent)
-    : QFrame(parent), m_report(reportGrid), m_reportKind(std::move(reportKind))
+frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, PrintLayouts &layouts,
+                                                       std::function<QString()> reportKind, QWidget *parent)
+    : QFrame(parent), m_report(reportGrid), m_layouts(layouts), m_reportKind(std::move(reportKind))
 {
     setObjectName(QStringLiteral("frmPrintTransactionOptions"));
     setFrameShape(QFrame::NoFrame);
@@ -108,6 +122,7 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::fu
 
     Label10 = plainLabel(QStringLiteral("Label10"), QStringLiteral("  REPORT   PRINTING PROPERTIES"),
                          twips::rect(2280, 120, 2775, 255), this, Qt::AlignHCenter);
+    captionfit::growCentred(Label10);
     lblSetprinter =
         link(QStringLiteral("lblSetprinter"), QStringLiteral("Setup"), twips::rect(6000, 240, 495, 255),
              QColor(0, 0, 0x80), QStringLiteral("Setup Printer"), LinkLabel::Hover::Underline, this);
@@ -147,6 +162,7 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::fu
     lblOrientation->setToolTip(QStringLiteral("1"));
     Label5 = plainLabel(QStringLiteral("Label5"), QStringLiteral("Printing Quality:"),
                         twips::rect(120, 3720, 1095, 255), this);
+    captionfit::shrinkToFit(Label5);
     lblPrintQuality = plainLabel(QStringLiteral("lblPrintQuality"), QStringLiteral("Draft"),
                                  twips::rect(1560, 3720, 1935, 255), this);
     lblPrintQuality->setFont(bold);
@@ -169,8 +185,12 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, std::fu
             &frmPrintTransactionOptions::cmbFromPage_Change);
     connect(cmbToPage->lineEdit(), &QLineEdit::textEdited, this,
             &frmPrintTransactionOptions::cmbToPage_Change);
-    cmbFromPage->lineEdit()->installEventFilter(this);
-    cmbToPage->lineEdit()->installEventFilter(this);
+    // An editable combo box hands the keys it gets to its line edit directly, past any filter on
+    // the line edit: the box itself is watched, and its line edit for keys sent there.
+    for (QComboBox *combo : {cmbFromPage, cmbToPage}) {
+        combo->installEventFilter(this);
+        combo->lineEdit()->installEventFilter(this);
+    }
     setMouseTracking(true);
     hide();
 }
@@ -201,8 +221,8 @@ bool frmPrintTransactionOptions::isTransactionReport() const
 
 ReportPageLayout &frmPrintTransactionOptions::currentLayout() const
 {
-    if (isTransactionReport()) return frmPrintTransactionReport::instance();
-    return frmPrintIncomeExpenseReport::instance();
+    if (isTransactionReport()) return m_layouts.transactionPage;
+    return m_layouts.incomeExpensePage;
 }
 
 void frmPrintTransactionOptions::setComboText(QComboBox *combo, const QString &text)
@@ -229,7 +249,7 @@ void frmPrintTransactionOptions::cmbFromPage_Change()
 
 void frmPrintTransactionOptions::cmbToPage_Change()
 {
-    comboChange(cmbToPage, lblbrojstranica->text());
+    comboChange(cmbToPage, QString::number(m_pages));
 }
 
 void frmPrintTransactionOptions::comboKeyDown(QComboBox *combo)
@@ -242,10 +262,12 @@ void frmPrintTransactionOptions::comboKeyDown(QComboBox *combo)
 bool frmPrintTransactionOptions::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && isVisible()) {
-        QComboBox *combo = watched == cmbFromPage->lineEdit() ? cmbFromPage
-                           : watched == cmbToPage->lineEdit() ? cmbToPage
-                                                              : nullptr;
-        if (combo) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        QComboBox *combo = nullptr;
+        for (QComboBox *c : {cmbFromPage, cmbToPage})
+            if (watched == c || watched == c->lineEdit()) combo = c;
+        // Tab and Backtab move the focus on; they never reach a box's own keys.
+        if (combo && key != Qt::Key_Tab && key != Qt::Key_Backtab) {
             comboKeyDown(combo);
             // Page numbers are picked, never typed: the key goes no further.
             return true;
@@ -266,43 +288,67 @@ void frmPrintTransactionOptions::lblbrojstranica_Change()
     cmbFromPage->clear();
     cmbToPage->clear();
     setComboText(cmbFromPage, QStringLiteral("1"));
-    setComboText(cmbToPage, lblbrojstranica->text());
-    const int pages = lblbrojstranica->text().toInt();
-    for (int i = 1; i <= pages; ++i) {
-        cmbFromPage->addItem(QString::number(i));
-        cmbToPage->addItem(QString::number(i));
+    setComboText(cmbToPage, QString::number(m_pages));
+    listPages();
+}
+
+void frmPrintTransactionOptions::listPages()
+{
+    for (QComboBox *combo : {cmbFromPage, cmbToPage}) {
+        const QString text = combo->currentText();
+        combo->clear();
+        for (int i = 1; i <= m_pages; ++i)
+            combo->addItem(QString::number(i));
+        // Adding items to an empty editable combo box puts the first item in its text.
+        combo->setEditText(text);
     }
-    // Adding items to an empty editable combo box puts the first item in its text.
-    cmbFromPage->setEditText(QStringLiteral("1"));
-    cmbToPage->setEditText(lblbrojstranica->text());
+}
+
+void frmPrintTransactionOptions::setOrientation(PageOrientation orientation)
+{
+    m_orientation = orientation;
+    const bool landscape = orientation == PageOrientation::Landscape;
+    lblOrientation->setText(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    lblOrientation->setToolTip(landscape ? QStringLiteral("2") : QStringLiteral("1"));
+}
+
+void frmPrintTransactionOptions::setCopies(int copies)
+{
+    m_copies = copies;
+    lblNumCopies->setText(QString::number(copies));
+}
+
+void frmPrintTransactionOptions::setCurrentPage(qint64 page)
+{
+    m_currentPage = page;
+    CurrentnlyPrinting->setText(QString::number(page));
 }
 
 void frmPrintTransactionOptions::countPages()
 {
     const qint64 lines = m_report.ListCount;
-    const bool landscape = lblOrientation->toolTip() == QLatin1String("2");
-    if (lblOrientation->toolTip() == QLatin1String("1") || landscape)
-        lblOrientation->setText(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
-    const int pages =
-        PageArithmetic::pageCount(lines, PageArithmetic::rowsForCode(lblOrientation->toolTip()));
+    const int pages = PageArithmetic::pageCount(lines, PageArithmetic::rowsPerPage(m_orientation));
     lblbrojredova->setText(QString::number(lines));
-    const QString shown = QString::number(pages);
-    if (lblbrojstranica->text() != shown) {
-        lblbrojstranica->setText(shown);
+    if (pages != m_pages) {
+        m_pages = pages;
+        lblbrojstranica->setText(QString::number(pages));
         lblbrojstranica_Change();
+    } else if (cmbFromPage->count() != m_pages || cmbToPage->count() != m_pages) {
+        // A fresh panel shows the count of a one-page report already, with lists still empty;
+        // the texts stay as they are when the count shown stays.
+        listPages();
     }
 }
 
 void frmPrintTransactionOptions::lblPrinttransactionsreport_Click()
 {
     QPrinter &printer = SharedPrinter::printer();
-    lblPrinterName->setText(SharedPrinter::deviceName());
+    const QString device = SharedPrinter::deviceName();
+    lblPrinterName->setText(device);
     lblPrintQuality->setText(QString::number(printer.resolution()));
-    lblOrientation->setToolTip(printer.pageLayout().orientation() == QPageLayout::Landscape
-                                   ? QStringLiteral("2")
-                                   : QStringLiteral("1"));
-    lblNumCopies->setText(QString::number(printer.copyCount()));
-    if (lblPrinterName->text().isEmpty()) {
+    setOrientation(orientationOf(printer));
+    setCopies(printer.copyCount());
+    if (device.isEmpty()) {
         Prompter::instance().show(QStringLiteral("Printer not installed"), Prompter::Icon::Information);
         setStatus(QStringLiteral("Status: Printer not installed"));
         hide();
@@ -348,7 +394,7 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     if (!checkPageRange()) return;
     QPrinter &printer = SharedPrinter::printer();
     QString failure;
-    const auto copies = to16(lblNumCopies->text(), &failure);
+    const auto copies = to16(m_copies, &failure);
     const auto from = copies ? to16(cmbFromPage->currentText(), &failure) : std::nullopt;
     const auto to = from ? to16(cmbToPage->currentText(), &failure) : std::nullopt;
     if (!to) {
@@ -357,12 +403,13 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     }
     printer.setCopyCount(qMax<int>(1, *copies));
     printer.setFromTo(qMax<int>(0, *from), qMax<int>(qMax<int>(0, *from), *to));
-    printer.setPageOrientation(lblOrientation->toolTip() == QLatin1String("2") ? QPageLayout::Landscape
-                                                                               : QPageLayout::Portrait);
+    printer.setPageOrientation(pageOrientation(m_orientation));
     Prompter::PrinterRequest request;
     request.pageRange = true;
     request.selection = false;
-    request.printToFile = false;
+    // "Print to File" stays: it is how the dialog offers the PDF printer.
+    request.printToFile = true;
+    printer.setDocName(documentName());
     setStatus(QStringLiteral(" Accessing system printers..."));
     if (!Prompter::instance().choosePrinter(printer, request)) {
         setStatus(cancelDescription);
@@ -370,11 +417,9 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     }
 
     const QString device = SharedPrinter::deviceName();
-    const bool landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
-    lblOrientation->setToolTip(landscape ? QStringLiteral("2") : QStringLiteral("1"));
-    lblOrientation->setText(landscape ? QStringLiteral("Landscape") : QStringLiteral("Portrait"));
+    setOrientation(orientationOf(printer));
     lblPrintQuality->setText(qualityCaption(printer.resolution()));
-    lblNumCopies->setText(QString::number(printer.copyCount()));
+    setCopies(printer.copyCount());
     countPages();
     if (m_report.ListCount <= 0) {
         Prompter::instance().show(QStringLiteral("Nothing to print"), Prompter::Icon::Information);
@@ -391,13 +436,14 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     PrintPage_Click();
 }
 
-void frmPrintTransactionOptions::dressLayout(bool landscape)
+void frmPrintTransactionOptions::dressLayout()
 {
+    const bool landscape = m_orientation == PageOrientation::Landscape;
     const QString kind = m_reportKind();
     const QString on = printedOn();
     if (kind == incomeKind || kind == expenseKind) {
         const bool income = kind == incomeKind;
-        frmPrintIncomeExpenseReport &page = frmPrintIncomeExpenseReport::instance();
+        frmPrintIncomeExpenseReport &page = m_layouts.incomeExpensePage;
         page.label(QStringLiteral("lblTitle2")).caption =
             (income ? QStringLiteral("Income Report Printed on ")
                     : QStringLiteral("Expense Report Printed on ")) +
@@ -409,7 +455,7 @@ void frmPrintTransactionOptions::dressLayout(bool landscape)
         else
             SetIncomeExpensePortraitLayout();
     } else if (kind == transactionKind) {
-        frmPrintTransactionReport &page = frmPrintTransactionReport::instance();
+        frmPrintTransactionReport &page = m_layouts.transactionPage;
         page.label(QStringLiteral("lblTitle2")).caption =
             QStringLiteral("Transaction Report Printed on ") + on;
         if (landscape)
@@ -421,45 +467,48 @@ void frmPrintTransactionOptions::dressLayout(bool landscape)
 
 void frmPrintTransactionOptions::SetIncomeExpensePortraitLayout()
 {
-    frmPrintIncomeExpenseReport::instance().setPortraitLayout();
+    m_layouts.incomeExpensePage.setPortraitLayout();
 }
 
 void frmPrintTransactionOptions::SetIncomeExpenseLandscapeLayout()
 {
-    frmPrintIncomeExpenseReport::instance().setLandscapeLayout();
+    m_layouts.incomeExpensePage.setLandscapeLayout();
 }
 
 void frmPrintTransactionOptions::fillPage(ReportPageLayout &page)
 {
-    page.fillPage(m_report, CurrentnlyPrinting->text().toLongLong(), lblOrientation->text(),
-                  CurrentnlyPrinting->text(), cmbToPage->currentText());
+    page.fillPage(m_report, m_currentPage, m_orientation, QString::number(m_currentPage),
+                  cmbToPage->currentText());
     setStatus(QStringLiteral("Printing page:"));
     CurrentnlyPrinting->setVisible(true);
 }
 
 void frmPrintTransactionOptions::FillIncomeExpensePage()
 {
-    fillPage(frmPrintIncomeExpenseReport::instance());
+    fillPage(m_layouts.incomeExpensePage);
 }
 
 void frmPrintTransactionOptions::punipodatke_Click()
 {
-    fillPage(frmPrintTransactionReport::instance());
+    fillPage(m_layouts.transactionPage);
 }
 
-bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last, bool landscape)
+QString frmPrintTransactionOptions::documentName() const
 {
-    ChangeVideoResolution &display = ChangeVideoResolution::instance();
+    return ReportFile::defaultName(ReportFile::listKind(m_reportKind()));
+}
+
+bool frmPrintTransactionOptions::printPages(qint64 first, qint64 last, const QString &pdfFile)
+{
+    const bool landscape = m_orientation == PageOrientation::Landscape;
+    ChangeVideoResolution &display = m_layouts.display;
     ReportPageLayout &layout = currentLayout();
     display.setTextOutput([&layout](const QString &line) { layout.printLine(line); });
     if (landscape) display.saveCurrentMode();
-    PrintDocument document(SharedPrinter::printer());
+    PrintDocument document(SharedPrinter::printer(), pdfFile);
     for (qint64 page = first; page <= last; ++page) {
-        CurrentnlyPrinting->setText(QString::number(page));
-        if (isTransactionReport())
-            punipodatke->click();
-        else
-            FillIncomeExpensePage();
+        setCurrentPage(page);
+        fillPage(layout);
         // The run keeps the event loop out, so the page being printed is painted here.
         if (isVisible()) {
             lblStatus->repaint();
@@ -487,12 +536,12 @@ void frmPrintTransactionOptions::PrintPage_Click()
     // A run that ends, printed or failed, leaves the panel ready for the next one.
     const auto ready = [this] {
         setStatus(QStringLiteral("Status: Ready"));
-        CurrentnlyPrinting->setText(QStringLiteral("1"));
+        setCurrentPage(1);
         CurrentnlyPrinting->hide();
     };
-    if (PageArithmetic::readNumber(lblNumCopies->text()) == 0.0) lblNumCopies->setText(QStringLiteral("1"));
+    if (m_copies == 0) setCopies(1);
     QString failure;
-    const auto copies = to16(lblNumCopies->text(), &failure);
+    const auto copies = to16(m_copies, &failure);
     if (!copies) {
         Prompter::instance().show(failure, Prompter::Icon::Critical);
         ready();
@@ -500,14 +549,15 @@ void frmPrintTransactionOptions::PrintPage_Click()
     }
     QPrinter &printer = SharedPrinter::printer();
     printer.setCopyCount(qMax<int>(1, *copies));
-    const bool portrait = lblOrientation->text() == QLatin1String("Portrait");
-    const bool landscape = lblOrientation->text() == QLatin1String("Landscape");
-    if (portrait || landscape) {
-        printer.setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
-        dressLayout(landscape);
+    printer.setPageOrientation(pageOrientation(m_orientation));
+    const std::optional<QString> file = SharedPrinter::outputFile(documentName());
+    if (!file) {
+        ready();
+        return;
     }
+    dressLayout();
     const qint64 first = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbFromPage->currentText()));
     const qint64 last = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbToPage->currentText()));
-    if (!printPages(first, last, landscape)) SharedPrinter::showPrinterError();
+    if (!printPages(first, last, *file)) SharedPrinter::showPrinterError();
     ready();
 }

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "output/PageOrientation.h"
+
 #include <QFrame>
 
 #include <functional>
 
-class ChangeVideoResolution;
 class List;
 class PrintDocument;
 class QComboBox;
@@ -12,18 +13,21 @@ class QLabel;
 class QPushButton;
 class LinkLabel;
 class ReportPageLayout;
+struct PrintLayouts;
 
 // The reports window's print options: the printer, orientation, copies and quality, the report's
-// line and page counts and the page range, kept in the captions of the panel's own labels and
+// line and page counts and the page range, shown in the captions of the panel's own labels and
 // combo boxes, and the page printing run that prints the report grid through the layout pages.
+// The orientation, the copies, the page count and the page being printed are kept in members;
+// their captions only show them.
 class frmPrintTransactionOptions : public QFrame
 {
     Q_OBJECT
 
 public:
     // `reportKind` answers the caption of the reports window's title: "TRANSACTION REPORT",
-    // "INCOME REPORT" or "EXPENSE REPORT".
-    frmPrintTransactionOptions(List &reportGrid, std::function<QString()> reportKind,
+    // "INCOME REPORT" or "EXPENSE REPORT". The pages are filled and printed on `layouts`.
+    frmPrintTransactionOptions(List &reportGrid, PrintLayouts &layouts, std::function<QString()> reportKind,
                                QWidget *parent = nullptr);
 
     QLabel *Label10 = nullptr;
@@ -58,7 +62,7 @@ public slots:
     // The page printing run.
     void PrintPage_Click();
     void closeprinting_Click();
-    // Fills one transaction page for the page in CurrentnlyPrinting.
+    // Fills one transaction page for the page being printed.
     void punipodatke_Click();
     void SetIncomeExpensePortraitLayout();
     void SetIncomeExpenseLandscapeLayout();
@@ -81,6 +85,11 @@ private:
     // Counts lines and pages for the orientation code and refills the combo boxes when the page
     // count shown changes.
     void countPages();
+    // Puts "1" to the page count in both lists and leaves their texts as they were.
+    void listPages();
+    void setOrientation(PageOrientation orientation);
+    void setCopies(int copies);
+    void setCurrentPage(qint64 page);
     // The page-range checks of Setup and of the run; false after their message.
     bool checkPageRange();
     bool isTransactionReport() const;
@@ -88,11 +97,19 @@ private:
     // One page of `page` filled for the page number being printed, and the status to match.
     void fillPage(ReportPageLayout &page);
     // Dresses the layout window of the report kind: the titles and the orientation's geometry.
-    void dressLayout(bool landscape);
-    // Prints pages `first` to `last` as one document; false when the printer failed.
-    bool printPages(qint64 first, qint64 last, bool landscape);
+    void dressLayout();
+    // What a printed report is called: "Transaction Report", "Income Report" or "Expense Report".
+    QString documentName() const;
+    // Prints pages `first` to `last` as one document, on the printer or to `pdfFile`; false when
+    // the printer failed.
+    bool printPages(qint64 first, qint64 last, const QString &pdfFile);
     void setStatus(const QString &text);
 
     List &m_report;
+    PrintLayouts &m_layouts;
     std::function<QString()> m_reportKind;
+    PageOrientation m_orientation = PageOrientation::Portrait;
+    int m_copies = 1;
+    int m_pages = 1;
+    qint64 m_currentPage = 1;
 };

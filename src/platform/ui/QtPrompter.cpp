@@ -72,7 +72,12 @@ Prompter::Answer QtPrompter::ask(const Message &message)
         break;
     }
     if (message.defaultAnswer) box.setDefaultButton(toButton(*message.defaultAnswer));
-    switch (box.exec()) {
+    // A message in the middle of a long action is answered with the ordinary pointer.
+    const bool busy = QApplication::overrideCursor() != nullptr;
+    if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);
+    const int pressed = box.exec();
+    if (busy) QApplication::restoreOverrideCursor();
+    switch (pressed) {
     case QMessageBox::Cancel:
         return Answer::Cancel;
     case QMessageBox::Yes:
@@ -100,10 +105,9 @@ std::optional<QString> QtPrompter::saveFileName(const FileRequest &request)
 {
     QString dir = request.directory;
     if (!request.fileName.isEmpty()) dir += QLatin1Char('/') + request.fileName;
-    // The windows ask their own replace question, in their own words, after the dialog.
-    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), request.title, dir,
-                                                      joinFilters(request.filters), nullptr,
-                                                      QFileDialog::DontConfirmOverwrite);
+    const QString path = QFileDialog::getSaveFileName(
+        QApplication::activeWindow(), request.title, dir, joinFilters(request.filters), nullptr,
+        request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

@@ -2,6 +2,7 @@
 
 #include "records/MoneyTables.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class LinkLabel;
@@ -20,6 +21,8 @@ class EntryPanel : public QWidget
 
 public:
     void setMoneyBook(MoneyBook *book) { m_book = book; }
+    // The box on the screen while a money action saves the data file.
+    void setWaitBox(QWidget *box) { m_waitBox = box; }
 
     void createincome_Click();
     void createexpense_Click();
@@ -56,6 +59,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     MoneyBook *m_book = nullptr;
+    QPointer<QWidget> m_waitBox;
 
     QLabel *m_label1 = nullptr;
     LinkLabel *m_createIncome = nullptr;

@@ -9,6 +9,7 @@
 #include "records/MoneyBook.h"
 #include "records/TransactionDeletion.h"
 #include "records/ui/AmountBox.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
@@ -221,7 +222,10 @@ void SetupTasksPanel::lblSave_Click()
 {
     if (!m_book) return;
     const EntryKind k = kind();
-    const EntryEditor::Created created = EntryEditor::create(*m_book, k, m_userName->text(), m_note->text());
+    const EntryEditor::Created created = [&] {
+        const BusyScope busy(m_waitBox);
+        return EntryEditor::create(*m_book, k, m_userName->text(), m_note->text());
+    }();
     switch (created.check) {
     case EntryEditor::CreateCheck::BlankName:
         Prompter::instance().show(EntryEditor::createMessage(created.check, k, QString()),
@@ -269,7 +273,10 @@ void SetupTasksPanel::lbldelete_Click()
                                        Prompter::Answer::No, EntryEditor::questionTitle()))
         return;
     const int position = m_names->row(m_names->selectedItems().first()) + 1;
-    const EntryEditor::Deleted deleted = EntryEditor::remove(*m_book, k, *entry, Clock::instance().today());
+    const EntryEditor::Deleted deleted = [&] {
+        const BusyScope busy(m_waitBox);
+        return EntryEditor::remove(*m_book, k, *entry, Clock::instance().today());
+    }();
     if (!deleted.saved) {
         failedSave();
         return;
@@ -338,8 +345,10 @@ void SetupTasksPanel::lblAdjust_Click()
         !Prompter::instance().askYesNo(BalanceAdjustment::sumQuestion(), Prompter::Icon::Critical,
                                        Prompter::Answer::No, BalanceAdjustment::sumQuestionTitle()))
         return;
-    const BalanceAdjustment::Result result =
-        BalanceAdjustment::apply(*m_book, typed, Clock::instance().today());
+    const BalanceAdjustment::Result result = [&] {
+        const BusyScope busy(m_waitBox);
+        return BalanceAdjustment::apply(*m_book, typed, Clock::instance().today());
+    }();
     // A failed save took the adjustment back: the panel stays open with the typed values.
     if (!result.saved) {
         failedSave();
@@ -364,7 +373,11 @@ void SetupTasksPanel::deletealltransactions_Click()
     if (!Prompter::instance().askYesNo(TransactionDeletion::deleteAllQuestion(), Prompter::Icon::Critical,
                                        Prompter::Answer::No, TransactionDeletion::questionTitle()))
         return;
-    if (!TransactionDeletion::deleteAll(*m_book)) failedSave();
+    const bool deleted = [&] {
+        const BusyScope busy(m_waitBox);
+        return TransactionDeletion::deleteAll(*m_book);
+    }();
+    if (!deleted) failedSave();
 }
 
 void SetupTasksPanel::deletetransaction_Click()

@@ -7,6 +7,7 @@
 #include "records/MoneyBook.h"
 #include "records/TransactionEntry.h"
 #include "records/ui/AmountBox.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/StackedCaption.h"
 
@@ -182,7 +183,10 @@ void TransactionEntryPanel::lblSave_Click()
         return;
     }
 
-    const TransactionEntry::Result result = TransactionEntry::record(*m_book, request);
+    const TransactionEntry::Result result = [&] {
+        const BusyScope busy(m_waitBox);
+        return TransactionEntry::record(*m_book, request);
+    }();
     // A save that fails has taken the transaction back out of the data grid: the window stays as
     // it was before Save, the typed amount included, so that Save can simply be tried again.
     if (!result.saved) {

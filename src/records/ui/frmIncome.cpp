@@ -5,13 +5,13 @@
 #include "fonts/ui/KeyboardPanel.h"
 #include "grid/List.h"
 #include "records/ui/SetupTasksPanel.h"
-#include "records/ui/frmTransactions.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmBackup.h"
+#include "shell/ui/frmPassword.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -24,6 +24,7 @@ frmIncome::frmIncome(Penvara &app)
     m_tasks = new SetupTasksPanel(this);
     m_tasks->setGeometry(twips::rect(1200, 200, 7575, 5170));
     m_tasks->setMoneyBook(&m_book);
+    m_tasks->setWaitBox(app.passwordWindow());
     connect(m_tasks, &SetupTasksPanel::languageSupportRequested, this, &frmIncome::sellanguage_Click);
     connect(m_tasks, &SetupTasksPanel::deleteOneTransactionRequested, this,
             &frmIncome::deletetransaction_Click);
@@ -37,6 +38,7 @@ frmIncome::frmIncome(Penvara &app)
     for (LinkLabel *link : {English1, Russian1, Russian2})
         registerLink(link);
     connect(languageframe, &FontPanel::applyUserFont, this, &frmIncome::LOADFONTS);
+    connect(languageframe, &FontPanel::editorFontChanged, this, &frmIncome::editorFontChanged);
     connect(languageframe, &FontPanel::closeRequested, this, &frmIncome::closelanguage_Click);
     connect(frmkeyboard, &KeyboardPanel::closeRequested, this, &frmIncome::clsekeyboard_Click);
     connect(frmkeyboard, &KeyboardPanel::availableFontsRequested, this, &frmIncome::Languagesupport_Click);
@@ -87,7 +89,7 @@ void frmIncome::Setup_Click() {}
 void frmIncome::Transactions_Click()
 {
     m_tasks->hideImage11();
-    m_app.transactions()->strip()->Setup->setBorder(false);
+    m_app.window(Place::Transactions)->strip()->Setup->setBorder(false);
     goTo(Place::Transactions);
     resetPanels(true);
 }
@@ -136,7 +138,7 @@ void frmIncome::Languagesupport_Click()
 void frmIncome::deletetransaction_Click()
 {
     Reports_Click();
-    m_app.startTransactionDeletion();
+    emit transactionDeletionRequested();
 }
 
 QString frmIncome::helpTopic() const
@@ -166,8 +168,8 @@ void frmIncome::LOADFONTS()
         }
     };
     apply(this, {"UserName", "List1", "txtNote"});
-    apply(m_app.transactions(), {"List1", "txtNote"});
+    apply(m_app.window(Place::Transactions), {"List1", "txtNote"});
     // A face that is not installed leaves the printed cells in the page's own font as well.
     const std::optional<double> points = font->installed() ? UserFont::points(font->size) : std::nullopt;
-    m_app.setTransactionPageFont(font->family, points.value_or(0));
+    emit transactionPageFontChanged(font->family, points.value_or(0));
 }

@@ -1,12 +1,12 @@
 #include "records/ui/frmTransactions.h"
 
 #include "records/ui/TransactionEntryPanel.h"
-#include "records/ui/frmIncome.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmBackup.h"
+#include "shell/ui/frmPassword.h"
 
 #include <QPushButton>
 
@@ -19,10 +19,12 @@ frmTransactions::frmTransactions(Penvara &app)
     m_entry = new TransactionEntryPanel(this);
     m_entry->setGeometry(twips::rect(1200, 0, 7575, 5370));
     m_entry->setMoneyBook(&m_book);
+    m_entry->setWaitBox(app.passwordWindow());
     connect(m_entry, &TransactionEntryPanel::setupRequested, this, [this](EntryKind kind) {
         Setup_Click();
         const char *button = kind == EntryKind::Income ? "CallIncome" : "CallExpense";
-        if (auto *call = m_app.income()->findChild<QPushButton *>(QString::fromLatin1(button))) call->click();
+        if (auto *call = m_app.window(Place::Setup)->findChild<QPushButton *>(QString::fromLatin1(button)))
+            call->click();
     });
 }
 
@@ -35,7 +37,7 @@ void frmTransactions::Setup_Click()
 {
     goTo(Place::Setup);
     m_entry->resetToTaskMenu();
-    m_app.income()->strip()->Setup->setBorder(false);
+    m_app.window(Place::Setup)->strip()->Setup->setBorder(false);
 }
 
 void frmTransactions::Transactions_Click() {}

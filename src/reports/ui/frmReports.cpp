@@ -2,6 +2,8 @@
 
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "grid/ui/PictureBox.h"
+#include "output/PrintLayouts.h"
 #include "output/ui/BalancePrint.h"
 #include "output/ui/frmPrintTransactionOptions.h"
 #include "platform/Clock.h"
@@ -13,20 +15,25 @@
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
+#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 
 #include <QCalendarWidget>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QProgressBar>
+
+#include <optional>
 
 namespace {
 // Colours of the window's design, as style sheet colours.
@@ -34,14 +41,17 @@ constexpr const char *Blue = "#0000ff";
 constexpr const char *Red = "#ff0000";
 constexpr const char *Green = "#008000";
 constexpr const char *Cyan = "#00ffff";
-// The background picture's colour at the top right, where the list view's links stand.
-constexpr const char *LinkGround = "#7decf1";
 
-// One build at a time: a click that arrives while a report is built is passed over.
+// One build at a time: a click that arrives while a report is built is passed over. The wait box
+// is on the screen while the build runs.
 class BuildScope
 {
 public:
-    explicit BuildScope(bool &flag) : m_flag(flag), m_entered(!flag) { m_flag = true; }
+    BuildScope(bool &flag, QWidget *waitBox) : m_flag(flag), m_entered(!flag)
+    {
+        m_flag = true;
+        if (m_entered) m_busy.emplace(waitBox);
+    }
     ~BuildScope()
     {
         if (m_entered) m_flag = false;
@@ -51,6 +61,7 @@ public:
 private:
     bool &m_flag;
     bool m_entered;
+    std::optional<BusyScope> m_busy;
 };
 
 QLabel *makeText(QWidget *parent, const char *name, const QString &caption, const QRect &place)
@@ -60,15 +71,6 @@ QLabel *makeText(QWidget *parent, const char *name, const QString &caption, cons
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(place);
     return label;
-}
-
-// A centred title keeps its centre but grows to its text where the font is wider than the design's.
-void fitTitle(QLabel *title)
-{
-    const int need = title->sizeHint().width();
-    if (need <= title->width()) return;
-    const QRect r = title->geometry();
-    title->setGeometry(r.center().x() - need / 2, r.y(), need, r.height());
 }
 
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
@@ -86,9 +88,10 @@ QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
 }
 } // namespace
 
-frmReports::frmReports(Penvara &app)
+frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     : ChromeWindow(app, Place::Reports, QStringLiteral("frmReports"), QStringLiteral("Penvara Reports")),
-      m_book(app.dataGrid(), ProgramFolder::dataFile()), m_reportFiles(app), m_spreadsheet(app)
+      m_book(app.dataGrid(), ProgramFolder::dataFile()), m_layouts(layouts), m_reportFiles(app),
+      m_spreadsheet(app)
 {
     setFixedBorder(true);
     // Its own icon resets the window; it never shows a pressed border.
@@ -112,7 +115,7 @@ frmReports::frmReports(Penvara &app)
     buildDatePanel();
 
     frmPrintTransactionOptions = new ::frmPrintTransactionOptions(
-        *List1, [this] { return TRANSACTIONTITLE->text(); }, this);
+        *List1, m_layouts, [this] { return TRANSACTIONTITLE->text(); }, this);
     frmPrintTransactionOptions->setStyleSheet(
         QStringLiteral("QFrame#frmPrintTransactionOptions { background-color: %1; }")
             .arg(QLatin1String(Cyan)));
@@ -121,6 +124,8 @@ frmReports::frmReports(Penvara &app)
         QStringLiteral("Please wait...Penvara is exporting data into Microsoft Excel file:"), this);
     PleaseWait->setObjectName(QStringLiteral("PleaseWait"));
     PleaseWait->setGeometry(twips::rect(1800, 2160, 5775, 615));
+    // It stands over the report grid, which must not show through its caption.
+    PleaseWait->setAutoFillBackground(true);
     PleaseWait->hide();
     ProgressBar1 = new QProgressBar(PleaseWait);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
@@ -199,7 +204,6 @@ void frmReports::buildListView()
     TRANSACTIONTITLE =
         makeText(this, "TRANSACTIONTITLE", transactionKind(), twips::rect(3480, 120, 2295, 255));
     TRANSACTIONTITLE->setAlignment(Qt::AlignCenter);
-    fitTitle(TRANSACTIONTITLE);
     TRANSACTIONTITLE->hide();
 
     imgDeleteTransaction =
@@ -209,6 +213,12 @@ void frmReports::buildListView()
     // Its mark is a border while the mouse is over it; the window background takes it away.
     imgDeleteTransaction->setPressBorder(IconLabel::PressBorder::None);
     imgDeleteTransaction->hide();
+    // The title's place reaches under the delete picture: the title is centred in the part left
+    // of it, where the screen font's wider caption is read clear of the picture.
+    QRect title = TRANSACTIONTITLE->geometry();
+    title.setRight(imgDeleteTransaction->x() - 1);
+    TRANSACTIONTITLE->setGeometry(title);
+    captionfit::growCentred(TRANSACTIONTITLE);
     connect(imgDeleteTransaction, &IconLabel::mouseMoved, this,
             [this] { imgDeleteTransaction->setBorder(true); });
     connect(imgDeleteTransaction, &IconLabel::clicked, this, &frmReports::imgDeleteTransaction_Click);
@@ -241,11 +251,7 @@ void frmReports::buildListView()
             makeLink(this, l.name, QString::fromLatin1(l.caption), close,
                      twips::rect(l.left, 240, l.width, 255), l.color, QString::fromLatin1(l.toolTip));
         link->setAlignment(Qt::AlignCenter);
-        // Print and X stand where the Online icon's picture reaches: they hide it behind the
-        // window's own background colour there, so that their dark captions stay readable.
-        if (link->geometry().intersects(strip()->ImageOnline->geometry()))
-            link->setStyleSheet(QStringLiteral("color: %1; background-color: %2;")
-                                    .arg(QLatin1String(l.color), QLatin1String(LinkGround)));
+        captionfit::growCentred(link);
         link->hide();
         connect(link, &LinkLabel::clicked, this, l.click);
         registerLink(link);
@@ -260,15 +266,17 @@ void frmReports::buildBalancePanel()
     auto *title = makeText(BALANCEREPORT, "balancetitle", QStringLiteral("BALANCE REPORT"),
                            twips::rect(1200, 120, 1575, 255));
     title->setAlignment(Qt::AlignCenter);
-    fitTitle(title);
+    captionfit::growCentred(title);
     captionfit::shrinkToFit(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
                                      twips::rect(120, 1680, 975, 255)));
     lblBalanceDate = makeText(BALANCEREPORT, "lblBalanceDate", QString(), twips::rect(1320, 1635, 2175, 255));
-    auto *captions =
-        makeText(BALANCEREPORT, "Label3",
-                 QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
-                 twips::rect(120, 2400, 1335, 1815));
-    captions->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Each caption stands level with its value, whatever the line height of the font it takes.
+    auto *captions = new StackedCaption(
+        QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
+        {0, twips::px(3195 - 2400), twips::px(3960 - 2400)}, twips::px(255), BALANCEREPORT);
+    captions->setObjectName(QStringLiteral("Label3"));
+    captions->setTextFormat(Qt::PlainText);
+    captions->setGeometry(twips::rect(120, 2400, 1335, 1815));
     captionfit::shrinkToFit(captions);
     lblBalanceIncome =
         makeText(BALANCEREPORT, "lblBalanceIncome", QString(), twips::rect(1320, 2400, 2295, 255));
@@ -285,8 +293,10 @@ void frmReports::buildBalancePanel()
                         twips::rect(5280, 240, 375, 255), "#000040", QStringLiteral("Print Report"));
     lblCancelBalanceReport = makeLink(BALANCEREPORT, "lblCancelBalanceReport", QStringLiteral("X"), true,
                                       twips::rect(5880, 240, 255, 255), Red, QStringLiteral("Close Report"));
-    for (LinkLabel *link : {lblOpenFile, lblSaveBalanceReport, lblPrint, lblCancelBalanceReport})
+    for (LinkLabel *link : {lblOpenFile, lblSaveBalanceReport, lblPrint, lblCancelBalanceReport}) {
         link->setAlignment(Qt::AlignCenter);
+        captionfit::growCentred(link);
+    }
     connect(lblOpenFile, &LinkLabel::clicked, this, &frmReports::lblOpenFile_Click);
     connect(lblSaveBalanceReport, &LinkLabel::clicked, this, &frmReports::lblSaveBalanceReport_Click);
     connect(lblPrint, &LinkLabel::clicked, this, &frmReports::lblPrint_Click);
@@ -302,7 +312,7 @@ void frmReports::buildPickerPanel()
     auto *title = makeText(frmFilter, "Label6", QStringLiteral("TRANSACTIONS PER SINGLE"),
                            twips::rect(720, 240, 2415, 255));
     title->setAlignment(Qt::AlignCenter);
-    fitTitle(title);
+    captionfit::growCentred(title);
     Lista = new QListWidget(frmFilter);
     Lista->setObjectName(QStringLiteral("Lista"));
     Lista->setGeometry(twips::rect(360, 1080, 3405, 3660));
@@ -328,7 +338,7 @@ void frmReports::buildDatePanel()
     auto *title = makeText(frmDate, "datetitle", QStringLiteral("TRANSACTIONS PER DATE"),
                            twips::rect(960, 120, 2175, 255));
     title->setAlignment(Qt::AlignCenter);
-    fitTitle(title);
+    captionfit::growCentred(title);
     auto *words =
         makeText(frmDate, "lbldatetitle", QStringLiteral("FROM:\n\n\nTO:"), twips::rect(840, 1440, 735, 855));
     words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -382,8 +392,10 @@ void frmReports::Palireportform()
 {
     BALANCEREPORT->hide();
     setMenuVisible(false);
-    // The report grid and then its title and links go over the Online icon's picture, which
-    // would otherwise hide the "Note" header, the scroll bar's up arrow and "Print" and "X".
+    // The list view's "Print" and "X" stand where the Online icon stands: the icon gives them its
+    // corner until the menu comes back. The report grid and then its title and links go over the
+    // icon's place, where the "Note" header and the scroll bar's up arrow lie.
+    strip()->ImageOnline->hide();
     List1View->show();
     List1View->raise();
     for (QWidget *w : std::initializer_list<QWidget *>{TRANSACTIONTITLE, lblSaveTransactionReport,
@@ -396,10 +408,25 @@ void frmReports::Palireportform()
     m_app.passwordWindow()->dressBack();
 }
 
+void frmReports::fitDateColumn()
+{
+    if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
+    // The widest short date of the locale: every month's 28th, in a year of like digits.
+    const QFontMetrics cells(List1View->columnPicture(1)->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, cells.horizontalAdvance(AmountText::fromDate(QDate(2028, month, 28))));
+    if (List1->GetWidthColumn(1) >= widest) return;
+    List1->LetWidthColumn(1, widest);
+    // The report is read, not edited: the width is no step to take back.
+    List1->ClearUndoRedo();
+}
+
 void frmReports::ZATVARAJREPORT()
 {
     TRANSACTIONTITLE->setText(transactionKind());
     setMenuVisible(true);
+    strip()->ImageOnline->show();
     for (QWidget *w : std::initializer_list<QWidget *>{
              TRANSACTIONTITLE, imgDeleteTransaction, lblSaveTransactionReport, lblCloseTransactionReport,
              List1View, LabelExcel, lblOpenTransactionFile, lblPrinttransactionsreport})
@@ -492,15 +519,16 @@ bool frmReports::PrepareTransactionReport()
     if (!reportSource()) return false;
     ReportTable empty;
     empty.columns = ReportBuilder::transactionColumns();
-    ReportBuilder::fill(*List1, std::move(empty));
+    ReportBuilder::fill(*List1, empty);
     List1View->show();
     Reposition();
     return true;
 }
 
-void frmReports::showReport(ReportTable &&table)
+void frmReports::showReport(const ReportTable &table)
 {
-    ReportBuilder::fill(*List1, std::move(table));
+    ReportBuilder::fill(*List1, table);
+    fitDateColumn();
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
@@ -510,7 +538,7 @@ void frmReports::showReport(ReportTable &&table)
 
 void frmReports::transactionReport(int logColumn, qint32 start)
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     const List *source = scope.entered() ? reportSource() : nullptr;
     if (!source) return;
     showReport(ReportBuilder::descending(*source, logColumn, start));
@@ -518,10 +546,12 @@ void frmReports::transactionReport(int logColumn, qint32 start)
 
 void frmReports::ranking(EntryKind kind)
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     const List *source = scope.entered() ? reportSource() : nullptr;
     if (!source) return;
-    showReport(ReportBuilder::ranking(*source, m_app.dataGrid(), kind));
+    // Names, values and notes all come from the one grid read: a data file changed on disk
+    // holds its entries in other rows than the data grid in memory.
+    showReport(ReportBuilder::ranking(*source, kind));
     TRANSACTIONTITLE->setText(kind == EntryKind::Income ? incomeKind() : expenseKind());
 }
 
@@ -577,7 +607,7 @@ void frmReports::lblExpenseReport_Click()
 
 void frmReports::lbltransactionsfirstlast_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     const List *source = reportSource();
@@ -592,7 +622,7 @@ void frmReports::Run3rdreport()
 
 void frmReports::lbltransactions_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     imgDeleteTransaction->show();
@@ -605,6 +635,7 @@ void frmReports::lbltransactions_Click()
 void frmReports::showEnteringOrder(const List &source)
 {
     ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(source));
+    fitDateColumn();
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
     makeReportReadOnly();
@@ -637,6 +668,7 @@ void frmReports::imgDeleteTransaction_Click()
     if (!Prompter::instance().askYesNo(TransactionDeletion::deleteOneQuestion(), Prompter::Icon::Critical,
                                        Prompter::Answer::No, TransactionDeletion::questionTitle()))
         return;
+    std::optional<BusyScope> busy(std::in_place, m_app.passwordWindow());
     data.iSelected = r;
     const int mark = m_book.mark();
     TransactionDeletion::deleteOne(data, r);
@@ -648,12 +680,13 @@ void frmReports::imgDeleteTransaction_Click()
         // save) and the report: its row comes back where it stood.
         if (List1->UndoLogCount() > reportMark) List1->undo(1);
         List1->iSelected = 0;
+        busy.reset();
         Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
         return;
     }
     // The file now holds exactly the data grid, so the report is rebuilt from the grid in
     // memory rather than from reading the file back.
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     showEnteringOrder(data);
 }
 
@@ -721,7 +754,7 @@ void frmReports::showfilter_Click()
 
 void frmReports::SingleNameTransactionReport()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     const QString name = Lista->currentItem() ? Lista->currentItem()->text() : QString();
     const List *source = reportSource();
@@ -749,11 +782,27 @@ void frmReports::lbltransactionsperdate_Click()
     setMenuVisible(false);
 }
 
-void frmReports::openCalendar(const QString &mode)
+void frmReports::setCalendarMode(CalendarMode mode)
+{
+    m_calendarMode = mode;
+    switch (mode) {
+    case CalendarMode::None:
+        MonthView1->setToolTip(QString());
+        break;
+    case CalendarMode::From:
+        MonthView1->setToolTip(QStringLiteral("Select FROM date"));
+        break;
+    case CalendarMode::To:
+        MonthView1->setToolTip(QStringLiteral("Select TO date"));
+        break;
+    }
+}
+
+void frmReports::openCalendar(CalendarMode mode)
 {
     const QDate from = AmountText::toDate(lbldatefrom->text());
     if (from.isValid()) MonthView1->setSelectedDate(from);
-    MonthView1->setToolTip(mode);
+    setCalendarMode(mode);
     MonthView1->show();
     MonthView1->raise();
     MonthView1->setFocus();
@@ -761,28 +810,28 @@ void frmReports::openCalendar(const QString &mode)
 
 void frmReports::lbldatefrom_Click()
 {
-    openCalendar(QStringLiteral("Select FROM date"));
+    openCalendar(CalendarMode::From);
 }
 
 void frmReports::lbldateto_Click()
 {
-    openCalendar(QStringLiteral("Select TO date"));
+    openCalendar(CalendarMode::To);
 }
 
 void frmReports::MonthView1_DateClick()
 {
     const QString day = AmountText::fromDate(MonthView1->selectedDate());
-    if (MonthView1->toolTip() == QLatin1String("Select FROM date"))
+    if (m_calendarMode == CalendarMode::From)
         lbldatefrom->setText(day);
-    else if (MonthView1->toolTip() == QLatin1String("Select TO date"))
+    else if (m_calendarMode == CalendarMode::To)
         lbldateto->setText(day);
     MonthView1->hide();
-    MonthView1->setToolTip(QString());
+    setCalendarMode(CalendarMode::None);
 }
 
 void frmReports::setkeyboard_Click()
 {
-    const BuildScope scope(m_building);
+    const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
     frmDate->hide();
@@ -796,7 +845,7 @@ void frmReports::setkeyboard_Click()
 void frmReports::clsekeyboard_Click()
 {
     MonthView1->hide();
-    MonthView1->setToolTip(QString());
+    setCalendarMode(CalendarMode::None);
     frmDate->hide();
     setMenuVisible(true);
 }
@@ -890,8 +939,8 @@ void frmReports::openBalanceReport()
 
 void frmReports::printBalanceReport()
 {
-    BalancePrint::lblPrint_Click(lblBalanceDate->text(), lblBalanceIncome->text(), lblBalanceExpense->text(),
-                                 lblCurrentBalance->text());
+    BalancePrint::lblPrint_Click(m_layouts.balancePage, lblBalanceDate->text(), lblBalanceIncome->text(),
+                                 lblBalanceExpense->text(), lblCurrentBalance->text());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -899,7 +948,7 @@ void frmReports::printBalanceReport()
 
 void frmReports::lblGraph_Click()
 {
-    m_app.showIncomeChart();
+    emit chartReportsRequested();
 }
 
 void frmReports::Reports_Click()

@@ -18,6 +18,7 @@ class QLabel;
 class QGroupBox;
 class QListWidget;
 class QProgressBar;
+struct PrintLayouts;
 struct ReportTable;
 
 // The reports window: the report menu, the list view with the report grid, and the balance,
@@ -29,7 +30,8 @@ class frmReports : public ChromeWindow
     Q_OBJECT
 
 public:
-    explicit frmReports(Penvara &app);
+    // The reports print on `layouts`.
+    frmReports(Penvara &app, PrintLayouts &layouts);
 
     // The captions of TRANSACTIONTITLE: the kind of the report in the list view.
     static QString transactionKind() { return QStringLiteral("TRANSACTION REPORT"); }
@@ -85,7 +87,14 @@ public:
     LinkLabel *showfilter = nullptr;
     LinkLabel *closefilter = nullptr;
 
-    // Date panel; the calendar's tool tip is its mode.
+    // Date panel. The calendar's mode is which date its next day click sets; its tool tip
+    // tells the user.
+    enum class CalendarMode
+    {
+        None,
+        From,
+        To
+    };
     QFrame *frmDate = nullptr;
     QLabel *Image2 = nullptr;
     LinkLabel *lbldatefrom = nullptr;
@@ -104,6 +113,7 @@ public:
     QString helpTopic() const override;
     bool printOptionsShown() const;
     bool building() const { return m_building; }
+    CalendarMode calendarMode() const { return m_calendarMode; }
 
     // Builders that the charts and printing call; they neither size, show nor hide the window.
     void CeoIncomeReport();
@@ -119,6 +129,10 @@ public:
     void Palireportform();
     // The report grid fills the window right of the icon strip and below the title.
     void Reposition();
+
+signals:
+    // "Chart Reports": the charts window is wanted in place of this one, showing the income chart.
+    void chartReportsRequested();
 
 public slots:
     // Navigation that the charts windows use as well.
@@ -193,15 +207,20 @@ private:
     const List *reportSource();
     // The report grid takes the transaction columns and one blank row and is shown.
     bool PrepareTransactionReport();
-    void showReport(ReportTable &&table);
+    void showReport(const ReportTable &table);
     void transactionReport(int logColumn, qint32 start);
     void ranking(EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
     void showEnteringOrder(const List &source);
+    // A new report's date column as wide as the locale's widest short date in the cells' font,
+    // where the design's width is narrower.
+    void fitDateColumn();
     void FillBalanceReport();
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
-    void openCalendar(const QString &mode);
+    void openCalendar(CalendarMode mode);
+    // The calendar's mode, and its tool tip with it.
+    void setCalendarMode(CalendarMode mode);
     void closePrintOptions();
 
     // Report output: saving, opening, exporting and printing reports.
@@ -218,8 +237,10 @@ private:
     void placeReportGrid();
 
     MoneyBook m_book;
+    PrintLayouts &m_layouts;
     ReportFileActions m_reportFiles;
     SpreadsheetExport m_spreadsheet;
     QHash<QObject *, QList<LinkLabel *>> m_hoverResets;
     bool m_building = false;
+    CalendarMode m_calendarMode = CalendarMode::None;
 };

@@ -11,4 +11,12 @@ void shrinkToFit(QLabel *caption)
         caption->setFont(f);
     }
 }
+
+void growCentred(QLabel *caption)
+{
+    const int need = caption->sizeHint().width();
+    if (need <= caption->width()) return;
+    const QRect r = caption->geometry();
+    caption->setGeometry(r.center().x() - need / 2, r.y(), need, r.height());
+}
 } // namespace captionfit

@@ -106,6 +106,36 @@ frmWelcomeToOrvanta *Penvara::online()
     return m_online.get();
 }
 
+ChromeWindow *Penvara::window(ChromeWindow::Place place)
+{
+    switch (place) {
+    case ChromeWindow::Place::Main:
+        return mainWindow();
+    case ChromeWindow::Place::Backup:
+        return backup();
+    default:
+        break;
+    }
+    const auto made = m_makers.find(place);
+    Q_ASSERT_X(made != m_makers.end(), "Penvara::window", "no maker for this place");
+    return made != m_makers.end() ? made->second() : mainWindow();
+}
+
+void Penvara::setWindowMaker(ChromeWindow::Place place, WindowMaker make)
+{
+    m_makers[place] = std::move(make);
+}
+
+bool Penvara::quietCloseWindowVisible() const
+{
+    return m_quietClose && m_quietClose->isVisible();
+}
+
+void Penvara::applyDisplayFont()
+{
+    emit displayFontDue();
+}
+
 List &Penvara::dataGrid()
 {
     return *settings()->List1;
@@ -114,7 +144,7 @@ List &Penvara::dataGrid()
 void Penvara::CreateAppFolders()
 {
     const QStringList links = AppFolders::CreateAppFolders();
-    if (!links.isEmpty()) showLayoutLinks(links);
+    if (!links.isEmpty()) emit layoutFontsFound(links);
 }
 
 void Penvara::showSetPasswordOver()

@@ -4,8 +4,11 @@
 #include "shell/ui/ChromeWindow.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QStringList>
 
+#include <functional>
+#include <map>
 #include <memory>
 
 class List;
@@ -14,21 +17,18 @@ class Prompter;
 class QWidget;
 class WindowPasswordGate;
 class frmBackup;
-class frmGraph;
-class frmIncome;
 class frmMain;
 class frmPassword;
-class frmReports;
 class frmSetPassword;
 class frmSettings;
-class frmTransactions;
 class frmWelcomeToOrvanta;
 
-// The running program as the windows see it: creates each window at its first use and keeps it
-// until the end, runs the start-up and ends the program. The shell's own windows live here; the
-// windows of the folders above the shell are made by the program object in src/app, and a window
-// reaches one above its own folder only through the operations below. One instance; tests build
-// it without main() and pass an `ending` that records instead of leaving the event loop.
+// The running program as the windows see it: creates the shell's windows at their first use and
+// keeps them until the end, runs the start-up and ends the program. The windows of the folders
+// above the shell are made by the program object in src/app, which hands their makers in and
+// answers the signals below; the shell itself knows them only as places of the icon strip. One
+// instance; tests build it without main() and pass an `ending` that records instead of leaving
+// the event loop.
 class Penvara : public QObject
 {
     Q_OBJECT
@@ -47,31 +47,26 @@ public:
     frmSetPassword *setPasswordWindow();
     frmBackup *backup();
     frmWelcomeToOrvanta *online();
-    virtual frmIncome *income() = 0;
-    virtual frmTransactions *transactions() = 0;
-    virtual frmReports *reports() = 0;
-    virtual frmGraph *graph() = 0;
-    virtual ChromeWindow *window(ChromeWindow::Place place) = 0;
-    // Without creating the window.
-    virtual bool isGraphVisible() const = 0;
 
-    // The setup window's LOADFONTS: the stored display font onto the windows that show it.
-    virtual void LOADFONTS() = 0;
-    // The printed transaction page's name and note cells in the user's display font. An empty
-    // face or a size that is no positive number leaves that part in the page's own font.
-    virtual void setTransactionPageFont(const QString &faceName, double pointSize) = 0;
-    // The setup window's links of the keyboard-layout fonts found in the program folder.
-    virtual void showLayoutLinks(const QStringList &links) = 0;
-    // "Delete one transaction": the entering-order report in the reports window.
-    virtual void startTransactionDeletion() = 0;
-    // The reports window's "Chart Reports": the charts window, with its "X" shown, in place of
-    // the reports window, showing the income chart.
-    virtual void showIncomeChart() = 0;
+    // The window of each place of the icon strip, made at its first use. The main and backup
+    // windows are the shell's; the others come from the makers handed in.
+    ChromeWindow *window(ChromeWindow::Place place);
+    using WindowMaker = std::function<ChromeWindow *()>;
+    void setWindowMaker(ChromeWindow::Place place, WindowMaker make);
+
+    // While this window is on the screen, the password window's close box closes it without the
+    // exit question: that window asks it itself when it is closed.
+    void setQuietCloseWindow(QWidget *window) { m_quietClose = window; }
+    bool quietCloseWindowVisible() const;
+
+    // The start-up's font step: displayFontDue() asks for the stored display font to be put on
+    // the windows that show it.
+    void applyDisplayFont();
 
     // The data grid on the settings window.
     List &dataGrid();
 
-    // CreateAppFolders, and the setup window's links of the layout fonts it found.
+    // CreateAppFolders; the layout fonts it found go out through layoutFontsFound().
     void CreateAppFolders();
 
     // The Password icon: the set-password window over the current one, focus in its first box.
@@ -87,6 +82,9 @@ public:
 
 signals:
     void programEnded(int code);
+    void displayFontDue();
+    // Keyboard-layout font files found in the program folder and added; their links are shown.
+    void layoutFontsFound(const QStringList &links);
 
 protected:
     // `prompter` (not owned) is installed when given; `ending` replaces leaving the event loops.
@@ -110,4 +108,6 @@ private:
     std::unique_ptr<frmSetPassword> m_setPassword;
     std::unique_ptr<frmBackup> m_backup;
     std::unique_ptr<frmWelcomeToOrvanta> m_online;
+    std::map<ChromeWindow::Place, WindowMaker> m_makers;
+    QPointer<QWidget> m_quietClose;
 };

@@ -13,6 +13,8 @@ public:
     StackedCaption(const QString &text, const QList<int> &rowTops, int rowHeight, QWidget *parent);
 
     QStringList parts() const;
+    // Where part i is drawn: on its row, from the left; empty for a part without a row.
+    QRect partRect(qsizetype i) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

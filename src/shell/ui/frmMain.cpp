@@ -4,9 +4,11 @@
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
 #include "shell/DataFileRescue.h"
+#include "shell/DataFileWriter.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ProgramFolder.h"
+#include "shell/WebAddresses.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
@@ -41,7 +43,7 @@ QString frmMain::helpTopic() const
 void frmMain::Form_Load()
 {
     // 1. The Online window; its loading makes the program folders.
-    if (!m_app.online()->isVisible()) m_app.online()->show();
+    showOnlineForCheck();
     // 2.
     LabelVersion->setText(DataGridLayout::versionCaption());
     // 3.
@@ -75,17 +77,27 @@ void frmMain::Form_Load()
         // Without a word the user would take the first-run welcome for the loss of his data.
         warnDataFileKept(QStringLiteral("Your data file could not be read. It was kept as:"), kept,
                          QStringLiteral(" starts with a new data file."));
-    } else if (loaded == ListLoadResult::Loaded && grid.lastLoadDamaged()) {
-        // The next save writes only what could be read: the file as it was is copied first.
+    } else if (!unusable && loaded == ListLoadResult::Loaded && grid.lastLoadDamaged()) {
+        // A save writes only what could be read: the file as it was is copied first.
         const QString copy = DataFileRescue::keepDamaged(dataFile, Clock::instance().now());
         if (copy.isEmpty()) {
             endWithUntouchedDataFile(
                 QStringLiteral("Your data file is damaged and could not be copied aside:"), dataFile);
             return;
         }
+        // Then what could be read takes the file's place at once: the reports and the backup read
+        // the data file itself, and a damaged one would end the session at its first report.
+        if (!DataFileWriter::saveAsLoaded(grid)) {
+            endWithUntouchedDataFile(
+                QStringLiteral("Your data file is damaged, and what could be read of it could not be saved:"),
+                dataFile);
+            return;
+        }
         warnDataFileKept(QStringLiteral("Your data file is damaged: part of it could not be read. The file "
                                         "as it was is kept as:"),
-                         copy, QStringLiteral(" goes on with what could be read."));
+                         copy,
+                         QStringLiteral(" goes on with what could be read. What could be read is now saved "
+                                        "as your data file."));
     }
     if (!DataGridLayout::signatureValid(grid)) grid.Clear();
 
@@ -112,7 +124,7 @@ void frmMain::Form_Load()
     }
 
     // 8.
-    m_app.LOADFONTS();
+    m_app.applyDisplayFont();
 }
 
 void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFile)
@@ -136,6 +148,12 @@ void frmMain::ImageOnline_Click()
 {
     frmWelcomeToOrvanta *online = m_app.online();
     if (!online->isVisible()) online->show();
+}
+
+void frmMain::showOnlineForCheck()
+{
+    // With no update address the window would only say so: it waits for its icon instead.
+    if (WebAddresses::updateAddressSet()) ImageOnline_Click();
 }
 
 int frmMain::NameOfPC(QString &MachineName) const

@@ -20,6 +20,9 @@ public:
     void Form_Load();
     // Shows the Online window when it is hidden; the Online icons of every window come here.
     void ImageOnline_Click() override;
+    // The start-up's and the password window's showing of the Online window, which only an
+    // update address to check calls for.
+    void showOnlineForCheck();
     // Fills `MachineName` with this computer's name; the result is always 0.
     int NameOfPC(QString &MachineName) const;
 

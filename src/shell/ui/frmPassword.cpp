@@ -51,7 +51,6 @@ frmPassword::frmPassword(Penvara &app)
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
     Text1->setEchoMode(QLineEdit::Password);
-    Text1->setToolTip(QStringLiteral("0"));
     Text1->setGeometry(twips::rect(1800, 260, 2200, 360));
     Text1->installEventFilter(this);
 
@@ -62,6 +61,7 @@ frmPassword::frmPassword(Penvara &app)
     waitreportimage->setObjectName(QStringLiteral("waitreportimage"));
     waitreportimage->setGeometry(rect());
     waitreportimage->hide();
+    setFailures(0);
 
     connect(&app, &Penvara::programEnded, this, [this] {
         if (m_loop) m_loop->quit();
@@ -70,9 +70,10 @@ frmPassword::frmPassword(Penvara &app)
 
 frmPassword::~frmPassword() = default;
 
-int frmPassword::failures() const
+void frmPassword::setFailures(int count)
 {
-    return Text1->toolTip().toInt();
+    m_failures = count;
+    Text1->setToolTip(QString::number(count));
 }
 
 void frmPassword::accept()
@@ -126,7 +127,7 @@ void frmPassword::startupShow()
 
 void frmPassword::lblSaveSetup_Click()
 {
-    if (failures() > 3) {
+    if (m_failures > 3) {
         Prompter::instance().show(QStringLiteral("Your password was incorrect several times!"));
         m_app.end();
         return;
@@ -135,12 +136,12 @@ void frmPassword::lblSaveSetup_Click()
         Text1->clear();
         accept();
         m_app.mainWindow()->show();
-        m_app.mainWindow()->ImageOnline_Click();
+        m_app.mainWindow()->showOnlineForCheck();
         return;
     }
     Prompter::instance().show(QStringLiteral("Your password is incorrect. Please try again!"));
     Text1->clear();
-    Text1->setToolTip(QString::number(failures() + 1));
+    setFailures(m_failures + 1);
 }
 
 void frmPassword::lblCancelSetup_Click()
@@ -153,12 +154,12 @@ void frmPassword::resetToDesign()
 {
     Text1->clear();
     m_expected.clear();
-    Text1->setToolTip(QStringLiteral("0"));
+    setFailures(0);
 }
 
 bool frmPassword::Form_Unload()
 {
-    if (m_app.isGraphVisible()) {
+    if (m_app.quietCloseWindowVisible()) {
         // Closing starts the window afresh at its next use; the accepted flag stays.
         resetToDesign();
         return true;
@@ -173,6 +174,11 @@ void frmPassword::dressAsWaitBox()
     waitreportimage->show();
     waitreportimage->raise();
     Text1->hide();
+}
+
+bool frmPassword::dressedAsWaitBox() const
+{
+    return !waitreportimage->isHidden();
 }
 
 void frmPassword::dressBack()

@@ -24,11 +24,13 @@ public:
 
     bool accepted() const { return m_accepted; }
     QString expectedPassword() const { return m_expected; }
-    int failures() const;
+    // Wrong passwords typed so far; the box's tool tip shows the count.
+    int failures() const { return m_failures; }
 
     // Dressed as the "Please wait..." box while a report is built, and back.
     void dressAsWaitBox();
     void dressBack();
+    bool dressedAsWaitBox() const;
 
 public slots:
     void lblSaveSetup_Click() override;
@@ -43,8 +45,10 @@ protected:
 private:
     void accept();
     void resetToDesign();
+    void setFailures(int count);
 
     QString m_expected;
+    int m_failures = 0;
     bool m_accepted = false;
     QEventLoop *m_loop = nullptr;
 };

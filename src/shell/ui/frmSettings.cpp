@@ -62,7 +62,13 @@ frmSettings::~frmSettings() = default;
 
 void frmSettings::Form_Load()
 {
-    lblEXCELSTATUS->setText(SpreadsheetProbe::run());
+    setSpreadsheetAvailable(SpreadsheetProbe::run());
+}
+
+void frmSettings::setSpreadsheetAvailable(bool available)
+{
+    m_spreadsheetAvailable = available;
+    lblEXCELSTATUS->setText(available ? QStringLiteral("RADI") : QStringLiteral("NERADI"));
 }
 
 void frmSettings::GASIFONT()

@@ -31,7 +31,13 @@ public:
     QLabel *lblFindFromColumn = nullptr;
     QLabel *lblFindToColumn = nullptr;
     QLabel *ActiveColumn = nullptr;
+    // Shows the spreadsheet flag as "RADI" or "NERADI"; nothing reads the caption.
     QLabel *lblEXCELSTATUS = nullptr;
+
+    // Whether the probe found an application that opens .xlsx workbooks; the export refuses
+    // while it is false.
+    bool spreadsheetAvailable() const { return m_spreadsheetAvailable; }
+    void setSpreadsheetAvailable(bool available);
 
     // Removes the three layout fonts.
     void GASIFONT();
@@ -45,4 +51,5 @@ private:
     void Form_Load();
 
     GridSearchParameters m_search;
+    bool m_spreadsheetAvailable = false;
 };

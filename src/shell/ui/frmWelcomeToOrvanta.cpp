@@ -150,6 +150,22 @@ void frmWelcomeToOrvanta::Form_Load()
     m_app.CreateAppFolders();
     showStatus(ImageVerifyingVersion);
     FrameSoftwareHelp->setVisible(TextSoftwareHaveHelp->text() == QLatin1String("YES"));
+    if (!WebAddresses::updateAddressSet()) {
+        // The built-in addresses are placeholders: nothing is verified, and the window says how
+        // to give it an address instead of showing a page that could not be loaded.
+        ImageVerifyVersion->hide();
+        WebBrowser1->setHtml(
+            QStringLiteral("<div style='margin:40px; font-family:sans-serif'>"
+                           "<h3>No update address is set</h3>"
+                           "<p>%1 looks for a newer version only when its update addresses are set "
+                           "in the environment before it starts:</p>"
+                           "<p><b>PENVARA_VERSION_URL</b>: the current-version page<br>"
+                           "<b>PENVARA_UPGRADE_URL</b>: the folder of the upgrade files<br>"
+                           "<b>PENVARA_COMMUNITY_URL</b>: the community page</p>"
+                           "<p>Each is an HTTPS address; the README tells more.</p></div>")
+                .arg(programTitle().toHtmlEscaped()));
+        return;
+    }
     // The page loads in the background; the window and the program go on meanwhile.
     if (!m_page) {
         m_page = new WebDownload(this);
