@@ -229,7 +229,7 @@ private slots:
 
     // No row operation takes a grid past the most rows the data file's reader accepts, and none
     // that would changes anything: no rows, no journal entry. Counts that would pass the largest
-    // qint32 are refused the same way instead of wrapping round.
+    // qint32 are refused the same way instead of wrapping round, and so are negative ones.
     void rowLimit_data()
     {
         QTest::addColumn<qint32>("rows");
@@ -246,6 +246,8 @@ private slots:
         QTest::newRow("one at the limit") << List::MaxRows << "many" << 1 << false;
         QTest::newRow("count that would wrap") << 2 << "many" << top - 1 << false;
         QTest::newRow("largest count") << 2 << "many" << top << false;
+        QTest::newRow("negative count") << 2 << "many" << -1 << false;
+        QTest::newRow("most negative count") << 2 << "many" << std::numeric_limits<qint32>::min() << false;
     }
     void rowLimit()
     {
