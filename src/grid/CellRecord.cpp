@@ -113,27 +113,29 @@ const CellRecord &GridRow::cell(int column) const
     return emptyCell();
 }
 
-CellRecord &GridRow::cellRef(int column)
+CellRecord *GridRow::cellRef(int column)
 {
-    Q_ASSERT(column >= 1 && column <= MaxColumns);
+    // A row never holds more than MaxColumns slots, and a slot's column is one byte.
+    if (column < 1 || column > MaxColumns) return nullptr;
     const int i = find(column);
-    if (i < m_count && m_slots[i].column == column) return m_slots[i];
+    if (i < m_count && m_slots[i].column == column) return &m_slots[i];
     // A row that grows cell by cell grows by half again, never past 32 cells.
     if (m_count == m_capacity) grow(m_count + std::max(1, m_count / 2));
     std::move_backward(m_slots + i, m_slots + m_count, m_slots + m_count + 1);
     m_slots[i] = Slot();
     m_slots[i].column = quint8(column);
     ++m_count;
-    return m_slots[i];
+    return &m_slots[i];
 }
 
-CellRecord &GridRow::appendCell(int column, int room)
+CellRecord *GridRow::appendCell(int column, int room)
 {
-    Q_ASSERT(column > lastStoredColumn() && column <= MaxColumns);
+    // Columns in order, so that a row at its last column is full.
+    if (column <= lastStoredColumn() || column > MaxColumns) return nullptr;
     if (m_count == m_capacity) grow(std::max(room, m_count + std::max(1, m_count / 2)));
     Slot &slot = m_slots[m_count++];
     slot.column = quint8(column);
-    return slot;
+    return &slot;
 }
 
 void GridRow::resetCell(int column)

@@ -36,7 +36,9 @@ public:
     ~GridRow();
 
     const CellRecord &cell(int column) const;
-    CellRecord &cellRef(int column);
+    // The cell's storage, made when it has none; nullptr for a column outside 1 to MaxColumns,
+    // for which the row has no room.
+    [[nodiscard]] CellRecord *cellRef(int column);
     void resetCell(int column);
     // Moves the cells from `column` on one place to the right; the cell at `column` becomes new.
     void insertCell(int column);
@@ -51,9 +53,10 @@ public:
     int storedCount() const { return m_count; }
     int storedColumn(int i) const { return m_slots[i].column; }
     const CellRecord &storedCell(int i) const { return m_slots[i]; }
-    // Appends a cell after the last stored one; `column` must be above lastStoredColumn().
-    // `room` is how many cells the row will hold in all, so that a loader allocates once.
-    CellRecord &appendCell(int column, int room = 0);
+    // Appends a cell after the last stored one. `room` is how many cells the row will hold in all,
+    // so that a loader allocates once. Nullptr, and nothing stored, unless `column` lies above
+    // lastStoredColumn() and at most at MaxColumns.
+    [[nodiscard]] CellRecord *appendCell(int column, int room = 0);
 
 private:
     // The column fits in the cell's tail padding, so a stored cell costs no more than a cell.

@@ -76,11 +76,11 @@ const GridRow &GridRows::at(qint32 row) const
     return leaf->page ? leaf->page->rows[row - leaf->first] : empty;
 }
 
-GridRow &GridRows::ref(qint32 row)
+GridRow *GridRows::ref(qint32 row)
 {
+    if (row < 1) return nullptr;
     ++m_revision;
-    Q_ASSERT(row >= 1);
-    if (const Finger *leaf = finger(row); leaf && leaf->page) return leaf->page->rows[row - leaf->first];
+    if (const Finger *leaf = finger(row); leaf && leaf->page) return &leaf->page->rows[row - leaf->first];
     if (row > m_size) {
         growTo(row);
     } else {
@@ -92,7 +92,7 @@ GridRow &GridRows::ref(qint32 row)
         }
         point(path);
     }
-    return m_fingers[0].page->rows[row - m_fingers[0].first];
+    return &m_fingers[0].page->rows[row - m_fingers[0].first];
 }
 
 void GridRows::descendLast(Path *path) const

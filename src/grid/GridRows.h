@@ -31,7 +31,8 @@ public:
     quint64 revision() const { return m_revision; }
     const GridRow &at(qint32 row) const;
     // The row's storage; it stays where it is until rows are inserted, taken out or cut off.
-    GridRow &ref(qint32 row);
+    // Nullptr for a row number below 1.
+    [[nodiscard]] GridRow *ref(qint32 row);
     // The rows after `count` become empty and give their memory back.
     void truncate(qint32 count);
     void clear();

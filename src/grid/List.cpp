@@ -64,12 +64,12 @@ QString List::GetItem(qint32 line, int Colum) const
 
 void List::ChangeItem(qint32 Row, int Column, const QString &Text)
 {
-    if (!inCells(Row, Column)) return;
-    CellRecord &cell = rowRef(Row).cellRef(Column);
-    pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell.Text));
-    cell.Text = Text;
+    CellRecord *cell = inCells(Row, Column) ? cellRef(Row, Column) : nullptr;
+    if (!cell) return;
+    pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell->Text));
+    cell->Text = Text;
     // A cell emptied again gives its storage back.
-    if (cell.isNew()) rowRef(Row).resetCell(Column);
+    if (cell->isNew()) rowRef(Row)->resetCell(Column);
     if (!DoNotRender) RenderColumn(Column);
 }
 
@@ -95,11 +95,11 @@ qint32 List::GetColor(qint32 line, int Column) const
 
 void List::setFlag(JournalTag tag, qint32 line, int Column, bool value)
 {
-    if (!inCells(line, Column)) return;
-    CellRecord &cell = rowRef(line).cellRef(Column);
-    bool &field = tag == JournalTag::SetBld   ? cell.Bold
-                  : tag == JournalTag::SetIta ? cell.Italic
-                                              : cell.Underlined;
+    CellRecord *cell = inCells(line, Column) ? cellRef(line, Column) : nullptr;
+    if (!cell) return;
+    bool &field = tag == JournalTag::SetBld   ? cell->Bold
+                  : tag == JournalTag::SetIta ? cell->Italic
+                                              : cell->Underlined;
     pushStandard(JournalEntry::flag(tag, line, Column, field));
     field = value;
     RenderColumn(Column);
@@ -122,10 +122,10 @@ void List::SetUnderlined(qint32 line, int Column, bool Vrednost)
 
 void List::SetColor(qint32 line, int Column, qint32 Vrednost)
 {
-    if (!inCells(line, Column)) return;
-    CellRecord &cell = rowRef(line).cellRef(Column);
-    pushStandard(JournalEntry::color(line, Column, cell.Color));
-    cell.Color = Vrednost;
+    CellRecord *cell = inCells(line, Column) ? cellRef(line, Column) : nullptr;
+    if (!cell) return;
+    pushStandard(JournalEntry::color(line, Column, cell->Color));
+    cell->Color = Vrednost;
     RenderColumn(Column);
 }
 
@@ -156,9 +156,15 @@ void List::COLUMNUMBER()
 // ---------------------------------------------------------------------------------------------
 // Rows
 
-GridRow &List::rowRef(qint32 row)
+GridRow *List::rowRef(qint32 row)
 {
-    return m_rows.ref(row);
+    return row <= ListCount ? m_rows.ref(row) : nullptr;
+}
+
+CellRecord *List::cellRef(qint32 row, int column)
+{
+    GridRow *stored = rowRef(row);
+    return stored ? stored->cellRef(column) : nullptr;
 }
 
 const GridRow &List::rowAt(qint32 row) const
@@ -186,7 +192,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
         Index = ListCount;
     }
     fitRowNumbers();
-    if (!St1.isEmpty()) rowRef(Index).cellRef(1).Text = St1;
+    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) cell->Text = St1;
     if (!insert) layoutChanged();
     pushStandard(JournalEntry::simple(JournalTag::AddItm, Index));
     RenderAll();
@@ -238,7 +244,7 @@ void List::Clear()
     for (qint32 r = m_rows.lastUsed(n); r >= 1; r = m_rows.lastUsed(r - 1)) {
         pushEmptyRun(r + 1, above);
         JournalEntry row = JournalEntry::simple(JournalTag::ClearRow, r);
-        row.row() = std::move(m_rows.ref(r));
+        row.row() = std::move(*m_rows.ref(r));
         m_undoLog.push_back(std::move(row));
         above = r - 1;
     }
@@ -338,9 +344,10 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
             std::sort(picks, picks + filled,
                       [](const Pick &a, const Pick &b) { return a.column < b.column; });
         // One block of exactly the row's filled cells.
-        GridRow &row = rowRef(qint32(r) + 1);
-        for (int k = 0; k < filled; ++k)
-            row.appendCell(picks[k].column, filled).Text = *picks[k].text;
+        GridRow *row = rowRef(qint32(r) + 1);
+        for (int k = 0; k < filled; ++k) {
+            if (CellRecord *cell = row->appendCell(picks[k].column, filled)) cell->Text = *picks[k].text;
+        }
     }
     ClearUndoRedo();
     RenderAll();
@@ -420,7 +427,7 @@ void List::RemoveColumn(int Index)
         m_undoLog.push_back(JournalEntry::simple(JournalTag::RemClEnd, Index));
         qint32 above = ListCount; // the rows after this one are journaled
         for (qint32 r = m_rows.lastUsed(ListCount); r >= 1; r = m_rows.lastUsed(r - 1)) {
-            CellRecord cell = m_rows.ref(r).removeCell(Index);
+            CellRecord cell = m_rows.ref(r)->removeCell(Index);
             if (cell.Text.isEmpty()) continue; // an undo gives back texts only
             pushEmptyRun(r + 1, above);
             m_undoLog.push_back(JournalEntry::columnCell(r, std::move(cell)));
@@ -568,13 +575,13 @@ QString List::RedoLogEntry(int i) const
 
 void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly)
 {
-    if (row < 1 || row > ListCount || !image.storedCount()) return;
-    GridRow &target = rowRef(row);
+    GridRow *target = image.storedCount() ? rowRef(row) : nullptr;
+    if (!target) return;
     for (int c = 1; c <= columns; ++c) {
         const CellRecord &source = image.cell(c);
         if (textOnly && source.Text.isEmpty()) continue;
-        if (source.isNew() && target.cell(c).isNew()) continue; // keeps storage sparse
-        target.cellRef(c) = source;
+        if (source.isNew() && target->cell(c).isNew()) continue; // keeps storage sparse
+        if (CellRecord *cell = target->cellRef(c)) *cell = source;
     }
 }
 
@@ -609,10 +616,9 @@ int List::replayTop(Journal &log, Replay mode)
         break;
     case JournalTag::SetTxt: {
         QString present;
-        if (inCells(e.a, e.b) || (e.a >= 1 && e.a <= ListCount && e.b >= 1 && e.b <= MaxColumns)) {
-            CellRecord &cell = rowRef(e.a).cellRef(e.b);
-            present = cell.Text;
-            cell.Text = e.text;
+        if (CellRecord *cell = cellRef(e.a, e.b)) {
+            present = cell->Text;
+            cell->Text = e.text;
         }
         mirror.push_back(JournalEntry::cellText(e.a, e.b, present));
         break;
@@ -680,8 +686,11 @@ int List::replayTop(Journal &log, Replay mode)
             AddColumn(e.a, e.value, e.text);
             for (qint32 r = 1; r <= ListCount && !log.empty();) {
                 JournalEntry &rowEntry = log.back();
-                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty() && inCells(r, e.a))
-                    rowRef(r).cellRef(e.a) = rowEntry.columnCellRecord();
+                CellRecord *cell =
+                    rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty() && inCells(r, e.a)
+                        ? cellRef(r, e.a)
+                        : nullptr;
+                if (cell) *cell = rowEntry.columnCellRecord();
                 r += popRowEntry(log);
                 ++used;
             }
@@ -801,16 +810,15 @@ void List::SelectItem(qint32 Index, int Button, int iX)
 
 void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
 {
-    if (!inCells(row, column)) return;
-    CellRecord &cell = rowRef(row).cellRef(column);
-    if (cell.Text == text) return;
-    cell.Text = text;
+    CellRecord *cell = inCells(row, column) ? cellRef(row, column) : nullptr;
+    if (!cell || cell->Text == text) return;
+    cell->Text = text;
     RenderColumn(column);
 }
 
 void List::setCellTextQuietly(qint32 row, int column, const QString &text)
 {
-    if (inCells(row, column)) rowRef(row).cellRef(column).Text = text;
+    if (CellRecord *cell = inCells(row, column) ? cellRef(row, column) : nullptr) cell->Text = text;
 }
 
 void List::journalEditorVisit(qint32 row, int column, const QString &before)

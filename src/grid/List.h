@@ -207,8 +207,11 @@ private:
 
     bool inCells(qint32 row, int column) const;
     // Rows after the last one stored are empty and take no memory until written: a file or a
-    // caller may ask for millions of empty rows.
-    GridRow &rowRef(qint32 row);
+    // caller may ask for millions of empty rows. Nullptr outside rows 1 to ListCount.
+    GridRow *rowRef(qint32 row);
+    // The cell's storage, made when it has none; nullptr outside rows 1 to ListCount and columns
+    // 1 to MaxColumns.
+    CellRecord *cellRef(qint32 row, int column);
     const GridRow &rowAt(qint32 row) const;
     qint32 storedRows() const { return m_rows.size(); }
     void resizeRows(qint32 count);

@@ -13,7 +13,7 @@ constexpr qint32 Top = std::numeric_limits<qint32>::max();
 // A row of the model holds a number in column 1, or nothing (0).
 void put(GridRows &rows, qint32 row, quint32 value)
 {
-    rows.ref(row).cellRef(1).Text = QString::number(value);
+    rows.ref(row)->cellRef(1)->Text = QString::number(value);
 }
 
 quint32 valueOf(const GridRow &row)
@@ -96,7 +96,7 @@ private slots:
                 break;
             case 5: // a row that loses its cell keeps its place
                 if (r <= size) {
-                    rows.ref(r).resetCell(1);
+                    rows.ref(r)->resetCell(1);
                     model[size_t(r - 1)] = 0;
                 }
                 break;
@@ -229,6 +229,78 @@ private slots:
         QCOMPARE(rows.lastUsed(Top), 3);
         rows.truncate(2);
         QCOMPARE(rows.lastUsed(Top), 0);
+    }
+
+    // A row number below 1 has no storage, in an empty tree or a full one: nothing is made or
+    // moved, and the caller learns it.
+    void noRowBelowTheFirst_data()
+    {
+        QTest::addColumn<qint32>("row");
+        QTest::addColumn<qint32>("size");
+        QTest::newRow("0, empty") << 0 << 0;
+        QTest::newRow("0") << 0 << 100;
+        QTest::newRow("-1") << -1 << 100;
+        QTest::newRow("lowest") << std::numeric_limits<qint32>::min() << 100;
+    }
+    void noRowBelowTheFirst()
+    {
+        QFETCH(qint32, row);
+        QFETCH(qint32, size);
+        GridRows rows;
+        std::vector<quint32> model(size_t(size), 0);
+        for (qint32 r = 1; r <= size; r += 3) {
+            put(rows, r, quint32(r));
+            model[size_t(r - 1)] = quint32(r);
+        }
+        QVERIFY(!rows.ref(row));
+        QCOMPARE(rows.size(), size);
+        compare(rows, model);
+    }
+
+    // A row keeps at most one cell for each of its columns, in order, and no column past the
+    // last: a cell asked for at any other place is refused and the row stays as it was. The
+    // column of a stored cell is one byte, so 257 would otherwise come out as column 1.
+    void cellsOnlyInTheirColumns_data()
+    {
+        QTest::addColumn<int>("filled"); // columns 1 to `filled` hold a cell
+        QTest::addColumn<int>("column");
+        QTest::addColumn<bool>("made");     // cellRef gives the cell
+        QTest::addColumn<bool>("appended"); // appendCell gives it on a row like the first
+        const int last = GridRow::MaxColumns;
+        const int lowest = std::numeric_limits<int>::min();
+        QTest::newRow("full row, past the last") << last << last + 1 << false << false;
+        QTest::newRow("full row, the last") << last << last << true << false;
+        QTest::newRow("full row, 0") << last << 0 << false << false;
+        QTest::newRow("empty row, past the last") << 0 << last + 1 << false << false;
+        QTest::newRow("empty row, 257") << 0 << 257 << false << false;
+        QTest::newRow("empty row, 0") << 0 << 0 << false << false;
+        QTest::newRow("empty row, lowest") << 0 << lowest << false << false;
+        QTest::newRow("empty row, the last") << 0 << last << true << true;
+        QTest::newRow("before the last stored") << 3 << 2 << true << false;
+        QTest::newRow("after the last stored") << 3 << 4 << true << true;
+    }
+    void cellsOnlyInTheirColumns()
+    {
+        QFETCH(int, filled);
+        QFETCH(int, column);
+        QFETCH(bool, made);
+        QFETCH(bool, appended);
+        for (bool append : {false, true}) {
+            GridRow row;
+            for (int c = 1; c <= filled; ++c)
+                row.appendCell(c, filled)->Text = QString::number(c);
+            CellRecord *cell = append ? row.appendCell(column) : row.cellRef(column);
+            QCOMPARE(cell != nullptr, append ? appended : made);
+            if (cell) cell->Text = QStringLiteral("new");
+            const bool added = cell && column > filled;
+            QCOMPARE(row.storedCount(), filled + (added ? 1 : 0));
+            for (int i = 0; i < row.storedCount(); ++i) {
+                const int c = row.storedColumn(i);
+                QCOMPARE(c, i + 1 <= filled ? i + 1 : column);
+                QCOMPARE(row.storedCell(i).Text,
+                         cell && c == column ? QStringLiteral("new") : QString::number(c));
+            }
+        }
     }
 };
 

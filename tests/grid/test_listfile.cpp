@@ -293,6 +293,26 @@ private slots:
         QCOMPARE(GridFileFormat::fileKey(), key);
     }
 
+    // A key of any other length would be read past its end: nothing is enciphered with it, and
+    // the caller learns it.
+    void keyOfAnotherLengthIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one short") << GridFileFormat::defaultKey().chopped(1);
+        QTest::newRow("one long") << GridFileFormat::defaultKey() + 'x';
+    }
+    void keyOfAnotherLengthIsRefused()
+    {
+        QFETCH(QByteArray, key);
+        const QByteArray plain(200, 'a');
+        QByteArray bytes = plain;
+        QVERIFY(!GridFileFormat::cipher(bytes, key));
+        QVERIFY(!GridFileFormat::cipherChunk(bytes.data(), bytes.size(), key));
+        QCOMPARE(bytes, plain);
+        QCOMPARE(GridFileFormat::encipheredMarker(key), QByteArray(GridFileFormat::Marker));
+    }
+
     void chunkBoundary_data()
     {
         QTest::addColumn<int>("size");
@@ -308,7 +328,7 @@ private slots:
         const QByteArray key = GridFileFormat::defaultKey();
 
         QByteArray zeros(size, '\0');
-        GridFileFormat::cipher(zeros, key);
+        QVERIFY(GridFileFormat::cipher(zeros, key));
         QCOMPARE(zeros.at(1048576), key.at(keyOfByte1048577 - 1));
         QCOMPARE(zeros.at(0), key.at(1));
         QCOMPARE(zeros.at(1048575), key.at(int(1048576 % 11))); // last byte of the first chunk
@@ -598,7 +618,7 @@ private slots:
         gate.newPassword = QStringLiteral("line");
         QVERIFY(grid.SaveFileAs(path("with.pnvr"), true));
         QByteArray clear = readBytes(path("with.pnvr"));
-        GridFileFormat::cipher(clear, GridFileFormat::defaultKey());
+        QVERIFY(GridFileFormat::cipher(clear, GridFileFormat::defaultKey()));
         QVERIFY(clear.startsWith("#@#\r\nline\r\n\\\\2|#||"));
         QCOMPARE(grid.filePassword(), QString());
     }
@@ -609,7 +629,7 @@ private slots:
         fillExample(grid);
         QVERIFY(grid.SaveFile(path("nogate.pnvr"), true));
         QByteArray clear = readBytes(path("nogate.pnvr"));
-        GridFileFormat::cipher(clear, GridFileFormat::defaultKey());
+        QVERIFY(GridFileFormat::cipher(clear, GridFileFormat::defaultKey()));
         QCOMPARE(clear, "#@#\r\n\r\n" + ExampleBytes);
     }
 
