@@ -97,11 +97,16 @@ void List::setFlag(JournalTag tag, qint32 line, int Column, bool value)
 {
     CellRecord *cell = inCells(line, Column) ? cellRef(line, Column) : nullptr;
     if (!cell) return;
-    bool &field = tag == JournalTag::SetBld   ? cell->Bold
-                  : tag == JournalTag::SetIta ? cell->Italic
-                                              : cell->Underlined;
-    pushStandard(JournalEntry::flag(tag, line, Column, field));
-    field = value;
+    const bool before = tag == JournalTag::SetBld   ? cell->Bold
+                        : tag == JournalTag::SetIta ? cell->Italic
+                                                    : cell->Underlined;
+    pushStandard(JournalEntry::flag(tag, line, Column, before));
+    if (tag == JournalTag::SetBld)
+        cell->Bold = value;
+    else if (tag == JournalTag::SetIta)
+        cell->Italic = value;
+    else
+        cell->Underlined = value;
     RenderColumn(Column);
 }
 
@@ -301,6 +306,12 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
         if (from >= 1 && from <= MaxColumns) target[from] = c + 1;
     }
     const bool inOrder = std::is_sorted(sourceColumns.begin(), sourceColumns.begin() + count);
+    // Source columns that follow one another land in the same order, `shift` columns to the left:
+    // a source row that holds nothing else, in plain text, is then shared whole instead of copied.
+    const int shift = count ? sourceColumns[0] - 1 : 0;
+    bool consecutive = count > 0 && shift >= 0;
+    for (int c = 0; c < count && consecutive; ++c)
+        consecutive = sourceColumns[size_t(c)] == shift + c + 1 && shift + c + 1 <= MaxColumns;
 
     resizeRows(qint32(std::max<size_t>(rows.size(), 1)));
     fitRowNumbers();
@@ -331,20 +342,24 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
     for (size_t r = 0; r < n; ++r) {
         if (r + 16 < n) __builtin_prefetch(&source.rowAt(rows[r + 16]));
         if (r + 8 < n) prefetchCells(source.rowAt(rows[r + 8]));
-        if (r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
+        if (!consecutive && r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
         const GridRow &from = source.rowAt(rows[r]);
         int filled = 0;
+        bool plain = true; // every picked cell without a format
         for (int k = 0; k < from.storedCount(); ++k) {
             const int to = target[from.storedColumn(k)];
-            const QString &text = from.storedCell(k).Text;
-            if (to && !text.isEmpty()) picks[filled++] = {to, &text};
+            const CellRecord &cell = from.storedCell(k);
+            if (!to || cell.Text.isEmpty()) continue;
+            picks[filled++] = {to, &cell.Text};
+            plain = plain && cell.Color == 0 && !cell.Bold && !cell.Italic && !cell.Underlined;
         }
         if (filled == 0) continue;
+        GridRow *row = rowRef(qint32(r) + 1);
+        if (consecutive && plain && filled == from.storedCount() && row->share(from, shift)) continue;
         if (!inOrder)
             std::sort(picks, picks + filled,
                       [](const Pick &a, const Pick &b) { return a.column < b.column; });
         // One block of exactly the row's filled cells.
-        GridRow *row = rowRef(qint32(r) + 1);
         for (int k = 0; k < filled; ++k) {
             if (CellRecord *cell = row->appendCell(picks[k].column, filled)) cell->Text = *picks[k].text;
         }

@@ -120,8 +120,10 @@ public:
     // Replaces columns and rows in one step, as a load does: the columns (caption, width), then
     // row i takes the texts of row rows[i - 1] of `source`, its column c the text of the source's
     // column sourceColumns[c - 1] (each source column at most once); the texts are shared, not
-    // copied, and formats stay at their defaults. At least one row stays. Both journals end empty
-    // and iSelected is left alone. `source` is another grid unless `rows` is empty.
+    // copied, and formats stay at their defaults. A source row whose cells all go over in plain
+    // text to columns that follow one another lends its whole block of cells, until either grid
+    // changes that row. At least one row stays. Both journals end empty and iSelected is left
+    // alone. `source` is another grid unless `rows` is empty.
     void replaceTable(const std::vector<std::pair<QString, int>> &columns, const List &source,
                       const std::vector<qint32> &rows, const std::vector<int> &sourceColumns);
     void exporttoexcel();

@@ -302,6 +302,57 @@ private slots:
             }
         }
     }
+
+    // A row shares another's block only where every cell lands on a column of its own; a refused
+    // share leaves the row as it was. Shared rows read the cells as they were whatever happens to
+    // the others: changed, shared again, given up.
+    void sharesOnlyWhereTheColumnsFit_data()
+    {
+        QTest::addColumn<QList<int>>("columns"); // the source's stored columns
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("down by 8") << QList<int>{9, 10, 11, 12, 13, 14} << 8 << true;
+        QTest::newRow("in place") << QList<int>{1, 5, 32} << 0 << true;
+        QTest::newRow("no cells") << QList<int>{} << 3 << true;
+        QTest::newRow("first below 1") << QList<int>{3, 9} << 3 << false;
+        QTest::newRow("shift below 0") << QList<int>{1, 2} << -1 << false;
+        QTest::newRow("far past a byte") << QList<int>{1} << 300 << false;
+    }
+    void sharesOnlyWhereTheColumnsFit()
+    {
+        QFETCH(QList<int>, columns);
+        QFETCH(int, shift);
+        QFETCH(bool, shared);
+        auto cells = [](const GridRow &row) {
+            QStringList out;
+            for (int i = 0; i < row.storedCount(); ++i)
+                out << QStringLiteral("%1=%2").arg(row.storedColumn(i)).arg(row.storedCell(i).Text);
+            return out;
+        };
+        GridRow source;
+        QStringList expected;
+        for (int c : columns) {
+            source.appendCell(c)->Text = QString::number(c);
+            expected << QStringLiteral("%1=%2").arg(c - shift).arg(c);
+        }
+        GridRow row;
+        row.appendCell(2)->Text = QStringLiteral("before");
+        QCOMPARE(row.share(source, shift), shared);
+        QCOMPARE(cells(row), shared ? expected : QStringList{QStringLiteral("2=before")});
+        QCOMPARE(row.isShared(), shared && !columns.isEmpty());
+        if (!shared || columns.isEmpty()) return;
+
+        const QStringList sourceCells = cells(source);
+        GridRow third;
+        QVERIFY(third.share(row, 0));
+        row.cellRef(columns.first() - shift)->Text = QStringLiteral("changed");
+        QCOMPARE(cells(source), sourceCells);
+        QCOMPARE(cells(third), expected);
+        source = GridRow();
+        QCOMPARE(cells(third), expected);
+        QCOMPARE(third.isShared(), false);
+        QCOMPARE(row.storedCell(0).Text, QStringLiteral("changed"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGridRows)

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <memory>
 
 namespace {
 // Everything a user could see of a grid: cells with formats, captions, widths, editor switches.
@@ -433,6 +434,87 @@ private slots:
         report.replaceTable(columns, source, {}, {4, 2, 5});
         QCOMPARE(snapshot(report).section(u'\n', 0, 0), QStringLiteral("1x3"));
         QCOMPARE(snapshot(report).count(u'\n'), 3);
+    }
+
+    // A report lends itself the source rows that it takes whole, in plain text, into columns that
+    // follow one another. A change to either grid afterwards shows in that grid alone, exactly as
+    // it does in a grid that was filled by copying.
+    void sharedRowsChangeApart_data()
+    {
+        QTest::addColumn<bool>("onReport");
+        QTest::addColumn<QString>("change");
+        for (bool onReport : {false, true}) {
+            for (const char *change : {"text", "empty", "bold", "remove row", "insert row", "remove column",
+                                       "insert column", "clear and undo", "drop"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(onReport ? "report" : "source", change)))
+                    << onReport << QString::fromLatin1(change);
+        }
+    }
+    void sharedRowsChangeApart()
+    {
+        QFETCH(bool, onReport);
+        QFETCH(QString, change);
+        // Rows 2 to 5 hold columns 4 to 6 alone; row 1 also holds columns 1 to 3 and row 3 a bold
+        // cell, which go over by copy. With `unshared`, every row holds column 1 as well.
+        auto makeSource = [](List &l, bool unshared) {
+            fill(l, 6, 5);
+            for (qint32 r = 2; r <= 5; ++r)
+                for (int c = unshared ? 2 : 1; c <= 3; ++c)
+                    l.ChangeItem(r, c, QString());
+            l.SetBold(3, 5, true);
+            l.ClearUndoRedo();
+        };
+        const std::vector<std::pair<QString, int>> columns{{"A", 40}, {"B", 50}, {"C", 60}};
+        const std::vector<qint32> rows{5, 4, 3, 2, 1};
+        auto source = std::make_unique<List>();
+        auto report = std::make_unique<List>();
+        makeSource(*source, false);
+        report->replaceTable(columns, *source, rows, {4, 5, 6});
+        QCOMPARE(&report->cellAt(2, 2), &source->cellAt(4, 5)); // the very cell: shared
+        // The same grids made without sharing.
+        List plainSource;
+        makeSource(plainSource, false);
+        List copiedFrom;
+        makeSource(copiedFrom, true);
+        List plainReport;
+        plainReport.replaceTable(columns, copiedFrom, rows, {4, 5, 6});
+        QVERIFY(&plainReport.cellAt(2, 2) != &copiedFrom.cellAt(4, 5));
+        QCOMPARE(snapshot(plainReport), snapshot(*report));
+
+        std::unique_ptr<List> &changed = onReport ? report : source;
+        List &twin = onReport ? plainReport : plainSource;
+        const List &other = onReport ? *source : *report;
+        const QString otherBefore = snapshot(other);
+        const qint32 row = onReport ? 2 : 4; // a shared row
+        const int column = onReport ? 2 : 5;
+        for (List *g : {changed.get(), &twin}) {
+            if (change == QLatin1String("text"))
+                g->ChangeItem(row, column, QStringLiteral("changed"));
+            else if (change == QLatin1String("empty"))
+                g->ChangeItem(row, column, QString());
+            else if (change == QLatin1String("bold"))
+                g->SetBold(row, column, true);
+            else if (change == QLatin1String("remove row"))
+                g->RemoveItem(2);
+            else if (change == QLatin1String("insert row"))
+                g->AddRow(QStringLiteral("new"), 2);
+            else if (change == QLatin1String("remove column"))
+                g->RemoveColumn(column);
+            else if (change == QLatin1String("insert column"))
+                g->AddColumn(1, 30, QStringLiteral("new"));
+            else if (change == QLatin1String("clear and undo")) {
+                g->Clear();
+                QVERIFY(g->undo(1));
+            }
+        }
+        if (change == QLatin1String("drop")) {
+            changed.reset();
+        } else {
+            QCOMPARE(snapshot(*changed), snapshot(twin));
+            QCOMPARE(undoLog(*changed), undoLog(twin));
+        }
+        QCOMPARE(snapshot(other), otherBefore);
     }
 
     void addColumn()
