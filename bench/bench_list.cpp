@@ -116,6 +116,7 @@ void BM_Undo10000Changes(benchmark::State &state)
 
 BENCHMARK(BM_FillGrid)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DrainByRemovingRowOne)
+    ->Arg(5000)
     ->Arg(10000)
     ->Arg(100000)
     ->Arg(160000)
