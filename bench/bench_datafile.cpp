@@ -9,10 +9,12 @@
 #include "grid/List.h"
 #include "records/DataGenerator.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -95,17 +97,26 @@ double statusMiB(const char *field)
     return 0;
 }
 
-// The child: one load, then "<nanoseconds> <peak MiB> <MiB before the load>" on stdout.
-int loadOnce(const char *file)
+// The child: one load, then "<nanoseconds> <peak MiB> <MiB before the load> <MiB a while after
+// the grid is freed>" on stdout.
+int loadOnce(int argc, char **argv)
 {
+    QCoreApplication app(argc, argv);
     const double before = statusMiB("VmRSS:");
-    List grid;
-    QElapsedTimer timer;
-    timer.start();
-    const ListLoadResult result = grid.OpenFile(QString::fromLocal8Bit(file));
-    const qint64 ns = timer.nsecsElapsed();
-    if (result != ListLoadResult::Loaded) return 1;
-    std::printf("%lld %.1f %.1f\n", static_cast<long long>(ns), statusMiB("VmHWM:"), before);
+    qint64 ns = 0;
+    {
+        List grid;
+        QElapsedTimer timer;
+        timer.start();
+        const ListLoadResult result = grid.OpenFile(QString::fromLocal8Bit(argv[2]));
+        ns = timer.nsecsElapsed();
+        if (result != ListLoadResult::Loaded) return 1;
+    }
+    const double peak = statusMiB("VmHWM:");
+    // A freed grid's memory goes back to the system a second later, through the event loop.
+    QTimer::singleShot(1500, &app, &QCoreApplication::quit);
+    app.exec();
+    std::printf("%lld %.1f %.1f %.1f\n", static_cast<long long>(ns), peak, before, statusMiB("VmRSS:"));
     return 0;
 }
 
@@ -117,6 +128,7 @@ void runFreshLoad(benchmark::State &state, const QString &path)
     }
     double peak = 0;
     double base = 0;
+    double kept = 0;
     double fastest = 0;
     for (auto _ : state) {
         QProcess child;
@@ -126,7 +138,7 @@ void runFreshLoad(benchmark::State &state, const QString &path)
             return;
         }
         const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
-        if (out.size() != 3) {
+        if (out.size() != 4) {
             state.SkipWithError("the loading process said nothing");
             return;
         }
@@ -135,10 +147,12 @@ void runFreshLoad(benchmark::State &state, const QString &path)
         fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
         peak = std::max(peak, out[1].toDouble());
         base = out[2].toDouble();
+        kept = std::max(kept, out[3].toDouble() - base);
     }
     state.counters["min_ms"] = fastest * 1000.0;
     state.counters["peak_MiB"] = peak;
     state.counters["load_MiB"] = peak - base; // what the load itself added
+    state.counters["kept_MiB"] = kept;        // what the process still holds after the grid is freed
     state.counters["file_MiB"] = double(QFile(path).size()) / (1024.0 * 1024.0);
     state.SetComplexityN(state.range(0));
 }
@@ -232,7 +246,7 @@ BENCHMARK(BM_SaveWithSync)->Apply(sizes)->MinTime(1);
 
 int main(int argc, char **argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
         return DataGenerator::write(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]), false) ? 0 : 1;
     g_self = QString::fromLocal8Bit(argv[0]);

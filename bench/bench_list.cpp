@@ -4,6 +4,11 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <vector>
+
 namespace {
 constexpr int Columns = 14;
 
@@ -50,6 +55,49 @@ void BM_DrainByRemovingRowOne(benchmark::State &state)
     state.counters["peak_rss_MB"] = peakRssMb();
 }
 
+// A row taken out and one put back in its place, in a grid of range(0) rows, at row 1
+// (range(1) 0), in the middle (1) or at the last row (2). Neither moves the rows after it, so each
+// pair costs about the same wherever it happens and however long the grid is.
+void BM_RemoveAndInsertRow(benchmark::State &state)
+{
+    const qint32 rows = qint32(state.range(0));
+    const qint32 at = state.range(1) == 0 ? 1 : state.range(1) == 1 ? rows / 2 : rows;
+    List l;
+    fillGrid(l, rows);
+    l.ClearUndoRedo();
+    const QString text = QStringLiteral("back");
+    qint64 pairs = 0;
+    for (auto _ : state) {
+        l.RemoveItem(at, true);
+        l.AddRow(text, at);
+        // The journal keeps every removed row: emptied now and then, so that the figure is the
+        // rows' and not that of a journal of millions of entries.
+        if (++pairs % 4096 == 0) l.ClearUndoRedo();
+    }
+    benchmark::DoNotOptimize(l.ListCount);
+}
+
+// Every row's cells read once, in a shuffled order, as a report sorted by amount reads its grid.
+void BM_ReadRowsInRandomOrder(benchmark::State &state)
+{
+    const qint32 rows = qint32(state.range(0));
+    List l;
+    fillGrid(l, rows);
+    l.ClearUndoRedo();
+    std::vector<qint32> order(static_cast<size_t>(rows));
+    std::iota(order.begin(), order.end(), 1);
+    std::shuffle(order.begin(), order.end(), std::mt19937(7));
+    for (auto _ : state) {
+        qsizetype length = 0;
+        for (qint32 r : order) {
+            for (int c = 1; c <= 6; ++c)
+                length += l.GetItem(r, c).size();
+        }
+        benchmark::DoNotOptimize(length);
+    }
+    state.SetItemsProcessed(state.iterations() * rows);
+}
+
 void BM_Undo10000Changes(benchmark::State &state)
 {
     for (auto _ : state) {
@@ -67,6 +115,17 @@ void BM_Undo10000Changes(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_FillGrid)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DrainByRemovingRowOne)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DrainByRemovingRowOne)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_RemoveAndInsertRow)
+    ->ArgsProduct({{10000, 160000}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(20000);
+BENCHMARK(BM_ReadRowsInRandomOrder)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Undo10000Changes)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

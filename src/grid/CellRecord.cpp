@@ -2,77 +2,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <memory>
 #include <new>
 
-#include <sys/mman.h>
-
 namespace {
-// Row blocks of the same number of cells are handed out from large chunks and kept on a free
-// list of their size when a row lets go of them. A grid of a hundred thousand rows is loaded,
-// freed and built again on every report: from the general heap each of those blocks would cost
-// a search and a merge of free space, here a pointer taken from or put on a list. Chunks are
-// never given back; a freed block waits for the next row of its size.
-class BlockPool
-{
-public:
-    static constexpr size_t Unit = 32; // a cell's size: every block is a whole number of them
-
-    void *take(int units)
-    {
-        if (Free *block = m_free[units]) {
-            m_free[units] = block->next;
-            return block;
-        }
-        const size_t bytes = size_t(units) * Unit;
-        if (bytes > m_left) {
-            m_next = static_cast<char *>(newChunk(m_chunkBytes));
-            m_left = m_chunkBytes;
-            m_chunkBytes = std::min(m_chunkBytes * 2, MaxChunkBytes);
-        }
-        void *block = m_next;
-        m_next += bytes;
-        m_left -= bytes;
-        return block;
-    }
-
-    void give(void *block, int units) { m_free[units] = new (block) Free{m_free[units]}; }
-
-private:
-    struct Free
-    {
-        Free *next;
-    };
-    // Chunks grow from 64 KiB to 2 MiB: a small grid keeps little, a large one asks seldom.
-    static constexpr size_t MaxChunkBytes = size_t(2) * 1024 * 1024;
-
-    static void *newChunk(size_t bytes)
-    {
-        // The chunk's pages are made in the one call: a large file's load fills tens of megabytes
-        // of new blocks, and a page fault for each of their pages costs about as much as the
-        // parsing itself.
-#ifdef MAP_POPULATE
-        void *chunk =
-            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-        if (chunk != MAP_FAILED) return chunk;
-#endif
-        return ::operator new(bytes);
-    }
-
-    Free *m_free[GridRow::MaxColumns + 1] = {};
-    char *m_next = nullptr;
-    size_t m_left = 0;
-    size_t m_chunkBytes = size_t(64) * 1024;
-};
-
-BlockPool &blockPool()
-{
-    // One pool a thread, so that no lock is needed; a block given back on another thread only
-    // joins that thread's lists.
-    thread_local BlockPool pool;
-    return pool;
-}
-
 const CellRecord &emptyCell()
 {
     static const CellRecord cell;
@@ -103,10 +37,10 @@ GridRow::GridRow(const GridRow &other)
 }
 
 GridRow::GridRow(GridRow &&other) noexcept
-    : m_slots(other.m_slots), m_count(other.m_count), m_capacity(other.m_capacity)
+    : m_slots(other.m_slots), m_count(other.m_count), m_capacity(other.m_capacity), m_shift(other.m_shift)
 {
     other.m_slots = nullptr;
-    other.m_count = other.m_capacity = 0;
+    other.m_count = other.m_capacity = other.m_shift = 0;
 }
 
 GridRow::~GridRow()
@@ -121,30 +55,93 @@ GridRow &GridRow::operator=(GridRow &&other) noexcept
     m_slots = other.m_slots;
     m_count = other.m_count;
     m_capacity = other.m_capacity;
+    m_shift = other.m_shift;
     other.m_slots = nullptr;
-    other.m_count = other.m_capacity = 0;
+    other.m_count = other.m_capacity = other.m_shift = 0;
     return *this;
 }
 
 GridRow &GridRow::operator=(const GridRow &other)
 {
     if (this == &other) return *this;
+    Slot *block = other.m_count ? other.copied(other.m_count) : nullptr;
     release();
-    if (other.m_count) {
-        grow(other.m_count);
-        std::copy(other.m_slots, other.m_slots + other.m_count, m_slots);
-        m_count = other.m_count;
+    if (block) {
+        m_slots = block;
+        m_count = m_capacity = other.m_count;
     }
     return *this;
+}
+
+GridRow::Slot *GridRow::allocate(int room)
+{
+    static_assert(sizeof(Slot) == sizeof(CellRecord));
+    static_assert(alignof(Slot) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    Slot *block = static_cast<Slot *>(::operator new(size_t(room) * sizeof(Slot)));
+    std::uninitialized_default_construct_n(block, room);
+    return block;
+}
+
+GridRow::Slot *GridRow::copied(int room) const
+{
+    Slot *block = allocate(room);
+    for (int i = 0; i < m_count; ++i) {
+        static_cast<CellRecord &>(block[i]) = m_slots[i];
+        block[i].column = quint8(m_slots[i].column - m_shift);
+    }
+    return block;
 }
 
 void GridRow::release()
 {
     if (!m_slots) return;
-    std::destroy_n(m_slots, m_capacity);
-    blockPool().give(m_slots, m_capacity);
+    if (m_slots[0].sharers) {
+        --m_slots[0].sharers;
+    } else {
+        std::destroy_n(m_slots, m_capacity);
+        ::operator delete(m_slots, size_t(m_capacity) * sizeof(Slot));
+    }
     m_slots = nullptr;
-    m_count = m_capacity = 0;
+    m_count = m_capacity = m_shift = 0;
+}
+
+void GridRow::detach()
+{
+    if (!m_slots) return;
+    if (!m_slots[0].sharers) {
+        // The last holder of a shared block takes the columns as its own.
+        if (m_shift) {
+            for (int i = 0; i < m_count; ++i)
+                m_slots[i].column = quint8(m_slots[i].column - m_shift);
+            m_shift = 0;
+        }
+        return;
+    }
+    Slot *own = copied(m_count);
+    --m_slots[0].sharers;
+    m_slots = own;
+    m_capacity = m_count;
+    m_shift = 0;
+}
+
+bool GridRow::share(const GridRow &source, int shift)
+{
+    if (&source == this) return false;
+    if (!source.m_count) {
+        release();
+        return true;
+    }
+    const int shifted = source.m_shift + shift;
+    if (shift < 0 || shifted > 255 || source.m_slots[0].sharers == std::numeric_limits<quint16>::max() ||
+        source.storedColumn(0) - shift < 1 || source.lastStoredColumn() - shift > MaxColumns)
+        return false;
+    ++source.m_slots[0].sharers;
+    release();
+    m_slots = source.m_slots;
+    m_count = source.m_count;
+    m_capacity = source.m_capacity;
+    m_shift = quint8(shifted);
+    return true;
 }
 
 int GridRow::find(int column) const
@@ -157,12 +154,10 @@ int GridRow::find(int column) const
 
 void GridRow::grow(int room)
 {
-    static_assert(sizeof(Slot) == sizeof(CellRecord));
-    static_assert(sizeof(Slot) == BlockPool::Unit && alignof(Slot) <= alignof(std::max_align_t));
     room = std::min(std::max(room, m_count + 1), int(MaxColumns));
     if (room <= m_capacity) return;
-    Slot *larger = static_cast<Slot *>(blockPool().take(room));
-    std::uninitialized_default_construct_n(larger, room);
+    // The row holds its block alone here: the cells move.
+    Slot *larger = allocate(room);
     std::move(m_slots, m_slots + m_count, larger);
     const quint8 count = m_count;
     release();
@@ -173,38 +168,45 @@ void GridRow::grow(int room)
 
 const CellRecord &GridRow::cell(int column) const
 {
+    const int stored = column + m_shift;
     for (int i = 0; i < m_count; ++i) {
-        if (m_slots[i].column == column) return m_slots[i];
-        if (m_slots[i].column > column) break;
+        if (m_slots[i].column == stored) return m_slots[i];
+        if (m_slots[i].column > stored) break;
     }
     return emptyCell();
 }
 
-CellRecord &GridRow::cellRef(int column)
+CellRecord *GridRow::cellRef(int column)
 {
-    Q_ASSERT(column >= 1 && column <= MaxColumns);
+    // A row never holds more than MaxColumns slots, and a slot's column is one byte.
+    if (column < 1 || column > MaxColumns) return nullptr;
+    detach();
     const int i = find(column);
-    if (i < m_count && m_slots[i].column == column) return m_slots[i];
+    if (i < m_count && m_slots[i].column == column) return &m_slots[i];
     // A row that grows cell by cell grows by half again, never past 32 cells.
     if (m_count == m_capacity) grow(m_count + std::max(1, m_count / 2));
     std::move_backward(m_slots + i, m_slots + m_count, m_slots + m_count + 1);
     m_slots[i] = Slot();
     m_slots[i].column = quint8(column);
     ++m_count;
-    return m_slots[i];
+    return &m_slots[i];
 }
 
-CellRecord &GridRow::appendCell(int column, int room)
+CellRecord *GridRow::appendCell(int column, int room)
 {
-    Q_ASSERT(column > lastStoredColumn() && column <= MaxColumns);
+    // Columns in order, so that a row at its last column is full.
+    if (column <= lastStoredColumn() || column > MaxColumns) return nullptr;
+    detach();
     if (m_count == m_capacity) grow(std::max(room, m_count + std::max(1, m_count / 2)));
     Slot &slot = m_slots[m_count++];
     slot.column = quint8(column);
-    return slot;
+    return &slot;
 }
 
 void GridRow::resetCell(int column)
 {
+    if (&cell(column) == &emptyCell()) return; // nothing stored there
+    detach();
     const int i = find(column);
     if (i == m_count || m_slots[i].column != column) return;
     std::move(m_slots + i + 1, m_slots + m_count, m_slots + i);
@@ -213,6 +215,8 @@ void GridRow::resetCell(int column)
 
 void GridRow::insertCell(int column)
 {
+    if (lastStoredColumn() < column) return; // no cell moves
+    detach();
     int i = find(column);
     for (int k = i; k < m_count; ++k)
         ++m_slots[k].column;
@@ -223,6 +227,8 @@ void GridRow::insertCell(int column)
 
 CellRecord GridRow::removeCell(int column)
 {
+    if (lastStoredColumn() < column) return CellRecord(); // no cell moves
+    detach();
     const int i = find(column);
     CellRecord removed;
     int next = i;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace {
 // Distinct characters chosen so that none of "#@#" enciphers to CR, LF or NUL.
@@ -69,13 +70,14 @@ bool GridFileFormat::isUsableKey(QByteArrayView key)
 QByteArray GridFileFormat::encipheredMarker(QByteArrayView key)
 {
     QByteArray marker(Marker, 3);
-    if (key.size() == KeyLength) cipher(marker, key);
+    std::ignore = cipher(marker, key); // a key of another length leaves it plain
     return marker;
 }
 
-void GridFileFormat::cipherChunk(char *data, qsizetype size, QByteArrayView key)
+bool GridFileFormat::cipherChunk(char *data, qsizetype size, QByteArrayView key)
 {
-    Q_ASSERT(key.size() == KeyLength);
+    // Any other key would be read past its end.
+    if (key.size() != KeyLength) return false;
     // The key repeats every 11 bytes, so eight bytes at a time take one of 11 masks, picked by
     // the key position of the word's first byte. Byte 1 of a chunk takes key character 2.
     quint64 masks[KeyLength];
@@ -111,6 +113,7 @@ void GridFileFormat::cipherChunk(char *data, qsizetype size, QByteArrayView key)
         data[i] = char(data[i] ^ key[phase]);
         if (++phase == KeyLength) phase = 0;
     }
+    return true;
 }
 
 qsizetype GridFileFormat::chunkLength(qint64 remaining)
@@ -119,15 +122,17 @@ qsizetype GridFileFormat::chunkLength(qint64 remaining)
     return remaining > ChunkSize + 1 ? ChunkSize : qsizetype(remaining);
 }
 
-void GridFileFormat::cipher(QByteArray &bytes, QByteArrayView key)
+bool GridFileFormat::cipher(QByteArray &bytes, QByteArrayView key)
 {
+    if (key.size() != KeyLength) return false;
     char *data = bytes.data();
     const qsizetype size = bytes.size();
     for (qsizetype pos = 0; pos < size;) {
         const qsizetype chunk = chunkLength(size - pos);
-        cipherChunk(data + pos, chunk, key);
+        if (!cipherChunk(data + pos, chunk, key)) return false;
         pos += chunk;
     }
+    return true;
 }
 
 bool GridFileFormat::nextLine(QByteArrayView data, qsizetype *pos, QByteArrayView *line)

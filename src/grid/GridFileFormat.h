@@ -32,10 +32,11 @@ public:
     // The marker as the first three bytes of an enciphered file start.
     static QByteArray encipheredMarker(QByteArrayView key);
     // Enciphers or deciphers in place (the XOR is its own inverse), chunk by chunk, the key
-    // position starting again in every chunk.
-    static void cipher(QByteArray &bytes, QByteArrayView key);
-    // One chunk, its first byte taking key character 2.
-    static void cipherChunk(char *data, qsizetype size, QByteArrayView key);
+    // position starting again in every chunk. False, with the bytes untouched, for a key that
+    // is not KeyLength long.
+    [[nodiscard]] static bool cipher(QByteArray &bytes, QByteArrayView key);
+    // One chunk, its first byte taking key character 2; false as above.
+    [[nodiscard]] static bool cipherChunk(char *data, qsizetype size, QByteArrayView key);
     // How long the next chunk is when `remaining` bytes are left.
     static qsizetype chunkLength(qint64 remaining);
 

@@ -44,7 +44,12 @@ bool GridFileReader::fill()
         m_started = true;
         m_enciphered = got >= 3 && QByteArrayView(data, 3) == GridFileFormat::encipheredMarker(m_key);
     }
-    if (m_enciphered) GridFileFormat::cipherChunk(data, got, m_key);
+    if (m_enciphered && !GridFileFormat::cipherChunk(data, got, m_key)) {
+        m_failed = true;
+        m_buffer.truncate(at);
+        m_remaining = 0;
+        return false;
+    }
     return true;
 }
 

@@ -19,7 +19,8 @@ GridFileWriter::GridFileWriter(QIODevice &device, bool encipher)
 
 bool GridFileWriter::pass(qsizetype length)
 {
-    if (!m_key.isEmpty()) GridFileFormat::cipherChunk(m_buffer.data(), length, m_key);
+    // A chunk that could not be enciphered is not written plain.
+    if (!m_key.isEmpty() && !GridFileFormat::cipherChunk(m_buffer.data(), length, m_key)) m_failed = true;
     const qint64 written = m_failed        ? -1
                            : writeFunction ? writeFunction(m_device, m_buffer.constData(), length)
                                            : m_device.write(m_buffer.constData(), length);

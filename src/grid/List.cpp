@@ -64,12 +64,12 @@ QString List::GetItem(qint32 line, int Colum) const
 
 void List::ChangeItem(qint32 Row, int Column, const QString &Text)
 {
-    if (!inCells(Row, Column)) return;
-    CellRecord &cell = rowRef(Row).cellRef(Column);
-    pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell.Text));
-    cell.Text = Text;
+    CellRecord *cell = inCells(Row, Column) ? cellRef(Row, Column) : nullptr;
+    if (!cell) return;
+    pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell->Text));
+    cell->Text = Text;
     // A cell emptied again gives its storage back.
-    if (cell.isNew()) rowRef(Row).resetCell(Column);
+    if (cell->isNew()) rowRef(Row)->resetCell(Column);
     if (!DoNotRender) RenderColumn(Column);
 }
 
@@ -95,13 +95,18 @@ qint32 List::GetColor(qint32 line, int Column) const
 
 void List::setFlag(JournalTag tag, qint32 line, int Column, bool value)
 {
-    if (!inCells(line, Column)) return;
-    CellRecord &cell = rowRef(line).cellRef(Column);
-    bool &field = tag == JournalTag::SetBld   ? cell.Bold
-                  : tag == JournalTag::SetIta ? cell.Italic
-                                              : cell.Underlined;
-    pushStandard(JournalEntry::flag(tag, line, Column, field));
-    field = value;
+    CellRecord *cell = inCells(line, Column) ? cellRef(line, Column) : nullptr;
+    if (!cell) return;
+    const bool before = tag == JournalTag::SetBld   ? cell->Bold
+                        : tag == JournalTag::SetIta ? cell->Italic
+                                                    : cell->Underlined;
+    pushStandard(JournalEntry::flag(tag, line, Column, before));
+    if (tag == JournalTag::SetBld)
+        cell->Bold = value;
+    else if (tag == JournalTag::SetIta)
+        cell->Italic = value;
+    else
+        cell->Underlined = value;
     RenderColumn(Column);
 }
 
@@ -122,10 +127,10 @@ void List::SetUnderlined(qint32 line, int Column, bool Vrednost)
 
 void List::SetColor(qint32 line, int Column, qint32 Vrednost)
 {
-    if (!inCells(line, Column)) return;
-    CellRecord &cell = rowRef(line).cellRef(Column);
-    pushStandard(JournalEntry::color(line, Column, cell.Color));
-    cell.Color = Vrednost;
+    CellRecord *cell = inCells(line, Column) ? cellRef(line, Column) : nullptr;
+    if (!cell) return;
+    pushStandard(JournalEntry::color(line, Column, cell->Color));
+    cell->Color = Vrednost;
     RenderColumn(Column);
 }
 
@@ -156,9 +161,15 @@ void List::COLUMNUMBER()
 // ---------------------------------------------------------------------------------------------
 // Rows
 
-GridRow &List::rowRef(qint32 row)
+GridRow *List::rowRef(qint32 row)
 {
-    return m_rows.ref(row);
+    return row <= ListCount ? m_rows.ref(row) : nullptr;
+}
+
+CellRecord *List::cellRef(qint32 row, int column)
+{
+    GridRow *stored = rowRef(row);
+    return stored ? stored->cellRef(column) : nullptr;
 }
 
 const GridRow &List::rowAt(qint32 row) const
@@ -177,6 +188,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
 {
     const bool insert = Index >= 1 && Index <= ListCount;
     if (Index < 0) return Index;
+    if (ListCount >= MaxRows) return 0;
     if (insert) {
         m_rows.insertEmpty(Index);
         ++ListCount;
@@ -185,7 +197,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
         Index = ListCount;
     }
     fitRowNumbers();
-    if (!St1.isEmpty()) rowRef(Index).cellRef(1).Text = St1;
+    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) cell->Text = St1;
     if (!insert) layoutChanged();
     pushStandard(JournalEntry::simple(JournalTag::AddItm, Index));
     RenderAll();
@@ -195,7 +207,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
 
 void List::AddMoreThanOneRow(qint32 NumberOfRows)
 {
-    if (NumberOfRows < 0) return;
+    if (NumberOfRows < 0 || NumberOfRows > MaxRows - ListCount) return;
     resizeRows(ListCount + NumberOfRows);
     fitRowNumbers();
     pushStandard(JournalEntry::simple(JournalTag::AddMt1, NumberOfRows));
@@ -237,7 +249,7 @@ void List::Clear()
     for (qint32 r = m_rows.lastUsed(n); r >= 1; r = m_rows.lastUsed(r - 1)) {
         pushEmptyRun(r + 1, above);
         JournalEntry row = JournalEntry::simple(JournalTag::ClearRow, r);
-        row.row() = std::move(m_rows.ref(r));
+        row.row() = std::move(*m_rows.ref(r));
         m_undoLog.push_back(std::move(row));
         above = r - 1;
     }
@@ -306,6 +318,12 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
         if (from >= 1 && from <= MaxColumns) target[from] = c + 1;
     }
     const bool inOrder = std::is_sorted(sourceColumns.begin(), sourceColumns.begin() + count);
+    // Source columns that follow one another land in the same order, `shift` columns to the left:
+    // a source row that holds nothing else, in plain text, is then shared whole instead of copied.
+    const int shift = count ? sourceColumns[0] - 1 : 0;
+    bool consecutive = count > 0 && shift >= 0;
+    for (int c = 0; c < count && consecutive; ++c)
+        consecutive = sourceColumns[size_t(c)] == shift + c + 1 && shift + c + 1 <= MaxColumns;
 
     resizeRows(qint32(std::max<size_t>(rows.size(), 1)));
     fitRowNumbers();
@@ -351,29 +369,35 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
     // With no rows to take, the one row left must still be emptied.
     const size_t visited = std::max<size_t>(n, 1);
     for (size_t r = 0; r < visited; ++r) {
+        const GridRow *from = nullptr;
         int filled = 0;
+        bool plain = true; // every picked cell without a format
         if (r < n) {
             if (r + 16 < n) __builtin_prefetch(&source.rowAt(rows[r + 16]));
             if (r + 8 < n) prefetchCells(source.rowAt(rows[r + 8]));
-            if (r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
-            const GridRow &from = source.rowAt(rows[r]);
-            for (int k = 0; k < from.storedCount(); ++k) {
-                const int to = target[from.storedColumn(k)];
-                const QString &text = from.storedCell(k).Text;
-                if (to && !text.isEmpty()) picks[filled++] = {to, &text};
+            if (!consecutive && r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
+            from = &source.rowAt(rows[r]);
+            for (int k = 0; k < from->storedCount(); ++k) {
+                const int to = target[from->storedColumn(k)];
+                const CellRecord &cell = from->storedCell(k);
+                if (!to || cell.Text.isEmpty()) continue;
+                picks[filled++] = {to, &cell.Text};
+                plain = plain && cell.Color == 0 && !cell.Bold && !cell.Italic && !cell.Underlined;
             }
             if (!inOrder)
                 std::sort(picks, picks + filled,
                           [](const Pick &a, const Pick &b) { return a.column < b.column; });
         }
         const qint32 at = qint32(r) + 1;
-        const GridRow &before = rowAt(at);
-        if (holdsPicks(before, filled)) continue;
-        GridRow &row = rowRef(at);
-        row = GridRow();
+        if (holdsPicks(rowAt(at), filled)) continue;
+        GridRow *row = rowRef(at);
+        if (filled && consecutive && plain && filled == from->storedCount() && row->share(*from, shift))
+            continue;
+        *row = GridRow();
         // One block of exactly the row's filled cells.
-        for (int k = 0; k < filled; ++k)
-            row.appendCell(picks[k].column, filled).Text = *picks[k].text;
+        for (int k = 0; k < filled; ++k) {
+            if (CellRecord *cell = row->appendCell(picks[k].column, filled)) cell->Text = *picks[k].text;
+        }
     }
     ClearUndoRedo();
     RenderAll();
@@ -453,7 +477,7 @@ void List::RemoveColumn(int Index)
         m_undoLog.push_back(JournalEntry::simple(JournalTag::RemClEnd, Index));
         qint32 above = ListCount; // the rows after this one are journaled
         for (qint32 r = m_rows.lastUsed(ListCount); r >= 1; r = m_rows.lastUsed(r - 1)) {
-            CellRecord cell = m_rows.ref(r).removeCell(Index);
+            CellRecord cell = m_rows.ref(r)->removeCell(Index);
             if (cell.Text.isEmpty()) continue; // an undo gives back texts only
             pushEmptyRun(r + 1, above);
             m_undoLog.push_back(JournalEntry::columnCell(r, std::move(cell)));
@@ -601,13 +625,13 @@ QString List::RedoLogEntry(int i) const
 
 void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly)
 {
-    if (row < 1 || row > ListCount || !image.storedCount()) return;
-    GridRow &target = rowRef(row);
+    GridRow *target = image.storedCount() ? rowRef(row) : nullptr;
+    if (!target) return;
     for (int c = 1; c <= columns; ++c) {
         const CellRecord &source = image.cell(c);
         if (textOnly && source.Text.isEmpty()) continue;
-        if (source.isNew() && target.cell(c).isNew()) continue; // keeps storage sparse
-        target.cellRef(c) = source;
+        if (source.isNew() && target->cell(c).isNew()) continue; // keeps storage sparse
+        if (CellRecord *cell = target->cellRef(c)) *cell = source;
     }
 }
 
@@ -642,10 +666,9 @@ int List::replayTop(Journal &log, Replay mode)
         break;
     case JournalTag::SetTxt: {
         QString present;
-        if (inCells(e.a, e.b) || (e.a >= 1 && e.a <= ListCount && e.b >= 1 && e.b <= MaxColumns)) {
-            CellRecord &cell = rowRef(e.a).cellRef(e.b);
-            present = cell.Text;
-            cell.Text = e.text;
+        if (CellRecord *cell = cellRef(e.a, e.b)) {
+            present = cell->Text;
+            cell->Text = e.text;
         }
         mirror.push_back(JournalEntry::cellText(e.a, e.b, present));
         break;
@@ -713,8 +736,11 @@ int List::replayTop(Journal &log, Replay mode)
             AddColumn(e.a, e.value, e.text);
             for (qint32 r = 1; r <= ListCount && !log.empty();) {
                 JournalEntry &rowEntry = log.back();
-                if (rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty() && inCells(r, e.a))
-                    rowRef(r).cellRef(e.a) = rowEntry.columnCellRecord();
+                CellRecord *cell =
+                    rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty() && inCells(r, e.a)
+                        ? cellRef(r, e.a)
+                        : nullptr;
+                if (cell) *cell = rowEntry.columnCellRecord();
                 r += popRowEntry(log);
                 ++used;
             }
@@ -834,16 +860,15 @@ void List::SelectItem(qint32 Index, int Button, int iX)
 
 void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
 {
-    if (!inCells(row, column)) return;
-    CellRecord &cell = rowRef(row).cellRef(column);
-    if (cell.Text == text) return;
-    cell.Text = text;
+    CellRecord *cell = inCells(row, column) ? cellRef(row, column) : nullptr;
+    if (!cell || cell->Text == text) return;
+    cell->Text = text;
     RenderColumn(column);
 }
 
 void List::setCellTextQuietly(qint32 row, int column, const QString &text)
 {
-    if (inCells(row, column)) rowRef(row).cellRef(column).Text = text;
+    if (CellRecord *cell = inCells(row, column) ? cellRef(row, column) : nullptr) cell->Text = text;
 }
 
 void List::journalEditorVisit(qint32 row, int column, const QString &before)

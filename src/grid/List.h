@@ -42,6 +42,9 @@ class List : public QObject
 
 public:
     static constexpr int MaxColumns = GridRow::MaxColumns;
+    // The most rows a grid may have: as many as the data file's reader accepts, so that every
+    // grid the program saves loads again. A row operation that would go past it changes nothing.
+    static constexpr qint32 MaxRows = qint32(GridFileFormat::MaxRowCount);
     static constexpr int GetItemColumns = 15;
     static constexpr int MinColumnWidth = 5;
     static constexpr int MaxColumnWidth = 510;
@@ -92,7 +95,8 @@ public:
     // Number: how many entries to take; the count settled on is written to *NumberOut.
     bool undo(int Number = 0, int *NumberOut = nullptr);
     bool redo(int Number = 0, int *NumberOut = nullptr);
-    // Returns the number the new row got (what an appending caller's Index receives).
+    // Returns the number the new row got (what an appending caller's Index receives), or 0 when
+    // the grid already has MaxRows rows.
     qint32 AddRow(const QString &St1 = QString(), qint32 Index = 0);
     void RenderColumn(int Stol);
     void RemoveItem(qint32 Index, bool NeIzrisi = false);
@@ -117,8 +121,10 @@ public:
     // Replaces columns and rows in one step, as a load does: the columns (caption, width), then
     // row i takes the texts of row rows[i - 1] of `source`, its column c the text of the source's
     // column sourceColumns[c - 1] (each source column at most once); the texts are shared, not
-    // copied, and formats stay at their defaults. At least one row stays. Both journals end empty
-    // and iSelected is left alone. `source` is another grid unless `rows` is empty.
+    // copied, and formats stay at their defaults. A source row whose cells all go over in plain
+    // text to columns that follow one another lends its whole block of cells, until either grid
+    // changes that row. At least one row stays. Both journals end empty and iSelected is left
+    // alone. `source` is another grid unless `rows` is empty.
     void replaceTable(const std::vector<std::pair<QString, int>> &columns, const List &source,
                       const std::vector<qint32> &rows, const std::vector<int> &sourceColumns);
     void exporttoexcel();
@@ -219,8 +225,11 @@ private:
     // a caller that fills them again at once.
     void clearTable(bool keepRows);
     // Rows after the last one stored are empty and take no memory until written: a file or a
-    // caller may ask for millions of empty rows.
-    GridRow &rowRef(qint32 row);
+    // caller may ask for millions of empty rows. Nullptr outside rows 1 to ListCount.
+    GridRow *rowRef(qint32 row);
+    // The cell's storage, made when it has none; nullptr outside rows 1 to ListCount and columns
+    // 1 to MaxColumns.
+    CellRecord *cellRef(qint32 row, int column);
     const GridRow &rowAt(qint32 row) const;
     qint32 storedRows() const { return m_rows.size(); }
     void resizeRows(qint32 count);

@@ -169,17 +169,22 @@ ListLoadResult List::load(GridFileReader &reader)
     std::vector<QString> pendingTexts;
     auto storePending = [&]() {
         if (pending.empty()) return;
-        GridRow &row = rowRef(pendingRow);
-        const int room = row.storedCount() + int(pending.size());
+        GridRow *row = rowRef(pendingRow);
+        const int room = row ? row->storedCount() + int(pending.size()) : 0;
         for (size_t i = 0; i < pending.size(); ++i) {
             const GridFileFormat::CellLine &cell = pending[i];
-            CellRecord &target = cell.column > row.lastStoredColumn() ? row.appendCell(cell.column, room)
-                                                                      : row.cellRef(cell.column);
-            target.Bold = cell.bold;
-            target.Italic = cell.italic;
-            target.Underlined = cell.underlined;
-            target.Color = cell.color;
-            target.Text = std::move(pendingTexts[i]);
+            CellRecord *target = !row                                    ? nullptr
+                                 : cell.column > row->lastStoredColumn() ? row->appendCell(cell.column, room)
+                                                                         : row->cellRef(cell.column);
+            if (!target) {
+                damaged = true;
+                continue;
+            }
+            target->Bold = cell.bold;
+            target->Italic = cell.italic;
+            target->Underlined = cell.underlined;
+            target->Color = cell.color;
+            target->Text = std::move(pendingTexts[i]);
         }
         pending.clear();
         pendingTexts.clear();

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     if (!bytes.isEmpty() && (bytes.at(0) & 1)) {
         bytes = "#@#\r\n\r\n" + bytes.mid(1);
-        GridFileFormat::cipher(bytes, GridFileFormat::fileKey());
+        if (!GridFileFormat::cipher(bytes, GridFileFormat::fileKey())) return 0;
     }
     if (!writeBytes(input, bytes)) return 0;
 

@@ -90,6 +90,8 @@ class TestGridView : public QObject
 
 private slots:
     void newControlHasItsPartsAndColours();
+    void gridAndControlGoInEitherOrder_data();
+    void gridAndControlGoInEitherOrder();
     void pixelsOfTheParts();
     void onlyVisibleRowsAreDrawn();
     void doNotRenderLeavesPicturesAlone();
@@ -626,6 +628,31 @@ void TestGridView::disabledColumnTakesNoInput()
     QVERIFY(!f.editor(2)->textBox()->hasFocus());
     f.list->EnableEdit(2);
     QVERIFY(f.editor(2)->isEnabled());
+}
+
+// A window may make a grid before the control that shows it, as the reports window does; its
+// children then go in that order, and the control must not reach into the grid gone before it
+// (the address checker's run of these tests stops at such a read). A control that goes first
+// leaves the grid without a view.
+void TestGridView::gridAndControlGoInEitherOrder_data()
+{
+    QTest::addColumn<bool>("controlFirst");
+    QTest::newRow("grid first") << false;
+    QTest::newRow("control first") << true;
+}
+
+void TestGridView::gridAndControlGoInEitherOrder()
+{
+    QFETCH(bool, controlFirst);
+    auto *window = new QWidget;
+    auto *list = new List(window);
+    auto *control = new ListControl(window, list);
+    QCOMPARE(list->viewHooks(), static_cast<ListViewHooks *>(control));
+    if (controlFirst) {
+        delete control;
+        QCOMPARE(list->viewHooks(), nullptr);
+    }
+    delete window;
 }
 
 QTEST_MAIN(TestGridView)

@@ -3,6 +3,9 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <limits>
+#include <memory>
+
 namespace {
 // Everything a user could see of a grid: cells with formats, captions, widths, editor switches.
 QString snapshot(const List &l)
@@ -252,6 +255,54 @@ private slots:
         }
     }
 
+    // No row operation takes a grid past the most rows the data file's reader accepts, and none
+    // that would changes anything: no rows, no journal entry. Counts that would pass the largest
+    // qint32 are refused the same way instead of wrapping round, and so are negative ones.
+    void rowLimit_data()
+    {
+        QTest::addColumn<qint32>("rows");
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<qint32>("count");
+        QTest::addColumn<bool>("served");
+        const qint32 top = std::numeric_limits<qint32>::max();
+        QTest::newRow("append up to the limit") << List::MaxRows - 1 << "append" << 0 << true;
+        QTest::newRow("append at the limit") << List::MaxRows << "append" << 0 << false;
+        QTest::newRow("insert at the limit") << List::MaxRows << "insert" << 0 << false;
+        QTest::newRow("many up to the limit") << 2 << "many" << List::MaxRows - 2 << true;
+        QTest::newRow("many past the limit") << 2 << "many" << List::MaxRows - 1 << false;
+        QTest::newRow("none at the limit") << List::MaxRows << "many" << 0 << true;
+        QTest::newRow("one at the limit") << List::MaxRows << "many" << 1 << false;
+        QTest::newRow("count that would wrap") << 2 << "many" << top - 1 << false;
+        QTest::newRow("largest count") << 2 << "many" << top << false;
+        QTest::newRow("negative count") << 2 << "many" << -1 << false;
+        QTest::newRow("most negative count") << 2 << "many" << std::numeric_limits<qint32>::min() << false;
+    }
+    void rowLimit()
+    {
+        QFETCH(qint32, rows);
+        QFETCH(QString, operation);
+        QFETCH(qint32, count);
+        QFETCH(bool, served);
+        List l;
+        fill(l, 2, 2);
+        l.AddMoreThanOneRow(rows - 2);
+        l.ChangeItem(rows, 2, QStringLiteral("last"));
+        l.ClearUndoRedo();
+        qint32 added = 0;
+        if (operation == QLatin1String("append"))
+            added = l.AddRow(QStringLiteral("x"));
+        else if (operation == QLatin1String("insert"))
+            added = l.AddRow(QStringLiteral("x"), 1);
+        else
+            l.AddMoreThanOneRow(count);
+        const qint32 growth = operation == QLatin1String("many") ? count : 1;
+        QCOMPARE(l.ListCount, served ? rows + growth : rows);
+        QCOMPARE(l.UndoLogCount(), served ? 1 : 0);
+        if (operation != QLatin1String("many")) QCOMPARE(added, served ? rows + 1 : 0);
+        QCOMPARE(l.GetItem(1, 1), QStringLiteral("1.1"));
+        QCOMPARE(l.GetItem(rows, 2), QStringLiteral("last"));
+    }
+
     void removingTheOnlyRowLeavesNoEntry()
     {
         List l;
@@ -432,36 +483,129 @@ private slots:
     {
         QFETCH(QString, before);
         QFETCH(int, rowCount);
-        List source;
-        fill(source, 4, 6);
-        source.ChangeItem(2, 3, QString()); // a row with fewer cells
-        const std::vector<std::pair<QString, int>> columns{{"Three", 40}, {"One", 50}};
-        const std::vector<int> picked{3, 1};
-        const std::vector<qint32> all{6, 5, 4, 3, 2, 1};
-        List report;
-        if (before == QLatin1String("columns"))
-            report.replaceTable(columns, source, all, {1, 3});
-        else if (!before.isEmpty())
-            report.replaceTable(columns, source,
-                                before == QLatin1String("short") ? std::vector<qint32>{6, 5} : all, picked);
-        if (before == QLatin1String("changed")) source.ChangeItem(5, 1, QStringLiteral("new"));
-        if (before == QLatin1String("bold")) report.SetBold(2, 1, true);
-        if (before == QLatin1String("emptied")) report.ChangeItem(3, 2, QString());
+        // Columns out of order go over by copy; all four in order lend the source's rows whole.
+        for (const std::vector<int> &picked : {std::vector<int>{3, 1}, std::vector<int>{1, 2, 3, 4}}) {
+            List source;
+            fill(source, 4, 6);
+            source.ChangeItem(2, 3, QString()); // a row with fewer cells
+            source.ClearUndoRedo();
+            std::vector<std::pair<QString, int>> columns;
+            for (int c : picked)
+                columns.emplace_back(QStringLiteral("C%1").arg(c), 40 + c);
+            const std::vector<qint32> all{6, 5, 4, 3, 2, 1};
+            List report;
+            if (before == QLatin1String("columns"))
+                report.replaceTable(columns, source, all, std::vector<int>(picked.rbegin(), picked.rend()));
+            else if (!before.isEmpty())
+                report.replaceTable(columns, source,
+                                    before == QLatin1String("short") ? std::vector<qint32>{6, 5} : all,
+                                    picked);
+            if (before == QLatin1String("changed")) source.ChangeItem(5, 1, QStringLiteral("new"));
+            if (before == QLatin1String("bold")) report.SetBold(2, 1, true);
+            if (before == QLatin1String("emptied")) report.ChangeItem(3, 2, QString());
 
-        const std::vector<qint32> rows(all.begin(), all.begin() + rowCount);
-        report.replaceTable(columns, source, rows, picked);
-        List fresh;
-        fresh.replaceTable(columns, source, rows, picked);
-        QCOMPARE(snapshot(report), snapshot(fresh));
-        for (qint32 r = 1; r <= qint32(rows.size()); ++r)
-            for (int c = 1; c <= 2; ++c) {
-                // The very characters of the source, a literal's too.
-                const QString &text = report.cellAt(r, c).Text;
-                QVERIFY(text.isEmpty() ||
-                        text.constData() ==
-                            source.cellAt(rows[size_t(r - 1)], picked[c - 1]).Text.constData());
+            const std::vector<qint32> rows(all.begin(), all.begin() + rowCount);
+            report.replaceTable(columns, source, rows, picked);
+            List fresh;
+            fresh.replaceTable(columns, source, rows, picked);
+            QCOMPARE(snapshot(report), snapshot(fresh));
+            for (qint32 r = 1; r <= qint32(rows.size()); ++r)
+                for (int c = 1; c <= int(picked.size()); ++c) {
+                    // The very characters of the source, a literal's too.
+                    const QString &text = report.cellAt(r, c).Text;
+                    QVERIFY(text.isEmpty() ||
+                            text.constData() ==
+                                source.cellAt(rows[size_t(r - 1)], picked[size_t(c - 1)]).Text.constData());
+                }
+            QCOMPARE(report.UndoLogCount() + report.RedoLogCount(), 0);
+            // Either grid changed afterwards shows the change alone.
+            if (rowCount > 0) {
+                const QString sourceBefore = snapshot(source);
+                report.ChangeItem(1, 1, QStringLiteral("report only"));
+                QCOMPARE(snapshot(source), sourceBefore);
             }
-        QCOMPARE(report.UndoLogCount() + report.RedoLogCount(), 0);
+        }
+    }
+
+    // A report lends itself the source rows that it takes whole, in plain text, into columns that
+    // follow one another. A change to either grid afterwards shows in that grid alone, exactly as
+    // it does in a grid that was filled by copying.
+    void sharedRowsChangeApart_data()
+    {
+        QTest::addColumn<bool>("onReport");
+        QTest::addColumn<QString>("change");
+        for (bool onReport : {false, true}) {
+            for (const char *change : {"text", "empty", "bold", "remove row", "insert row", "remove column",
+                                       "insert column", "clear and undo", "drop"})
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(onReport ? "report" : "source", change)))
+                    << onReport << QString::fromLatin1(change);
+        }
+    }
+    void sharedRowsChangeApart()
+    {
+        QFETCH(bool, onReport);
+        QFETCH(QString, change);
+        // Rows 2 to 5 hold columns 4 to 6 alone; row 1 also holds columns 1 to 3 and row 3 a bold
+        // cell, which go over by copy. With `unshared`, every row holds column 1 as well.
+        auto makeSource = [](List &l, bool unshared) {
+            fill(l, 6, 5);
+            for (qint32 r = 2; r <= 5; ++r)
+                for (int c = unshared ? 2 : 1; c <= 3; ++c)
+                    l.ChangeItem(r, c, QString());
+            l.SetBold(3, 5, true);
+            l.ClearUndoRedo();
+        };
+        const std::vector<std::pair<QString, int>> columns{{"A", 40}, {"B", 50}, {"C", 60}};
+        const std::vector<qint32> rows{5, 4, 3, 2, 1};
+        auto source = std::make_unique<List>();
+        auto report = std::make_unique<List>();
+        makeSource(*source, false);
+        report->replaceTable(columns, *source, rows, {4, 5, 6});
+        QCOMPARE(&report->cellAt(2, 2), &source->cellAt(4, 5)); // the very cell: shared
+        // The same grids made without sharing.
+        List plainSource;
+        makeSource(plainSource, false);
+        List copiedFrom;
+        makeSource(copiedFrom, true);
+        List plainReport;
+        plainReport.replaceTable(columns, copiedFrom, rows, {4, 5, 6});
+        QVERIFY(&plainReport.cellAt(2, 2) != &copiedFrom.cellAt(4, 5));
+        QCOMPARE(snapshot(plainReport), snapshot(*report));
+
+        std::unique_ptr<List> &changed = onReport ? report : source;
+        List &twin = onReport ? plainReport : plainSource;
+        const List &other = onReport ? *source : *report;
+        const QString otherBefore = snapshot(other);
+        const qint32 row = onReport ? 2 : 4; // a shared row
+        const int column = onReport ? 2 : 5;
+        for (List *g : {changed.get(), &twin}) {
+            if (change == QLatin1String("text"))
+                g->ChangeItem(row, column, QStringLiteral("changed"));
+            else if (change == QLatin1String("empty"))
+                g->ChangeItem(row, column, QString());
+            else if (change == QLatin1String("bold"))
+                g->SetBold(row, column, true);
+            else if (change == QLatin1String("remove row"))
+                g->RemoveItem(2);
+            else if (change == QLatin1String("insert row"))
+                g->AddRow(QStringLiteral("new"), 2);
+            else if (change == QLatin1String("remove column"))
+                g->RemoveColumn(column);
+            else if (change == QLatin1String("insert column"))
+                g->AddColumn(1, 30, QStringLiteral("new"));
+            else if (change == QLatin1String("clear and undo")) {
+                g->Clear();
+                QVERIFY(g->undo(1));
+            }
+        }
+        if (change == QLatin1String("drop")) {
+            changed.reset();
+        } else {
+            QCOMPARE(snapshot(*changed), snapshot(twin));
+            QCOMPARE(undoLog(*changed), undoLog(twin));
+        }
+        QCOMPARE(snapshot(other), otherBefore);
     }
 
     void addColumn()

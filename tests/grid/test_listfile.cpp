@@ -293,6 +293,26 @@ private slots:
         QCOMPARE(GridFileFormat::fileKey(), key);
     }
 
+    // A key of any other length would be read past its end: nothing is enciphered with it, and
+    // the caller learns it.
+    void keyOfAnotherLengthIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("key");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one short") << GridFileFormat::defaultKey().chopped(1);
+        QTest::newRow("one long") << GridFileFormat::defaultKey() + 'x';
+    }
+    void keyOfAnotherLengthIsRefused()
+    {
+        QFETCH(QByteArray, key);
+        const QByteArray plain(200, 'a');
+        QByteArray bytes = plain;
+        QVERIFY(!GridFileFormat::cipher(bytes, key));
+        QVERIFY(!GridFileFormat::cipherChunk(bytes.data(), bytes.size(), key));
+        QCOMPARE(bytes, plain);
+        QCOMPARE(GridFileFormat::encipheredMarker(key), QByteArray(GridFileFormat::Marker));
+    }
+
     void chunkBoundary_data()
     {
         QTest::addColumn<int>("size");
@@ -308,7 +328,7 @@ private slots:
         const QByteArray key = GridFileFormat::defaultKey();
 
         QByteArray zeros(size, '\0');
-        GridFileFormat::cipher(zeros, key);
+        QVERIFY(GridFileFormat::cipher(zeros, key));
         QCOMPARE(zeros.at(1048576), key.at(keyOfByte1048577 - 1));
         QCOMPARE(zeros.at(0), key.at(1));
         QCOMPARE(zeros.at(1048575), key.at(int(1048576 % 11))); // last byte of the first chunk
@@ -598,7 +618,7 @@ private slots:
         gate.newPassword = QStringLiteral("line");
         QVERIFY(grid.SaveFileAs(path("with.pnvr"), true));
         QByteArray clear = readBytes(path("with.pnvr"));
-        GridFileFormat::cipher(clear, GridFileFormat::defaultKey());
+        QVERIFY(GridFileFormat::cipher(clear, GridFileFormat::defaultKey()));
         QVERIFY(clear.startsWith("#@#\r\nline\r\n\\\\2|#||"));
         QCOMPARE(grid.filePassword(), QString());
     }
@@ -609,7 +629,7 @@ private slots:
         fillExample(grid);
         QVERIFY(grid.SaveFile(path("nogate.pnvr"), true));
         QByteArray clear = readBytes(path("nogate.pnvr"));
-        GridFileFormat::cipher(clear, GridFileFormat::defaultKey());
+        QVERIFY(GridFileFormat::cipher(clear, GridFileFormat::defaultKey()));
         QCOMPARE(clear, "#@#\r\n\r\n" + ExampleBytes);
     }
 
@@ -838,10 +858,30 @@ private slots:
         QCOMPARE(grid.ListCount, 16777216);
         QCOMPARE(grid.GetItem(1, 1), QStringLiteral("first"));
         QCOMPARE(grid.GetItem(16777216, 1), QStringLiteral("last"));
+        // At the limit a row goes in only once another has gone out; both move every row between.
+        grid.RemoveItem(2);
         grid.AddRow(QStringLiteral("new"), 1);
-        grid.RemoveItem(16777217);
+        QCOMPARE(grid.ListCount, 16777216);
         QCOMPARE(grid.GetItem(2, 1), QStringLiteral("first"));
-        QCOMPARE(grid.GetItem(16777216, 1), QString());
+        QCOMPARE(grid.GetItem(16777216, 1), QStringLiteral("last"));
+        grid.RemoveItem(16777216);
+        QCOMPARE(grid.GetItem(16777215, 1), QString());
+    }
+
+    // A grid that the row operations have taken to the limit is saved as a file the next start
+    // reads, whatever was asked of it beyond.
+    void aGridAtTheRowLimitLoadsAgain()
+    {
+        List grid;
+        grid.AddMoreThanOneRow(List::MaxRows - 2);
+        grid.AddRow(QStringLiteral("last"));
+        grid.AddRow(QStringLiteral("beyond"));
+        grid.AddMoreThanOneRow(1);
+        QVERIFY(grid.SaveFileAs(path("full.grid")));
+        List loaded;
+        QCOMPARE(loaded.OpenFile(path("full.grid")), ListLoadResult::Loaded);
+        QCOMPARE(loaded.ListCount, List::MaxRows);
+        QCOMPARE(loaded.GetItem(List::MaxRows, 1), QStringLiteral("last"));
     }
 
     void cellsOutsideTheGridAreNotStored()

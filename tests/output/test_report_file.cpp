@@ -378,7 +378,7 @@ private slots:
         QTest::addColumn<QByteArray>("plain");
         QTest::newRow("protected form") << "#@#\r\nsecret\r\n" + TransactionPlain;
         QByteArray enciphered = "#@#\r\n\r\n" + TransactionPlain;
-        GridFileFormat::cipher(enciphered, GridFileFormat::fileKey());
+        QVERIFY(GridFileFormat::cipher(enciphered, GridFileFormat::fileKey()));
         QTest::newRow("enciphered form") << enciphered;
         QTest::newRow("no grid") << QByteArray("just some text\r\n");
         QTest::newRow("empty") << QByteArray();

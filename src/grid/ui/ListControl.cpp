@@ -62,7 +62,7 @@ ListControl::~ListControl()
 {
     disconnect(qApp, &QApplication::focusChanged, this, &ListControl::focusChanged);
     m_tmrScroll->stop();
-    if (m_list->viewHooks() == this) m_list->setViewHooks(nullptr);
+    if (m_list && m_list->viewHooks() == this) m_list->setViewHooks(nullptr);
     for (auto &editor : m_lblTxt)
         if (editor) editor->disconnect(this);
 }

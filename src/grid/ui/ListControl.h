@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grid/GridGeometry.h"
+#include "grid/List.h"
 #include "grid/ListViewHooks.h"
 
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 #include <vector>
 
-class List;
 class PictureBox;
 class cmdButton;
 class lblTxt;
@@ -118,7 +118,8 @@ private:
     void scrollColumnIntoView(int e);
     void focusChanged(QWidget *old, QWidget *now);
 
-    List *m_list = nullptr;
+    // A grid the control was given may go first when their window closes.
+    QPointer<List> m_list;
     QString m_editorFont;
 
     PictureBox *m_picOzadje = nullptr;
