@@ -147,27 +147,39 @@ private slots:
     {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::addColumn<QString>("expected");
-        // Twenty rows, row r holding "r" in column 2, row 7 none: the walk reads ahead of its turn.
-        QTest::newRow("every row") << 1 << 20 << "1,2,3,4,5,6,,8,9,10,11,12,13,14,15,16,17,18,19,20";
-        QTest::newRow("from the tenth row") << 10 << 20 << "10,11,12,13,14,15,16,17,18,19,20";
-        QTest::newRow("ends at the grid's last row") << 18 << 500 << "18,19,20";
-        QTest::newRow("starts at the first row") << -3 << 2 << "1,2";
-        QTest::newRow("after the last row") << 21 << 30 << "";
+        QTest::addColumn<int>("calls");
+        QTest::addColumn<QString>("texts"); // the texts that are not empty
+        // Row r holds "r" in column 2 for r up to 20 but 7, and row 90 of 100 holds "90": the rows
+        // between 20 and 90 were never written. The walk reads ahead of its turn.
+        QTest::newRow("every row") << 1 << 100 << 100
+                                   << "1,2,3,4,5,6,8,9,10,11,12,13,14,15,16,17,18,19,20,90";
+        QTest::newRow("from the tenth row") << 10 << 20 << 11 << "10,11,12,13,14,15,16,17,18,19,20";
+        QTest::newRow("rows never written between") << 18 << 95 << 78 << "18,19,20,90";
+        QTest::newRow("ends at the grid's last row") << 85 << 500 << 16 << "90";
+        QTest::newRow("starts at the first row") << -3 << 2 << 2 << "1,2";
+        QTest::newRow("a single row") << 7 << 7 << 1 << "";
+        QTest::newRow("after the last row") << 101 << 130 << 0 << "";
     }
     void forEachTextVisitsRowsInOrder()
     {
         QFETCH(int, first);
         QFETCH(int, last);
-        QFETCH(QString, expected);
+        QFETCH(int, calls);
+        QFETCH(QString, texts);
         List l;
         l.AddColumn(0, 50, QStringLiteral("B"));
-        l.AddMoreThanOneRow(20 - l.ListCount);
+        l.AddMoreThanOneRow(100 - l.ListCount);
         for (int r = 1; r <= 20; ++r)
             if (r != 7) l.setCellTextQuietly(r, 2, QString::number(r));
+        l.setCellTextQuietly(90, 2, QStringLiteral("90"));
+        int called = 0;
         QStringList seen;
-        l.forEachText(2, first, last, [&seen](const QString &text) { seen << text; });
-        QCOMPARE(seen.join(u','), expected);
+        l.forEachText(2, first, last, [&](const QString &text) {
+            ++called;
+            if (!text.isEmpty()) seen << text;
+        });
+        QCOMPARE(called, calls);
+        QCOMPARE(seen.join(u','), texts);
     }
 
     void changesOutsideTheGridAreIgnored()
