@@ -5,6 +5,7 @@
 // The first load in a fresh process runs in a child process of its own ("--load-once FILE"),
 // which prints the time of the load and the memory it took: page faults and first touch of new
 // memory are part of a real start-up, and a warm process hides them.
+#include "ProcessStatus.h"
 #include "grid/GridFileFormat.h"
 #include "grid/List.h"
 #include "records/DataGenerator.h"
@@ -82,19 +83,6 @@ QString claimedRowsFile(int variant)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) return QString();
     return path;
-}
-
-// One field of /proc/self/status in MiB. The child reads its own high-water mark there: the one
-// getrusage() gives carries over the parent's from before the exec.
-double statusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The child: one load, then "<nanoseconds> <peak MiB> <MiB before the load> <MiB a while after

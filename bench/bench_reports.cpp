@@ -11,6 +11,7 @@
 //   its peak is to stay under 450 MiB.
 // Data files are generated in a child process, so that the benchmark's heap holds only what the
 // program itself made.
+#include "ProcessStatus.h"
 #include "app/PenvaraProgram.h"
 #include "charts/ui/frmGraph.h"
 #include "grid/List.h"
@@ -73,19 +74,6 @@ QString dataFile(int transactions)
     child.start(g_self, {QStringLiteral("--generate"), QString::number(transactions), path});
     if (!child.waitForFinished(600000) || child.exitCode() != 0) qFatal("cannot generate a data file");
     return files.emplace(transactions, path).first->second;
-}
-
-// One field of /proc/self/status in MiB: a child's own high-water mark is there, while the one
-// getrusage() gives carries over the parent's from before the exec.
-double statusMiB(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 QByteArray runChild(const QStringList &arguments)

@@ -35,11 +35,9 @@ private slots:
         // Eleven incomes: nine named columns and two summed into "Others".
         const QStringList values{"300", "450", "12.5", "80", "70", "60", "50", "40", "30", "2.5", "2.5"};
         for (int i = 0; i < values.size(); ++i) {
-            grid.ChangeItem(i + 1, 3, QStringLiteral("In%1").arg(i + 1));
-            grid.ChangeItem(i + 1, 5, values[i]);
+            datagrid::putIncome(grid, i + 1, QStringLiteral("In%1").arg(i + 1), values[i]);
         }
-        grid.ChangeItem(1, 6, QStringLiteral("Food"));
-        grid.ChangeItem(1, 8, QStringLiteral("100"));
+        datagrid::putExpense(grid, 1, QStringLiteral("Food"), QStringLiteral("100"));
         datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|In1|300||300|pay"));
         datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Food||100|200|"));
         datagrid::putLog(grid, 3, QStringLiteral("3/3/2026|Food||25|175|"));

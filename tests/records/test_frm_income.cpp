@@ -1,9 +1,9 @@
+#include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "records/MoneyBook.h"
 #include "records/ui/SetupTasksPanel.h"
 #include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
-#include "app/PenvaraProgram.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"
@@ -332,8 +332,7 @@ void TestFrmIncome::deletesAllTransactions()
     grid.ChangeItem(1, 3, QStringLiteral("Salary"));
     grid.ChangeItem(1, 4, QStringLiteral("job"));
     grid.ChangeItem(1, 5, QStringLiteral("50"));
-    grid.ChangeItem(6, 6, QStringLiteral("Food"));
-    grid.ChangeItem(6, 8, QStringLiteral("20"));
+    datagrid::putExpense(grid, 6, QStringLiteral("Food"), QStringLiteral("20"));
     datagrid::setTotals(grid, QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("20"));
     datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|50||50|"));
     datagrid::putLog(grid, 9, QStringLiteral("3/2/2026|Food||20|30|"));

@@ -53,12 +53,9 @@ void TestFrmTransactions::init()
 {
     m_program = std::make_unique<RecordsProgram>();
     List &grid = m_program->dataGrid();
-    grid.ChangeItem(3, 3, QStringLiteral("Salary"));
-    grid.ChangeItem(3, 5, QStringLiteral("100"));
-    grid.ChangeItem(5, 3, QStringLiteral("Bonus"));
-    grid.ChangeItem(5, 5, QStringLiteral("0"));
-    grid.ChangeItem(1, 6, QStringLiteral("Food"));
-    grid.ChangeItem(1, 8, QStringLiteral("40"));
+    datagrid::putIncome(grid, 3, QStringLiteral("Salary"), QStringLiteral("100"));
+    datagrid::putIncome(grid, 5, QStringLiteral("Bonus"), QStringLiteral("0"));
+    datagrid::putExpense(grid, 1, QStringLiteral("Food"), QStringLiteral("40"));
     datagrid::setTotals(grid, QStringLiteral("500"), QStringLiteral("800"), QStringLiteral("300"));
     m_program->save();
     m_window = m_program->app().transactions();

@@ -110,10 +110,8 @@ private slots:
         m_program = std::make_unique<RecordsProgram>();
         List &grid = m_program->dataGrid();
         grid.AddMoreThanOneRow(3);
-        grid.ChangeItem(1, 3, QStringLiteral("Salary"));
-        grid.ChangeItem(1, 5, QStringLiteral("300"));
-        grid.ChangeItem(1, 6, QStringLiteral("Food"));
-        grid.ChangeItem(1, 8, QStringLiteral("100"));
+        datagrid::putIncome(grid, 1, QStringLiteral("Salary"), QStringLiteral("300"));
+        datagrid::putExpense(grid, 1, QStringLiteral("Food"), QStringLiteral("100"));
         datagrid::setTotals(grid, QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("100"));
         datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|pay"));
         datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Food||100|200|"));

@@ -32,8 +32,7 @@ private slots:
         grid.ChangeItem(1, 3, QStringLiteral("Salary"));
         grid.ChangeItem(1, 4, QStringLiteral("monthly"));
         grid.ChangeItem(1, 5, QStringLiteral("300"));
-        grid.ChangeItem(2, 3, QStringLiteral("Gift"));
-        grid.ChangeItem(2, 5, QStringLiteral("450"));
+        datagrid::putIncome(grid, 2, QStringLiteral("Gift"), QStringLiteral("450"));
         grid.ChangeItem(1, 6, QStringLiteral("Rent"));
         grid.ChangeItem(1, 7, QStringLiteral("flat"));
         grid.ChangeItem(1, 8, QStringLiteral("500"));

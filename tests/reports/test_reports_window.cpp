@@ -111,12 +111,9 @@ void TestReportsWindow::init()
     grid.ChangeItem(1, 3, QStringLiteral("Salary"));
     grid.ChangeItem(1, 4, QStringLiteral("monthly"));
     grid.ChangeItem(1, 5, QStringLiteral("300"));
-    grid.ChangeItem(2, 3, QStringLiteral("Bonus"));
-    grid.ChangeItem(2, 5, QStringLiteral("0"));
-    grid.ChangeItem(3, 3, QStringLiteral("Gift"));
-    grid.ChangeItem(3, 5, QStringLiteral("450"));
-    grid.ChangeItem(1, 6, QStringLiteral("Food"));
-    grid.ChangeItem(1, 8, QStringLiteral("100"));
+    datagrid::putIncome(grid, 2, QStringLiteral("Bonus"), QStringLiteral("0"));
+    datagrid::putIncome(grid, 3, QStringLiteral("Gift"), QStringLiteral("450"));
+    datagrid::putExpense(grid, 1, QStringLiteral("Food"), QStringLiteral("100"));
     grid.ChangeItem(4, 6, QStringLiteral("Rent"));
     grid.ChangeItem(4, 7, QStringLiteral("flat"));
     grid.ChangeItem(4, 8, QStringLiteral("500"));

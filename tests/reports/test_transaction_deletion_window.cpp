@@ -43,10 +43,8 @@ void TestTransactionDeletionWindow::init()
 {
     m_program = std::make_unique<RecordsProgram>();
     List &grid = m_program->dataGrid();
-    grid.ChangeItem(2, 3, QStringLiteral("Salary"));
-    grid.ChangeItem(2, 5, QStringLiteral("300"));
-    grid.ChangeItem(4, 6, QStringLiteral("Food"));
-    grid.ChangeItem(4, 8, QStringLiteral("100"));
+    datagrid::putIncome(grid, 2, QStringLiteral("Salary"), QStringLiteral("300"));
+    datagrid::putExpense(grid, 4, QStringLiteral("Food"), QStringLiteral("100"));
     datagrid::setTotals(grid, QStringLiteral("200"), QStringLiteral("300"), QStringLiteral("100"));
     datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|50||50|pay"));
     datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Food||50|0|"));

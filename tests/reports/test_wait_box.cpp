@@ -102,10 +102,8 @@ void TestWaitBox::init()
 {
     m_program = std::make_unique<RecordsProgram>();
     List &grid = m_program->dataGrid();
-    grid.ChangeItem(2, 3, QStringLiteral("Salary"));
-    grid.ChangeItem(2, 5, QStringLiteral("300"));
-    grid.ChangeItem(4, 6, QStringLiteral("Food"));
-    grid.ChangeItem(4, 8, QStringLiteral("50"));
+    datagrid::putIncome(grid, 2, QStringLiteral("Salary"), QStringLiteral("300"));
+    datagrid::putExpense(grid, 4, QStringLiteral("Food"), QStringLiteral("50"));
     datagrid::setTotals(grid, QStringLiteral("250"), QStringLiteral("300"), QStringLiteral("50"));
     datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|pay"));
     datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Food||50|250|"));

@@ -522,8 +522,7 @@ private slots:
         {
             List grid;
             QCOMPARE(grid.OpenFile(ProgramFolder::dataFile()), ListLoadResult::Loaded);
-            grid.ChangeItem(1, 3, QStringLiteral("Salary"));
-            grid.ChangeItem(1, 5, QStringLiteral("300"));
+            datagrid::putIncome(grid, 1, QStringLiteral("Salary"), QStringLiteral("300"));
             datagrid::putLog(grid, 1, QStringLiteral("3/1/2026|Salary|300||300|"));
             datagrid::putLog(grid, 2, QStringLiteral("3/2/2026|Salary|5||305|"));
             QVERIFY(grid.SaveFile(ProgramFolder::dataFile(), true));

@@ -270,10 +270,8 @@ void TestTextFit::init()
 {
     m_program = std::make_unique<RecordsProgram>();
     List &grid = m_program->dataGrid();
-    grid.ChangeItem(1, 3, QStringLiteral("Salary"));
-    grid.ChangeItem(1, 5, QStringLiteral("2000"));
-    grid.ChangeItem(1, 6, QStringLiteral("Rent"));
-    grid.ChangeItem(1, 8, QStringLiteral("14345.67"));
+    datagrid::putIncome(grid, 1, QStringLiteral("Salary"), QStringLiteral("2000"));
+    datagrid::putExpense(grid, 1, QStringLiteral("Rent"), QStringLiteral("14345.67"));
     datagrid::setTotals(grid, LongBalance, QStringLiteral("2000"), QStringLiteral("14345.67"));
     const QString day = AmountText::fromDate(LongDay);
     datagrid::putLog(grid, 1, day + QStringLiteral("|Salary|2000||2000|pay"));

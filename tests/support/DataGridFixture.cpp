@@ -42,4 +42,16 @@ void putLog(List &grid, int row, const QString &record)
         grid.ChangeItem(row, 9 + i, parts[i]);
 }
 
+void putIncome(List &grid, int row, const QString &name, const QString &current)
+{
+    grid.ChangeItem(row, 3, name);
+    grid.ChangeItem(row, 5, current);
+}
+
+void putExpense(List &grid, int row, const QString &name, const QString &current)
+{
+    grid.ChangeItem(row, 6, name);
+    grid.ChangeItem(row, 8, current);
+}
+
 } // namespace datagrid

@@ -17,4 +17,7 @@ QString totals(const List &grid);
 QString cells(const List &grid, int row, int first, int last);
 // A log record in columns 9 to 14 of `row` from "date|name|income|expense|balance|note".
 void putLog(List &grid, int row, const QString &record);
+// An income (columns 3 and 5) or an expense (columns 6 and 8) of `row`: its name and current value.
+void putIncome(List &grid, int row, const QString &name, const QString &current);
+void putExpense(List &grid, int row, const QString &name, const QString &current);
 } // namespace datagrid
