@@ -22,6 +22,7 @@
 #include "support/WindowControls.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -435,6 +436,14 @@ void TestTextFit::chartWindows()
     frmGraph *graph = m_program->app().graph();
     QVERIFY(graph->isVisible());
     checkWindow(graph, QStringLiteral("income chart"));
+    // The chart choice shows each of its names whole, in the box and in its list.
+    auto *chartName = graph->findChild<QComboBox *>(QStringLiteral("ChartName"));
+    QVERIFY(chartName);
+    // A line edit keeps two pixels free on each side of its text.
+    const int room = chartName->lineEdit()->contentsRect().width() - 4;
+    for (int i = 0; i < chartName->count(); ++i)
+        QVERIFY2(chartName->fontMetrics().horizontalAdvance(chartName->itemText(i)) <= room,
+                 qPrintable(chartName->itemText(i)));
     click(graph, "PrintPage");
     frmGraphPrint *print = graph->printWindow();
     QVERIFY(print);

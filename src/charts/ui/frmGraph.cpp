@@ -58,6 +58,10 @@ frmGraph::frmGraph(Penvara &app, frmReports &reports)
     ChartName->setEditable(true);
     ChartName->addItems(ChartBuilder::names());
     ChartName->setGeometry(twips::rect(1200, 0, 1935, 300));
+    // The chart names are longer than the box is wide in the fonts of a Linux desktop: the box
+    // and its list grow to the longest, to the right, where the window has room.
+    ChartName->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    ChartName->resize(std::max(ChartName->width(), ChartName->sizeHint().width()), ChartName->height());
     ChartName->setInsertPolicy(QComboBox::NoInsert);
 
     rotateleft = new QPushButton(QStringLiteral("<"), c);
