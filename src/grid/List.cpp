@@ -64,7 +64,7 @@ QString List::GetItem(qint32 line, int Colum) const
 
 void List::ChangeItem(qint32 Row, int Column, const QString &Text)
 {
-    CellRecord *cell = inCells(Row, Column) ? cellRef(Row, Column) : nullptr;
+    CellRecord *cell = shownCellRef(Row, Column);
     if (!cell) return;
     pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell->Text));
     cell->Text = Text;
@@ -95,7 +95,7 @@ qint32 List::GetColor(qint32 line, int Column) const
 
 void List::setFlag(JournalTag tag, qint32 line, int Column, bool value)
 {
-    CellRecord *cell = inCells(line, Column) ? cellRef(line, Column) : nullptr;
+    CellRecord *cell = shownCellRef(line, Column);
     if (!cell) return;
     const bool before = tag == JournalTag::SetBld   ? cell->Bold
                         : tag == JournalTag::SetIta ? cell->Italic
@@ -127,7 +127,7 @@ void List::SetUnderlined(qint32 line, int Column, bool Vrednost)
 
 void List::SetColor(qint32 line, int Column, qint32 Vrednost)
 {
-    CellRecord *cell = inCells(line, Column) ? cellRef(line, Column) : nullptr;
+    CellRecord *cell = shownCellRef(line, Column);
     if (!cell) return;
     pushStandard(JournalEntry::color(line, Column, cell->Color));
     cell->Color = Vrednost;
@@ -170,6 +170,11 @@ CellRecord *List::cellRef(qint32 row, int column)
 {
     GridRow *stored = rowRef(row);
     return stored ? stored->cellRef(column) : nullptr;
+}
+
+CellRecord *List::shownCellRef(qint32 row, int column)
+{
+    return inCells(row, column) ? cellRef(row, column) : nullptr;
 }
 
 const GridRow &List::rowAt(qint32 row) const
@@ -736,10 +741,9 @@ int List::replayTop(Journal &log, Replay mode)
             AddColumn(e.a, e.value, e.text);
             for (qint32 r = 1; r <= ListCount && !log.empty();) {
                 JournalEntry &rowEntry = log.back();
-                CellRecord *cell =
-                    rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty() && inCells(r, e.a)
-                        ? cellRef(r, e.a)
-                        : nullptr;
+                CellRecord *cell = rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty()
+                                       ? shownCellRef(r, e.a)
+                                       : nullptr;
                 if (cell) *cell = rowEntry.columnCellRecord();
                 r += popRowEntry(log);
                 ++used;
@@ -860,7 +864,7 @@ void List::SelectItem(qint32 Index, int Button, int iX)
 
 void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
 {
-    CellRecord *cell = inCells(row, column) ? cellRef(row, column) : nullptr;
+    CellRecord *cell = shownCellRef(row, column);
     if (!cell || cell->Text == text) return;
     cell->Text = text;
     RenderColumn(column);
@@ -868,7 +872,7 @@ void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
 
 void List::setCellTextQuietly(qint32 row, int column, const QString &text)
 {
-    if (CellRecord *cell = inCells(row, column) ? cellRef(row, column) : nullptr) cell->Text = text;
+    if (CellRecord *cell = shownCellRef(row, column)) cell->Text = text;
 }
 
 void List::journalEditorVisit(qint32 row, int column, const QString &before)

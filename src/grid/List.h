@@ -230,6 +230,8 @@ private:
     // The cell's storage, made when it has none; nullptr outside rows 1 to ListCount and columns
     // 1 to MaxColumns.
     CellRecord *cellRef(qint32 row, int column);
+    // The same within the grid's own columns (1 to ColumnCount), where a user's change may go.
+    CellRecord *shownCellRef(qint32 row, int column);
     const GridRow &rowAt(qint32 row) const;
     qint32 storedRows() const { return m_rows.size(); }
     void resizeRows(qint32 count);
