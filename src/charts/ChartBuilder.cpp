@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace {
 constexpr int NamedColumns = 9;
@@ -61,12 +62,21 @@ ChartBuilder::Result ChartBuilder::build(const List &report, Kind kind, const QD
 
 double ChartBuilder::othersSum(const List &report, int valueColumn)
 {
-    // Summed in double precision and rounded once, so that halves do not drift row by row and
-    // no row is lost to an overflow of a running whole number.
+    // Summed in double precision, in the rows' order, and rounded once, so that halves do not
+    // drift row by row and no row is lost to an overflow of a running whole number. The amounts
+    // are read in the order their cells lie in memory, which on a large report is many times
+    // faster than the rows' order; a row that holds no number adds nothing.
+    const qint32 first = NamedColumns + 1;
+    if (report.ListCount < first) return 0.0;
+    std::vector<double> amounts(size_t(report.ListCount - first + 1), 0.0);
+    report.forEachTextInMemoryOrder(valueColumn, first, report.ListCount,
+                                    [&amounts](qint32 row, const QString &text) {
+                                        if (const auto v = ReportAmount::read(text))
+                                            amounts[size_t(row - first)] = *v;
+                                    });
     double sum = 0.0;
-    report.forEachText(valueColumn, NamedColumns + 1, report.ListCount, [&sum](const QString &text) {
-        if (const auto v = ReportAmount::read(text)) sum += *v;
-    });
+    for (const double amount : amounts)
+        sum += amount;
     const double whole = std::nearbyint(sum);
     return whole == 0.0 ? 0.0 : whole;
 }

@@ -182,6 +182,36 @@ const GridRow &List::rowAt(qint32 row) const
     return m_rows.at(row);
 }
 
+std::vector<std::pair<qint32, const GridRow *>> List::rowsInMemoryOrder(qint32 first, qint32 last) const
+{
+    // Sorted by the 2 MiB stretch of memory that holds the row's first cell, with a counting sort
+    // over a few thousand stretches: rows whose cells lie in one stretch are then read together,
+    // which is all the order needs. Stretches 8 GiB apart share a count, which only mixes them.
+    constexpr int StretchShift = 21;
+    constexpr size_t Stretches = 4096;
+    auto stretch = [](const GridRow &row) {
+        return size_t(reinterpret_cast<quintptr>(&row.storedCell(0)) >> StretchShift) % Stretches;
+    };
+    std::vector<std::pair<qint32, const GridRow *>> stored;
+    first = std::max<qint32>(first, 1);
+    last = std::min(last, ListCount);
+    if (first > last) return stored;
+    std::vector<qint32> starts(Stretches + 1, 0);
+    m_rows.eachStoredWhile(last, [&](qint32 row, const GridRow &cells) {
+        if (row >= first && cells.storedCount()) {
+            stored.emplace_back(row, &cells);
+            ++starts[stretch(cells) + 1];
+        }
+        return true;
+    });
+    for (size_t s = 1; s <= Stretches; ++s)
+        starts[s] += starts[s - 1];
+    std::vector<std::pair<qint32, const GridRow *>> ordered(stored.size());
+    for (const auto &entry : stored)
+        ordered[size_t(starts[stretch(*entry.second)]++)] = entry;
+    return ordered;
+}
+
 void List::resizeRows(qint32 count)
 {
     count = std::max<qint32>(count, 0);
@@ -371,37 +401,75 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
         }
         return true;
     };
-    // With no rows to take, the one row left must still be emptied.
-    const size_t visited = std::max<size_t>(n, 1);
-    for (size_t r = 0; r < visited; ++r) {
-        const GridRow *from = nullptr;
+    // Row `at` takes the picked cells of `from`; `made` is the row's storage when the caller has
+    // it already.
+    auto take = [&](qint32 at, GridRow *made, const GridRow &from) {
         int filled = 0;
         bool plain = true; // every picked cell without a format
-        if (r < n) {
-            if (r + 16 < n) __builtin_prefetch(&source.rowAt(rows[r + 16]));
-            if (r + 8 < n) prefetchCells(source.rowAt(rows[r + 8]));
-            if (!consecutive && r + 4 < n) prefetchTexts(source.rowAt(rows[r + 4]));
-            from = &source.rowAt(rows[r]);
-            for (int k = 0; k < from->storedCount(); ++k) {
-                const int to = target[from->storedColumn(k)];
-                const CellRecord &cell = from->storedCell(k);
-                if (!to || cell.Text.isEmpty()) continue;
-                picks[filled++] = {to, &cell.Text};
-                plain = plain && cell.Color == 0 && !cell.Bold && !cell.Italic && !cell.Underlined;
-            }
-            if (!inOrder)
-                std::sort(picks, picks + filled,
-                          [](const Pick &a, const Pick &b) { return a.column < b.column; });
+        for (int k = 0; k < from.storedCount(); ++k) {
+            const int to = target[from.storedColumn(k)];
+            const CellRecord &cell = from.storedCell(k);
+            if (!to || cell.Text.isEmpty()) continue;
+            picks[filled++] = {to, &cell.Text};
+            plain = plain && cell.Color == 0 && !cell.Bold && !cell.Italic && !cell.Underlined;
         }
-        const qint32 at = qint32(r) + 1;
-        if (holdsPicks(rowAt(at), filled)) continue;
-        GridRow *row = rowRef(at);
-        if (filled && consecutive && plain && filled == from->storedCount() && row->share(*from, shift))
-            continue;
+        if (!inOrder)
+            std::sort(picks, picks + filled,
+                      [](const Pick &a, const Pick &b) { return a.column < b.column; });
+        if (holdsPicks(made ? *made : rowAt(at), filled)) return;
+        GridRow *row = made ? made : rowRef(at);
+        if (filled && consecutive && plain && filled == from.storedCount() && row->share(from, shift)) return;
         *row = GridRow();
         // One block of exactly the row's filled cells.
         for (int k = 0; k < filled; ++k) {
             if (CellRecord *cell = row->appendCell(picks[k].column, filled)) cell->Text = *picks[k].text;
+        }
+    };
+    static const GridRow none;
+    // With no rows to take, the one row left must still be emptied.
+    if (n == 0) take(1, nullptr, none);
+    // A report of many rows reads much of its source. Taken in the report's order, its rows jump
+    // all over the source's memory, and on a large grid every read waits for the memory. Taken in
+    // the source's order, which is the order of its cells in memory, they are read as they lie;
+    // then it is this grid's rows that are written out of order, which are far fewer bytes.
+    const qint32 sourceRows = source.storedRows();
+    if (n > size_t(sourceRows) / 8) {
+        // For each source row, the last row that takes it, or 0.
+        std::vector<qint32> takenBy(size_t(sourceRows) + 1, 0);
+        for (size_t r = 0; r < n; ++r) {
+            if (rows[r] >= 1 && rows[r] <= sourceRows) takenBy[size_t(rows[r])] = qint32(r) + 1;
+        }
+        std::vector<GridRow *> made(n);
+        for (size_t r = 0; r < n; ++r)
+            made[r] = rowRef(qint32(r) + 1);
+        source.m_rows.eachStoredWhile(sourceRows, [&](qint32 from, const GridRow &stored) {
+            if (const qint32 at = takenBy[size_t(from)]) {
+                take(at, made[size_t(at) - 1], stored);
+                made[size_t(at) - 1] = nullptr;
+            }
+            return true;
+        });
+        // The rows whose source row was never written, lies outside the source, or is listed again.
+        for (size_t r = 0; r < n; ++r) {
+            if (made[r]) take(qint32(r) + 1, made[r], source.rowAt(rows[r]));
+        }
+    } else {
+        // Each source row is looked up in the tree once, Far rows ahead of its turn, and kept here.
+        constexpr size_t Far = 16;
+        constexpr size_t Near = 8;
+        constexpr size_t Ring = 32; // a power of two above Far
+        const GridRow *ahead[Ring];
+        auto lookUp = [&](size_t i) {
+            ahead[i % Ring] = &source.rowAt(rows[i]);
+            __builtin_prefetch(ahead[i % Ring]);
+        };
+        for (size_t i = 0; i < std::min(n, Far); ++i)
+            lookUp(i);
+        for (size_t r = 0; r < n; ++r) {
+            if (r + Far < n) lookUp(r + Far);
+            if (r + Near < n) prefetchCells(*ahead[(r + Near) % Ring]);
+            if (!consecutive && r + 4 < n) prefetchTexts(*ahead[(r + 4) % Ring]);
+            take(qint32(r) + 1, nullptr, *ahead[r % Ring]);
         }
     }
     ClearUndoRedo();

@@ -145,16 +145,15 @@ public:
     // Readers that the view, the file and the tests use beside the declared interface.
     bool GetBold(qint32 line, int Column) const;
     const CellRecord &cellAt(qint32 row, int column) const;
-    // Calls f(text) with the text of `column` in each row from `first` to `last`, in order, without
-    // a copy. A grid filled from another in a sorted order shares texts that lie all over memory:
-    // each one is asked for a few rows ahead of its turn, so that the reads do not wait in line.
-    template <class F> void forEachText(int column, qint32 first, qint32 last, F &&f) const
+    // Calls f(row, text) for each row from `first` to `last` whose cell in `column` has text, once,
+    // without a copy, in the order in which the rows' cells lie in memory rather than the rows'
+    // order. A grid filled from another in a sorted order shares cells that lie all over memory:
+    // read in the rows' order, each read on a large grid waits for the memory.
+    template <class F> void forEachTextInMemoryOrder(int column, qint32 first, qint32 last, F &&f) const
     {
-        constexpr qint32 Ahead = 8;
-        last = std::min(last, ListCount);
-        for (qint32 r = std::max(first, 1); r <= last; ++r) {
-            if (r + Ahead <= last) __builtin_prefetch(cellAt(r + Ahead, column).Text.constData());
-            f(cellAt(r, column).Text);
+        for (const auto &[row, stored] : rowsInMemoryOrder(first, last)) {
+            const QString &text = stored->cell(column).Text;
+            if (!text.isEmpty()) f(row, text);
         }
     }
     // The first row whose cell in `column` has no text; ListCount + 1 when every row's has.
@@ -233,6 +232,9 @@ private:
     // The same within the grid's own columns (1 to ColumnCount), where a user's change may go.
     CellRecord *shownCellRef(qint32 row, int column);
     const GridRow &rowAt(qint32 row) const;
+    // The rows from `first` to `last` that hold cells, each with its storage, ordered by where
+    // their cells lie in memory.
+    std::vector<std::pair<qint32, const GridRow *>> rowsInMemoryOrder(qint32 first, qint32 last) const;
     qint32 storedRows() const { return m_rows.size(); }
     void resizeRows(qint32 count);
     void pushStandard(JournalEntry &&entry);

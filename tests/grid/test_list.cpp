@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <limits>
+#include <map>
 #include <memory>
 
 namespace {
@@ -143,28 +144,30 @@ private slots:
         QCOMPARE(l.firstRowWithoutText(2), expected);
     }
 
-    void forEachTextVisitsRowsInOrder_data()
+    void forEachTextInMemoryOrderVisitsEachRowOnce_data()
     {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("last");
-        QTest::addColumn<int>("calls");
-        QTest::addColumn<QString>("texts"); // the texts that are not empty
+        QTest::addColumn<QString>("texts"); // row:text of the rows visited, by row
         // Row r holds "r" in column 2 for r up to 20 but 7, and row 90 of 100 holds "90": the rows
-        // between 20 and 90 were never written. The walk reads ahead of its turn.
-        QTest::newRow("every row") << 1 << 100 << 100
-                                   << "1,2,3,4,5,6,8,9,10,11,12,13,14,15,16,17,18,19,20,90";
-        QTest::newRow("from the tenth row") << 10 << 20 << 11 << "10,11,12,13,14,15,16,17,18,19,20";
-        QTest::newRow("rows never written between") << 18 << 95 << 78 << "18,19,20,90";
-        QTest::newRow("ends at the grid's last row") << 85 << 500 << 16 << "90";
-        QTest::newRow("starts at the first row") << -3 << 2 << 2 << "1,2";
-        QTest::newRow("a single row") << 7 << 7 << 1 << "";
-        QTest::newRow("after the last row") << 101 << 130 << 0 << "";
+        // between 20 and 90 were never written.
+        QTest::newRow("every row") << 1 << 100
+                                   << "1:1,2:2,3:3,4:4,5:5,6:6,8:8,9:9,10:10,11:11,12:12,13:13,14:14,"
+                                      "15:15,16:16,17:17,18:18,19:19,20:20,90:90";
+        QTest::newRow("from the tenth row") << 10 << 20
+                                            << "10:10,11:11,12:12,13:13,14:14,15:15,16:16,"
+                                               "17:17,18:18,19:19,20:20";
+        QTest::newRow("rows never written between") << 18 << 95 << "18:18,19:19,20:20,90:90";
+        QTest::newRow("ends at the grid's last row") << 85 << 500 << "90:90";
+        QTest::newRow("starts at the first row") << -3 << 2 << "1:1,2:2";
+        QTest::newRow("a single row without text") << 7 << 7 << "";
+        QTest::newRow("after the last row") << 101 << 130 << "";
+        QTest::newRow("first after last") << 12 << 11 << "";
     }
-    void forEachTextVisitsRowsInOrder()
+    void forEachTextInMemoryOrderVisitsEachRowOnce()
     {
         QFETCH(int, first);
         QFETCH(int, last);
-        QFETCH(int, calls);
         QFETCH(QString, texts);
         List l;
         l.AddColumn(0, 50, QStringLiteral("B"));
@@ -172,14 +175,19 @@ private slots:
         for (int r = 1; r <= 20; ++r)
             if (r != 7) l.setCellTextQuietly(r, 2, QString::number(r));
         l.setCellTextQuietly(90, 2, QStringLiteral("90"));
-        int called = 0;
-        QStringList seen;
-        l.forEachText(2, first, last, [&](const QString &text) {
-            ++called;
-            if (!text.isEmpty()) seen << text;
+        l.setCellTextQuietly(5, 1, QStringLiteral("other column"));
+        std::map<int, QString> seen;
+        int calls = 0;
+        l.forEachTextInMemoryOrder(2, first, last, [&](qint32 row, const QString &text) {
+            ++calls;
+            QCOMPARE(text.constData(), l.cellAt(row, 2).Text.constData()); // no copy
+            seen[row] = text;
         });
-        QCOMPARE(called, calls);
-        QCOMPARE(seen.join(u','), texts);
+        QStringList visited;
+        for (const auto &[row, text] : seen)
+            visited << QStringLiteral("%1:%2").arg(row).arg(text);
+        QCOMPARE(calls, int(seen.size()));
+        QCOMPARE(visited.join(u','), texts);
     }
 
     void changesOutsideTheGridAreIgnored()
@@ -473,6 +481,69 @@ private slots:
         report.replaceTable(columns, source, {}, {4, 2, 5});
         QCOMPARE(snapshot(report).section(u'\n', 0, 0), QStringLiteral("1x3"));
         QCOMPARE(snapshot(report).count(u'\n'), 3);
+    }
+
+    // Row r of a report takes source row rows[r - 1], whether the report reads most of its source
+    // or a few rows of a large one, lists a row twice, or names rows the source never wrote or
+    // does not have.
+    void replaceTableTakesEachListedRow_data()
+    {
+        QTest::addColumn<bool>("large"); // source rows 140 to 200 written as well as 1 to 6
+        QTest::addColumn<std::vector<qint32>>("rows");
+        QTest::addColumn<std::vector<int>>("picked");
+        const std::vector<int> inOrder{2, 3};
+        const std::vector<int> outOfOrder{3, 1};
+        for (const auto &[columns, picked] :
+             {std::pair{"shared", inOrder}, std::pair{"copied", outOfOrder}}) {
+            auto row = [columns](const char *name) -> QTestData & {
+                return QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(QLatin1String(name), QLatin1String(columns))));
+            };
+            row("all of the source, sorted") << false << std::vector<qint32>{5, 2, 4, 1, 3, 6} << picked;
+            row("a few rows of a large source") << true << std::vector<qint32>{150, 3, 199, 77} << picked;
+            row("a row listed twice") << false << std::vector<qint32>{4, 1, 4, 2} << picked;
+            row("rows never written and outside")
+                << false << std::vector<qint32>{300, 2, 250, 0, -1, 400, 6, 1} << picked;
+            row("rows never written, of a large source")
+                << true << std::vector<qint32>{300, 2, 100, 400, 160} << picked;
+        }
+    }
+    void replaceTableTakesEachListedRow()
+    {
+        QFETCH(bool, large);
+        QFETCH(std::vector<qint32>, rows);
+        QFETCH(std::vector<int>, picked);
+        // 300 rows, row 4 bold in column 2; rows after the last written never written.
+        List source;
+        fill(source, 3, 6);
+        source.AddMoreThanOneRow(300 - source.ListCount);
+        for (qint32 r = 140; large && r <= 200; ++r)
+            for (int c = 1; c <= 3; ++c)
+                source.setCellTextQuietly(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
+        source.SetBold(4, 2, true);
+        source.ClearUndoRedo();
+        List report;
+        fill(report, 3, 500); // an earlier, longer report
+        std::vector<std::pair<QString, int>> columns;
+        for (int c : picked)
+            columns.emplace_back(QStringLiteral("C%1").arg(c), 40);
+        report.replaceTable(columns, source, rows, picked);
+        QCOMPARE(report.ListCount, qint32(rows.size()));
+        for (qint32 r = 1; r <= report.ListCount; ++r) {
+            for (int c = 1; c <= 3; ++c) {
+                const int from = c <= int(picked.size()) ? picked[size_t(c - 1)] : 0;
+                const CellRecord &taken = source.cellAt(rows[size_t(r - 1)], from);
+                const CellRecord &cell = report.cellAt(r, c);
+                QCOMPARE(cell.Text, taken.Text);
+                QVERIFY(cell.Text.isEmpty() || cell.Text.constData() == taken.Text.constData());
+                QVERIFY(!cell.Bold);
+            }
+        }
+        // Either grid changed afterwards shows the change alone.
+        const QString sourceBefore = snapshot(source);
+        for (qint32 r = 1; r <= report.ListCount; ++r)
+            report.ChangeItem(r, 1, QStringLiteral("report only"));
+        QCOMPARE(snapshot(source), sourceBefore);
     }
 
     // A report shown again keeps the rows that already hold what they are to take; whatever the
