@@ -5,6 +5,7 @@
 #include "reports/ReportAmount.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
 
 namespace {
@@ -43,6 +44,28 @@ ReportTable newestFirst(const List &file, const std::vector<qint32> &picked)
     return table;
 }
 
+// Sorts (rank, row) pairs by rank, highest first, keeping the order of equal ranks: a radix sort,
+// which spends the same on each pair however many there are, where a comparison sort spends more
+// on each as a grid grows.
+void sortByRankDescending(std::vector<std::pair<qint32, qint32>> &ranked)
+{
+    // Unsigned keys in the opposite order of the ranks.
+    auto key = [](qint32 rank) { return ~(quint32(rank) ^ 0x80000000u); };
+    std::vector<std::pair<qint32, qint32>> sorted(ranked.size());
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::array<size_t, 257> starts{};
+        for (const auto &r : ranked)
+            ++starts[((key(r.first) >> shift) & 0xFF) + 1];
+        // A digit that every key shares leaves the order as it is.
+        if (std::find(starts.begin(), starts.end(), ranked.size()) != starts.end()) continue;
+        for (size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (const auto &r : ranked)
+            sorted[starts[(key(r.first) >> shift) & 0xFF]++] = r;
+        ranked.swap(sorted);
+    }
+}
+
 // The rows of `file` whose cell in `column` is not empty, in the order of the selection that
 // picks, pass by pass, the first row of the highest rank above `start`: ranked rows by rank,
 // highest first, ties in grid order; then every other row in grid order.
@@ -60,8 +83,7 @@ std::vector<qint32> rankedRows(const List &file, int column, qint32 start)
         else
             rest.push_back(r);
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto &a, const auto &b) { return a.first > b.first; });
+    sortByRankDescending(ranked);
     std::vector<qint32> order;
     order.reserve(ranked.size() + rest.size());
     for (const auto &r : ranked)

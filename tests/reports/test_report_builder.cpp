@@ -141,6 +141,15 @@ void TestReportBuilder::descending_data()
         << QStringList{amount("a", balance, "-999999999"), amount("b", balance, "5"),
                        amount("c", balance, "-1000000000"), amount("d", balance, "-999999998")}
         << QStringList{"b", "d", "a", "c"};
+    // Ranks that differ in each of their bytes, and ties among them.
+    QTest::newRow("ranks across the whole range")
+        << balance << int(ReportBuilder::BalanceStart)
+        << QStringList{amount("a", balance, "255"),       amount("b", balance, "65536"),
+                       amount("c", balance, "-1"),        amount("d", balance, "2147483647"),
+                       amount("e", balance, "256"),       amount("f", balance, "-999999998"),
+                       amount("g", balance, "65536"),     amount("h", balance, "16777216"),
+                       amount("i", balance, "-16777216"), amount("j", balance, "255")}
+        << QStringList{"d", "h", "b", "g", "e", "a", "j", "c", "i", "f"};
     QTest::newRow("blank rows between records")
         << income << 0 << QStringList{"", amount("a", income, "1"), "", "", amount("b", income, "2"), ""}
         << QStringList{"b", "a"};
