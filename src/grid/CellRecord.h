@@ -57,6 +57,13 @@ public:
     int storedCount() const { return m_count; }
     int storedColumn(int i) const { return m_slots[i].column - m_shift; }
     const CellRecord &storedCell(int i) const { return m_slots[i]; }
+    // Asks for the stored cells ahead of their reading; a prefetch never faults.
+    void prefetchCells() const
+    {
+        const char *p = reinterpret_cast<const char *>(m_slots);
+        for (const char *end = p + m_count * sizeof(Slot); p < end; p += 64)
+            __builtin_prefetch(p);
+    }
     // Appends a cell after the last stored one. `room` is how many cells the row will hold in all,
     // so that a loader allocates once. Nullptr, and nothing stored, unless `column` lies above
     // lastStoredColumn() and at most at MaxColumns.

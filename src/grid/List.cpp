@@ -368,24 +368,7 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
         const QString *text;
     };
     Pick picks[MaxColumns];
-    // A report lists its rows in the order of a sort, so the source rows it reads lie all over
-    // memory, and each read would wait for it. Every row is asked for ahead of its turn: where
-    // the row is, then its cells, then the texts it will share. A prefetch never faults.
     const size_t n = rows.size();
-    auto prefetchCells = [](const GridRow &ahead) {
-        if (!ahead.storedCount()) return;
-        const char *first = reinterpret_cast<const char *>(&ahead.storedCell(0));
-        const char *last = reinterpret_cast<const char *>(&ahead.storedCell(ahead.storedCount() - 1));
-        for (const char *p = first; p <= last; p += 64)
-            __builtin_prefetch(p);
-    };
-    auto prefetchTexts = [&target](const GridRow &ahead) {
-        for (int k = 0; k < ahead.storedCount(); ++k) {
-            // Where the text's reference count is; reading the pointer changes nothing.
-            auto &text = const_cast<QString &>(ahead.storedCell(k).Text);
-            if (target[ahead.storedColumn(k)]) __builtin_prefetch(text.data_ptr().d_ptr(), 1);
-        }
-    };
     // A row kept from before holds exactly the picked cells, each the very text of the source (the
     // same characters in memory, which a literal has too), with no format: what a fresh row would
     // hold.
@@ -442,7 +425,16 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
         std::vector<GridRow *> made(n);
         for (size_t r = 0; r < n; ++r)
             made[r] = rowRef(qint32(r) + 1);
+        // The rows written are asked for ahead of their turn, with what they held before.
+        constexpr qint32 Step = 8;
+        auto takerOf = [&](qint32 from) -> GridRow ** {
+            const qint32 at = from <= sourceRows ? takenBy[size_t(from)] : 0;
+            return at ? &made[size_t(at) - 1] : nullptr;
+        };
         source.m_rows.eachStoredWhile(sourceRows, [&](qint32 from, const GridRow &stored) {
+            if (GridRow **taker = takerOf(from + 3 * Step)) __builtin_prefetch(taker);
+            if (GridRow **taker = takerOf(from + 2 * Step); taker && *taker) __builtin_prefetch(*taker);
+            if (GridRow **taker = takerOf(from + Step); taker && *taker) (*taker)->prefetchCells();
             if (const qint32 at = takenBy[size_t(from)]) {
                 take(at, made[size_t(at) - 1], stored);
                 made[size_t(at) - 1] = nullptr;
@@ -454,7 +446,17 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
             if (made[r]) take(qint32(r) + 1, made[r], source.rowAt(rows[r]));
         }
     } else {
-        // Each source row is looked up in the tree once, Far rows ahead of its turn, and kept here.
+        // A few rows of a large source, in the report's order, which lies all over the source's
+        // memory: every row is asked for ahead of its turn, where the row is, then its cells,
+        // then the texts it will share. A prefetch never faults. Each source row is looked up in
+        // the tree once, Far rows ahead of its turn, and kept here.
+        auto prefetchTexts = [&target](const GridRow &row) {
+            for (int k = 0; k < row.storedCount(); ++k) {
+                // Where the text's reference count is; reading the pointer changes nothing.
+                auto &text = const_cast<QString &>(row.storedCell(k).Text);
+                if (target[row.storedColumn(k)]) __builtin_prefetch(text.data_ptr().d_ptr(), 1);
+            }
+        };
         constexpr size_t Far = 16;
         constexpr size_t Near = 8;
         constexpr size_t Ring = 32; // a power of two above Far
@@ -467,7 +469,7 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
             lookUp(i);
         for (size_t r = 0; r < n; ++r) {
             if (r + Far < n) lookUp(r + Far);
-            if (r + Near < n) prefetchCells(*ahead[(r + Near) % Ring]);
+            if (r + Near < n) ahead[(r + Near) % Ring]->prefetchCells();
             if (!consecutive && r + 4 < n) prefetchTexts(*ahead[(r + 4) % Ring]);
             take(qint32(r) + 1, nullptr, *ahead[r % Ring]);
         }

@@ -151,9 +151,16 @@ public:
     // read in the rows' order, each read on a large grid waits for the memory.
     template <class F> void forEachTextInMemoryOrder(int column, qint32 first, qint32 last, F &&f) const
     {
-        for (const auto &[row, stored] : rowsInMemoryOrder(first, last)) {
-            const QString &text = stored->cell(column).Text;
-            if (!text.isEmpty()) f(row, text);
+        const auto rows = rowsInMemoryOrder(first, last);
+        const size_t n = rows.size();
+        // Each row is asked for ahead of its turn: where the row is, then its cells, then its text.
+        constexpr size_t Step = 8;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 3 * Step < n) __builtin_prefetch(rows[i + 3 * Step].second);
+            if (i + 2 * Step < n) rows[i + 2 * Step].second->prefetchCells();
+            if (i + Step < n) __builtin_prefetch(rows[i + Step].second->cell(column).Text.constData());
+            const QString &text = rows[i].second->cell(column).Text;
+            if (!text.isEmpty()) f(rows[i].first, text);
         }
     }
     // The first row whose cell in `column` has no text; ListCount + 1 when every row's has.

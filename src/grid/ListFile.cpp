@@ -274,11 +274,7 @@ bool List::writePlainForm(GridFileWriter &writer) const
     // then its texts are asked for a few rows ahead, so that the fetches overlap.
     auto fetchBlock = [this](qint32 r) {
         if (r > ListCount) return;
-        const GridRow &row = rowAt(r);
-        if (const int cells = row.storedCount()) {
-            __builtin_prefetch(&row.storedCell(0));
-            __builtin_prefetch(&row.storedCell(cells - 1));
-        }
+        rowAt(r).prefetchCells();
     };
     auto fetchTexts = [this](qint32 r) {
         if (r > ListCount) return;
