@@ -60,9 +60,10 @@ public:
     // Asks for the stored cells ahead of their reading; a prefetch never faults.
     void prefetchCells() const
     {
-        const char *p = reinterpret_cast<const char *>(m_slots);
-        for (const char *end = p + m_count * sizeof(Slot); p < end; p += 64)
-            __builtin_prefetch(p);
+        // Every 64-byte line the block touches, the first one from its start.
+        const quintptr end = reinterpret_cast<quintptr>(m_slots + m_count);
+        for (quintptr p = reinterpret_cast<quintptr>(m_slots) & ~quintptr(63); p < end; p += 64)
+            __builtin_prefetch(reinterpret_cast<const void *>(p));
     }
     // Appends a cell after the last stored one. `room` is how many cells the row will hold in all,
     // so that a loader allocates once. Nullptr, and nothing stored, unless `column` lies above
