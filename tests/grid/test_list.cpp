@@ -903,7 +903,7 @@ private slots:
 
     // Any sequence of changes undone in full gives back the grid it started from, and redone in
     // full gives back the grid it ended with.
-    // Rows are stored in pages of eight: the taller grids move rows over page edges and gaps.
+    // Rows are stored in pages of sixteen: the taller grids move rows over page edges and gaps.
     void randomSequencesUndoAndRedo_data()
     {
         QTest::addColumn<int>("rows");
