@@ -140,14 +140,18 @@ private slots:
         m_program->clock.set(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
         click(m_reports, "lblCancelBalanceReport");
         click(m_reports, "lblbalancereport");
-        QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("4/1/2026"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceDate")->text(),
+                 QStringLiteral("4/1/2026"));
         prompter().answerFile(path);
         click(m_reports, "lblOpenFile");
         QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Open Balance Report "));
-        QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("3/5/2026"));
-        QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("300"));
-        QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("100"));
-        QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("200"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceDate")->text(),
+                 QStringLiteral("3/5/2026"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceIncome")->text(), QStringLiteral("300"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceExpense")->text(),
+                 QStringLiteral("100"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblCurrentBalance")->text(),
+                 QStringLiteral("200"));
 
         // A short file changes none of the four.
         QByteArray shortFile("1/1/2020\r\n5\r\n");
@@ -159,8 +163,9 @@ private slots:
         prompter().answerFile(f.fileName());
         click(m_reports, "lblOpenFile");
         QCOMPARE(prompter().last().text, QStringLiteral("Input past end of file"));
-        QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("3/5/2026"));
-        QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("300"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceDate")->text(),
+                 QStringLiteral("3/5/2026"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceIncome")->text(), QStringLiteral("300"));
     }
 
     // Saved under the kind of the report shown; opened under whatever kind the list view shows.

@@ -161,7 +161,8 @@ void TestReportsWindow::menuView()
     }
     for (QWidget *w : std::initializer_list<QWidget *>{
              m_reports->List1View, m_reports->TRANSACTIONTITLE, m_reports->imgDeleteTransaction,
-             m_reports->BALANCEREPORT, m_reports->frmFilter, m_reports->frmDate})
+             windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"), m_reports->frmFilter,
+             m_reports->frmDate})
         QVERIFY(w->isHidden());
 }
 
@@ -413,19 +414,20 @@ void TestReportsWindow::balancePanel()
 {
     showMenu();
     click(m_reports, "lblbalancereport");
-    QVERIFY(m_reports->BALANCEREPORT->isVisible());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT")->isVisible());
     QVERIFY(menuHidden());
-    QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("3/5/2026"));
-    QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("750"));
-    QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("600"));
-    QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("150"));
-    QCOMPARE(m_reports->lblCurrentBalance->textFormat(), Qt::PlainText);
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceDate")->text(), QStringLiteral("3/5/2026"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceIncome")->text(), QStringLiteral("750"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceExpense")->text(), QStringLiteral("600"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblCurrentBalance")->text(), QStringLiteral("150"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblCurrentBalance")->textFormat(), Qt::PlainText);
     // Each caption stands level with its value, in whatever font the captions fit.
-    auto *captions =
-        dynamic_cast<StackedCaption *>(windowcontrols::child<QLabel>(m_reports->BALANCEREPORT, "Label3"));
+    auto *captions = dynamic_cast<StackedCaption *>(
+        windowcontrols::child<QLabel>(windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"), "Label3"));
     QVERIFY(captions);
-    const QList<QLabel *> values{m_reports->lblBalanceIncome, m_reports->lblBalanceExpense,
-                                 m_reports->lblCurrentBalance};
+    const QList<QLabel *> values{windowcontrols::child<QLabel>(m_reports, "lblBalanceIncome"),
+                                 windowcontrols::child<QLabel>(m_reports, "lblBalanceExpense"),
+                                 windowcontrols::child<QLabel>(m_reports, "lblCurrentBalance")};
     QCOMPARE(captions->parts(), QStringList({"Current Income :", "Current Expense :", "Current Balance :"}));
     for (int i = 0; i < 3; ++i) {
         const int captionMiddle = captions->mapTo(m_reports, captions->partRect(i).center()).y();
@@ -433,7 +435,7 @@ void TestReportsWindow::balancePanel()
         QVERIFY2(std::abs(captionMiddle - valueMiddle) <= 1, qPrintable(captions->parts().at(i)));
     }
     click(m_reports, "lblCancelBalanceReport");
-    QVERIFY(m_reports->BALANCEREPORT->isHidden());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT")->isHidden());
     QVERIFY(menuShown());
 
     // The totals of the data grid in memory, as stored, on the day the panel opens.
@@ -441,13 +443,15 @@ void TestReportsWindow::balancePanel()
                         QStringLiteral("<b>2234.5</b>"));
     m_program->clock.set(QDateTime(QDate(2027, 1, 2), QTime(9, 0)));
     click(m_reports, "lblbalancereport");
-    QCOMPARE(m_reports->lblBalanceDate->text(), QStringLiteral("1/2/2027"));
-    QCOMPARE(m_reports->lblCurrentBalance->text(), QStringLiteral("-1234.5"));
-    QCOMPARE(m_reports->lblBalanceIncome->text(), QStringLiteral("1e3"));
-    QCOMPARE(m_reports->lblBalanceExpense->text(), QStringLiteral("<b>2234.5</b>"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceDate")->text(), QStringLiteral("1/2/2027"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblCurrentBalance")->text(),
+             QStringLiteral("-1234.5"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceIncome")->text(), QStringLiteral("1e3"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "lblBalanceExpense")->text(),
+             QStringLiteral("<b>2234.5</b>"));
     // A list report hides the panel.
     m_reports->CeoIncomeReport();
-    QVERIFY(m_reports->BALANCEREPORT->isHidden());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT")->isHidden());
 }
 
 void TestReportsWindow::reportsIconResetsEverything()
@@ -459,9 +463,10 @@ void TestReportsWindow::reportsIconResetsEverything()
     QVERIFY(!m_reports->strip()->Reports->hasBorder());
     QVERIFY(menuShown());
     QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             m_reports->frmPrintTransactionOptions, m_reports->List1View, m_reports->BALANCEREPORT,
-             m_reports->frmFilter, m_reports->frmDate, m_reports->MonthView1})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{m_reports->frmPrintTransactionOptions, m_reports->List1View,
+                                          windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
+                                          m_reports->frmFilter, m_reports->frmDate, m_reports->MonthView1})
         QVERIFY(w->isHidden());
     QVERIFY(m_reports->isVisible());
 
@@ -580,17 +585,18 @@ void TestReportsWindow::hoverMarks()
     // The balance panel's "Open" loses its mark only over the panel's frame.
     click(m_reports, "lblCloseTransactionReport");
     click(m_reports, "lblbalancereport");
-    hover(m_reports->lblOpenFile);
-    hover(m_reports->lblSaveBalanceReport);
-    QVERIFY(m_reports->lblOpenFile->font().underline());
-    hover(m_reports->Image1);
-    QVERIFY(m_reports->lblOpenFile->font().underline());
-    QVERIFY(!m_reports->lblSaveBalanceReport->font().underline());
+    hover(windowcontrols::child<LinkLabel>(m_reports, "lblOpenFile"));
+    hover(windowcontrols::child<LinkLabel>(m_reports, "lblSaveBalanceReport"));
+    QVERIFY(windowcontrols::child<LinkLabel>(m_reports, "lblOpenFile")->font().underline());
+    hover(windowcontrols::child<QLabel>(m_reports, "Image1"));
+    QVERIFY(windowcontrols::child<LinkLabel>(m_reports, "lblOpenFile")->font().underline());
+    QVERIFY(!windowcontrols::child<LinkLabel>(m_reports, "lblSaveBalanceReport")->font().underline());
     hover(m_reports, QPoint(m_reports->width() - 5, m_reports->height() - 5));
-    QVERIFY(m_reports->lblOpenFile->font().underline());
-    hover(m_reports->BALANCEREPORT,
-          QPoint(m_reports->BALANCEREPORT->width() - 3, m_reports->BALANCEREPORT->height() - 3));
-    QVERIFY(!m_reports->lblOpenFile->font().underline());
+    QVERIFY(windowcontrols::child<LinkLabel>(m_reports, "lblOpenFile")->font().underline());
+    hover(windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
+          QPoint(windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT")->width() - 3,
+                 windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT")->height() - 3));
+    QVERIFY(!windowcontrols::child<LinkLabel>(m_reports, "lblOpenFile")->font().underline());
 }
 
 void TestReportsWindow::chartReports()

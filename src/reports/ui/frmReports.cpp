@@ -4,7 +4,6 @@
 #include "grid/ui/ListControl.h"
 #include "grid/ui/PictureBox.h"
 #include "output/PrintLayouts.h"
-#include "output/ui/BalancePrint.h"
 #include "output/ui/frmPrintTransactionOptions.h"
 #include "platform/Clock.h"
 #include "platform/Prompter.h"
@@ -12,6 +11,8 @@
 #include "records/TransactionDeletion.h"
 #include "reports/ReportBuilder.h"
 #include "reports/ReportLoad.h"
+#include "reports/ui/BalancePanel.h"
+#include "reports/ui/ReportControls.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
@@ -35,13 +36,14 @@
 
 #include <optional>
 
-namespace {
-// Colours of the window's design, as style sheet colours.
-constexpr const char *Blue = "#0000ff";
-constexpr const char *Red = "#ff0000";
-constexpr const char *Green = "#008000";
-constexpr const char *Cyan = "#00ffff";
+using reportcontrols::Blue;
+using reportcontrols::Cyan;
+using reportcontrols::Green;
+using reportcontrols::makeLink;
+using reportcontrols::makeText;
+using reportcontrols::Red;
 
+namespace {
 // One build at a time: a click that arrives while a report is built is passed over. The wait box
 // is on the screen while the build runs.
 class BuildScope
@@ -63,15 +65,6 @@ private:
     bool m_entered;
     std::optional<BusyScope> m_busy;
 };
-
-QLabel *makeText(QWidget *parent, const char *name, const QString &caption, const QRect &place)
-{
-    auto *label = new QLabel(caption, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setTextFormat(Qt::PlainText);
-    label->setGeometry(place);
-    return label;
-}
 
 QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
 {
@@ -110,7 +103,8 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
 
     buildMenu();
     buildListView();
-    buildBalancePanel();
+    BALANCEREPORT = new BalancePanel(app.dataGrid(), m_reportFiles, m_layouts, this);
+    connect(BALANCEREPORT, &BalancePanel::closeClicked, this, &frmReports::lblCancelBalanceReport_Click);
     buildPickerPanel();
     buildDatePanel();
 
@@ -132,17 +126,6 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     ProgressBar1->setGeometry(twips::rect(120, 270, 5535, 255));
     m_spreadsheet.setProgressBar(ProgressBar1);
     List1->setExportHooks(&m_spreadsheet);
-}
-
-LinkLabel *frmReports::makeLink(QWidget *parent, const char *name, const QString &caption, bool bold,
-                                const QRect &place, const char *color, const QString &toolTip)
-{
-    auto *link = new LinkLabel(QString::fromLatin1(name), caption,
-                               bold ? LinkLabel::Hover::Bold : LinkLabel::Hover::Underline, parent);
-    link->setGeometry(place);
-    link->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(color)));
-    if (!toolTip.isEmpty()) link->setToolTip(toolTip);
-    return link;
 }
 
 void frmReports::resetOnMouseMove(QWidget *area, QList<LinkLabel *> links)
@@ -257,52 +240,6 @@ void frmReports::buildListView()
         registerLink(link);
         *l.slot = link;
     }
-}
-
-void frmReports::buildBalancePanel()
-{
-    BALANCEREPORT = makePanel(this, "BALANCEREPORT", twips::rect(2520, 0, 6255, 5175));
-    Image1 = makeText(BALANCEREPORT, "Image1", QString(), twips::rect(0, 0, 4140, 5220));
-    auto *title = makeText(BALANCEREPORT, "balancetitle", QStringLiteral("BALANCE REPORT"),
-                           twips::rect(1200, 120, 1575, 255));
-    title->setAlignment(Qt::AlignCenter);
-    captionfit::growCentred(title);
-    captionfit::shrinkToFit(makeText(BALANCEREPORT, "ReportDate", QStringLiteral("Report Date:"),
-                                     twips::rect(120, 1680, 975, 255)));
-    lblBalanceDate = makeText(BALANCEREPORT, "lblBalanceDate", QString(), twips::rect(1320, 1635, 2175, 255));
-    // Each caption stands level with its value, whatever the line height of the font it takes.
-    auto *captions = new StackedCaption(
-        QStringLiteral("Current Income :\n\n\n\nCurrent Expense :\n\n\n\nCurrent Balance :"),
-        {0, twips::px(3195 - 2400), twips::px(3960 - 2400)}, twips::px(255), BALANCEREPORT);
-    captions->setObjectName(QStringLiteral("Label3"));
-    captions->setTextFormat(Qt::PlainText);
-    captions->setGeometry(twips::rect(120, 2400, 1335, 1815));
-    captionfit::shrinkToFit(captions);
-    lblBalanceIncome =
-        makeText(BALANCEREPORT, "lblBalanceIncome", QString(), twips::rect(1320, 2400, 2295, 255));
-    lblBalanceExpense =
-        makeText(BALANCEREPORT, "lblBalanceExpense", QString(), twips::rect(1440, 3195, 2175, 255));
-    lblCurrentBalance =
-        makeText(BALANCEREPORT, "lblCurrentBalance", QString(), twips::rect(1440, 3960, 2175, 255));
-
-    lblOpenFile = makeLink(BALANCEREPORT, "lblOpenFile", QStringLiteral("Open"), false,
-                           twips::rect(3840, 240, 495, 255), "#808000", QStringLiteral("Open Saved Report"));
-    lblSaveBalanceReport = makeLink(BALANCEREPORT, "lblSaveBalanceReport", QStringLiteral("Save"), false,
-                                    twips::rect(4560, 240, 495, 255), Green, QStringLiteral("Save Report"));
-    lblPrint = makeLink(BALANCEREPORT, "lblPrint", QStringLiteral("Print"), false,
-                        twips::rect(5280, 240, 375, 255), "#000040", QStringLiteral("Print Report"));
-    lblCancelBalanceReport = makeLink(BALANCEREPORT, "lblCancelBalanceReport", QStringLiteral("X"), true,
-                                      twips::rect(5880, 240, 255, 255), Red, QStringLiteral("Close Report"));
-    for (LinkLabel *link : {lblOpenFile, lblSaveBalanceReport, lblPrint, lblCancelBalanceReport}) {
-        link->setAlignment(Qt::AlignCenter);
-        captionfit::growCentred(link);
-    }
-    connect(lblOpenFile, &LinkLabel::clicked, this, &frmReports::lblOpenFile_Click);
-    connect(lblSaveBalanceReport, &LinkLabel::clicked, this, &frmReports::lblSaveBalanceReport_Click);
-    connect(lblPrint, &LinkLabel::clicked, this, &frmReports::lblPrint_Click);
-    connect(lblCancelBalanceReport, &LinkLabel::clicked, this, &frmReports::lblCancelBalanceReport_Click);
-    resetOnMouseMove(BALANCEREPORT, {lblOpenFile, lblSaveBalanceReport, lblPrint, lblCancelBalanceReport});
-    resetOnMouseMove(Image1, {lblSaveBalanceReport, lblPrint});
 }
 
 void frmReports::buildPickerPanel()
@@ -695,16 +632,7 @@ void frmReports::lblbalancereport_Click()
 {
     BALANCEREPORT->show();
     setMenuVisible(false);
-    FillBalanceReport();
-}
-
-void frmReports::FillBalanceReport()
-{
-    const List &data = m_app.dataGrid();
-    lblBalanceDate->setText(AmountText::fromDate(Clock::instance().today()));
-    lblCurrentBalance->setText(data.GetItem(MoneyTables::TotalBalanceRow, MoneyTables::ValueColumn));
-    lblBalanceIncome->setText(data.GetItem(MoneyTables::TotalIncomeRow, MoneyTables::ValueColumn));
-    lblBalanceExpense->setText(data.GetItem(MoneyTables::TotalExpenseRow, MoneyTables::ValueColumn));
+    BALANCEREPORT->FillBalanceReport();
 }
 
 void frmReports::lblCancelBalanceReport_Click()
@@ -877,21 +805,6 @@ void frmReports::lblPrinttransactionsreport_Click()
     printReport();
 }
 
-void frmReports::lblOpenFile_Click()
-{
-    openBalanceReport();
-}
-
-void frmReports::lblSaveBalanceReport_Click()
-{
-    saveBalanceReport();
-}
-
-void frmReports::lblPrint_Click()
-{
-    printBalanceReport();
-}
-
 void frmReports::saveReport()
 {
     m_reportFiles.saveListReport(*List1, TRANSACTIONTITLE->text());
@@ -917,28 +830,6 @@ void frmReports::exportReport()
 void frmReports::printReport()
 {
     frmPrintTransactionOptions->lblPrinttransactionsreport_Click();
-}
-
-void frmReports::saveBalanceReport()
-{
-    m_reportFiles.saveBalanceReport({lblBalanceDate->text(), lblBalanceIncome->text(),
-                                     lblBalanceExpense->text(), lblCurrentBalance->text()});
-}
-
-void frmReports::openBalanceReport()
-{
-    const std::optional<ReportFile::Balance> saved = m_reportFiles.openBalanceReport();
-    if (!saved) return;
-    lblBalanceDate->setText(saved->date);
-    lblBalanceIncome->setText(saved->income);
-    lblBalanceExpense->setText(saved->expense);
-    lblCurrentBalance->setText(saved->balance);
-}
-
-void frmReports::printBalanceReport()
-{
-    BalancePrint::lblPrint_Click(m_layouts.balancePage, lblBalanceDate->text(), lblBalanceIncome->text(),
-                                 lblBalanceExpense->text(), lblCurrentBalance->text());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <QHash>
 
+class BalancePanel;
 class IconLabel;
 class LinkLabel;
 class List;
@@ -68,18 +69,6 @@ public:
     LinkLabel *LabelExcel = nullptr;
     LinkLabel *lblPrinttransactionsreport = nullptr;
     LinkLabel *lblCloseTransactionReport = nullptr;
-
-    // Current balance panel; its four value labels are the balance report.
-    QFrame *BALANCEREPORT = nullptr;
-    QLabel *Image1 = nullptr;
-    QLabel *lblBalanceDate = nullptr;
-    QLabel *lblBalanceIncome = nullptr;
-    QLabel *lblBalanceExpense = nullptr;
-    QLabel *lblCurrentBalance = nullptr;
-    LinkLabel *lblOpenFile = nullptr;
-    LinkLabel *lblSaveBalanceReport = nullptr;
-    LinkLabel *lblPrint = nullptr;
-    LinkLabel *lblCancelBalanceReport = nullptr;
 
     // Name picker panel.
     QFrame *frmFilter = nullptr;
@@ -169,9 +158,6 @@ public slots:
     void lblPrinttransactionsreport_Click();
     void lblCloseTransactionReport_Click();
 
-    void lblOpenFile_Click();
-    void lblSaveBalanceReport_Click();
-    void lblPrint_Click();
     void lblCancelBalanceReport_Click();
 
     void showfilter_Click();
@@ -193,8 +179,6 @@ private:
     void buildBalancePanel();
     void buildPickerPanel();
     void buildDatePanel();
-    LinkLabel *makeLink(QWidget *parent, const char *name, const QString &caption, bool bold,
-                        const QRect &place, const char *color, const QString &toolTip = QString());
     // A mouse move over `area` takes the hover mark off `links`.
     void resetOnMouseMove(QWidget *area, QList<LinkLabel *> links);
     void setMenuVisible(bool visible);
@@ -215,7 +199,6 @@ private:
     // A new report's date column as wide as the locale's widest short date in the cells' font,
     // where the design's width is narrower.
     void fitDateColumn();
-    void FillBalanceReport();
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
     void openCalendar(CalendarMode mode);
@@ -228,13 +211,13 @@ private:
     void openReport();
     void exportReport();
     void printReport();
-    void saveBalanceReport();
-    void openBalanceReport();
-    void printBalanceReport();
 
     // The user reads reports; he never edits them.
     void makeReportReadOnly();
     void placeReportGrid();
+
+    // The panels that open over the report menu.
+    BalancePanel *BALANCEREPORT = nullptr;
 
     MoneyBook m_book;
     PrintLayouts &m_layouts;
