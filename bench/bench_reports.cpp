@@ -175,7 +175,7 @@ const std::vector<std::pair<const char *, Action>> &reportActions()
          [](PenvaraProgram &a) {
              frmReports &r = *a.reports();
              r.lbltransactionsper1expense_Click();
-             r.Lista->setCurrentRow(0);
+             r.findChild<QListWidget *>(QStringLiteral("Lista"))->setCurrentRow(0);
              r.showfilter_Click();
          }},
         {"DateRange",

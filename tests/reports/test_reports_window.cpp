@@ -161,8 +161,8 @@ void TestReportsWindow::menuView()
     }
     for (QWidget *w : std::initializer_list<QWidget *>{
              m_reports->List1View, m_reports->TRANSACTIONTITLE, m_reports->imgDeleteTransaction,
-             windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"), m_reports->frmFilter,
-             m_reports->frmDate})
+             windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
+             windowcontrols::child<QFrame>(m_reports, "frmFilter"), m_reports->frmDate})
         QVERIFY(w->isHidden());
 }
 
@@ -314,9 +314,9 @@ void TestReportsWindow::picker()
 {
     showMenu();
     click(m_reports, "lbltransactionsper1income");
-    QVERIFY(m_reports->frmFilter->isVisible());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmFilter")->isVisible());
     QVERIFY(menuHidden());
-    QListWidget *list = m_reports->Lista;
+    QListWidget *list = windowcontrols::child<QListWidget>(m_reports, "Lista");
     QCOMPARE(list->toolTip(), QStringLiteral("Select INCOME transaction type"));
     QStringList items;
     for (int i = 0; i < list->count(); ++i)
@@ -326,7 +326,7 @@ void TestReportsWindow::picker()
     click(m_reports, "showfilter");
     QCOMPARE(m_program->prompter.texts(), QStringList{"Please select transaction type for this report."});
     QCOMPARE(m_program->prompter.last().icon, Icon::Information);
-    QVERIFY(m_reports->frmFilter->isVisible());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmFilter")->isVisible());
 
     click(m_reports, "closefilter");
     QVERIFY(menuShown());
@@ -335,7 +335,7 @@ void TestReportsWindow::picker()
     QCOMPARE(list->count(), 2);
     windowcontrols::pickName(list, QStringLiteral("Food"));
     click(m_reports, "showfilter");
-    QVERIFY(m_reports->frmFilter->isHidden());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmFilter")->isHidden());
     QVERIFY(m_reports->List1View->isVisible());
     // Both records named Food, the income-side deletion record too, highest row first.
     QCOMPARE(names(*m_reports->List1), (QStringList{"Food", "Food"}));
@@ -466,7 +466,8 @@ void TestReportsWindow::reportsIconResetsEverything()
     for (QWidget *w :
          std::initializer_list<QWidget *>{m_reports->frmPrintTransactionOptions, m_reports->List1View,
                                           windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
-                                          m_reports->frmFilter, m_reports->frmDate, m_reports->MonthView1})
+                                          windowcontrols::child<QFrame>(m_reports, "frmFilter"),
+                                          m_reports->frmDate, m_reports->MonthView1})
         QVERIFY(w->isHidden());
     QVERIFY(m_reports->isVisible());
 

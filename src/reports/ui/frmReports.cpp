@@ -12,6 +12,7 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportLoad.h"
 #include "reports/ui/BalancePanel.h"
+#include "reports/ui/NamePicker.h"
 #include "reports/ui/ReportControls.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
@@ -31,7 +32,6 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
-#include <QListWidget>
 #include <QProgressBar>
 
 #include <optional>
@@ -105,7 +105,9 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     buildListView();
     BALANCEREPORT = new BalancePanel(app.dataGrid(), m_reportFiles, m_layouts, this);
     connect(BALANCEREPORT, &BalancePanel::closeClicked, this, &frmReports::lblCancelBalanceReport_Click);
-    buildPickerPanel();
+    frmFilter = new NamePicker(this);
+    connect(frmFilter, &NamePicker::showClicked, this, &frmReports::showfilter_Click);
+    connect(frmFilter, &NamePicker::closeClicked, this, &frmReports::closefilter_Click);
     buildDatePanel();
 
     frmPrintTransactionOptions = new ::frmPrintTransactionOptions(
@@ -240,32 +242,6 @@ void frmReports::buildListView()
         registerLink(link);
         *l.slot = link;
     }
-}
-
-void frmReports::buildPickerPanel()
-{
-    frmFilter = makePanel(this, "frmFilter", twips::rect(2520, 0, 6300, 5295));
-    makeText(frmFilter, "Image3", QString(), twips::rect(0, 0, 4140, 5220));
-    auto *title = makeText(frmFilter, "Label6", QStringLiteral("TRANSACTIONS PER SINGLE"),
-                           twips::rect(720, 240, 2415, 255));
-    title->setAlignment(Qt::AlignCenter);
-    captionfit::growCentred(title);
-    Lista = new QListWidget(frmFilter);
-    Lista->setObjectName(QStringLiteral("Lista"));
-    Lista->setGeometry(twips::rect(360, 1080, 3405, 3660));
-    Lista->setStyleSheet(QStringLiteral("QListWidget { background-color: #c0ffff; color: #008000; }"));
-    QFont listFont(QStringLiteral("Comic Sans MS"));
-    listFont.setPointSizeF(8.25);
-    Lista->setFont(listFont);
-    showfilter = makeLink(frmFilter, "showfilter", QStringLiteral("Show"), false,
-                          twips::rect(5160, 240, 495, 255), Green);
-    closefilter =
-        makeLink(frmFilter, "closefilter", QStringLiteral("X"), true, twips::rect(5880, 240, 255, 255), Red);
-    showfilter->setAlignment(Qt::AlignCenter);
-    closefilter->setAlignment(Qt::AlignCenter);
-    connect(showfilter, &LinkLabel::clicked, this, &frmReports::showfilter_Click);
-    connect(closefilter, &LinkLabel::clicked, this, &frmReports::closefilter_Click);
-    resetOnMouseMove(frmFilter, {showfilter, closefilter});
 }
 
 void frmReports::buildDatePanel()
@@ -646,11 +622,7 @@ void frmReports::lblCancelBalanceReport_Click()
 
 void frmReports::openPicker(EntryKind kind)
 {
-    Lista->clear();
-    Lista->addItems(MoneyTables::sortedNames(m_app.dataGrid(), kind));
-    Lista->setToolTip(kind == EntryKind::Income ? QStringLiteral("Select INCOME transaction type")
-                                                : QStringLiteral("Select EXPENSE transaction type"));
-    frmFilter->show();
+    frmFilter->open(m_app.dataGrid(), kind);
     setMenuVisible(false);
 }
 
@@ -666,13 +638,7 @@ void frmReports::lbltransactionsper1expense_Click()
 
 void frmReports::showfilter_Click()
 {
-    showfilter->setHovered(false);
-    const QListWidgetItem *picked = Lista->currentItem();
-    if (!picked || !picked->isSelected() || picked->text().isEmpty()) {
-        Prompter::instance().show(QStringLiteral("Please select transaction type for this report."),
-                                  Prompter::Icon::Information);
-        return;
-    }
+    if (!frmFilter->confirmPick()) return;
     sizeWindow();
     frmFilter->hide();
     SingleNameTransactionReport();
@@ -682,7 +648,7 @@ void frmReports::SingleNameTransactionReport()
 {
     const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
-    const QString name = Lista->currentItem() ? Lista->currentItem()->text() : QString();
+    const QString name = frmFilter->pickedName();
     const List *source = reportSource();
     if (!source) return;
     showReport(ReportBuilder::singleName(*source, name));

@@ -12,12 +12,12 @@ class BalancePanel;
 class IconLabel;
 class LinkLabel;
 class List;
+class NamePicker;
 class ListControl;
 class QCalendarWidget;
 class QFrame;
 class QLabel;
 class QGroupBox;
-class QListWidget;
 class QProgressBar;
 struct PrintLayouts;
 struct ReportTable;
@@ -69,12 +69,6 @@ public:
     LinkLabel *LabelExcel = nullptr;
     LinkLabel *lblPrinttransactionsreport = nullptr;
     LinkLabel *lblCloseTransactionReport = nullptr;
-
-    // Name picker panel.
-    QFrame *frmFilter = nullptr;
-    QListWidget *Lista = nullptr;
-    LinkLabel *showfilter = nullptr;
-    LinkLabel *closefilter = nullptr;
 
     // Date panel. The calendar's mode is which date its next day click sets; its tool tip
     // tells the user.
@@ -177,7 +171,6 @@ private:
     void buildMenu();
     void buildListView();
     void buildBalancePanel();
-    void buildPickerPanel();
     void buildDatePanel();
     // A mouse move over `area` takes the hover mark off `links`.
     void resetOnMouseMove(QWidget *area, QList<LinkLabel *> links);
@@ -218,6 +211,7 @@ private:
 
     // The panels that open over the report menu.
     BalancePanel *BALANCEREPORT = nullptr;
+    NamePicker *frmFilter = nullptr;
 
     MoneyBook m_book;
     PrintLayouts &m_layouts;
