@@ -29,6 +29,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -182,8 +183,8 @@ const std::vector<std::pair<const char *, Action>> &reportActions()
          [](PenvaraProgram &a) {
              frmReports &r = *a.reports();
              r.lbltransactionsperdate_Click();
-             r.lbldatefrom->setText(QStringLiteral("1/1/2000"));
-             r.lbldateto->setText(QStringLiteral("12/31/2100"));
+             r.findChild<QLabel *>(QStringLiteral("lbldatefrom"))->setText(QStringLiteral("1/1/2000"));
+             r.findChild<QLabel *>(QStringLiteral("lbldateto"))->setText(QStringLiteral("12/31/2100"));
              r.setkeyboard_Click();
          }},
         {"BalancePanel", [](PenvaraProgram &a) { a.reports()->lblbalancereport_Click(); }},

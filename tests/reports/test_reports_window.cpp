@@ -5,6 +5,7 @@
 #include "grid/ui/lblTxt.h"
 #include "output/ui/frmPrintTransactionOptions.h"
 #include "records/ui/frmIncome.h"
+#include "reports/ui/DatePanel.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/HelpAccess.h"
@@ -162,7 +163,8 @@ void TestReportsWindow::menuView()
     for (QWidget *w : std::initializer_list<QWidget *>{
              m_reports->List1View, m_reports->TRANSACTIONTITLE, m_reports->imgDeleteTransaction,
              windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
-             windowcontrols::child<QFrame>(m_reports, "frmFilter"), m_reports->frmDate})
+             windowcontrols::child<QFrame>(m_reports, "frmFilter"),
+             windowcontrols::child<QFrame>(m_reports, "frmDate")})
         QVERIFY(w->isHidden());
 }
 
@@ -348,11 +350,11 @@ void TestReportsWindow::datePanel()
 {
     showMenu();
     click(m_reports, "lbltransactionsperdate");
-    QVERIFY(m_reports->frmDate->isVisible());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmDate")->isVisible());
     QVERIFY(menuHidden());
-    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/5/2026"));
-    QCOMPARE(m_reports->lbldateto->text(), QStringLiteral("3/5/2026"));
-    QCalendarWidget *calendar = m_reports->MonthView1;
+    QCOMPARE(windowcontrols::child<LinkLabel>(m_reports, "lbldatefrom")->text(), QStringLiteral("3/5/2026"));
+    QCOMPARE(windowcontrols::child<LinkLabel>(m_reports, "lbldateto")->text(), QStringLiteral("3/5/2026"));
+    QCalendarWidget *calendar = windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1");
     QVERIFY(calendar->isHidden());
 
     click(m_reports, "lbldatefrom");
@@ -361,25 +363,27 @@ void TestReportsWindow::datePanel()
     QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 5));
     calendar->setSelectedDate(QDate(2026, 3, 2));
     emit calendar->clicked(QDate(2026, 3, 2));
-    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/2/2026"));
+    QCOMPARE(windowcontrols::child<LinkLabel>(m_reports, "lbldatefrom")->text(), QStringLiteral("3/2/2026"));
     QVERIFY(calendar->isHidden());
     QCOMPARE(calendar->toolTip(), QString());
 
     // The TO calendar opens on the FROM date.
     click(m_reports, "lbldateto");
     QCOMPARE(calendar->toolTip(), QStringLiteral("Select TO date"));
-    QCOMPARE(m_reports->calendarMode(), frmReports::CalendarMode::To);
+    QCOMPARE(windowcontrols::child<DatePanel>(m_reports, "frmDate")->calendarMode(),
+             DatePanel::CalendarMode::To);
     QCOMPARE(calendar->selectedDate(), QDate(2026, 3, 2));
     // The tool tip only tells the user; the mode decides which date a day click sets.
     calendar->setToolTip(QStringLiteral("Select FROM date"));
     calendar->setSelectedDate(QDate(2026, 3, 4));
     emit calendar->clicked(QDate(2026, 3, 4));
-    QCOMPARE(m_reports->lbldateto->text(), QStringLiteral("3/4/2026"));
-    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/2/2026"));
-    QCOMPARE(m_reports->calendarMode(), frmReports::CalendarMode::None);
+    QCOMPARE(windowcontrols::child<LinkLabel>(m_reports, "lbldateto")->text(), QStringLiteral("3/4/2026"));
+    QCOMPARE(windowcontrols::child<LinkLabel>(m_reports, "lbldatefrom")->text(), QStringLiteral("3/2/2026"));
+    QCOMPARE(windowcontrols::child<DatePanel>(m_reports, "frmDate")->calendarMode(),
+             DatePanel::CalendarMode::None);
 
     click(m_reports, "setkeyboard");
-    QVERIFY(m_reports->frmDate->isHidden());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmDate")->isHidden());
     QCOMPARE(names(*m_reports->List1), (QStringList{"Gift", "Food"}));
     QCOMPARE(m_reports->List1->iSelected, 1);
 
@@ -403,7 +407,7 @@ void TestReportsWindow::datePanel()
     click(m_reports, "lbltransactionsperdate");
     QVERIFY(calendar->isVisible());
     QCOMPARE(calendar->toolTip(), QStringLiteral("Select TO date"));
-    QCOMPARE(m_reports->lbldatefrom->text(), QStringLiteral("3/5/2026"));
+    QCOMPARE(windowcontrols::child<LinkLabel>(m_reports, "lbldatefrom")->text(), QStringLiteral("3/5/2026"));
     click(m_reports, "clsekeyboard");
     QVERIFY(calendar->isHidden());
     QCOMPARE(calendar->toolTip(), QString());
@@ -467,15 +471,16 @@ void TestReportsWindow::reportsIconResetsEverything()
          std::initializer_list<QWidget *>{m_reports->frmPrintTransactionOptions, m_reports->List1View,
                                           windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
                                           windowcontrols::child<QFrame>(m_reports, "frmFilter"),
-                                          m_reports->frmDate, m_reports->MonthView1})
+                                          windowcontrols::child<QFrame>(m_reports, "frmDate"),
+                                          windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")})
         QVERIFY(w->isHidden());
     QVERIFY(m_reports->isVisible());
 
     click(m_reports, "lbltransactionsperdate");
     click(m_reports, "lbldatefrom");
     click(m_reports, "Reports");
-    QVERIFY(m_reports->MonthView1->isHidden());
-    QCOMPARE(m_reports->MonthView1->toolTip(), QString());
+    QVERIFY(windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")->isHidden());
+    QCOMPARE(windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")->toolTip(), QString());
     QVERIFY(menuShown());
 }
 
@@ -510,15 +515,15 @@ void TestReportsWindow::navigation()
     }
     QVERIFY(shown && shown->isVisible());
     QVERIFY(menuHidden() == false);
-    QVERIFY(m_reports->frmDate->isHidden());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmDate")->isHidden());
     QVERIFY(m_reports->frmPrintTransactionOptions->isHidden());
-    QCOMPARE(m_reports->MonthView1->isHidden(), !calendarKept);
+    QCOMPARE(windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")->isHidden(), !calendarKept);
     // Shown again, the window shows its menu; the date panel its calendar where it was kept.
     shown->hide();
     m_reports->show();
     QVERIFY(menuShown());
     click(m_reports, "lbltransactionsperdate");
-    QCOMPARE(m_reports->MonthView1->isVisible(), calendarKept);
+    QCOMPARE(windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")->isVisible(), calendarKept);
 }
 
 void TestReportsWindow::helpTopics()

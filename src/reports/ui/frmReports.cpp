@@ -12,6 +12,7 @@
 #include "reports/ReportBuilder.h"
 #include "reports/ReportLoad.h"
 #include "reports/ui/BalancePanel.h"
+#include "reports/ui/DatePanel.h"
 #include "reports/ui/NamePicker.h"
 #include "reports/ui/ReportControls.h"
 #include "shell/DataGridLayout.h"
@@ -26,7 +27,6 @@
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 
-#include <QCalendarWidget>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
@@ -65,20 +65,6 @@ private:
     bool m_entered;
     std::optional<BusyScope> m_busy;
 };
-
-QFrame *makePanel(QWidget *parent, const char *name, const QRect &place)
-{
-    auto *frame = new QFrame(parent);
-    frame->setObjectName(QString::fromLatin1(name));
-    frame->setGeometry(place);
-    frame->setFrameShape(QFrame::NoFrame);
-    frame->setAutoFillBackground(true);
-    frame->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background-color: %2; }").arg(frame->objectName(), Cyan));
-    frame->setMouseTracking(true);
-    frame->hide();
-    return frame;
-}
 } // namespace
 
 frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
@@ -108,7 +94,9 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     frmFilter = new NamePicker(this);
     connect(frmFilter, &NamePicker::showClicked, this, &frmReports::showfilter_Click);
     connect(frmFilter, &NamePicker::closeClicked, this, &frmReports::closefilter_Click);
-    buildDatePanel();
+    frmDate = new DatePanel(this);
+    connect(frmDate, &DatePanel::showClicked, this, &frmReports::setkeyboard_Click);
+    connect(frmDate, &DatePanel::closeClicked, this, &frmReports::clsekeyboard_Click);
 
     frmPrintTransactionOptions = new ::frmPrintTransactionOptions(
         *List1, m_layouts, [this] { return TRANSACTIONTITLE->text(); }, this);
@@ -128,13 +116,6 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     ProgressBar1->setGeometry(twips::rect(120, 270, 5535, 255));
     m_spreadsheet.setProgressBar(ProgressBar1);
     List1->setExportHooks(&m_spreadsheet);
-}
-
-void frmReports::resetOnMouseMove(QWidget *area, QList<LinkLabel *> links)
-{
-    area->setMouseTracking(true);
-    area->installEventFilter(this);
-    m_hoverResets.insert(area, std::move(links));
 }
 
 void frmReports::buildMenu()
@@ -242,40 +223,6 @@ void frmReports::buildListView()
         registerLink(link);
         *l.slot = link;
     }
-}
-
-void frmReports::buildDatePanel()
-{
-    frmDate = makePanel(this, "frmDate", twips::rect(2520, 0, 6300, 5295));
-    Image2 = makeText(frmDate, "Image2", QString(), twips::rect(0, 0, 4140, 5220));
-    auto *title = makeText(frmDate, "datetitle", QStringLiteral("TRANSACTIONS PER DATE"),
-                           twips::rect(960, 120, 2175, 255));
-    title->setAlignment(Qt::AlignCenter);
-    captionfit::growCentred(title);
-    auto *words =
-        makeText(frmDate, "lbldatetitle", QStringLiteral("FROM:\n\n\nTO:"), twips::rect(840, 1440, 735, 855));
-    words->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lbldatefrom =
-        makeLink(frmDate, "lbldatefrom", QString(), false, twips::rect(1560, 1440, 1815, 255), Blue);
-    lbldateto = makeLink(frmDate, "lbldateto", QString(), false, twips::rect(1560, 2040, 1815, 255), Blue);
-    MonthView1 = new QCalendarWidget(frmDate);
-    MonthView1->setObjectName(QStringLiteral("MonthView1"));
-    MonthView1->setGeometry(twips::rect(840, 1440, 2640, 2310));
-    MonthView1->setMinimumSize(MonthView1->sizeHint().boundedTo(QSize(260, 200)));
-    MonthView1->hide();
-    setkeyboard = makeLink(frmDate, "setkeyboard", QStringLiteral(" Show"), false,
-                           twips::rect(5040, 240, 615, 255), Green);
-    clsekeyboard =
-        makeLink(frmDate, "clsekeyboard", QStringLiteral("X"), true, twips::rect(5880, 240, 255, 255), Red);
-    setkeyboard->setAlignment(Qt::AlignCenter);
-    clsekeyboard->setAlignment(Qt::AlignCenter);
-    connect(lbldatefrom, &LinkLabel::clicked, this, &frmReports::lbldatefrom_Click);
-    connect(lbldateto, &LinkLabel::clicked, this, &frmReports::lbldateto_Click);
-    connect(MonthView1, &QCalendarWidget::clicked, this, &frmReports::MonthView1_DateClick);
-    connect(setkeyboard, &LinkLabel::clicked, this, &frmReports::setkeyboard_Click);
-    connect(clsekeyboard, &LinkLabel::clicked, this, &frmReports::clsekeyboard_Click);
-    resetOnMouseMove(frmDate, {setkeyboard, clsekeyboard});
-    resetOnMouseMove(Image2, {lbldatefrom, lbldateto});
 }
 
 QString frmReports::helpTopic() const
@@ -388,14 +335,6 @@ void frmReports::resizeEvent(QResizeEvent *event)
 bool frmReports::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == List1View && event->type() == QEvent::FocusIn) makeReportReadOnly();
-    if (event->type() == QEvent::MouseMove) {
-        if (auto it = m_hoverResets.constFind(watched); it != m_hoverResets.constEnd()) {
-            for (LinkLabel *link : *it)
-                link->setHovered(false);
-            // The move ends here: passed on to the frame or the window it would take other marks.
-            return true;
-        }
-    }
     return ChromeWindow::eventFilter(watched, event);
 }
 
@@ -667,58 +606,8 @@ void frmReports::closefilter_Click()
 
 void frmReports::lbltransactionsperdate_Click()
 {
-    frmDate->show();
-    const QString today = AmountText::fromDate(Clock::instance().today());
-    lbldatefrom->setText(today);
-    lbldateto->setText(today);
+    frmDate->open();
     setMenuVisible(false);
-}
-
-void frmReports::setCalendarMode(CalendarMode mode)
-{
-    m_calendarMode = mode;
-    switch (mode) {
-    case CalendarMode::None:
-        MonthView1->setToolTip(QString());
-        break;
-    case CalendarMode::From:
-        MonthView1->setToolTip(QStringLiteral("Select FROM date"));
-        break;
-    case CalendarMode::To:
-        MonthView1->setToolTip(QStringLiteral("Select TO date"));
-        break;
-    }
-}
-
-void frmReports::openCalendar(CalendarMode mode)
-{
-    const QDate from = AmountText::toDate(lbldatefrom->text());
-    if (from.isValid()) MonthView1->setSelectedDate(from);
-    setCalendarMode(mode);
-    MonthView1->show();
-    MonthView1->raise();
-    MonthView1->setFocus();
-}
-
-void frmReports::lbldatefrom_Click()
-{
-    openCalendar(CalendarMode::From);
-}
-
-void frmReports::lbldateto_Click()
-{
-    openCalendar(CalendarMode::To);
-}
-
-void frmReports::MonthView1_DateClick()
-{
-    const QString day = AmountText::fromDate(MonthView1->selectedDate());
-    if (m_calendarMode == CalendarMode::From)
-        lbldatefrom->setText(day);
-    else if (m_calendarMode == CalendarMode::To)
-        lbldateto->setText(day);
-    MonthView1->hide();
-    setCalendarMode(CalendarMode::None);
 }
 
 void frmReports::setkeyboard_Click()
@@ -727,8 +616,8 @@ void frmReports::setkeyboard_Click()
     if (!scope.entered()) return;
     sizeWindow();
     frmDate->hide();
-    const QDate from = AmountText::toDate(lbldatefrom->text());
-    const QDate to = AmountText::toDate(lbldateto->text());
+    const QDate from = frmDate->from();
+    const QDate to = frmDate->to();
     const List *source = reportSource();
     if (!source) return;
     showReport(ReportBuilder::dateRange(*source, from, to));
@@ -736,8 +625,7 @@ void frmReports::setkeyboard_Click()
 
 void frmReports::clsekeyboard_Click()
 {
-    MonthView1->hide();
-    setCalendarMode(CalendarMode::None);
+    frmDate->closeCalendar();
     frmDate->hide();
     setMenuVisible(true);
 }
@@ -826,7 +714,7 @@ void frmReports::zovesetup()
     ZATVARAJREPORT();
     frmDate->hide();
     closefilter_Click();
-    MonthView1->hide();
+    frmDate->hideCalendar();
 }
 
 void frmReports::zovetransactions()

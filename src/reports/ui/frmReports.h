@@ -6,15 +6,13 @@
 #include "records/MoneyTables.h"
 #include "shell/ui/ChromeWindow.h"
 
-#include <QHash>
-
 class BalancePanel;
+class DatePanel;
 class IconLabel;
 class LinkLabel;
 class List;
 class NamePicker;
 class ListControl;
-class QCalendarWidget;
 class QFrame;
 class QLabel;
 class QGroupBox;
@@ -70,22 +68,6 @@ public:
     LinkLabel *lblPrinttransactionsreport = nullptr;
     LinkLabel *lblCloseTransactionReport = nullptr;
 
-    // Date panel. The calendar's mode is which date its next day click sets; its tool tip
-    // tells the user.
-    enum class CalendarMode
-    {
-        None,
-        From,
-        To
-    };
-    QFrame *frmDate = nullptr;
-    QLabel *Image2 = nullptr;
-    LinkLabel *lbldatefrom = nullptr;
-    LinkLabel *lbldateto = nullptr;
-    QCalendarWidget *MonthView1 = nullptr;
-    LinkLabel *setkeyboard = nullptr;
-    LinkLabel *clsekeyboard = nullptr;
-
     // The print options open over the list view.
     ::frmPrintTransactionOptions *frmPrintTransactionOptions = nullptr;
 
@@ -96,7 +78,6 @@ public:
     QString helpTopic() const override;
     bool printOptionsShown() const;
     bool building() const { return m_building; }
-    CalendarMode calendarMode() const { return m_calendarMode; }
 
     // Builders that the charts and printing call; they neither size, show nor hide the window.
     void CeoIncomeReport();
@@ -157,9 +138,6 @@ public slots:
     void showfilter_Click();
     void closefilter_Click();
 
-    void lbldatefrom_Click();
-    void lbldateto_Click();
-    void MonthView1_DateClick();
     void setkeyboard_Click();
     void clsekeyboard_Click();
 
@@ -171,9 +149,6 @@ private:
     void buildMenu();
     void buildListView();
     void buildBalancePanel();
-    void buildDatePanel();
-    // A mouse move over `area` takes the hover mark off `links`.
-    void resetOnMouseMove(QWidget *area, QList<LinkLabel *> links);
     void setMenuVisible(bool visible);
 
     // Window state normal and the list-report size.
@@ -194,9 +169,6 @@ private:
     void fitDateColumn();
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
-    void openCalendar(CalendarMode mode);
-    // The calendar's mode, and its tool tip with it.
-    void setCalendarMode(CalendarMode mode);
     void closePrintOptions();
 
     // Report output: saving, opening, exporting and printing reports.
@@ -211,13 +183,12 @@ private:
 
     // The panels that open over the report menu.
     BalancePanel *BALANCEREPORT = nullptr;
+    DatePanel *frmDate = nullptr;
     NamePicker *frmFilter = nullptr;
 
     MoneyBook m_book;
     PrintLayouts &m_layouts;
     ReportFileActions m_reportFiles;
     SpreadsheetExport m_spreadsheet;
-    QHash<QObject *, QList<LinkLabel *>> m_hoverResets;
     bool m_building = false;
-    CalendarMode m_calendarMode = CalendarMode::None;
 };
