@@ -63,7 +63,8 @@ private slots:
         QCOMPARE(chart.columnLabel(10), QStringLiteral("Others 5"));
         QCOMPARE(chart.rowLabel(), QStringLiteral("Income on 3/5/2026 10:00:00 AM"));
         // The reports window is back at its menu, its grid holding the chart's report.
-        QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+                 QStringLiteral("TRANSACTION REPORT"));
         QCOMPARE(m_reports->List1->GetItem(1, 1), QStringLiteral("In2"));
         QVERIFY(m_program->prompter.messages.isEmpty());
     }

@@ -182,15 +182,16 @@ private slots:
 
         click(m_reports, "lblCloseTransactionReport");
         click(m_reports, "lbltransactions");
-        QVERIFY(m_reports->imgDeleteTransaction->isVisible());
+        QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isVisible());
         prompter().answerFile(path);
         click(m_reports, "lblOpenTransactionFile");
         QCOMPARE(prompter().fileRequests.last().title, QStringLiteral("Open Transaction Report "));
         QVERIFY(prompter().messages.isEmpty());
         QCOMPARE(m_reports->List1->plainForm().value(), ranking);
         QCOMPARE(m_reports->List1->iSelected, 1);
-        QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
-        QVERIFY(m_reports->imgDeleteTransaction->isHidden());
+        QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+                 QStringLiteral("TRANSACTION REPORT"));
+        QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isHidden());
         QVERIFY(m_reports->List1View->isVisible());
         QCOMPARE(plainOf(path), ranking);
     }
@@ -233,9 +234,12 @@ private slots:
     {
         click(m_reports, "lbltransactionsfirstlast");
         QList<bool> frameShown;
-        connect(m_reports->ProgressBar1, &QProgressBar::valueChanged, this,
-                [&](int) { frameShown << m_reports->PleaseWait->isVisible(); });
-        const ProgressPaints paints(m_reports->PleaseWait, m_reports->ProgressBar1);
+        connect(windowcontrols::child<QProgressBar>(m_reports, "ProgressBar1"), &QProgressBar::valueChanged,
+                this, [&](int) {
+                    frameShown << windowcontrols::child<QGroupBox>(m_reports, "PleaseWait")->isVisible();
+                });
+        const ProgressPaints paints(windowcontrols::child<QGroupBox>(m_reports, "PleaseWait"),
+                                    windowcontrols::child<QProgressBar>(m_reports, "ProgressBar1"));
         click(m_reports, "LabelExcel");
         // The frame reached the screen, and the bar moved on it, under the busy cursor.
         QVERIFY(paints.framePaints > 0);
@@ -243,10 +247,11 @@ private slots:
         QVERIFY(paints.allBusy);
         QVERIFY(!QApplication::overrideCursor());
         QCOMPARE(prompter().texts(), QStringList{QStringLiteral("Export Data into Microsoft Excel file?")});
-        QCOMPARE(m_reports->ProgressBar1->maximum(), m_reports->List1->ListCount + 1);
+        QCOMPARE(windowcontrols::child<QProgressBar>(m_reports, "ProgressBar1")->maximum(),
+                 m_reports->List1->ListCount + 1);
         QVERIFY(!frameShown.isEmpty() && !frameShown.contains(false));
-        QVERIFY(m_reports->PleaseWait->isHidden());
-        QCOMPARE(m_reports->PleaseWait->title(),
+        QVERIFY(windowcontrols::child<QGroupBox>(m_reports, "PleaseWait")->isHidden());
+        QCOMPARE(windowcontrols::child<QGroupBox>(m_reports, "PleaseWait")->title(),
                  QStringLiteral("Please wait...Penvara is exporting data into Microsoft Excel file:"));
         QTRY_VERIFY(!opened().isEmpty());
         QProcess unzip;
@@ -265,7 +270,7 @@ private slots:
                  QStringList{QStringLiteral("Penvara failed to initialize Microsoft Excel\r\n"
                                             "No application on this computer opens .xlsx "
                                             "workbooks.")});
-        QVERIFY(m_reports->PleaseWait->isHidden());
+        QVERIFY(windowcontrols::child<QGroupBox>(m_reports, "PleaseWait")->isHidden());
     }
 };
 

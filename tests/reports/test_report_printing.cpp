@@ -87,7 +87,8 @@ private slots:
         QFETCH(QStringList, lines);
         click(m_reports, qPrintable(menu));
         click(m_reports, "lblPrinttransactionsreport");
-        frmPrintTransactionOptions *panel = m_reports->frmPrintTransactionOptions;
+        frmPrintTransactionOptions *panel =
+            windowcontrols::child<frmPrintTransactionOptions>(m_reports, "frmPrintTransactionOptions");
         QVERIFY(panel->isVisible());
         QVERIFY(m_reports->printOptionsShown());
         QCOMPARE(panel->lblPrinterName->text(), QStringLiteral("PDF"));

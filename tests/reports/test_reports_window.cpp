@@ -89,14 +89,14 @@ private:
         for (const char *entry : MenuEntries) {
             if (!windowcontrols::child<QLabel>(m_reports, entry)->isVisible()) return false;
         }
-        return m_reports->Label1->isVisible();
+        return windowcontrols::child<QLabel>(m_reports, "Label1")->isVisible();
     }
     bool menuHidden() const
     {
         for (const char *entry : MenuEntries) {
             if (!windowcontrols::child<QLabel>(m_reports, entry)->isHidden()) return false;
         }
-        return m_reports->Label1->isHidden();
+        return windowcontrols::child<QLabel>(m_reports, "Label1")->isHidden();
     }
     QString passwordCaption() { return m_program->app().passwordWindow()->windowTitle(); }
 
@@ -140,7 +140,7 @@ void TestReportsWindow::menuView()
     showMenu();
     QCOMPARE(m_reports->windowTitle(), QStringLiteral("Penvara Reports"));
     QVERIFY(menuShown());
-    QCOMPARE(m_reports->Label1->text(), QStringLiteral("Pick a report..."));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "Label1")->text(), QStringLiteral("Pick a report..."));
     const QStringList captions{"Current Balance",
                                "Transactions, last one on top",
                                "Transactions by entering order",
@@ -161,7 +161,8 @@ void TestReportsWindow::menuView()
         lastTop = entry->y();
     }
     for (QWidget *w : std::initializer_list<QWidget *>{
-             m_reports->List1View, m_reports->TRANSACTIONTITLE, m_reports->imgDeleteTransaction,
+             m_reports->List1View, windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE"),
+             windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction"),
              windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
              windowcontrols::child<QFrame>(m_reports, "frmFilter"),
              windowcontrols::child<QFrame>(m_reports, "frmDate")})
@@ -198,7 +199,8 @@ void TestReportsWindow::transactionReports()
     QCOMPARE(m_reports->List1->ColumnCount, 6);
     QCOMPARE(m_reports->List1->GetColumnHeader(1), QStringLiteral("Date"));
     QCOMPARE(m_reports->List1->GetColumnHeader(6), QStringLiteral("Note"));
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("TRANSACTION REPORT"));
     QVERIFY(m_reports->List1View->isVisible());
     QVERIFY(menuHidden());
     for (const char *link : {"lblOpenTransactionFile", "lblSaveTransactionReport", "LabelExcel",
@@ -217,7 +219,7 @@ void TestReportsWindow::transactionReports()
         QWidget *hit = m_reports->childAt(corner);
         QVERIFY(hit == m_reports->List1View || m_reports->List1View->isAncestorOf(hit));
     }
-    QCOMPARE(m_reports->imgDeleteTransaction->isVisible(), deleteIcon);
+    QCOMPARE(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isVisible(), deleteIcon);
     QCOMPARE(m_reports->size(), QSize(twips::px(8895), twips::px(5880)));
     QCOMPARE(m_reports->List1View->size(),
              QSize(twips::px(8895) - twips::px(1400), twips::px(5880) - twips::px(1200)));
@@ -229,7 +231,7 @@ void TestReportsWindow::transactionReports()
     click(m_reports, "lblCloseTransactionReport");
     QVERIFY(menuShown());
     QVERIFY(m_reports->List1View->isHidden());
-    QVERIFY(m_reports->imgDeleteTransaction->isHidden());
+    QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isHidden());
     QVERIFY(m_reports->strip()->ImageOnline->isVisible());          // back with the menu
     QCOMPARE(m_reports->List1->ListCount, qint32(expected.size())); // the grid keeps its rows
 }
@@ -268,14 +270,16 @@ void TestReportsWindow::rankings()
     QCOMPARE(report.GetColumnHeader(1), nameHeader);
     QCOMPARE(report.GetColumnHeader(2), QStringLiteral("Current"));
     QCOMPARE(report.GetWidthColumn(3), 160);
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), kind);
-    QVERIFY(m_reports->TRANSACTIONTITLE->isVisible());
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(), kind);
+    QVERIFY(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->isVisible());
 
     // After "X" the next transaction report is a transaction report again.
     click(m_reports, "lblCloseTransactionReport");
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("TRANSACTION REPORT"));
     click(m_reports, "lbltransactionsperexpense");
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("TRANSACTION REPORT"));
 }
 
 void TestReportsWindow::rebuildLeavesNoStaleEditor()
@@ -304,10 +308,12 @@ void TestReportsWindow::chartBuildersLeaveTheWindowAlone()
     QVERIFY(!m_reports->isVisible());
     QCOMPARE(m_reports->size(), before);
     m_reports->CeoIncomeReport();
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("INCOME REPORT"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("INCOME REPORT"));
     QCOMPARE(m_reports->List1->GetItem(1, 1), QStringLiteral("Gift"));
     m_reports->ZATVARAJREPORT();
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("TRANSACTION REPORT"));
     QVERIFY(!m_reports->isVisible());
     QVERIFY(m_reports->List1View->isHidden());
 }
@@ -343,7 +349,8 @@ void TestReportsWindow::picker()
     QCOMPARE(names(*m_reports->List1), (QStringList{"Food", "Food"}));
     QCOMPARE(m_reports->List1->GetItem(1, 1), QStringLiteral("3/6/2026"));
     QCOMPARE(m_reports->List1->GetItem(2, 1), QStringLiteral("3/2/2026"));
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("TRANSACTION REPORT"));
 }
 
 void TestReportsWindow::datePanel()
@@ -462,17 +469,18 @@ void TestReportsWindow::reportsIconResetsEverything()
 {
     showMenu();
     click(m_reports, "lblIncomeReport");
-    m_reports->frmPrintTransactionOptions->show();
+    windowcontrols::child<QFrame>(m_reports, "frmPrintTransactionOptions")->show();
     click(m_reports, "Reports");
     QVERIFY(!m_reports->strip()->Reports->hasBorder());
     QVERIFY(menuShown());
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("TRANSACTION REPORT"));
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{m_reports->frmPrintTransactionOptions, m_reports->List1View,
-                                          windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
-                                          windowcontrols::child<QFrame>(m_reports, "frmFilter"),
-                                          windowcontrols::child<QFrame>(m_reports, "frmDate"),
-                                          windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")})
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("TRANSACTION REPORT"));
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             windowcontrols::child<QFrame>(m_reports, "frmPrintTransactionOptions"), m_reports->List1View,
+             windowcontrols::child<QFrame>(m_reports, "BALANCEREPORT"),
+             windowcontrols::child<QFrame>(m_reports, "frmFilter"),
+             windowcontrols::child<QFrame>(m_reports, "frmDate"),
+             windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")})
         QVERIFY(w->isHidden());
     QVERIFY(m_reports->isVisible());
 
@@ -505,7 +513,7 @@ void TestReportsWindow::navigation()
     showMenu();
     click(m_reports, "lbltransactionsperdate");
     click(m_reports, "lbldatefrom");
-    m_reports->frmPrintTransactionOptions->show();
+    windowcontrols::child<QFrame>(m_reports, "frmPrintTransactionOptions")->show();
     click(m_reports, qPrintable(icon));
     QVERIFY(!m_reports->isVisible());
     QWidget *shown = nullptr;
@@ -516,7 +524,7 @@ void TestReportsWindow::navigation()
     QVERIFY(shown && shown->isVisible());
     QVERIFY(menuHidden() == false);
     QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmDate")->isHidden());
-    QVERIFY(m_reports->frmPrintTransactionOptions->isHidden());
+    QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmPrintTransactionOptions")->isHidden());
     QCOMPARE(windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1")->isHidden(), !calendarKept);
     // Shown again, the window shows its menu; the date panel its calendar where it was kept.
     shown->hide();
@@ -536,9 +544,9 @@ void TestReportsWindow::helpTopics()
     showMenu();
     click(m_reports, "HelpImage");
     click(m_reports, "lbltransactions");
-    m_reports->frmPrintTransactionOptions->show();
+    windowcontrols::child<QFrame>(m_reports, "frmPrintTransactionOptions")->show();
     click(m_reports, "HelpImage");
-    m_reports->frmPrintTransactionOptions->hide();
+    windowcontrols::child<QFrame>(m_reports, "frmPrintTransactionOptions")->hide();
     click(m_reports, "lblCloseTransactionReport");
     click(m_reports, "lblbalancereport");
     click(m_reports, "HelpImage");
@@ -562,7 +570,8 @@ void TestReportsWindow::exitQuestion()
     QCOMPARE(m_program->prompter.last().buttons, Prompter::Buttons::YesNo);
     QVERIFY(m_reports->isVisible());
     QVERIFY(m_reports->List1View->isVisible());
-    QCOMPARE(m_reports->TRANSACTIONTITLE->text(), QStringLiteral("EXPENSE REPORT"));
+    QCOMPARE(windowcontrols::child<QLabel>(m_reports, "TRANSACTIONTITLE")->text(),
+             QStringLiteral("EXPENSE REPORT"));
     QVERIFY(!m_program->app().ended());
 
     m_program->prompter.answer(Answer::Yes);
@@ -573,20 +582,20 @@ void TestReportsWindow::exitQuestion()
 void TestReportsWindow::hoverMarks()
 {
     showMenu();
-    LinkLabel *entry = m_reports->lblIncomeReport;
+    LinkLabel *entry = windowcontrols::child<LinkLabel>(m_reports, "lblIncomeReport");
     hover(entry);
     QVERIFY(entry->font().underline());
     hover(m_reports, QPoint(m_reports->width() - 5, m_reports->height() - 5));
     QVERIFY(!entry->font().underline());
 
     click(m_reports, "lbltransactions");
-    hover(m_reports->lblCloseTransactionReport);
-    QVERIFY(m_reports->lblCloseTransactionReport->font().bold());
-    hover(m_reports->imgDeleteTransaction);
-    QVERIFY(m_reports->imgDeleteTransaction->hasBorder());
+    hover(windowcontrols::child<LinkLabel>(m_reports, "lblCloseTransactionReport"));
+    QVERIFY(windowcontrols::child<LinkLabel>(m_reports, "lblCloseTransactionReport")->font().bold());
+    hover(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction"));
+    QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->hasBorder());
     hover(m_reports, QPoint(m_reports->width() - 5, m_reports->height() - 5));
-    QVERIFY(!m_reports->lblCloseTransactionReport->font().bold());
-    QVERIFY(!m_reports->imgDeleteTransaction->hasBorder());
+    QVERIFY(!windowcontrols::child<LinkLabel>(m_reports, "lblCloseTransactionReport")->font().bold());
+    QVERIFY(!windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->hasBorder());
 
     // The balance panel's "Open" loses its mark only over the panel's frame.
     click(m_reports, "lblCloseTransactionReport");

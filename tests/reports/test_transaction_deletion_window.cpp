@@ -7,6 +7,7 @@
 #include "shell/ui/IconLabel.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
+#include "support/WindowControls.h"
 
 #include <QLabel>
 #include <QtTest>
@@ -32,7 +33,11 @@ private slots:
     void invalidDataFileEndsProgram();
 
 private:
-    void clickDelete() { QTest::mouseClick(m_reports->imgDeleteTransaction, Qt::LeftButton); }
+    void clickDelete()
+    {
+        QTest::mouseClick(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction"),
+                          Qt::LeftButton);
+    }
     const List &loaded() { return m_program->loadedDataFile(); }
 
     std::unique_ptr<RecordsProgram> m_program;
@@ -67,8 +72,9 @@ void TestTransactionDeletionWindow::handOverFromSetupWindow()
     QTest::mouseClick(setup->findChild<QLabel *>(QStringLiteral("deletetransaction")), Qt::LeftButton);
     QVERIFY(!setup->isVisible());
     QVERIFY(m_reports->isVisible());
-    QVERIFY(m_reports->imgDeleteTransaction->isVisible());
-    QCOMPARE(m_reports->imgDeleteTransaction->toolTip(), QStringLiteral("Delete Transaction"));
+    QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isVisible());
+    QCOMPARE(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->toolTip(),
+             QStringLiteral("Delete Transaction"));
     QCOMPARE(
         m_program->prompter.texts(),
         QStringList{QStringLiteral("Select the Transaction that you would like to delete and click on the "
@@ -84,7 +90,7 @@ void TestTransactionDeletionWindow::handOverFromSetupWindow()
              QStringLiteral("3/5/2026|Gone|-40||160|Income (Gone) deleted!"));
     QCOMPARE(datagrid::cells(report, 4, 1, 6), QStringLiteral("|||||"));
     m_reports->ZATVARAJREPORT();
-    QVERIFY(!m_reports->imgDeleteTransaction->isVisible());
+    QVERIFY(!windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isVisible());
 }
 
 void TestTransactionDeletionWindow::rowPickedWithTheMouse()
@@ -154,7 +160,7 @@ void TestTransactionDeletionWindow::deletesSelectedTransaction()
     QCOMPARE(datagrid::totals(m_program->dataGrid()), totals);
     QCOMPARE(m_reports->List1->ListCount, 10);
     QCOMPARE(datagrid::cells(*m_reports->List1, row, 1, 6), QStringLiteral("|||||"));
-    QVERIFY(m_reports->imgDeleteTransaction->isVisible());
+    QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isVisible());
 
     // The next transaction takes the freed row.
     QCOMPARE(m_program->dataGrid().GetItem(row, 9), QString());

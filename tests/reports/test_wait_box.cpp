@@ -155,7 +155,10 @@ void TestWaitBox::longActionsPaintTheWaitBox()
         reports->Run3rdreport();
         reports->List1->SelectItem(2, 1);
         m_program->prompter.answer(Prompter::Answer::Yes);
-        run = [reports] { QTest::mouseClick(reports->imgDeleteTransaction, Qt::LeftButton); };
+        run = [reports] {
+            QTest::mouseClick(windowcontrols::child<IconLabel>(reports, "imgDeleteTransaction"),
+                              Qt::LeftButton);
+        };
         break;
     case RecordTransaction: {
         frmTransactions *transactions = app.transactions();

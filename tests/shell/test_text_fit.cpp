@@ -410,7 +410,7 @@ void TestTextFit::reportRowEditors()
     QCOMPARE(grid->editor(1)->Text(), AmountText::fromDate(LongDay));
     QVERIFY(grid->editor(5)->isVisible());
     checkWindow(reports, QStringLiteral("row 2 selected"));
-    reports->PleaseWait->show();
+    windowcontrols::child<QGroupBox>(reports, "PleaseWait")->show();
     checkWindow(reports, QStringLiteral("export"));
 }
 

@@ -32,18 +32,13 @@ DatePanel::DatePanel(QWidget *parent) : ReportPanel(parent, "frmDate", twips::re
     MonthView1->setGeometry(twips::rect(840, 1440, 2640, 2310));
     MonthView1->setMinimumSize(MonthView1->sizeHint().boundedTo(QSize(260, 200)));
     MonthView1->hide();
-    setkeyboard = makeLink(this, "setkeyboard", QStringLiteral(" Show"), false,
-                           twips::rect(5040, 240, 615, 255), reportcontrols::Green);
-    clsekeyboard = makeLink(this, "clsekeyboard", QStringLiteral("X"), true, twips::rect(5880, 240, 255, 255),
-                            reportcontrols::Red);
-    setkeyboard->setAlignment(Qt::AlignCenter);
-    clsekeyboard->setAlignment(Qt::AlignCenter);
+    makeShowAndClose(setkeyboard, "setkeyboard", QStringLiteral(" Show"), twips::rect(5040, 240, 615, 255),
+                     clsekeyboard, "clsekeyboard");
     connect(lbldatefrom, &LinkLabel::clicked, this, &DatePanel::lbldatefrom_Click);
     connect(lbldateto, &LinkLabel::clicked, this, &DatePanel::lbldateto_Click);
     connect(MonthView1, &QCalendarWidget::clicked, this, &DatePanel::MonthView1_DateClick);
     connect(setkeyboard, &LinkLabel::clicked, this, &DatePanel::showClicked);
     connect(clsekeyboard, &LinkLabel::clicked, this, &DatePanel::closeClicked);
-    resetOnMouseMove(this, {setkeyboard, clsekeyboard});
     resetOnMouseMove(Image2, {lbldatefrom, lbldateto});
 }
 

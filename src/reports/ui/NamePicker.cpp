@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QListWidget>
 
-using reportcontrols::makeLink;
 using reportcontrols::makeText;
 
 NamePicker::NamePicker(QWidget *parent) : ReportPanel(parent, "frmFilter", twips::rect(2520, 0, 6300, 5295))
@@ -26,15 +25,10 @@ NamePicker::NamePicker(QWidget *parent) : ReportPanel(parent, "frmFilter", twips
     QFont listFont(QStringLiteral("Comic Sans MS"));
     listFont.setPointSizeF(8.25);
     Lista->setFont(listFont);
-    showfilter = makeLink(this, "showfilter", QStringLiteral("Show"), false, twips::rect(5160, 240, 495, 255),
-                          reportcontrols::Green);
-    closefilter = makeLink(this, "closefilter", QStringLiteral("X"), true, twips::rect(5880, 240, 255, 255),
-                           reportcontrols::Red);
-    showfilter->setAlignment(Qt::AlignCenter);
-    closefilter->setAlignment(Qt::AlignCenter);
+    makeShowAndClose(showfilter, "showfilter", QStringLiteral("Show"), twips::rect(5160, 240, 495, 255),
+                     closefilter, "closefilter");
     connect(showfilter, &LinkLabel::clicked, this, &NamePicker::showClicked);
     connect(closefilter, &LinkLabel::clicked, this, &NamePicker::closeClicked);
-    resetOnMouseMove(this, {showfilter, closefilter});
 }
 
 void NamePicker::open(const List &dataGrid, EntryKind kind)

@@ -2,6 +2,7 @@
 
 #include "reports/ui/ReportControls.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/Twips.h"
 
 #include <QEvent>
 
@@ -22,6 +23,17 @@ void ReportPanel::resetOnMouseMove(QWidget *area, QList<LinkLabel *> links)
     area->setMouseTracking(true);
     area->installEventFilter(this);
     m_hoverResets.insert(area, std::move(links));
+}
+
+void ReportPanel::makeShowAndClose(LinkLabel *&show, const char *showName, const QString &showCaption,
+                                   const QRect &place, LinkLabel *&close, const char *closeName)
+{
+    show = reportcontrols::makeLink(this, showName, showCaption, false, place, reportcontrols::Green);
+    close = reportcontrols::makeLink(this, closeName, QStringLiteral("X"), true,
+                                     twips::rect(5880, 240, 255, 255), reportcontrols::Red);
+    show->setAlignment(Qt::AlignCenter);
+    close->setAlignment(Qt::AlignCenter);
+    resetOnMouseMove(this, {show, close});
 }
 
 bool ReportPanel::eventFilter(QObject *watched, QEvent *event)

@@ -18,6 +18,10 @@ protected:
 
     // A mouse move over `area` takes the hover mark off `links`.
     void resetOnMouseMove(QWidget *area, QList<LinkLabel *> links);
+    // The panel's green "Show" link at `place` and its red "X" in the top right corner, whose
+    // hover marks the panel's background takes away.
+    void makeShowAndClose(LinkLabel *&show, const char *showName, const QString &showCaption,
+                          const QRect &place, LinkLabel *&close, const char *closeName);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 

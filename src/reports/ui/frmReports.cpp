@@ -2,90 +2,44 @@
 
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
-#include "grid/ui/PictureBox.h"
-#include "output/PrintLayouts.h"
-#include "output/ui/frmPrintTransactionOptions.h"
-#include "platform/Clock.h"
 #include "platform/Prompter.h"
-#include "records/AmountText.h"
 #include "records/TransactionDeletion.h"
 #include "reports/ReportBuilder.h"
-#include "reports/ReportLoad.h"
 #include "reports/ui/BalancePanel.h"
+#include "reports/ui/BuildScope.h"
 #include "reports/ui/DatePanel.h"
+#include "reports/ui/ListReportOutput.h"
 #include "reports/ui/NamePicker.h"
 #include "reports/ui/ReportControls.h"
-#include "shell/DataGridLayout.h"
-#include "shell/ProgramFolder.h"
+#include "reports/ui/ReportGrids.h"
 #include "shell/ui/Artwork.h"
-#include "shell/ui/BusyScope.h"
 #include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/LinkLabel.h"
 #include "shell/ui/Penvara.h"
-#include "shell/ui/StackedCaption.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
 
-#include <QEvent>
-#include <QFontMetrics>
-#include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QProgressBar>
-
-#include <optional>
 
 using reportcontrols::Blue;
-using reportcontrols::Cyan;
 using reportcontrols::Green;
 using reportcontrols::makeLink;
 using reportcontrols::makeText;
 using reportcontrols::Red;
 
-namespace {
-// One build at a time: a click that arrives while a report is built is passed over. The wait box
-// is on the screen while the build runs.
-class BuildScope
-{
-public:
-    BuildScope(bool &flag, QWidget *waitBox) : m_flag(flag), m_entered(!flag)
-    {
-        m_flag = true;
-        if (m_entered) m_busy.emplace(waitBox);
-    }
-    ~BuildScope()
-    {
-        if (m_entered) m_flag = false;
-    }
-    bool entered() const { return m_entered; }
-
-private:
-    bool &m_flag;
-    bool m_entered;
-    std::optional<BusyScope> m_busy;
-};
-} // namespace
-
 frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     : ChromeWindow(app, Place::Reports, QStringLiteral("frmReports"), QStringLiteral("Penvara Reports")),
-      m_book(app.dataGrid(), ProgramFolder::dataFile()), m_layouts(layouts), m_reportFiles(app),
-      m_spreadsheet(app)
+      m_layouts(layouts), m_reportFiles(app)
 {
     setFixedBorder(true);
     // Its own icon resets the window; it never shows a pressed border.
     strip()->Reports->setPressBorder(IconLabel::PressBorder::None);
 
-    List1 = new List(this);
-    List1->setObjectName(QStringLiteral("List1"));
-    List2 = new List(this);
-    List2->setObjectName(QStringLiteral("List2"));
-    List1View = new ListControl(this, List1);
-    List1View->setObjectName(QStringLiteral("List1"));
-    List1View->hide();
-    List1View->lower(); // under the window's icons
-    List1View->installEventFilter(this);
-    connect(List1View, &ListControl::editorFocused, this, [this] { makeReportReadOnly(); });
+    m_grids = new ReportGrids(app, this);
+    List1 = m_grids->List1;
+    List2 = m_grids->List2;
+    List1View = m_grids->List1View;
 
     buildMenu();
     buildListView();
@@ -98,24 +52,8 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     connect(frmDate, &DatePanel::showClicked, this, &frmReports::setkeyboard_Click);
     connect(frmDate, &DatePanel::closeClicked, this, &frmReports::clsekeyboard_Click);
 
-    frmPrintTransactionOptions = new ::frmPrintTransactionOptions(
-        *List1, m_layouts, [this] { return TRANSACTIONTITLE->text(); }, this);
-    frmPrintTransactionOptions->setStyleSheet(
-        QStringLiteral("QFrame#frmPrintTransactionOptions { background-color: %1; }")
-            .arg(QLatin1String(Cyan)));
-
-    PleaseWait = new QGroupBox(
-        QStringLiteral("Please wait...Penvara is exporting data into Microsoft Excel file:"), this);
-    PleaseWait->setObjectName(QStringLiteral("PleaseWait"));
-    PleaseWait->setGeometry(twips::rect(1800, 2160, 5775, 615));
-    // It stands over the report grid, which must not show through its caption.
-    PleaseWait->setAutoFillBackground(true);
-    PleaseWait->hide();
-    ProgressBar1 = new QProgressBar(PleaseWait);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twips::rect(120, 270, 5535, 255));
-    m_spreadsheet.setProgressBar(ProgressBar1);
-    List1->setExportHooks(&m_spreadsheet);
+    m_output = new ListReportOutput(
+        app, *List1, m_reportFiles, m_layouts, [this] { return TRANSACTIONTITLE->text(); }, this);
 }
 
 void frmReports::buildMenu()
@@ -232,7 +170,7 @@ QString frmReports::helpTopic() const
 
 bool frmReports::printOptionsShown() const
 {
-    return frmPrintTransactionOptions->isVisible();
+    return m_output->printOptionsShown();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -268,20 +206,6 @@ void frmReports::Palireportform()
     m_app.passwordWindow()->dressBack();
 }
 
-void frmReports::fitDateColumn()
-{
-    if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
-    // The widest short date of the locale: every month's 28th, in a year of like digits.
-    const QFontMetrics cells(List1View->columnPicture(1)->font());
-    int widest = 0;
-    for (int month = 1; month <= 12; ++month)
-        widest = std::max(widest, cells.horizontalAdvance(AmountText::fromDate(QDate(2028, month, 28))));
-    if (List1->GetWidthColumn(1) >= widest) return;
-    List1->LetWidthColumn(1, widest);
-    // The report is read, not edited: the width is no step to take back.
-    List1->ClearUndoRedo();
-}
-
 void frmReports::ZATVARAJREPORT()
 {
     TRANSACTIONTITLE->setText(transactionKind());
@@ -300,18 +224,7 @@ void frmReports::lblCloseTransactionReport_Click()
 
 void frmReports::Reposition()
 {
-    placeReportGrid();
-}
-
-void frmReports::placeReportGrid()
-{
-    const int width = this->width() - twips::px(1400);
-    const int height = this->height() - twips::px(1200);
-    // A size that would be negative is not applied: the grid keeps the one it had.
-    if (width > 0 && height > 0)
-        List1View->setGeometry(twips::px(1200), twips::px(480), width, height);
-    else
-        List1View->move(twips::px(1200), twips::px(480));
+    m_grids->placeReportGrid(size());
 }
 
 void frmReports::sizeWindow()
@@ -320,22 +233,10 @@ void frmReports::sizeWindow()
     setFixedSize(twips::px(8895), twips::px(5880));
 }
 
-void frmReports::makeReportReadOnly()
-{
-    for (int c = 1; c <= 6; ++c)
-        List1->DisableEdit(c);
-}
-
 void frmReports::resizeEvent(QResizeEvent *event)
 {
     ChromeWindow::resizeEvent(event);
-    placeReportGrid();
-}
-
-bool frmReports::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == List1View && event->type() == QEvent::FocusIn) makeReportReadOnly();
-    return ChromeWindow::eventFilter(watched, event);
+    m_grids->placeReportGrid(size());
 }
 
 void frmReports::Form_MouseMove()
@@ -347,28 +248,9 @@ void frmReports::Form_MouseMove()
 // ---------------------------------------------------------------------------------------------
 // Building
 
-// The data grid itself while it holds exactly what the data file would load as, and passes the
-// same check; else the file loaded and checked in the work grid.
-const List *frmReports::reportSource()
-{
-    const List &data = m_app.dataGrid();
-    if (data.holdsFileOf(ProgramFolder::dataFile()) && DataGridLayout::signatureValid(data)) return &data;
-    return loadDataFile() ? List2 : nullptr;
-}
-
-bool frmReports::loadDataFile()
-{
-    m_app.passwordWindow()->dressAsWaitBox();
-    const std::optional<QString> failure = ReportLoad::load(*List2, ProgramFolder::dataFile());
-    if (!failure) return true;
-    Prompter::instance().show(*failure, Prompter::Icon::Critical);
-    m_app.end();
-    return false;
-}
-
 bool frmReports::PrepareTransactionReport()
 {
-    if (!reportSource()) return false;
+    if (!m_grids->reportSource()) return false;
     ReportTable empty;
     empty.columns = ReportBuilder::transactionColumns();
     ReportBuilder::fill(*List1, empty);
@@ -380,18 +262,18 @@ bool frmReports::PrepareTransactionReport()
 void frmReports::showReport(const ReportTable &table)
 {
     ReportBuilder::fill(*List1, table);
-    fitDateColumn();
+    m_grids->fitDateColumn();
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
-    makeReportReadOnly();
+    m_grids->makeReportReadOnly();
     Palireportform();
 }
 
 void frmReports::transactionReport(int logColumn, qint32 start)
 {
     const BuildScope scope(m_building, m_app.passwordWindow());
-    const List *source = scope.entered() ? reportSource() : nullptr;
+    const List *source = scope.entered() ? m_grids->reportSource() : nullptr;
     if (!source) return;
     showReport(ReportBuilder::descending(*source, logColumn, start));
 }
@@ -399,7 +281,7 @@ void frmReports::transactionReport(int logColumn, qint32 start)
 void frmReports::ranking(EntryKind kind)
 {
     const BuildScope scope(m_building, m_app.passwordWindow());
-    const List *source = scope.entered() ? reportSource() : nullptr;
+    const List *source = scope.entered() ? m_grids->reportSource() : nullptr;
     if (!source) return;
     // Names, values and notes all come from the one grid read: a data file changed on disk
     // holds its entries in other rows than the data grid in memory.
@@ -462,7 +344,7 @@ void frmReports::lbltransactionsfirstlast_Click()
     const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     sizeWindow();
-    const List *source = reportSource();
+    const List *source = m_grids->reportSource();
     if (!source) return;
     showReport(ReportBuilder::lastOnTop(*source));
 }
@@ -478,7 +360,7 @@ void frmReports::lbltransactions_Click()
     if (!scope.entered()) return;
     sizeWindow();
     imgDeleteTransaction->show();
-    const List *source = reportSource();
+    const List *source = m_grids->reportSource();
     if (!source) return;
     showEnteringOrder(*source);
     List2->ClearEntireList();
@@ -487,10 +369,10 @@ void frmReports::lbltransactions_Click()
 void frmReports::showEnteringOrder(const List &source)
 {
     ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(source));
-    fitDateColumn();
+    m_grids->fitDateColumn();
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
-    makeReportReadOnly();
+    m_grids->makeReportReadOnly();
     Palireportform();
 }
 
@@ -506,38 +388,14 @@ void frmReports::imgDeleteTransaction_Click()
 {
     imgDeleteTransaction->setBorder(false);
     if (m_building) return;
-    const qint32 r = List1->iSelected;
-    List &data = m_book.grid();
-    const TransactionDeletion::Selection selection =
-        TransactionDeletion::checkSelection(*List1, r, r > 0, data);
-    if (selection != TransactionDeletion::Selection::Ok) {
-        Prompter::instance().show(TransactionDeletion::message(selection),
-                                  selection == TransactionDeletion::Selection::AdjustmentRecord
-                                      ? Prompter::Icon::Information
-                                      : Prompter::Icon::Critical);
-        return;
-    }
-    if (!Prompter::instance().askYesNo(TransactionDeletion::deleteOneQuestion(), Prompter::Icon::Critical,
-                                       Prompter::Answer::No, TransactionDeletion::questionTitle()))
-        return;
-    std::optional<BusyScope> busy(std::in_place, m_app.passwordWindow());
-    data.iSelected = r;
-    const int mark = m_book.mark();
-    TransactionDeletion::deleteOne(data, r);
-    List1->iSelected = 0;
-    if (!m_book.save(mark)) {
-        // The file keeps the transaction, and so do the data grid (taken back by the failed
-        // save) and the report, which was left as it stood.
-        busy.reset();
-        Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
-        return;
-    }
-    // The file now holds exactly the data grid, so the report is rebuilt from the grid in
-    // memory rather than from reading the file back. The data row stays, emptied, and so the
-    // report's rows stand where they stood: only the emptied one is built anew. The wait box of
-    // the deletion stays on the screen for it.
-    const BuildScope scope(m_building, nullptr);
-    showEnteringOrder(data);
+    m_grids->deleteSelectedTransaction([this](const List &data) {
+        // The file now holds exactly the data grid, so the report is rebuilt from the grid in
+        // memory rather than from reading the file back. The data row stays, emptied, and so the
+        // report's rows stand where they stood: only the emptied one is built anew. The wait box
+        // of the deletion stays on the screen for it.
+        const BuildScope scope(m_building, nullptr);
+        showEnteringOrder(data);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -588,7 +446,7 @@ void frmReports::SingleNameTransactionReport()
     const BuildScope scope(m_building, m_app.passwordWindow());
     if (!scope.entered()) return;
     const QString name = frmFilter->pickedName();
-    const List *source = reportSource();
+    const List *source = m_grids->reportSource();
     if (!source) return;
     showReport(ReportBuilder::singleName(*source, name));
 }
@@ -618,7 +476,7 @@ void frmReports::setkeyboard_Click()
     frmDate->hide();
     const QDate from = frmDate->from();
     const QDate to = frmDate->to();
-    const List *source = reportSource();
+    const List *source = m_grids->reportSource();
     if (!source) return;
     showReport(ReportBuilder::dateRange(*source, from, to));
 }
@@ -635,55 +493,34 @@ void frmReports::clsekeyboard_Click()
 
 void frmReports::closePrintOptions()
 {
-    frmPrintTransactionOptions->closeprinting_Click();
-}
-
-void frmReports::lblOpenTransactionFile_Click()
-{
-    openReport();
+    m_output->closePrintOptions();
 }
 
 void frmReports::lblSaveTransactionReport_Click()
 {
-    saveReport();
+    m_output->saveReport();
 }
 
 void frmReports::LabelExcel_Click()
 {
-    exportReport();
+    m_output->exportReport();
 }
 
 void frmReports::lblPrinttransactionsreport_Click()
 {
     lblPrinttransactionsreport->setHovered(false);
-    printReport();
+    m_output->printReport();
 }
 
-void frmReports::saveReport()
+void frmReports::lblOpenTransactionFile_Click()
 {
-    m_reportFiles.saveListReport(*List1, TRANSACTIONTITLE->text());
-}
-
-void frmReports::openReport()
-{
-    // The list view keeps the kind under which the file was chosen.
-    const bool opened = m_reportFiles.openListReport(*List1, TRANSACTIONTITLE->text(), [this] {
+    const bool opened = m_output->openReport([this] {
         List1View->hide();
         return PrepareTransactionReport();
     });
     if (!opened) return;
     imgDeleteTransaction->hide();
     List1View->show();
-}
-
-void frmReports::exportReport()
-{
-    m_spreadsheet.exportReport(*List1, PleaseWait);
-}
-
-void frmReports::printReport()
-{
-    frmPrintTransactionOptions->lblPrinttransactionsreport_Click();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,6 @@
 #pragma once
 
 #include "output/ui/ReportFileActions.h"
-#include "output/ui/SpreadsheetExport.h"
-#include "records/MoneyBook.h"
 #include "records/MoneyTables.h"
 #include "shell/ui/ChromeWindow.h"
 
@@ -11,19 +9,17 @@ class DatePanel;
 class IconLabel;
 class LinkLabel;
 class List;
-class NamePicker;
 class ListControl;
-class QFrame;
+class ListReportOutput;
+class NamePicker;
 class QLabel;
-class QGroupBox;
-class QProgressBar;
+class ReportGrids;
 struct PrintLayouts;
 struct ReportTable;
 
-// The reports window: the report menu, the list view with the report grid, and the balance,
-// name-picker and date panels.
-class frmPrintTransactionOptions;
-
+// The reports window: the report menu, the list view with the report grid and the switching
+// between them and the balance, name-picker and date panels, which open over the menu; and the
+// window's icons. The panels, the grids and the list view's output are classes of their own.
 class frmReports : public ChromeWindow
 {
     Q_OBJECT
@@ -37,43 +33,9 @@ public:
     static QString incomeKind() { return QStringLiteral("INCOME REPORT"); }
     static QString expenseKind() { return QStringLiteral("EXPENSE REPORT"); }
 
-    // The report grid and the hidden work grid the data file is loaded into.
+    // The report grid on screen, which the charts read, and its view.
     List *List1 = nullptr;
-    List *List2 = nullptr;
-    // The report grid on screen; the work grid is never shown.
     ListControl *List1View = nullptr;
-
-    // Report menu.
-    QLabel *Label1 = nullptr;
-    LinkLabel *lblbalancereport = nullptr;
-    LinkLabel *lbltransactionsfirstlast = nullptr;
-    LinkLabel *lbltransactions = nullptr;
-    LinkLabel *lbltransactionsperincome = nullptr;
-    LinkLabel *lbltransactionsperexpense = nullptr;
-    LinkLabel *lbltransactionsperbalance = nullptr;
-    LinkLabel *lbltransactionsperdate = nullptr;
-    LinkLabel *lbltransactionsper1income = nullptr;
-    LinkLabel *lbltransactionsper1expense = nullptr;
-    LinkLabel *lblIncomeReport = nullptr;
-    LinkLabel *lblExpenseReport = nullptr;
-    LinkLabel *lblGraph = nullptr;
-
-    // List view. TRANSACTIONTITLE's caption is the report kind.
-    QLabel *TRANSACTIONTITLE = nullptr;
-    // Deletes the transaction of the selected row; shown only with the entering-order report.
-    IconLabel *imgDeleteTransaction = nullptr;
-    LinkLabel *lblOpenTransactionFile = nullptr;
-    LinkLabel *lblSaveTransactionReport = nullptr;
-    LinkLabel *LabelExcel = nullptr;
-    LinkLabel *lblPrinttransactionsreport = nullptr;
-    LinkLabel *lblCloseTransactionReport = nullptr;
-
-    // The print options open over the list view.
-    ::frmPrintTransactionOptions *frmPrintTransactionOptions = nullptr;
-
-    // The spreadsheet export's progress, on view while it writes.
-    QGroupBox *PleaseWait = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
 
     QString helpTopic() const override;
     bool printOptionsShown() const;
@@ -143,20 +105,14 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildMenu();
     void buildListView();
-    void buildBalancePanel();
     void setMenuVisible(bool visible);
 
     // Window state normal and the list-report size.
     void sizeWindow();
-    // The data file as saved, loaded into the work grid and checked; on a file that fails the
-    // check the program ends after saying why, and false is returned.
-    bool loadDataFile();
-    const List *reportSource();
     // The report grid takes the transaction columns and one blank row and is shown.
     bool PrepareTransactionReport();
     void showReport(const ReportTable &table);
@@ -164,31 +120,46 @@ private:
     void ranking(EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
     void showEnteringOrder(const List &source);
-    // A new report's date column as wide as the locale's widest short date in the cells' font,
-    // where the design's width is narrower.
-    void fitDateColumn();
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
     void closePrintOptions();
 
-    // Report output: saving, opening, exporting and printing reports.
-    void saveReport();
-    void openReport();
-    void exportReport();
-    void printReport();
+    // The work grid the data file is loaded into; never shown.
+    List *List2 = nullptr;
 
-    // The user reads reports; he never edits them.
-    void makeReportReadOnly();
-    void placeReportGrid();
+    // Report menu.
+    QLabel *Label1 = nullptr;
+    LinkLabel *lblbalancereport = nullptr;
+    LinkLabel *lbltransactionsfirstlast = nullptr;
+    LinkLabel *lbltransactions = nullptr;
+    LinkLabel *lbltransactionsperincome = nullptr;
+    LinkLabel *lbltransactionsperexpense = nullptr;
+    LinkLabel *lbltransactionsperbalance = nullptr;
+    LinkLabel *lbltransactionsperdate = nullptr;
+    LinkLabel *lbltransactionsper1income = nullptr;
+    LinkLabel *lbltransactionsper1expense = nullptr;
+    LinkLabel *lblIncomeReport = nullptr;
+    LinkLabel *lblExpenseReport = nullptr;
+    LinkLabel *lblGraph = nullptr;
+
+    // List view. TRANSACTIONTITLE's caption is the report kind.
+    QLabel *TRANSACTIONTITLE = nullptr;
+    // Deletes the transaction of the selected row; shown only with the entering-order report.
+    IconLabel *imgDeleteTransaction = nullptr;
+    LinkLabel *lblOpenTransactionFile = nullptr;
+    LinkLabel *lblSaveTransactionReport = nullptr;
+    LinkLabel *LabelExcel = nullptr;
+    LinkLabel *lblPrinttransactionsreport = nullptr;
+    LinkLabel *lblCloseTransactionReport = nullptr;
 
     // The panels that open over the report menu.
     BalancePanel *BALANCEREPORT = nullptr;
     DatePanel *frmDate = nullptr;
     NamePicker *frmFilter = nullptr;
 
-    MoneyBook m_book;
     PrintLayouts &m_layouts;
     ReportFileActions m_reportFiles;
-    SpreadsheetExport m_spreadsheet;
+    ReportGrids *m_grids = nullptr;
+    ListReportOutput *m_output = nullptr;
     bool m_building = false;
 };

@@ -1,0 +1,120 @@
+#include "reports/ui/ReportGrids.h"
+
+#include "grid/List.h"
+#include "grid/ui/ListControl.h"
+#include "grid/ui/PictureBox.h"
+#include "platform/Prompter.h"
+#include "records/AmountText.h"
+#include "records/TransactionDeletion.h"
+#include "reports/ReportLoad.h"
+#include "shell/DataGridLayout.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ui/BusyScope.h"
+#include "shell/ui/Penvara.h"
+#include "shell/ui/Twips.h"
+#include "shell/ui/frmPassword.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+
+#include <optional>
+
+ReportGrids::ReportGrids(Penvara &app, QWidget *window)
+    : QObject(window), m_app(app), m_book(app.dataGrid(), ProgramFolder::dataFile())
+{
+    List1 = new List(window);
+    List1->setObjectName(QStringLiteral("List1"));
+    List2 = new List(window);
+    List2->setObjectName(QStringLiteral("List2"));
+    List1View = new ListControl(window, List1);
+    List1View->setObjectName(QStringLiteral("List1"));
+    List1View->hide();
+    List1View->lower(); // under the window's icons
+    List1View->installEventFilter(this);
+    connect(List1View, &ListControl::editorFocused, this, [this] { makeReportReadOnly(); });
+}
+
+const List *ReportGrids::reportSource()
+{
+    const List &data = m_app.dataGrid();
+    if (data.holdsFileOf(ProgramFolder::dataFile()) && DataGridLayout::signatureValid(data)) return &data;
+    return loadDataFile() ? List2 : nullptr;
+}
+
+bool ReportGrids::loadDataFile()
+{
+    m_app.passwordWindow()->dressAsWaitBox();
+    const std::optional<QString> failure = ReportLoad::load(*List2, ProgramFolder::dataFile());
+    if (!failure) return true;
+    Prompter::instance().show(*failure, Prompter::Icon::Critical);
+    m_app.end();
+    return false;
+}
+
+void ReportGrids::fitDateColumn()
+{
+    if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
+    // The widest short date of the locale: every month's 28th, in a year of like digits.
+    const QFontMetrics cells(List1View->columnPicture(1)->font());
+    int widest = 0;
+    for (int month = 1; month <= 12; ++month)
+        widest = std::max(widest, cells.horizontalAdvance(AmountText::fromDate(QDate(2028, month, 28))));
+    if (List1->GetWidthColumn(1) >= widest) return;
+    List1->LetWidthColumn(1, widest);
+    // The report is read, not edited: the width is no step to take back.
+    List1->ClearUndoRedo();
+}
+
+void ReportGrids::makeReportReadOnly()
+{
+    for (int c = 1; c <= 6; ++c)
+        List1->DisableEdit(c);
+}
+
+void ReportGrids::placeReportGrid(const QSize &window)
+{
+    const int width = window.width() - twips::px(1400);
+    const int height = window.height() - twips::px(1200);
+    // A size that would be negative is not applied: the grid keeps the one it had.
+    if (width > 0 && height > 0)
+        List1View->setGeometry(twips::px(1200), twips::px(480), width, height);
+    else
+        List1View->move(twips::px(1200), twips::px(480));
+}
+
+bool ReportGrids::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == List1View && event->type() == QEvent::FocusIn) makeReportReadOnly();
+    return QObject::eventFilter(watched, event);
+}
+
+void ReportGrids::deleteSelectedTransaction(const std::function<void(const List &data)> &rebuild)
+{
+    const qint32 r = List1->iSelected;
+    List &data = m_book.grid();
+    const TransactionDeletion::Selection selection =
+        TransactionDeletion::checkSelection(*List1, r, r > 0, data);
+    if (selection != TransactionDeletion::Selection::Ok) {
+        Prompter::instance().show(TransactionDeletion::message(selection),
+                                  selection == TransactionDeletion::Selection::AdjustmentRecord
+                                      ? Prompter::Icon::Information
+                                      : Prompter::Icon::Critical);
+        return;
+    }
+    if (!Prompter::instance().askYesNo(TransactionDeletion::deleteOneQuestion(), Prompter::Icon::Critical,
+                                       Prompter::Answer::No, TransactionDeletion::questionTitle()))
+        return;
+    std::optional<BusyScope> busy(std::in_place, m_app.passwordWindow());
+    data.iSelected = r;
+    const int mark = m_book.mark();
+    TransactionDeletion::deleteOne(data, r);
+    List1->iSelected = 0;
+    if (!m_book.save(mark)) {
+        // The file keeps the transaction, and so do the data grid (taken back by the failed
+        // save) and the report, which was left as it stood.
+        busy.reset();
+        Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
+        return;
+    }
+    rebuild(data);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "records/MoneyBook.h"
+
+#include <QObject>
+
+#include <functional>
+
+class List;
+class ListControl;
+class Penvara;
+class QWidget;
+
+// The reports window's two grids: the report grid on the screen, which the user reads but never
+// edits, and the hidden work grid the data file is loaded into.
+class ReportGrids : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Both grids stand on `window`, the report grid's view hidden until a report is shown.
+    ReportGrids(Penvara &app, QWidget *window);
+
+    List *List1 = nullptr;
+    List *List2 = nullptr;
+    ListControl *List1View = nullptr;
+
+    // The data grid itself while it holds exactly what the data file would load as, and passes
+    // the same check; else the file loaded and checked in the work grid. Null after a file that
+    // fails the check, once the program has been ended after saying why.
+    const List *reportSource();
+    // A new report's date column as wide as the locale's widest short date in the cells' font,
+    // where the design's width is narrower.
+    void fitDateColumn();
+    // The user reads reports; he never edits them.
+    void makeReportReadOnly();
+    // The report grid fills the window right of the icon strip and below the title.
+    void placeReportGrid(const QSize &window);
+    // The delete icon of the entering-order report: the transaction of the report row the user
+    // picked taken out of the data grid and saved, once he says yes. `rebuild` shows the report
+    // of the data grid again while the wait box of the deletion still stands.
+    void deleteSelectedTransaction(const std::function<void(const List &data)> &rebuild);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The data file as saved, loaded into the work grid and checked; on a file that fails the
+    // check the program ends after saying why, and false is returned.
+    bool loadDataFile();
+
+    Penvara &m_app;
+    MoneyBook m_book;
+};
