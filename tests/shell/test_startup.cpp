@@ -576,22 +576,30 @@ private slots:
     }
 
     // A save killed between writing its temporary file and renaming it left a copy of the data
-    // file; the start-up removes it, and keeps the copies it set aside itself.
+    // file under the save's own hidden name; the start-up removes that, and nothing else: the
+    // user's own copies beside the data file, whatever their names, and the copies the start-up
+    // set aside itself stay.
     void saveLeftoversGoAtStartUp()
     {
         saveFirstPassword(QStringLiteral("pw"));
         const QString vok = ProgramFolder::file(QStringLiteral("/System/Vok/"));
-        for (const QString &name :
-             {QStringLiteral("0.pnvr.qWeRtY"), QStringLiteral("0.pnvr.invalid-20260101000000")}) {
+        const QByteArray data = readAll(ProgramFolder::dataFile());
+        const QString leftover = QStringLiteral(".0.pnvr.penvara-save-qWeRtY");
+        const QStringList kept = {QStringLiteral("0.pnvr.backup"), QStringLiteral("0.pnvr.before"),
+                                  // An earlier form of the save's name, and a name a user may give.
+                                  QStringLiteral("0.pnvr.qWeRtY"),
+                                  QStringLiteral("0.pnvr.invalid-20260101000000")};
+        for (const QString &name : kept + QStringList{leftover}) {
             QFile f(vok + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(readAll(ProgramFolder::dataFile()));
+            f.write(data);
         }
         RecordingPrompter prompter;
         Run run;
         run.start();
-        QVERIFY(!QFileInfo::exists(vok + QStringLiteral("0.pnvr.qWeRtY")));
-        QVERIFY(QFileInfo::exists(vok + QStringLiteral("0.pnvr.invalid-20260101000000")));
+        QVERIFY(!QFileInfo::exists(vok + leftover));
+        for (const QString &name : kept)
+            QVERIFY2(readAll(vok + name) == data, qPrintable(name));
         QVERIFY(prompter.messages.isEmpty());
     }
 
