@@ -265,6 +265,33 @@ private slots:
         QCOMPARE(run.ends.size(), 1);
     }
 
+    // With the program folder elsewhere ($PENVARA_HOME) the start still finds the layout fonts
+    // that the build made beside the executable; the program folder's own file comes first.
+    void layoutFontsWhereTheBuildPutThem()
+    {
+        QTemporaryDir build;
+        const QString relative = QStringLiteral("/System/UVEN/ORVR2.ovf");
+        QVERIFY(QDir().mkpath(build.path() + QStringLiteral("/System/UVEN")));
+        QVERIFY(QFile::copy(QStringLiteral(PENVARA_BINARY_DIR) + relative, build.path() + relative));
+        ProgramFolder::setExecutableFolder(build.path());
+        RecordingPrompter prompter;
+        Run run;
+        QStringList links;
+        connect(&run.app, &Penvara::layoutFontsFound, this,
+                [&links](const QStringList &found) { links << found; });
+        run.start();
+        const bool installed = LayoutFonts::isInstalled(build.path() + relative);
+        const bool copied = QFile::copy(build.path() + relative, ProgramFolder::file(relative));
+        const QString own = LayoutFonts::fontPath(LayoutFonts::layouts().at(2));
+        ProgramFolder::setExecutableFolder(QString());
+        LayoutFonts::removeAll();
+
+        QVERIFY(installed);
+        QVERIFY(links.contains(QStringLiteral("Russian2")));
+        QVERIFY(copied);
+        QCOMPARE(own, ProgramFolder::file(relative));
+    }
+
     void passwordWindowEnds_data()
     {
         QTest::addColumn<int>("way"); // 0 Escape, 1 Close link, 2 close box answered Yes
