@@ -624,9 +624,9 @@ private slots:
         RecordingPrompter prompter;
         Run run;
         run.start();
-        QVERIFY(!QFileInfo::exists(vok + leftover));
         for (const QString &name : kept)
             QVERIFY2(readAll(vok + name) == data, qPrintable(name));
+        QVERIFY(!QFileInfo::exists(vok + leftover));
         QVERIFY(prompter.messages.isEmpty());
     }
 
