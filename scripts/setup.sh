@@ -50,5 +50,6 @@ penvara_build() {
   cmake --build "$BUILD_DIR" --parallel "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" "${targets[@]}"
 }
 
-# What the program itself needs to start: the executable, its help file and the layout fonts.
-PENVARA_PROGRAM_TARGETS=(penvara help_file layout_fonts)
+# What the program itself needs to start: the executable, its help file and the layout fonts;
+# and the data generator, which the README offers for trying it with a lot of data.
+PENVARA_PROGRAM_TARGETS=(penvara help_file layout_fonts penvara-gen)

@@ -10,7 +10,12 @@
 
 int HeldFiles::releaseBelow(const QString &folder)
 {
-    const QByteArray prefix = QFile::encodeName(QFileInfo(folder).absoluteFilePath()) + '/';
+    // The kernel gives each descriptor's path with every link resolved; a folder reached
+    // through a link has to be named the same way to be found there.
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    const QByteArray prefix =
+        QFile::encodeName(canonical.isEmpty() ? info.absoluteFilePath() : canonical) + '/';
     DIR *fds = ::opendir("/proc/self/fd");
     if (!fds) return 0;
     int nullFd = -1;

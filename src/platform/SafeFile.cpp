@@ -14,19 +14,29 @@
 namespace {
 SafeFile::SyncFunction dataSync = nullptr;
 SafeFile::SyncFunction folderSync = nullptr;
+SafeFile::UnsyncedNotice unsyncedNotice = nullptr;
 
 // Links are followed as far as a program that opened the path would follow them.
 constexpr int MaxLinkDepth = 40;
 
-// "<target>.XXXXXX", six letters or digits: the name the start-up knows for a data file save
-// that was killed before its rename.
+constexpr char TemporaryMark[] = ".penvara-save-";
+constexpr int TemporaryRandom = 6;
+
+// In the target's folder, of the form isTemporaryName() knows.
 QString temporaryName(const QString &target)
 {
     static constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    QString name = target + QLatin1Char('.');
-    for (int i = 0; i < 6; ++i)
+    const QFileInfo info(target);
+    QString name =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1String(TemporaryMark);
+    for (int i = 0; i < TemporaryRandom; ++i)
         name += QLatin1Char(Characters[QRandomGenerator::global()->bounded(int(sizeof(Characters) - 1))]);
     return name;
+}
+
+bool isLetterOrDigit(QChar c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9');
 }
 } // namespace
 
@@ -105,9 +115,10 @@ bool SafeFile::finish()
     if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
         return false;
     m_temporary.clear();
-    // Until the folder is synced a power cut can undo the rename and bring the old file back
-    // after the save was reported.
-    return syncFolder();
+    // From here the target holds the new content, whatever the folder's sync says: a failure
+    // reported now would have the caller take back what the file already holds.
+    syncFolder();
+    return true;
 }
 
 bool SafeFile::nameTemporary()
@@ -125,14 +136,25 @@ bool SafeFile::nameTemporary()
     return false;
 }
 
-bool SafeFile::syncFolder() const
+void SafeFile::syncFolder() const
 {
+    // Until the folder is synced a power cut can undo the rename and bring the old file back.
     const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
     const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    const SyncFunction sync = folderSync ? folderSync : ::fsync;
-    const bool synced = sync(fd) == 0;
-    return ::close(fd) == 0 && synced;
+    bool synced = false;
+    if (fd >= 0) {
+        const SyncFunction sync = folderSync ? folderSync : ::fsync;
+        // A file system whose folders cannot be synced keeps its renames its own way: there is
+        // nothing more to ask of it.
+        synced = sync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+        if (::close(fd) != 0) synced = false;
+    }
+    if (synced) return;
+    if (unsyncedNotice)
+        unsyncedNotice(m_target);
+    else
+        qWarning("%s was written, but its folder could not be synced: a power cut may undo the change",
+                 qUtf8Printable(m_target));
 }
 
 void SafeFile::cancel()
@@ -152,6 +174,20 @@ void SafeFile::setSyncFunction(SyncFunction sync)
 void SafeFile::setFolderSyncFunction(SyncFunction sync)
 {
     folderSync = sync;
+}
+
+void SafeFile::setUnsyncedNotice(UnsyncedNotice notice)
+{
+    unsyncedNotice = notice;
+}
+
+bool SafeFile::isTemporaryName(const QString &fileName, const QString &targetName)
+{
+    const QString prefix = QLatin1Char('.') + targetName + QLatin1String(TemporaryMark);
+    if (fileName.size() != prefix.size() + TemporaryRandom || !fileName.startsWith(prefix)) return false;
+    for (qsizetype i = prefix.size(); i < fileName.size(); ++i)
+        if (!isLetterOrDigit(fileName.at(i))) return false;
+    return true;
 }
 
 bool writeFileWhole(const QString &path, QByteArrayView bytes)

@@ -7,8 +7,10 @@
 // Every file the program writes goes through here. The new content goes to a temporary file
 // beside the target, readable and writable by the user only; it is flushed and synced to the
 // disk, takes the target's place by a rename, and the folder is synced so that the rename
-// itself outlives a power cut. Any error on the way, either sync included, is a failed write;
-// up to the rename it leaves the target as it was.
+// itself outlives a power cut. Any error up to the rename, the file's sync included, is a failed
+// write that leaves the target as it was. Once renamed, the new file is the truth and the write
+// is done: a folder sync that fails then only leaves the rename's surviving a power cut in
+// doubt, which goes to the unsynced notice.
 class SafeFile
 {
 public:
@@ -27,11 +29,21 @@ public:
     QIODevice &device() { return m_file; }
 
     // The sync calls, replaceable so that the tests can make the disk fail: the one of the
-    // file's data (fdatasync) and the one of its folder after the rename (fsync). nullptr puts
-    // the system's call back.
+    // file's data (fdatasync) and the one of its folder after the rename (fsync), each setting
+    // errno when it fails. nullptr puts the system's call back.
     using SyncFunction = int (*)(int fd);
     static void setSyncFunction(SyncFunction sync);
     static void setFolderSyncFunction(SyncFunction sync);
+
+    // Hears of every target whose write was done but whose folder the disk did not confirm. The
+    // program tells the user; without a notice it goes to the log. nullptr: the log again.
+    using UnsyncedNotice = void (*)(const QString &target);
+    static void setUnsyncedNotice(UnsyncedNotice notice);
+
+    // A temporary file's name is hidden and carries the program's mark, so that no name a user
+    // gives his own files is ever taken for one: ".<target's name>.penvara-save-" and six letters
+    // or digits. A file of that form is what a write killed before its rename left behind.
+    static bool isTemporaryName(const QString &fileName, const QString &targetName);
 
     // Asks the disk to start writing bytes [offset, offset + length) of a file being written
     // through device(), without waiting: a long write then overlaps its own making, and the
@@ -41,7 +53,7 @@ public:
 private:
     bool finish();
     bool nameTemporary();
-    bool syncFolder() const;
+    void syncFolder() const;
 
     QString m_path;
     QString m_target;    // m_path with symbolic links followed: a link stays a link

@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 namespace {
 // "<path><tag><yyyyMMddHHmmss>", with a counter when that name is taken.
@@ -43,17 +42,15 @@ QString DataFileRescue::keepDamaged(const QString &path, const QDateTime &at)
 
 int DataFileRescue::removeSaveLeftovers(const QString &path)
 {
-    // The name the save's temporary file takes: the target's name and six random letters or
-    // digits. The ".invalid-" and ".damaged-" copies never match.
+    // Only the save's own hidden, marked names: whatever else lies beside the data file, a copy
+    // the user made or a leftover of an earlier form of the name among them, may be the user's.
     const QFileInfo target(path);
-    const QRegularExpression leftover(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(target.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
     QDir folder = target.absoluteDir();
     int removed = 0;
-    const QStringList names = folder.entryList({target.fileName() + QStringLiteral(".??????")},
-                                               QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names) {
-        if (leftover.match(name).hasMatch() && folder.remove(name)) ++removed;
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !SafeFile::isTemporaryName(entry.fileName(), target.fileName())) continue;
+        if (folder.remove(entry.fileName())) ++removed;
     }
     return removed;
 }

@@ -4,5 +4,5 @@
 
 QString helpFilePath()
 {
-    return programFolder() + QStringLiteral("/Penvara.qch");
+    return ProgramFolder::suppliedFile(QStringLiteral("/Penvara.qch"));
 }

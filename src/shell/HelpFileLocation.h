@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// The compiled help file: always "Penvara.qch" in the program folder, never looked for elsewhere.
+// The compiled help file "Penvara.qch": the program folder's, else the one the build put beside
+// the executable (ProgramFolder::suppliedFile); never looked for in any other folder.
 QString helpFilePath();

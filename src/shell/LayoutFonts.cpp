@@ -31,7 +31,7 @@ const QList<LayoutFonts::Layout> &LayoutFonts::layouts()
 
 QString LayoutFonts::fontPath(const Layout &layout)
 {
-    return ProgramFolder::file(QStringLiteral("/System/UVEN/") + layout.fileName);
+    return ProgramFolder::suppliedFile(QStringLiteral("/System/UVEN/") + layout.fileName);
 }
 
 bool LayoutFonts::install(const QString &path)

@@ -17,6 +17,7 @@ public:
 
     // In installation (and removal) order.
     static const QList<Layout> &layouts();
+    // The program folder's font file, else the one the build made (ProgramFolder::suppliedFile).
     static QString fontPath(const Layout &layout);
 
     // False when the file could not be added as a font.

@@ -4,6 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+
+namespace {
+QString g_executableFolder;
+} // namespace
 
 QString programFolder()
 {
@@ -30,4 +35,19 @@ QString ProgramFolder::helpFile()
 QString ProgramFolder::tempFolder()
 {
     return file(QStringLiteral("/System/Temp"));
+}
+
+QString ProgramFolder::suppliedFile(const QString &relative)
+{
+    const QString own = file(relative);
+    if (QFileInfo::exists(own)) return own;
+    const QString beside =
+        (g_executableFolder.isEmpty() ? QCoreApplication::applicationDirPath() : g_executableFolder) +
+        relative;
+    return QFileInfo::exists(beside) ? beside : own;
+}
+
+void ProgramFolder::setExecutableFolder(const QString &folder)
+{
+    g_executableFolder = folder;
 }

@@ -16,4 +16,13 @@ public:
     static QString dataFile();   // System/Vok/0.pnvr
     static QString helpFile();   // Penvara.qch
     static QString tempFolder(); // System/Temp
+
+    // A file the program is supplied with (the help file, a layout font) at `relative`: the
+    // program folder's copy, else the one the build put beside the executable, which is the
+    // same folder unless $PENVARA_HOME names another. The program folder's path when neither
+    // exists.
+    static QString suppliedFile(const QString &relative);
+    // Where suppliedFile() looks after the program folder; empty puts the executable's folder
+    // back. For the tests, whose executables lie elsewhere.
+    static void setExecutableFolder(const QString &folder);
 };

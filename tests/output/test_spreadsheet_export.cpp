@@ -23,6 +23,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -115,17 +116,38 @@ private:
     rlimit m_before{};
 };
 
-// The files below `folder` that this process still holds open, removed ones included.
+// The files below `folder` that this process still holds open, removed ones included. The
+// kernel names them with every link resolved.
 QStringList heldBelow(const QString &folder)
 {
     QStringList held;
+    const QString real = QFileInfo(folder).canonicalFilePath();
     const QDir fds(QStringLiteral("/proc/self/fd"));
     for (const QFileInfo &fd : fds.entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
         const QString target = fd.symLinkTarget();
-        if (target.startsWith(folder + QLatin1Char('/'))) held << target;
+        if (target.startsWith(real + QLatin1Char('/'))) held << target;
     }
     return held;
 }
+
+// The program folder reached through a symbolic link while it lives.
+class LinkedProgramFolder
+{
+public:
+    LinkedProgramFolder() : m_home(qgetenv("PENVARA_HOME"))
+    {
+        const QString link = m_links.filePath(QStringLiteral("home"));
+        m_made = QFile::link(QFileInfo(QString::fromLocal8Bit(m_home)).absoluteFilePath(), link);
+        qputenv("PENVARA_HOME", QFile::encodeName(link));
+    }
+    ~LinkedProgramFolder() { qputenv("PENVARA_HOME", m_home); }
+    bool made() const { return m_made && QFileInfo(ProgramFolder::path()).isSymLink(); }
+
+private:
+    QByteArray m_home;
+    QTemporaryDir m_links;
+    bool m_made = false;
+};
 
 // Everything in System/Temp.
 QStringList tempEntries()
@@ -401,16 +423,24 @@ private slots:
     void fullDisk_data()
     {
         QTest::addColumn<int>("bytes");
+        QTest::addColumn<bool>("throughLink");
         // The workbook's parts do not fit: the library gives up with its files still open.
-        QTest::newRow("no room for the parts") << 500;
+        QTest::newRow("no room for the parts") << 500 << false;
         // The sheet's rows do not all fit, but the packed workbook does.
-        QTest::newRow("no room for every row") << 20000;
+        QTest::newRow("no room for every row") << 20000 << false;
+        QTest::newRow("program folder through a link") << 500 << true;
     }
 
     // A disk that fills up fails the export, and gives back all the room the export took.
     void fullDisk()
     {
         QFETCH(int, bytes);
+        QFETCH(bool, throughLink);
+        std::optional<LinkedProgramFolder> linked;
+        if (throughLink) {
+            linked.emplace();
+            QVERIFY(linked->made());
+        }
         List grid;
         makeLongReport(grid, 3000);
         grid.setExportHooks(m_export.get());

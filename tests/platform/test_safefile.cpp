@@ -13,11 +13,23 @@
 namespace {
 std::atomic<int> g_dataSyncs{0};
 
-int failingSync(int)
+template <int Error> int syncFailingWith(int)
 {
-    errno = EIO;
+    errno = Error;
     return -1;
 }
+constexpr auto failingSync = syncFailingWith<EIO>;
+
+// The targets the unsynced notice heard of.
+QStringList g_unsynced;
+void recordUnsynced(const QString &target)
+{
+    g_unsynced << target;
+}
+
+// The names each rename of this process took a file from, while recorded.
+bool g_recordRenames = false;
+QStringList g_renamedFrom;
 
 // What the target held when its folder was synced.
 QString g_target;
@@ -50,6 +62,14 @@ extern "C" int fdatasync(int fd)
     return next(fd);
 }
 
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    if (g_recordRenames) g_renamedFrom << QFile::decodeName(from);
+    static const auto next =
+        reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
+    return next(from, to);
+}
+
 class TestSafeFile : public QObject
 {
     Q_OBJECT
@@ -63,6 +83,10 @@ private slots:
     {
         SafeFile::setSyncFunction(nullptr);
         SafeFile::setFolderSyncFunction(nullptr);
+        SafeFile::setUnsyncedNotice(nullptr);
+        g_unsynced.clear();
+        g_recordRenames = false;
+        g_renamedFrom.clear();
         QDir(m_dir.path()).removeRecursively();
         QDir().mkpath(m_dir.path());
     }
@@ -124,26 +148,79 @@ private slots:
         QCOMPARE(g_targetAtFolderSync, QByteArray("new"));
     }
 
-    void aFailedSyncIsAFailedWrite_data()
+    void aFailedDataSyncIsAFailedWrite()
     {
-        QTest::addColumn<bool>("folder");
-        QTest::newRow("data") << false;
-        QTest::newRow("folder") << true;
-    }
-    void aFailedSyncIsAFailedWrite()
-    {
-        QFETCH(bool, folder);
         QVERIFY(writeFileWhole(path(), "kept"));
-        if (folder)
-            SafeFile::setFolderSyncFunction(failingSync);
-        else
-            SafeFile::setSyncFunction(failingSync);
+        SafeFile::setSyncFunction(failingSync);
         QVERIFY(!writeFileWhole(path(), "not on the disk"));
-        // Past the rename the new name may or may not have reached the disk: either file is whole.
-        if (!folder) QCOMPARE(readAll(path()), QByteArray("kept"));
-        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("0.pnvr")});
+        QCOMPARE(readAll(path()), QByteArray("kept"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("0.pnvr")});
         QVERIFY(!writeFileWhole(m_dir.filePath(QStringLiteral("new.pvbk")), "x"));
-        if (!folder) QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("new.pvbk"))));
+        QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("new.pvbk"))));
+    }
+
+    // Once renamed the new file is the truth: a folder the disk did not sync leaves the write
+    // done, and only one that could have been synced is told to the notice.
+    void theRenamedFileIsTheTruthWhateverTheFolderSync_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("disk error") << EIO << true;
+        QTest::newRow("folders cannot be synced") << EINVAL << false;
+        QTest::newRow("folder sync not supported") << ENOTSUP << false;
+    }
+    void theRenamedFileIsTheTruthWhateverTheFolderSync()
+    {
+        QFETCH(int, error);
+        QFETCH(bool, told);
+        QVERIFY(writeFileWhole(path(), "old"));
+        SafeFile::setUnsyncedNotice(recordUnsynced);
+        SafeFile::setFolderSyncFunction(error == EIO      ? syncFailingWith<EIO>
+                                        : error == EINVAL ? syncFailingWith<EINVAL>
+                                                          : syncFailingWith<ENOTSUP>);
+        QVERIFY(writeFileWhole(path(), "new"));
+        QCOMPARE(readAll(path()), QByteArray("new"));
+        QCOMPARE(g_unsynced, told ? QStringList{QFileInfo(path()).absoluteFilePath()} : QStringList());
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("0.pnvr")});
+    }
+
+    // The temporary file takes a name of the one form that the start-up removes, and that no
+    // name the user gives his copies has.
+    void theTemporaryNameIsHiddenAndMarked()
+    {
+        g_recordRenames = true;
+        QVERIFY(writeFileWhole(path(), "new"));
+        g_recordRenames = false;
+        QCOMPARE(g_renamedFrom.size(), 1);
+        const QFileInfo temporary(g_renamedFrom.first());
+        QCOMPARE(temporary.absolutePath(), QFileInfo(path()).absolutePath());
+        QVERIFY2(temporary.fileName().startsWith(QStringLiteral(".0.pnvr.penvara-save-")),
+                 qPrintable(temporary.fileName()));
+        QVERIFY(SafeFile::isTemporaryName(temporary.fileName(), QStringLiteral("0.pnvr")));
+    }
+
+    void temporaryNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("temporary");
+        QTest::newRow("the save's") << ".0.pnvr.penvara-save-aB3dE9" << true;
+        QTest::newRow("a user's copy") << "0.pnvr.backup" << false;
+        QTest::newRow("six letters, not hidden") << "0.pnvr.before" << false;
+        QTest::newRow("an earlier form") << "0.pnvr.aB3dE9" << false;
+        QTest::newRow("not hidden") << "0.pnvr.penvara-save-aB3dE9" << false;
+        QTest::newRow("five") << ".0.pnvr.penvara-save-aB3dE" << false;
+        QTest::newRow("seven") << ".0.pnvr.penvara-save-aB3dE9x" << false;
+        QTest::newRow("not a letter") << ".0.pnvr.penvara-save-aB3-E9" << false;
+        QTest::newRow("not a plain letter") << ".0.pnvr.penvara-save-aB3éE9" << false;
+        QTest::newRow("another file's") << ".1.pnvr.penvara-save-aB3dE9" << false;
+    }
+    void temporaryNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, temporary);
+        QCOMPARE(SafeFile::isTemporaryName(name, QStringLiteral("0.pnvr")), temporary);
     }
 
     // A data file kept elsewhere through a link is written there, and the link stays.

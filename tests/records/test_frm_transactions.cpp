@@ -5,6 +5,7 @@
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/Penvara.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"
@@ -16,6 +17,8 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
+
+#include <cerrno>
 
 using Icon = Prompter::Icon;
 
@@ -33,8 +36,9 @@ private slots:
     void calendarDateLastsUntilFrameOpensAgain();
     void emptyListOffersSetup_data();
     void emptyListOffersSetup();
-    void failedSaveShowsNoSuccess_data();
     void failedSaveShowsNoSuccess();
+    void unsyncedFolderKeepsTheSavedTransaction_data();
+    void unsyncedFolderKeepsTheSavedTransaction();
     void leavingResetsToTaskMenu();
 
 private:
@@ -232,27 +236,14 @@ void TestFrmTransactions::emptyListOffersSetup()
     QVERIFY(child<QLabel>("createincome")->isVisibleTo(m_window));
 }
 
-void TestFrmTransactions::failedSaveShowsNoSuccess_data()
-{
-    QTest::addColumn<bool>("folderSync");
-    QTest::newRow("no data folder") << false;
-    // The file took the new name, but the disk did not confirm it.
-    QTest::newRow("folder sync fails") << true;
-}
-
 void TestFrmTransactions::failedSaveShowsNoSuccess()
 {
-    QFETCH(bool, folderSync);
     click("createincome");
     pickName(QStringLiteral("Salary"));
     auto *value = child<QLineEdit>("TransactionValue");
     QTest::keyClicks(value, QStringLiteral("25"));
-    if (folderSync)
-        SafeFile::setFolderSyncFunction([](int) { return -1; });
-    else
-        m_program->breakSaves();
+    m_program->breakSaves();
     QTest::keyClick(value, Qt::Key_Return);
-    SafeFile::setFolderSyncFunction(nullptr);
     QVERIFY(!m_program->prompter.texts().contains(QStringLiteral("Transaction Saved")));
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
     QCOMPARE(m_program->prompter.last().text, MoneyBook::saveFailedText());
@@ -275,6 +266,48 @@ void TestFrmTransactions::failedSaveShowsNoSuccess()
     QCOMPARE(datagrid::cells(file, 3, 3, 5), QStringLiteral("Salary||125"));
     QCOMPARE(datagrid::totals(file), QStringLiteral("525|825|300"));
     QCOMPARE(datagrid::cells(file, 2, 9, 14), QStringLiteral("|||||"));
+}
+
+void TestFrmTransactions::unsyncedFolderKeepsTheSavedTransaction_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<bool>("warned");
+    // The file took the new name, but the disk did not confirm it.
+    QTest::newRow("folder sync fails") << EIO << true;
+    // A file system whose folders cannot be synced at all.
+    QTest::newRow("folders cannot be synced") << EINVAL << false;
+}
+
+// Once the data file holds the transaction it is saved: the window, the grid and the file, which
+// the reports and the next start read, agree, and entering it again would count it twice.
+void TestFrmTransactions::unsyncedFolderKeepsTheSavedTransaction()
+{
+    QFETCH(int, error);
+    QFETCH(bool, warned);
+    click("createincome");
+    pickName(QStringLiteral("Salary"));
+    QTest::keyClicks(child<QLineEdit>("TransactionValue"), QStringLiteral("25"));
+    SafeFile::setFolderSyncFunction(error == EIO ? +[](int) { return errno = EIO, -1; }
+                                                 : +[](int) { return errno = EINVAL, -1; });
+    click("lblSave");
+    SafeFile::setFolderSyncFunction(nullptr);
+    QCOMPARE(m_program->prompter.texts(), QStringList{QStringLiteral("Transaction Saved")});
+    // The warning comes once the save's handler is over.
+    QCoreApplication::processEvents();
+    QStringList expected{QStringLiteral("Transaction Saved")};
+    if (warned) expected << Penvara::unsyncedWriteText();
+    QCOMPARE(m_program->prompter.texts(), expected);
+    if (warned) QCOMPARE(m_program->prompter.last().icon, Icon::Exclamation);
+
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("125"));
+    const List &grid = m_program->dataGrid();
+    List file;
+    QVERIFY(RecordsProgram::loadDataFile(file));
+    QCOMPARE(file.ListCount, grid.ListCount);
+    for (qint32 row = 1; row <= grid.ListCount; ++row)
+        QCOMPARE(datagrid::cells(file, row, 1, 14), datagrid::cells(grid, row, 1, 14));
+    QCOMPARE(datagrid::cells(file, 3, 3, 5), QStringLiteral("Salary||125"));
+    QCOMPARE(datagrid::totals(file), QStringLiteral("525|825|300"));
 }
 
 void TestFrmTransactions::leavingResetsToTaskMenu()

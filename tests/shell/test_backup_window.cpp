@@ -1,4 +1,5 @@
 #include "app/PenvaraProgram.h"
+#include "platform/SafeFile.h"
 #include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/frmBackup.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cerrno>
 
 namespace dfm = datafilemaker;
 using Answer = Prompter::Answer;
@@ -100,6 +103,22 @@ private slots:
         QCOMPARE(request.fileName, QStringLiteral("Backup File"));
         QCOMPARE(request.directory, m_files.home + QStringLiteral("/System/Vok/Backups/"));
         QCOMPARE(request.filters, QStringList(QStringLiteral("Penvara Backups(*.pvbk)")));
+    }
+
+    // The backup took its name, only the folder's sync failed: the backup is there, and the user
+    // hears the one warning for such files, not that it was not saved.
+    void unsyncedFolderStillSavesTheBackup()
+    {
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        const QString target = m_files.backups + QStringLiteral("/Backup File");
+        prompter.answerFile(target);
+        SafeFile::setFolderSyncFunction([](int) { return errno = EIO, -1; });
+        panel->savebackup_Click();
+        SafeFile::setFolderSyncFunction(nullptr);
+        QCoreApplication::processEvents();
+        QCOMPARE(prompter.texts(), QStringList{Penvara::unsyncedWriteText()});
+        QCOMPARE(dfm::read(target), m_files.dataBytes);
     }
 
     void saveCancelled()

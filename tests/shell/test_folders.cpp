@@ -100,20 +100,26 @@ private slots:
     }
 
     // A save killed between writing its temporary file and renaming it leaves a full copy
-    // behind; only such leftovers of the data file go, never the kept copies or other files.
+    // behind under the save's hidden, marked name; only such leftovers of the data file go,
+    // never the kept copies, the user's own copies or other files.
     void saveLeftoversAreRemoved()
     {
         AppFolders::CreateAppFolders();
         const QString data = ProgramFolder::dataFile();
         const QDir vok = QFileInfo(data).absoluteDir();
-        const QStringList leftovers = {QStringLiteral("0.pnvr.aBcDeF"), QStringLiteral("0.pnvr.Xy1234")};
+        const QStringList leftovers = {QStringLiteral(".0.pnvr.penvara-save-aBcDeF"),
+                                       QStringLiteral(".0.pnvr.penvara-save-Xy1234")};
         const QStringList kept = {QStringLiteral("0.pnvr"),
                                   QStringLiteral("0.pnvr.invalid-20260102030405"),
                                   QStringLiteral("0.pnvr.damaged-20260102030405"),
-                                  QStringLiteral("0.pnvr.abcde"),
-                                  QStringLiteral("0.pnvr.abcdefg"),
-                                  QStringLiteral("0.pnvr.ab-def"),
-                                  QStringLiteral("1.pnvr.abcdef"),
+                                  QStringLiteral("0.pnvr.backup"),
+                                  QStringLiteral("0.pnvr.before"),
+                                  QStringLiteral("0.pnvr.aBcDeF"), // an earlier form of the name
+                                  QStringLiteral("0.pnvr.penvara-save-abcdef"),
+                                  QStringLiteral(".0.pnvr.penvara-save-abcde"),
+                                  QStringLiteral(".0.pnvr.penvara-save-abcdefg"),
+                                  QStringLiteral(".0.pnvr.penvara-save-ab-def"),
+                                  QStringLiteral(".1.pnvr.penvara-save-abcdef"),
                                   QStringLiteral("Backups"),
                                   QStringLiteral("Reports")};
         for (const QString &name : leftovers + kept) {
@@ -122,12 +128,14 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("copy");
         }
-        QVERIFY(QDir().mkpath(vok.filePath(QStringLiteral("Backups/0.pnvr.abcdef"))));
+        QVERIFY(QDir().mkpath(vok.filePath(QStringLiteral("Backups/.0.pnvr.penvara-save-abcdef"))));
         QCOMPARE(DataFileRescue::removeSaveLeftovers(data), 2);
         QStringList expected = kept;
         expected.sort();
-        QCOMPARE(vok.entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), expected);
-        QVERIFY(QFileInfo(vok.filePath(QStringLiteral("Backups/0.pnvr.abcdef"))).isDir());
+        QStringList actual = vok.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        actual.sort();
+        QCOMPARE(actual, expected);
+        QVERIFY(QFileInfo(vok.filePath(QStringLiteral("Backups/.0.pnvr.penvara-save-abcdef"))).isDir());
     }
 };
 

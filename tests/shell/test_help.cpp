@@ -1,6 +1,7 @@
 #include "platform/ui/HelpBrowser.h"
 #include "platform/ui/HelpViewer.h"
 #include "platform/ui/HelpWindow.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ui/HTMLHelp.h"
 #include "shell/ui/HelpIcon.h"
 #include "support/RecordingPrompter.h"
@@ -66,6 +67,7 @@ private slots:
     void failuresAfterTheFileCheckArePassedOver();
     void keywordShowsDefaultPage();
     void helpFileIsLookedForInProgramFolderOnly();
+    void helpFileWhereTheBuildPutIt();
 };
 
 void TestHelp::missingHelpFileIsReported_data()
@@ -288,6 +290,29 @@ void TestHelp::helpFileIsLookedForInProgramFolderOnly()
     const QString beside = help.HHSetHelpFile(1);
     qputenv("PENVARA_HOME", saved);
     QCOMPARE(beside, QCoreApplication::applicationDirPath() + QStringLiteral("/Penvara.qch"));
+}
+
+// A program folder kept elsewhere ($PENVARA_HOME) still has the help file that the build put
+// beside the executable; a copy in the program folder comes first.
+void TestHelp::helpFileWhereTheBuildPutIt()
+{
+    const QString home = testhome::fresh();
+    QTemporaryDir build;
+    QVERIFY(QFile::copy(builtHelpFile(), build.filePath(QStringLiteral("Penvara.qch"))));
+    ProgramFolder::setExecutableFolder(build.path());
+    RecordingPrompter prompter;
+    const bool shown = showHelpTopic(QStringLiteral("Backup.htm"));
+    const QString found = HTMLHelp::shared().HHSetHelpFile(1);
+    const bool copied = QFile::copy(builtHelpFile(), home + QStringLiteral("/Penvara.qch"));
+    const QString own = HTMLHelp::shared().HHSetHelpFile(1);
+    ProgramFolder::setExecutableFolder(QString());
+
+    QVERIFY(shown);
+    QCOMPARE(prompter.texts(), QStringList());
+    QCOMPARE(shownTopic(), QStringLiteral("Backup.htm"));
+    QCOMPARE(found, build.filePath(QStringLiteral("Penvara.qch")));
+    QVERIFY(copied);
+    QCOMPARE(own, home + QStringLiteral("/Penvara.qch"));
 }
 
 QTEST_MAIN(TestHelp)

@@ -265,6 +265,33 @@ private slots:
         QCOMPARE(run.ends.size(), 1);
     }
 
+    // With the program folder elsewhere ($PENVARA_HOME) the start still finds the layout fonts
+    // that the build made beside the executable; the program folder's own file comes first.
+    void layoutFontsWhereTheBuildPutThem()
+    {
+        QTemporaryDir build;
+        const QString relative = QStringLiteral("/System/UVEN/ORVR2.ovf");
+        QVERIFY(QDir().mkpath(build.path() + QStringLiteral("/System/UVEN")));
+        QVERIFY(QFile::copy(QStringLiteral(PENVARA_BINARY_DIR) + relative, build.path() + relative));
+        ProgramFolder::setExecutableFolder(build.path());
+        RecordingPrompter prompter;
+        Run run;
+        QStringList links;
+        connect(&run.app, &Penvara::layoutFontsFound, this,
+                [&links](const QStringList &found) { links << found; });
+        run.start();
+        const bool installed = LayoutFonts::isInstalled(build.path() + relative);
+        const bool copied = QFile::copy(build.path() + relative, ProgramFolder::file(relative));
+        const QString own = LayoutFonts::fontPath(LayoutFonts::layouts().at(2));
+        ProgramFolder::setExecutableFolder(QString());
+        LayoutFonts::removeAll();
+
+        QVERIFY(installed);
+        QVERIFY(links.contains(QStringLiteral("Russian2")));
+        QVERIFY(copied);
+        QCOMPARE(own, ProgramFolder::file(relative));
+    }
+
     void passwordWindowEnds_data()
     {
         QTest::addColumn<int>("way"); // 0 Escape, 1 Close link, 2 close box answered Yes
@@ -576,22 +603,30 @@ private slots:
     }
 
     // A save killed between writing its temporary file and renaming it left a copy of the data
-    // file; the start-up removes it, and keeps the copies it set aside itself.
+    // file under the save's own hidden name; the start-up removes that, and nothing else: the
+    // user's own copies beside the data file, whatever their names, and the copies the start-up
+    // set aside itself stay.
     void saveLeftoversGoAtStartUp()
     {
         saveFirstPassword(QStringLiteral("pw"));
         const QString vok = ProgramFolder::file(QStringLiteral("/System/Vok/"));
-        for (const QString &name :
-             {QStringLiteral("0.pnvr.qWeRtY"), QStringLiteral("0.pnvr.invalid-20260101000000")}) {
+        const QByteArray data = readAll(ProgramFolder::dataFile());
+        const QString leftover = QStringLiteral(".0.pnvr.penvara-save-qWeRtY");
+        const QStringList kept = {QStringLiteral("0.pnvr.backup"), QStringLiteral("0.pnvr.before"),
+                                  // An earlier form of the save's name, and a name a user may give.
+                                  QStringLiteral("0.pnvr.qWeRtY"),
+                                  QStringLiteral("0.pnvr.invalid-20260101000000")};
+        for (const QString &name : kept + QStringList{leftover}) {
             QFile f(vok + name);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(readAll(ProgramFolder::dataFile()));
+            f.write(data);
         }
         RecordingPrompter prompter;
         Run run;
         run.start();
-        QVERIFY(!QFileInfo::exists(vok + QStringLiteral("0.pnvr.qWeRtY")));
-        QVERIFY(QFileInfo::exists(vok + QStringLiteral("0.pnvr.invalid-20260101000000")));
+        for (const QString &name : kept)
+            QVERIFY2(readAll(vok + name) == data, qPrintable(name));
+        QVERIFY(!QFileInfo::exists(vok + leftover));
         QVERIFY(prompter.messages.isEmpty());
     }
 

@@ -30,7 +30,8 @@ private:
 
 private slots:
     // The first run must not wait for every test and benchmark to build: only the program, its
-    // help file and the layout fonts, and then the program starts.
+    // help file, the layout fonts and the data generator that the README's big-file step runs,
+    // and then the program starts.
     void runScriptBuildsOnlyTheProgram()
     {
         QTemporaryDir scratch;
@@ -63,7 +64,8 @@ private slots:
         const QStringList made = linesOf(QString::fromUtf8(calls));
         QCOMPARE(made.size(), 2);
         QCOMPARE(made.at(0),
-                 QStringLiteral("cmake --build %1 --parallel 2 --target penvara help_file layout_fonts")
+                 QStringLiteral(
+                     "cmake --build %1 --parallel 2 --target penvara help_file layout_fonts penvara-gen")
                      .arg(build));
         QCOMPARE(made.at(1), QStringLiteral("penvara --x"));
 
@@ -72,7 +74,7 @@ private slots:
         query.start(QStringLiteral("ninja"),
                     {QStringLiteral("-C"), QStringLiteral(PENVARA_BINARY_DIR), QStringLiteral("-t"),
                      QStringLiteral("query"), QStringLiteral("penvara"), QStringLiteral("help_file"),
-                     QStringLiteral("layout_fonts")});
+                     QStringLiteral("layout_fonts"), QStringLiteral("penvara-gen")});
         QVERIFY(query.waitForFinished(60000));
         QCOMPARE(query.exitCode(), 0);
     }

@@ -2,6 +2,7 @@
 
 #include "grid/List.h"
 #include "platform/Prompter.h"
+#include "platform/SafeFile.h"
 #include "shell/AppFolders.h"
 #include "shell/ui/WindowPasswordGate.h"
 #include "shell/ui/frmBackup.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScreen>
+
+#include <utility>
 
 namespace {
 Penvara *g_app = nullptr;
@@ -38,6 +41,7 @@ Penvara::Penvara(Prompter *prompter, ProgramEnd::Handler ending) : m_ending(std:
             w->hide();
         QCoreApplication::exit(code);
     });
+    SafeFile::setUnsyncedNotice([](const QString &) { instance().warnUnsyncedLater(); });
 }
 
 Penvara::~Penvara()
@@ -53,6 +57,7 @@ Penvara::~Penvara()
     m_settings.reset();
     m_gate.reset();
     ProgramEnd::setHandler({});
+    SafeFile::setUnsyncedNotice(nullptr);
     g_app = nullptr;
 }
 
@@ -60,6 +65,25 @@ Penvara &Penvara::instance()
 {
     Q_ASSERT_X(g_app, "Penvara::instance", "no program object");
     return *g_app;
+}
+
+QString Penvara::unsyncedWriteText()
+{
+    return QStringLiteral("Saved, but the disk did not confirm it. A power cut now could undo this change.");
+}
+
+void Penvara::warnUnsyncedLater()
+{
+    if (std::exchange(m_unsyncedWarningDue, true)) return;
+    // Not from inside the write: the caller goes on as after any finished save, and a message
+    // box there would run other handlers in the middle of it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_unsyncedWarningDue = false;
+            if (!m_ended) Prompter::instance().show(unsyncedWriteText(), Prompter::Icon::Exclamation);
+        },
+        Qt::QueuedConnection);
 }
 
 void Penvara::start()

@@ -80,6 +80,10 @@ public:
 
     static void centre(QWidget *window);
 
+    // The one warning for every file that was written whole but whose folder the disk did not
+    // confirm: the change stands, only its surviving a power cut is in doubt.
+    static QString unsyncedWriteText();
+
 signals:
     void programEnded(int code);
     void displayFontDue();
@@ -97,8 +101,12 @@ protected:
     }
 
 private:
+    // Shown once the handler that wrote is over, and once for all the files it wrote.
+    void warnUnsyncedLater();
+
     ProgramEnd::Handler m_ending;
     bool m_ended = false;
+    bool m_unsyncedWarningDue = false;
     int m_exitCode = 0;
 
     std::unique_ptr<frmSettings> m_settings;
