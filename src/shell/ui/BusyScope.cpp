@@ -119,9 +119,11 @@ BusyScope::~BusyScope()
     QApplication::restoreOverrideCursor();
     // A window system that does not show the box without activating it gives the activation
     // back to no window when the box goes: it goes back to the window that waited, with the
-    // focus where the action left it, or else where it was.
+    // focus where the action left it, or else where it was. A window that the action brought
+    // up keeps it.
     if (m_active && m_active->isVisible() && !m_active->isMinimized()) {
-        if (QApplication::activeWindow() != m_active) m_active->activateWindow();
+        const QWidget *now = QApplication::activeWindow();
+        if (!now || !now->isVisible()) m_active->activateWindow();
         if (!m_active->focusWidget() && m_focus && m_focus->window() == m_active && m_focus->isVisible() &&
             m_focus->isEnabled())
             m_focus->setFocus(Qt::ActiveWindowFocusReason);
