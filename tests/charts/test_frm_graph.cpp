@@ -363,7 +363,8 @@ private slots:
         frmGraphPrint *print = m_graph->printWindow();
         QVERIFY(print);
         QCOMPARE(m_prompter->printerDialogs, 1);
-        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", QStringLiteral("Printed to ") + pdf}));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
         QCOMPARE(print->printerdefault->text(), QStringLiteral("PDF"));
         QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("Chart Report.pdf"));
         QCOMPARE(m_graph->chwd, chartSize.width() * 15);
@@ -416,7 +417,54 @@ private slots:
         QVERIFY(!m_graph->printWindow());
         QVERIFY(m_graph->isVisible());
         QCOMPARE(m_graph->MSChart1->size(), chartSize);
-        QCOMPARE(m_prompter->texts().size(), 5);
+        QCOMPARE(m_prompter->texts().size(), 7);
+    }
+
+    void eachPrintWritesItsOwnFileWithAWindowBehindEveryQuestion()
+    {
+        // No printer installed. Every dialog and question of the road has the charts window or
+        // the preview on the screen behind it.
+        SharedPrinter::printer().setOutputFileName(QString());
+        int prompts = 0;
+        int bare = 0;
+        m_prompter->onPrompt = [this, &prompts, &bare] {
+            ++prompts;
+            const frmGraphPrint *print = m_graph->printWindow();
+            if (!m_graph->isVisible() && !(print && print->isVisible())) ++bare;
+        };
+
+        // The hand-off: "Print to File" in the printer dialog names the file, written once.
+        const QString first = ProgramFolder::file(QStringLiteral("/first.pdf"));
+        m_prompter->answerPrinter({true, {}, {}, first});
+        m_prompter->answer(Prompter::Answer::Yes);
+        QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print && print->isVisible());
+        QVERIFY(m_prompter->fileRequests.isEmpty());
+        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", QStringLiteral("Printed to ") + first}));
+        PdfFile printed;
+        QVERIFY(printed.read(first));
+        QVERIFY(PdfFile::dateBack(first));
+
+        // The preview's Print asks for its own file, offering the chart's name, and leaves the
+        // first alone; so does the next, even when the user names the same file again.
+        const QString second = ProgramFolder::file(QStringLiteral("/second.pdf"));
+        for (int press = 1; press <= 2; ++press) {
+            m_prompter->answer(Prompter::Answer::Yes);
+            m_prompter->answerFile(second);
+            if (press == 2) QVERIFY(PdfFile::dateBack(second));
+            QTest::mouseClick(print->Printnow, Qt::LeftButton);
+            QCOMPARE(m_prompter->fileRequests.size(), press);
+            QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("Chart Report.pdf"));
+            QVERIFY(m_prompter->fileRequests.last().confirmOverwrite);
+            QVERIFY(printed.read(second));
+            QVERIFY(!PdfFile::isDatedBack(second));
+            QVERIFY(PdfFile::isDatedBack(first));
+            QCOMPARE(m_prompter->last().text, QStringLiteral("Printed to ") + second);
+        }
+        QCOMPARE(prompts, 3 + 3 + 3);
+        QCOMPARE(bare, 0);
+        m_prompter->onPrompt = nullptr;
     }
 
     void previewDragsAndZooms()

@@ -254,7 +254,7 @@ private slots:
         QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
         QCOMPARE(panel().lblNumCopies->text(), QStringLiteral("1"));
         QCOMPARE(SharedPrinter::printer().copyCount(), 1);
-        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
+        QCOMPARE(panel().lblStatus->toolTip(), QStringLiteral("Status: Printed to ") + m_pdf);
         QVERIFY(panel().CurrentnlyPrinting->isHidden());
         QCOMPARE(panel().CurrentnlyPrinting->text(), QStringLiteral("1"));
         // A portrait run leaves the display alone.
@@ -444,7 +444,8 @@ private slots:
         SharedPrinter::printer().setCopyCount(1);
         panel().lblPrinttransactionsreport_Click();
 
-        m_prompter->answerPrinter(true);
+        // The file chosen in a dialog served that print alone: this one chooses it again.
+        m_prompter->answerPrinter({true, {}, {}, m_pdf});
         panel().SetupPrinterAndPrint(); // OK, then Yes
         const PdfFile pdf = printed();
         QCOMPARE(pdf.pages, 3);
@@ -523,7 +524,8 @@ private slots:
         QVERIFY(!BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1200", "300.5", "899.5"));
         QVERIFY(!QFile::exists(m_pdf));
         QVERIFY(BalancePrint::lblPrint_Click(m_layouts->balancePage, "3/14/2026", "1200", "300.5", "899.5"));
-        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", "Print to PDF?"}));
+        QCOMPARE(m_prompter->texts(),
+                 (QStringList{"Print to PDF?", "Print to PDF?", QStringLiteral("Printed to ") + m_pdf}));
         const PdfFile pdf = printed();
         QCOMPARE(pdf.pages, 1);
         QCOMPARE(pdf.lines(1),

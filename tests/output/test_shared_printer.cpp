@@ -55,11 +55,49 @@ private slots:
         QCOMPARE(prompter.fileRequests.last().fileName, QStringLiteral("Chart Report.pdf"));
         QVERIFY(SharedPrinter::printer().outputFileName().isEmpty());
 
-        // The printer dialog's "Print to File" is honoured as it stands, without asking.
-        SharedPrinter::printer().setOutputFileName(chosen);
-        QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Chart Report")), std::optional<QString>(chosen));
-        QCOMPARE(prompter.fileRequests.size(), 2);
         QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
+    }
+
+    void printerDialogsFileServesThatPrintAlone_data()
+    {
+        QTest::addColumn<bool>("printed");
+        QTest::newRow("printed") << true;
+        QTest::newRow("declined after the dialog") << false;
+    }
+
+    void printerDialogsFileServesThatPrintAlone()
+    {
+        QFETCH(bool, printed);
+        RecordingPrompter prompter;
+        const QString chosen = testhome::fresh() + QStringLiteral("/chosen.pdf");
+        {
+            const SharedPrinter::DialogPrint print;
+            prompter.answerPrinter({true, {}, {}, chosen});
+            QVERIFY(prompter.choosePrinter(SharedPrinter::printer()));
+            QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
+            // The print that the dialog started goes there without asking.
+            if (printed)
+                QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Chart Report")),
+                         std::optional<QString>(chosen));
+            QVERIFY(prompter.fileRequests.isEmpty());
+        }
+        // Any later print asks for its own file, offering its own name.
+        QVERIFY(SharedPrinter::printer().outputFileName().isEmpty());
+        QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
+        QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Transaction Report")), std::nullopt);
+        QCOMPARE(prompter.fileRequests.size(), 1);
+        QCOMPARE(prompter.fileRequests.first().fileName, QStringLiteral("Transaction Report.pdf"));
+        QVERIFY(prompter.fileRequests.first().confirmOverwrite);
+    }
+
+    void printedTellsWhere()
+    {
+        RecordingPrompter prompter;
+        SharedPrinter::tellPrinted(QString());
+        QVERIFY(prompter.messages.isEmpty());
+        SharedPrinter::tellPrinted(QStringLiteral("/home/me/Chart Report.pdf"));
+        QCOMPARE(prompter.texts(), QStringList(QStringLiteral("Printed to /home/me/Chart Report.pdf")));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Information);
     }
 
     void pagesAreOneDocumentWithoutTrailingBlankPage()

@@ -102,7 +102,11 @@ private slots:
         QVERIFY(pdf.read(m_pdf));
         QCOMPARE(pdf.pages, 1);
         QCOMPARE(pdf.lines(1), lines);
-        QCOMPARE(panel->lblStatus->text(), QStringLiteral("Status: Ready"));
+        // The status line says where the report went, the whole path in its tool tip.
+        QCOMPARE(panel->lblStatus->toolTip(), QStringLiteral("Status: Printed to ") + m_pdf);
+        QVERIFY2(panel->lblStatus->text().endsWith(QStringLiteral(".pdf")),
+                 qPrintable(panel->lblStatus->text()));
+        QVERIFY(panel->CurrentnlyPrinting->isHidden());
 
         click(m_reports, "closeprinting");
         QVERIFY(panel->isHidden());
@@ -124,8 +128,9 @@ private slots:
         QVERIFY(!QFile::exists(m_pdf));
         m_program->prompter.answerFile(m_pdf);
         click(m_reports, "lblPrint");
-        QCOMPARE(m_program->prompter.texts(),
-                 (QStringList{"Print to PDF?", "Print to PDF?", "Print to PDF?"}));
+        QCOMPARE(m_program->prompter.texts(), (QStringList{"Print to PDF?", "Print to PDF?", "Print to PDF?",
+                                                           QStringLiteral("Printed to ") + m_pdf}));
+        QCOMPARE(m_program->prompter.last().icon, Prompter::Icon::Information);
         PdfFile pdf;
         QVERIFY(pdf.read(m_pdf));
         QCOMPARE(pdf.pages, 1);
@@ -134,26 +139,44 @@ private slots:
                               "Report Expense: 500", "Current Balance: 250"}));
     }
 
-    void printerDialogsFileServesEveryPrint()
+    void printerDialogsFileServesThatPrintAlone()
     {
         // "Print to File" in the print options' printer dialog: the report goes to that file
-        // without a further question, and so does the balance printed afterwards.
+        // without a further question.
         const QString chosen = m_out.filePath(QStringLiteral("chosen.pdf"));
         click(m_reports, "lbltransactions");
         click(m_reports, "lblPrinttransactionsreport");
+        frmPrintTransactionOptions *panel = m_reports->frmPrintTransactionOptions;
         m_program->prompter.answerPrinter({true, {}, {}, chosen});
         click(m_reports, "lblSetprinter");
         QVERIFY(m_program->prompter.fileRequests.isEmpty());
         PdfFile pdf;
         QVERIFY(pdf.read(chosen));
         QCOMPARE(pdf.lines(1).at(1), QStringLiteral("Transaction Report Printed on 3/5/2026 10:00:00 AM"));
+        QCOMPARE(panel->lblStatus->toolTip(), QStringLiteral("Status: Printed to ") + chosen);
+        QVERIFY(PdfFile::dateBack(chosen));
+
+        // Every later print asks for its own file, offering its own name, and leaves the
+        // first one alone.
+        const QString again = m_out.filePath(QStringLiteral("again.pdf"));
+        m_program->prompter.answerFile(again);
+        click(m_reports, "PrintPage");
+        QCOMPARE(m_program->prompter.fileRequests.size(), 1);
+        QCOMPARE(m_program->prompter.fileRequests.last().fileName, QStringLiteral("Transaction Report.pdf"));
+        QVERIFY(m_program->prompter.fileRequests.last().confirmOverwrite);
+        QVERIFY(pdf.read(again));
+        QCOMPARE(panel->lblStatus->toolTip(), QStringLiteral("Status: Printed to ") + again);
 
         click(m_reports, "Reports");
         click(m_reports, "lblbalancereport");
+        m_program->prompter.answerFile(m_pdf);
         click(m_reports, "lblPrint");
-        QVERIFY(m_program->prompter.fileRequests.isEmpty());
-        QVERIFY(pdf.read(chosen));
+        QCOMPARE(m_program->prompter.fileRequests.size(), 2);
+        QCOMPARE(m_program->prompter.fileRequests.last().fileName, QStringLiteral("Balance Report.pdf"));
+        QVERIFY(pdf.read(m_pdf));
         QCOMPARE(pdf.lines(1).at(1), QStringLiteral("BALANCE REPORT"));
+        QCOMPARE(m_program->prompter.last().text, QStringLiteral("Printed to ") + m_pdf);
+        QVERIFY(PdfFile::isDatedBack(chosen));
     }
 
 private:

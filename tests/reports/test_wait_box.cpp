@@ -5,6 +5,7 @@
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/IconLabel.h"
+#include "shell/ui/WebDownload.h"
 #include "shell/ui/frmPassword.h"
 #include "support/DataFileMaker.h"
 #include "support/DataGridFixture.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
@@ -40,6 +42,13 @@ public:
     bool keyPosted = false;
     bool keyHandled = false;
     bool keyHandledWhileBusy = false;
+    // A timer that comes due, and a download that ends, as the box comes up.
+    bool timerRan = false;
+    bool timerRanWhileBusy = false;
+    bool downloadEnded = false;
+    bool downloadEndedWhileBusy = false;
+
+    bool busy() const { return QApplication::overrideCursor() != nullptr || m_box->isVisible(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -49,6 +58,20 @@ protected:
             keyPosted = true;
             QCoreApplication::postEvent(m_window,
                                         new QKeyEvent(QEvent::KeyPress, Qt::Key_F24, Qt::NoModifier));
+            // Due at once; a static single shot of 0 ms would be a queued call instead.
+            m_timer.setSingleShot(true);
+            connect(&m_timer, &QTimer::timeout, this, [this] {
+                timerRan = true;
+                timerRanWhileBusy = busy();
+            });
+            m_timer.start(0);
+            // An address the program never asks: the download's end is reported from the event
+            // loop at once.
+            connect(&m_download, &WebDownload::finished, this, [this] {
+                downloadEnded = true;
+                downloadEndedWhileBusy = busy();
+            });
+            m_download.fetch(QUrl(QStringLiteral("http://example.invalid/version")));
         }
         if (watched == m_box && event->type() == QEvent::Paint) {
             const QCursor *cursor = QApplication::overrideCursor();
@@ -60,7 +83,7 @@ protected:
         if (watched == m_window && event->type() == QEvent::KeyPress &&
             static_cast<QKeyEvent *>(event)->key() == Qt::Key_F24) {
             keyHandled = true;
-            keyHandledWhileBusy = QApplication::overrideCursor() != nullptr || m_box->isVisible();
+            keyHandledWhileBusy = busy();
             return true;
         }
         return false;
@@ -69,6 +92,8 @@ protected:
 private:
     frmPassword *m_box;
     QWidget *m_window;
+    WebDownload m_download;
+    QTimer m_timer;
 };
 } // namespace
 
@@ -177,9 +202,11 @@ void TestWaitBox::longActionsPaintTheWaitBox()
         run = [&app] { windowcontrols::click(app.income(), "deletealltransactions"); };
         break;
     }
-    // The user works in that window.
+    // The user works in that window, in the amount box when he records a transaction.
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
+    if (action == RecordTransaction) windowcontrols::child<QLineEdit>(window, "TransactionValue")->setFocus();
+    const QPointer<QWidget> focus = QApplication::focusWidget();
     const QString caption = app.passwordWindow()->windowTitle();
     const QByteArray before = datafilemaker::read(ProgramFolder::dataFile());
 
@@ -202,6 +229,15 @@ void TestWaitBox::longActionsPaintTheWaitBox()
     QVERIFY(watch.keyPosted);
     QTRY_VERIFY(watch.keyHandled);
     QVERIFY(!watch.keyHandledWhileBusy);
+    // So did the timer and the download's end.
+    QTRY_VERIFY(watch.timerRan);
+    QVERIFY(!watch.timerRanWhileBusy);
+    QTRY_VERIFY(watch.downloadEnded);
+    QVERIFY(!watch.downloadEndedWhileBusy);
+    // The window that waited is the active one again, with the focus where the user had it, or
+    // where the report put it.
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    if (focus) QTRY_COMPARE(QApplication::focusWidget(), focus.data());
     if (action >= DeleteOneTransaction) QVERIFY(datafilemaker::read(ProgramFolder::dataFile()) != before);
 }
 

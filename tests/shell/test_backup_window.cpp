@@ -92,7 +92,7 @@ private slots:
     {
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
-        const QString target = m_files.backups + QStringLiteral("/Backup File");
+        const QString target = m_files.backups + QStringLiteral("/Backup File.pvbk");
         prompter.answerFile(target);
         panel->savebackup_Click();
         QVERIFY(prompter.messages.isEmpty());
@@ -111,14 +111,55 @@ private slots:
     {
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
-        const QString target = m_files.backups + QStringLiteral("/Backup File");
-        prompter.answerFile(target);
+        const QString target = m_files.backups + QStringLiteral("/Backup File.pvbk");
+        prompter.answerFile(m_files.backups + QStringLiteral("/Backup File"));
         SafeFile::setFolderSyncFunction([](int) { return errno = EIO, -1; });
         panel->savebackup_Click();
         SafeFile::setFolderSyncFunction(nullptr);
         QCoreApplication::processEvents();
         QCOMPARE(prompter.texts(), QStringList{Penvara::unsyncedWriteText()});
         QCOMPARE(dfm::read(target), m_files.dataBytes);
+    }
+
+    // Whatever name is typed, the backup is saved where "Load backup file" lists it: under the
+    // backups' extension, asked about under that name when a file of it is there already.
+    void saveUnderTheBackupExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("a name of his own") << "dec14"
+                                           << "dec14.pvbk" << false;
+        QTest::newRow("the name offered") << "Backup File"
+                                          << "Backup File.pvbk" << false;
+        QTest::newRow("with the extension") << "May.pvbk"
+                                            << "May.pvbk" << false;
+        QTest::newRow("another extension") << "May.bak"
+                                           << "May.bak.pvbk" << false;
+        QTest::newRow("over a backup of that name") << "dec14"
+                                                    << "dec14.pvbk" << true;
+    }
+
+    void saveUnderTheBackupExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QFETCH(bool, existing);
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        const QString target = m_files.backups + QLatin1Char('/') + saved;
+        if (existing) QVERIFY(dfm::writeBytes(target, "old backup"));
+        prompter.answerFile(m_files.backups + QLatin1Char('/') + typed);
+        panel->savebackup_Click();
+        const QStringList asked = existing ? QStringList(QStringLiteral("Backup ") + target +
+                                                         QStringLiteral(" already exist. Replace this file?"))
+                                           : QStringList();
+        QCOMPARE(prompter.texts(), asked);
+        QCOMPARE(dfm::read(target), m_files.dataBytes);
+        // Nothing else is written; the load dialog's filter lists the backup.
+        QCOMPARE(QDir(m_files.backups).entryList(QDir::Files), QStringList(saved));
+        QCOMPARE(QDir(m_files.backups).entryList({QStringLiteral("*.pvbk")}, QDir::Files),
+                 QStringList(saved));
     }
 
     void saveCancelled()

@@ -1,5 +1,7 @@
 #include "support/PdfFile.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -58,4 +60,22 @@ QStringList PdfFile::lines(int page) const
         if (!squeezed.isEmpty()) out << squeezed;
     }
     return out;
+}
+
+namespace {
+QDateTime longPast()
+{
+    return QDateTime(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+}
+} // namespace
+
+bool PdfFile::dateBack(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.setFileTime(longPast(), QFileDevice::FileModificationTime);
+}
+
+bool PdfFile::isDatedBack(const QString &path)
+{
+    return QFileInfo(path).lastModified().toUTC() == longPast();
 }

@@ -19,4 +19,9 @@ struct PdfFile
     QStringList fonts;
     // The non-empty lines of a page, with runs of blanks squeezed to one.
     QStringList lines(int page) const;
+
+    // Dates the file back to a fixed day long past, so that any later write of it shows:
+    // isDatedBack is then false.
+    static bool dateBack(const QString &path);
+    static bool isDatedBack(const QString &path);
 };

@@ -21,6 +21,7 @@ RecordingPrompter::~RecordingPrompter()
 
 Prompter::Answer RecordingPrompter::ask(const Message &message)
 {
+    if (onPrompt) onPrompt();
     messages << message;
     if (!m_answers.empty()) {
         const Answer a = m_answers.front();
@@ -41,6 +42,7 @@ Prompter::Answer RecordingPrompter::ask(const Message &message)
 
 std::optional<QString> RecordingPrompter::openFileName(const FileRequest &request)
 {
+    if (onPrompt) onPrompt();
     fileRequests << request;
     if (m_files.empty()) return std::nullopt;
     const bool cancelled = !m_files.front().has_value();
@@ -65,6 +67,7 @@ std::optional<QColor> RecordingPrompter::chooseColor(const QColor &)
 
 bool RecordingPrompter::choosePrinter(QPrinter &printer, const PrinterRequest &request)
 {
+    if (onPrompt) onPrompt();
     ++printerDialogs;
     printerDialogsSeen << PrinterDialog{request, printer.copyCount(), printer.fromPage(), printer.toPage(),
                                         printer.pageLayout().orientation()};
@@ -92,6 +95,7 @@ QStringList RecordingPrompter::texts() const
 
 void RecordingPrompter::reset()
 {
+    onPrompt = nullptr;
     messages.clear();
     fileRequests.clear();
     printerDialogs = 0;

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 
 #include <deque>
+#include <functional>
 
 // Records every message and dialog and answers from a script. Without a scripted answer a
 // message takes its default button (Ok, or Yes for Yes/No questions without a default) and a
@@ -46,6 +47,10 @@ public:
     void answerColor(const std::optional<QColor> &color) { m_colors.push_back(color); }
     void answerPrinter(bool accept) { m_printers.push_back(PrinterChoice{accept, {}, {}, {}}); }
     void answerPrinter(const PrinterChoice &choice) { m_printers.push_back(choice); }
+
+    // Called as each message or dialog comes up, before it is answered: to see what the screen
+    // shows behind it.
+    std::function<void()> onPrompt;
 
     QList<Message> messages;
     QList<FileRequest> fileRequests;

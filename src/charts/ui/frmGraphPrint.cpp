@@ -257,6 +257,7 @@ void frmGraphPrint::printerdefault_Click()
     Prompter::PrinterRequest request;
     request.selection = false;
     p.setDocName(chartDocumentName());
+    const SharedPrinter::DialogPrint dialogPrint;
     Prompter::instance().choosePrinter(p, request);
     const QString device = SharedPrinter::deviceName();
     if (!device.isEmpty()) printerdefault->setText(device);
@@ -270,6 +271,9 @@ void frmGraphPrint::printerdefault_Click()
 
 void frmGraphPrint::Printnow_Click()
 {
+    // The preview takes the charts window's place before the charts window goes, so that the
+    // user sees what he prints behind every question, the hand-off's first one too.
+    if (!isVisible()) show();
     if (m_graph.isVisible()) m_graph.hide();
     if (printerdefault->text() == QLatin1String("Default")) {
         Prompter::instance().show(QStringLiteral("Please select a printer"), Prompter::Icon::Information);
@@ -282,17 +286,21 @@ void frmGraphPrint::Printnow_Click()
         raise();
         return;
     }
+    // Cancelling the PDF's file name prints nothing, and says nothing.
+    const std::optional<QString> file = SharedPrinter::outputFile(chartDocumentName());
+    if (!file) return;
     picPrinting->setGeometry(Picture1->x(), Picture1->y(), client()->width() - twips::px(StripWidth),
                              client()->height());
     picPrinting->show();
     picPrinting->raise();
     repaint();
     HScroll2->setValue(ChartPreview::ZoomMax);
-    PrintChartPage();
+    const bool printed = PrintChartPage(*file);
     picPrinting->hide();
+    if (printed) SharedPrinter::tellPrinted(*file);
 }
 
-void frmGraphPrint::PrintChartPage()
+bool frmGraphPrint::PrintChartPage(const QString &file)
 {
     QPrinter &p = SharedPrinter::printer();
     p.setFullPage(true);
@@ -302,11 +310,9 @@ void frmGraphPrint::PrintChartPage()
     // a twip on paper.
     const QPointF place = m_preview.printPlace();
     const QSizeF size = m_preview.printSize();
-    const std::optional<QString> file = SharedPrinter::outputFile(chartDocumentName());
-    PrintDocument document(p, file.value_or(QString()));
-    // Cancelling the PDF's file name prints nothing, and says nothing.
-    bool printed = !file;
-    if (QPainter *painter = file ? document.beginPage() : nullptr) {
+    PrintDocument document(p, file);
+    bool printed = false;
+    if (QPainter *painter = document.beginPage()) {
         const double scale = p.resolution() / 1440.0;
         const QSizeF logical(size.width() / 15.0, size.height() / 15.0);
         painter->translate(place.x() * scale, place.y() * scale);
@@ -321,6 +327,7 @@ void frmGraphPrint::PrintChartPage()
     show();
     Command1->click();
     repaint();
+    return printed;
 }
 
 // ---- Closing -----------------------------------------------------------------------------------

@@ -62,7 +62,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void PrintChartPage();
+    // Prints the page to `file`, or to the printer when it is empty; false when that failed.
+    bool PrintChartPage(const QString &file);
     void ApplyPageOrientation();
     // Shows what the preview says: zoom label, page, chart picture, bars.
     void showPreview();

@@ -32,6 +32,7 @@ bool lblPrint_Click(frmPrint &page, const QString &date, const QString &income, 
         Prompter::instance().show(printerErrorText(), Prompter::Icon::Critical);
         return false;
     }
+    SharedPrinter::tellPrinted(*file);
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "output/ui/ReportFileActions.h"
 
 #include "grid/List.h"
-#include "output/FileExtension.h"
+#include "platform/FileExtension.h"
 #include "platform/Prompter.h"
 #include "shell/ui/Penvara.h"
 

@@ -9,17 +9,33 @@
 
 #include <memory>
 
+namespace {
+// Without an installed printer Qt has no device to print to: the printer is the PDF printer then,
+// with no file of its own until a print asks for one.
+void pdfWithoutPrinter(QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
+        printer.setOutputFormat(QPrinter::PdfFormat);
+}
+} // namespace
+
 QPrinter &SharedPrinter::printer()
 {
     static std::unique_ptr<QPrinter> printer;
     if (!printer) {
         printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        // Without an installed printer Qt has no device to print to: the printer is the PDF
-        // printer then, with no file of its own until a print asks for one.
-        if (printer->outputFormat() == QPrinter::NativeFormat && printer->printerName().isEmpty())
-            printer->setOutputFormat(QPrinter::PdfFormat);
+        pdfWithoutPrinter(*printer);
     }
     return *printer;
+}
+
+SharedPrinter::DialogPrint::~DialogPrint()
+{
+    QPrinter &p = printer();
+    if (p.outputFileName().isEmpty()) return;
+    // Back to the printer chosen, or to the PDF printer that asks for each print's file.
+    p.setOutputFileName(QString());
+    pdfWithoutPrinter(p);
 }
 
 QString SharedPrinter::deviceName()
@@ -46,6 +62,16 @@ std::optional<QString> SharedPrinter::outputFile(const QString &documentName)
     const std::optional<QString> chosen = Prompter::instance().saveFileName(request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
     return chosen;
+}
+
+QString SharedPrinter::printedText(const QString &file)
+{
+    return QStringLiteral("Printed to ") + QDir::toNativeSeparators(file);
+}
+
+void SharedPrinter::tellPrinted(const QString &file)
+{
+    if (!file.isEmpty()) Prompter::instance().show(printedText(file), Prompter::Icon::Information);
 }
 
 QString SharedPrinter::printerErrorText()

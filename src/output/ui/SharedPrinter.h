@@ -17,10 +17,28 @@ public:
     // The name of the printer that the program prints to: "PDF" for the PDF printer.
     static QString deviceName();
     // Where the next document goes: an empty path for a real printer. For the PDF printer, the
-    // file that the printer dialog's "Print to File" chose, or else the file that the user names
-    // in the save dialog, which offers `documentName` with ".pdf" in the documents folder.
-    // Nothing when the user cancels there, and then nothing is printed.
+    // file that the printer dialog's "Print to File" chose for this print, or else the file that
+    // the user names in the save dialog, which offers `documentName` with ".pdf" in the
+    // documents folder and asks before it replaces a file. Nothing when the user cancels there,
+    // and then nothing is printed.
     static std::optional<QString> outputFile(const QString &documentName);
+
+    // The print that a printer dialog starts, from before the dialog to the end of the print. A
+    // file chosen in the dialog ("Print to File") serves that print alone: it is let go when the
+    // scope ends, printed or not, so that no later print writes over it unasked.
+    class DialogPrint
+    {
+    public:
+        DialogPrint() = default;
+        ~DialogPrint();
+        DialogPrint(const DialogPrint &) = delete;
+        DialogPrint &operator=(const DialogPrint &) = delete;
+    };
+
+    // "Printed to " and the file: where a PDF went, as the user is told once it is written.
+    static QString printedText(const QString &file);
+    // Tells it in a short message; a print to a real printer (no file) tells nothing.
+    static void tellPrinted(const QString &file);
 
     // "Printer error detected!", a line break and "Check your system default printer settings
     // and status.": what a print that fails tells the user.

@@ -212,6 +212,16 @@ QString frmPrintTransactionOptions::qualityCaption(int code)
 void frmPrintTransactionOptions::setStatus(const QString &text)
 {
     lblStatus->setText(text);
+    lblStatus->setToolTip(QString());
+}
+
+void frmPrintTransactionOptions::showPrinted(const QString &file)
+{
+    // The whole path in the tool tip; the line shows as much of it as it holds, the file's name
+    // at least.
+    const QString text = QStringLiteral("Status: ") + SharedPrinter::printedText(file);
+    setStatus(lblStatus->fontMetrics().elidedText(text, Qt::ElideMiddle, lblStatus->contentsRect().width()));
+    lblStatus->setToolTip(text);
 }
 
 bool frmPrintTransactionOptions::isTransactionReport() const
@@ -410,6 +420,7 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     // "Print to File" stays: it is how the dialog offers the PDF printer.
     request.printToFile = true;
     printer.setDocName(documentName());
+    const SharedPrinter::DialogPrint dialogPrint;
     setStatus(QStringLiteral(" Accessing system printers..."));
     if (!Prompter::instance().choosePrinter(printer, request)) {
         setStatus(cancelDescription);
@@ -558,6 +569,8 @@ void frmPrintTransactionOptions::PrintPage_Click()
     dressLayout();
     const qint64 first = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbFromPage->currentText()));
     const qint64 last = PageArithmetic::wholeNumber(*PageArithmetic::readNumber(cmbToPage->currentText()));
-    if (!printPages(first, last, *file)) SharedPrinter::showPrinterError();
+    const bool printed = printPages(first, last, *file);
+    if (!printed) SharedPrinter::showPrinterError();
     ready();
+    if (printed && !file->isEmpty()) showPrinted(*file);
 }

@@ -104,6 +104,8 @@ private:
     // the printer failed.
     bool printPages(qint64 first, qint64 last, const QString &pdfFile);
     void setStatus(const QString &text);
+    // After a run that wrote a PDF: where it went.
+    void showPrinted(const QString &file);
 
     List &m_report;
     PrintLayouts &m_layouts;

@@ -2,6 +2,7 @@
 
 #include "platform/SafeFile.h"
 #include "shell/WebAddresses.h"
+#include "shell/ui/BusyScope.h"
 
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -163,5 +164,7 @@ void WebDownload::finish(Outcome outcome)
         if (!writeFileWhole(m_path, {})) outcome = Outcome::Failed;
     }
     if (outcome == Outcome::Failed && !m_path.isEmpty()) QFile::remove(m_path);
-    emit finished(outcome);
+    // Its callers prompt, start the updater or end the program: never in the middle of an action
+    // whose wait box let the network's answer in.
+    BusyScope::whenIdle(this, [this, outcome] { emit finished(outcome); });
 }

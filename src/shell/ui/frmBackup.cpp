@@ -1,5 +1,6 @@
 #include "shell/ui/frmBackup.h"
 
+#include "platform/FileExtension.h"
 #include "platform/Prompter.h"
 #include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
@@ -166,9 +167,13 @@ void frmBackup::savebackup_Click()
                       QStringLiteral("Backup File"));
         return;
     }
-    const QString target = *chosen;
-    // Refused before the replace question: the data file is never its own backup.
-    if (BackupFile::sameFile(ProgramFolder::dataFile(), target)) {
+    // Saved under the backups' extension, or "Load backup file", which lists only that, never
+    // shows it.
+    const QString target = FileExtension::ensure(*chosen, u"pvbk");
+    // Refused before the replace question: the data file is never its own backup. The name as
+    // typed counts too: whoever typed the data file's name meant to write over it.
+    if (BackupFile::sameFile(ProgramFolder::dataFile(), *chosen) ||
+        BackupFile::sameFile(ProgramFolder::dataFile(), target)) {
         prompter.show(deviceMessage(), Prompter::Icon::Critical, QStringLiteral("Backup was not saved!"));
         return;
     }

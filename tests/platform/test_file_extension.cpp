@@ -1,4 +1,4 @@
-#include "output/FileExtension.h"
+#include "platform/FileExtension.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "output/FileExtension.h"
+#include "platform/FileExtension.h"
 
 QString FileExtension::ensure(const QString &path, QStringView extension)
 {
