@@ -1,10 +1,13 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
+#include "platform/SafeFile.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/IconLabel.h"
+#include "shell/ui/Penvara.h"
 #include "shell/ui/WebDownload.h"
 #include "shell/ui/frmPassword.h"
 #include "support/DataFileMaker.h"
@@ -106,6 +109,7 @@ private slots:
     void cleanup();
     void longActionsPaintTheWaitBox_data();
     void longActionsPaintTheWaitBox();
+    void unsyncedWarningWaitsForTheActionsEnd();
 
 private:
     enum Action
@@ -239,6 +243,29 @@ void TestWaitBox::longActionsPaintTheWaitBox()
     QTRY_COMPARE(QApplication::activeWindow(), window);
     if (focus) QTRY_COMPARE(QApplication::focusWidget(), focus.data());
     if (action >= DeleteOneTransaction) QVERIFY(datafilemaker::read(ProgramFolder::dataFile()) != before);
+}
+
+// A save whose folder could not be synced warns the user, but only once the action that saved
+// is over: the wait box's own wait for the screen must not bring the question up halfway.
+void TestWaitBox::unsyncedWarningWaitsForTheActionsEnd()
+{
+    PenvaraProgram &app = m_program->app();
+    QWidget *window = show(app.transactions());
+    bool askedWhileBusy = false;
+    m_program->prompter.onPrompt = [&askedWhileBusy] {
+        askedWhileBusy = QApplication::overrideCursor() != nullptr;
+    };
+    SafeFile::setFolderSyncFunction([](int) { return errno = EIO, -1; });
+    {
+        BusyScope scope(app.passwordWindow());
+        QVERIFY(writeFileWhole(ProgramFolder::dataFile(), datafilemaker::read(ProgramFolder::dataFile())));
+        BusyScope::paint(window);
+        QCoreApplication::processEvents();
+        QVERIFY(m_program->prompter.texts().isEmpty());
+    }
+    SafeFile::setFolderSyncFunction(nullptr);
+    QTRY_COMPARE(m_program->prompter.texts(), QStringList{Penvara::unsyncedWriteText()});
+    QVERIFY(!askedWhileBusy);
 }
 
 QTEST_MAIN(TestWaitBox)

@@ -1,5 +1,7 @@
 #include "shell/ui/Penvara.h"
 
+#include "shell/ui/BusyScope.h"
+
 #include "grid/List.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
@@ -76,12 +78,15 @@ void Penvara::warnUnsyncedLater()
 {
     if (std::exchange(m_unsyncedWarningDue, true)) return;
     // Not from inside the write: the caller goes on as after any finished save, and a message
-    // box there would run other handlers in the middle of it.
+    // box there would run other handlers in the middle of it. Nor while a wait box waits, which
+    // runs queued calls before the action that saved is over.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            m_unsyncedWarningDue = false;
-            if (!m_ended) Prompter::instance().show(unsyncedWriteText(), Prompter::Icon::Exclamation);
+            BusyScope::whenIdle(this, [this] {
+                m_unsyncedWarningDue = false;
+                if (!m_ended) Prompter::instance().show(unsyncedWriteText(), Prompter::Icon::Exclamation);
+            });
         },
         Qt::QueuedConnection);
 }
