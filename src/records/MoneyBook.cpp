@@ -10,7 +10,9 @@ int MoneyBook::mark() const
 
 bool MoneyBook::save(int since) const
 {
-    return DataFileWriter::saveOrTakeBack(m_grid, m_dataFile, since);
+    if (!DataFileWriter::saveOrTakeBack(m_grid, m_dataFile, since)) return false;
+    settle();
+    return true;
 }
 
 void MoneyBook::settle() const
