@@ -24,3 +24,9 @@ QString MoneyBook::saveFailedText()
 {
     return DataFileWriter::saveFailedText();
 }
+
+QString MoneyBook::fullText()
+{
+    return QStringLiteral("Your data could not be saved! The data file cannot hold more than %1 rows.")
+        .arg(List::MaxRows);
+}

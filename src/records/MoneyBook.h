@@ -28,6 +28,9 @@ public:
 
     // What the windows show when save() failed (critical icon); no success message follows.
     static QString saveFailedText();
+    // What the windows show, in the same way, when an action found no free row and the grid had
+    // no room for one: the action changed nothing and saved nothing.
+    static QString fullText();
 
 private:
     List &m_grid;
