@@ -223,7 +223,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
 {
     const bool insert = Index >= 1 && Index <= ListCount;
     if (Index < 0) return Index;
-    if (ListCount >= MaxRows) return 0;
+    if (ListCount >= m_rowLimit) return 0;
     if (insert) {
         m_rows.insertEmpty(Index);
         ++ListCount;
@@ -242,7 +242,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
 
 void List::AddMoreThanOneRow(qint32 NumberOfRows)
 {
-    if (NumberOfRows < 0 || NumberOfRows > MaxRows - ListCount) return;
+    if (NumberOfRows < 0 || NumberOfRows > m_rowLimit - ListCount) return;
     resizeRows(ListCount + NumberOfRows);
     fitRowNumbers();
     pushStandard(JournalEntry::simple(JournalTag::AddMt1, NumberOfRows));
@@ -330,7 +330,8 @@ void List::clearTable(bool keepRows)
 void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, const List &source,
                         const std::vector<qint32> &rows, const std::vector<int> &sourceColumns)
 {
-    Q_ASSERT(rows.empty() || &source != this);
+    // Each row would read a table that is being replaced under it.
+    if (!rows.empty() && &source == this) return;
     // The editors show cells of the table being replaced, in its column places.
     endEdit();
     // The rows stay until each is compared with what it is to take: a report shown again after a

@@ -96,7 +96,7 @@ public:
     bool undo(int Number = 0, int *NumberOut = nullptr);
     bool redo(int Number = 0, int *NumberOut = nullptr);
     // Returns the number the new row got (what an appending caller's Index receives), or 0 when
-    // the grid already has MaxRows rows.
+    // the grid already has rowLimit() rows.
     qint32 AddRow(const QString &St1 = QString(), qint32 Index = 0);
     void RenderColumn(int Stol);
     void RemoveItem(qint32 Index, bool NeIzrisi = false);
@@ -124,7 +124,8 @@ public:
     // copied, and formats stay at their defaults. A source row whose cells all go over in plain
     // text to columns that follow one another lends its whole block of cells, until either grid
     // changes that row. At least one row stays. Both journals end empty and iSelected is left
-    // alone. `source` is another grid unless `rows` is empty.
+    // alone. `source` is another grid unless `rows` is empty: a grid asked to take rows from
+    // itself stays as it is.
     void replaceTable(const std::vector<std::pair<QString, int>> &columns, const List &source,
                       const std::vector<qint32> &rows, const std::vector<int> &sourceColumns);
     void exporttoexcel();
@@ -141,6 +142,11 @@ public:
     ListLoadResult loadPlainForm(QByteArray bytes);
     // The spreadsheet import writes cells as the file loader does: no journal entry, no drawing.
     void setCellTextQuietly(qint32 row, int column, const QString &text);
+
+    // The most rows the row operations take this grid to: MaxRows, unless lowered so that a test
+    // meets a full grid without making sixteen million rows. Clamped to 1 to MaxRows.
+    qint32 rowLimit() const { return m_rowLimit; }
+    void setRowLimit(qint32 limit) { m_rowLimit = std::clamp(limit, qint32(1), MaxRows); }
 
     // Readers that the view, the file and the tests use beside the declared interface.
     bool GetBold(qint32 line, int Column) const;
@@ -312,6 +318,7 @@ private:
     void noteFileCopy(const std::optional<FileStamp> &stamp);
     ListLoadResult m_lastLoad = ListLoadResult::Missing;
     bool m_lastLoadDamaged = false;
+    qint32 m_rowLimit = MaxRows;
 
     ListViewHooks *m_view = nullptr;
     GridSearchParameters *m_search = nullptr;

@@ -66,14 +66,17 @@ BalanceAdjustment::Result BalanceAdjustment::apply(MoneyBook &book, const Values
 {
     const int mark = book.mark(); // a save that fails takes this action back
     List &grid = book.grid();
+    // The record's row first: totals without their record are no adjustment.
+    Result result;
+    const qint32 r = MT::freeRow(grid, MT::LogDate);
+    result.row = r;
+    result.full = r == 0;
+    if (result.full) return result;
     grid.ChangeItem(MT::TotalBalanceRow, MT::ValueColumn, typed.balance);
     grid.ChangeItem(MT::TotalIncomeRow, MT::ValueColumn, typed.income);
     grid.ChangeItem(MT::TotalExpenseRow, MT::ValueColumn, typed.expense);
 
     const QString adjustment = QStringLiteral("Adjustment");
-    Result result;
-    const qint32 r = MT::freeRow(grid, MT::LogDate);
-    result.row = r;
     grid.ChangeItem(r, MT::LogDate, AmountText::fromDate(today));
     grid.ChangeItem(r, MT::LogName, adjustment);
     grid.ChangeItem(r, MT::LogIncome, typed.income);

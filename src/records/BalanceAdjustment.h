@@ -27,7 +27,8 @@ public:
 
     struct Result
     {
-        qint32 row = 0; // the adjustment record's row
+        qint32 row = 0;    // the adjustment record's row
+        bool full = false; // refused: no free log row and no room for one; nothing changed
         bool saved = false;
     };
 

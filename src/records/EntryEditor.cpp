@@ -35,6 +35,8 @@ EntryEditor::Created EntryEditor::create(MoneyBook &book, EntryKind kind, const 
         return result;
     }
     const qint32 r = MT::freeRow(grid, MT::keyColumn(kind));
+    result.full = r == 0;
+    if (result.full) return result;
     grid.ChangeItem(r, MT::keyColumn(kind), storedName);
     grid.ChangeItem(r, MT::noteColumn(kind), AmountText::singleLine(note));
     grid.ChangeItem(r, MT::currentColumn(kind), QStringLiteral("0"));
@@ -80,6 +82,13 @@ EntryEditor::Deleted EntryEditor::remove(MoneyBook &book, EntryKind kind, const 
     const bool income = kind == EntryKind::Income;
     const double c = AmountText::valueOrZero(entry.currentValue);
 
+    // The deletion record's row first: without one the entry stays, with the totals.
+    Deleted result;
+    const qint32 r = MT::freeRow(grid, MT::LogDate);
+    result.logRow = r;
+    result.full = r == 0;
+    if (result.full) return result;
+
     const double balance = MT::total(grid, MT::TotalBalanceRow);
     const double kindTotal = MT::total(grid, MT::totalRow(kind));
     MT::setTotal(grid, MT::TotalBalanceRow, income ? balance - c : balance + c);
@@ -88,9 +97,6 @@ EntryEditor::Deleted EntryEditor::remove(MoneyBook &book, EntryKind kind, const 
     for (int column = MT::keyColumn(kind); column <= MT::currentColumn(kind); ++column)
         grid.ChangeItem(entry.row, column, QString());
 
-    Deleted result;
-    const qint32 r = MT::freeRow(grid, MT::LogDate);
-    result.logRow = r;
     grid.ChangeItem(r, MT::LogDate, AmountText::fromDate(today));
     grid.ChangeItem(r, MT::LogName, entry.name);
     // The true negation keeps the record a number even for a negative current value.

@@ -24,6 +24,7 @@ public:
     {
         CreateCheck check = CreateCheck::Ok;
         qint32 row = 0;
+        bool full = false; // refused: no free row and no room for one; nothing changed
         bool saved = false;
     };
 
@@ -38,6 +39,7 @@ public:
     struct Deleted
     {
         qint32 logRow = 0;
+        bool full = false; // refused: no free log row and no room for one; nothing changed
         bool saved = false;
     };
 

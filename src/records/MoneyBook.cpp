@@ -10,7 +10,9 @@ int MoneyBook::mark() const
 
 bool MoneyBook::save(int since) const
 {
-    return DataFileWriter::saveOrTakeBack(m_grid, m_dataFile, since);
+    if (!DataFileWriter::saveOrTakeBack(m_grid, m_dataFile, since)) return false;
+    settle();
+    return true;
 }
 
 void MoneyBook::settle() const
@@ -21,4 +23,10 @@ void MoneyBook::settle() const
 QString MoneyBook::saveFailedText()
 {
     return DataFileWriter::saveFailedText();
+}
+
+QString MoneyBook::fullText()
+{
+    return QStringLiteral("Your data could not be saved! The data file cannot hold more than %1 rows.")
+        .arg(List::MaxRows);
 }

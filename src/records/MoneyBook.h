@@ -17,7 +17,9 @@ public:
     int mark() const;
     // Always protected, like every write of the data file; false when the file was not written.
     // A save that fails takes back every change made since `since`, so that the grid keeps what
-    // the file holds and a later save cannot write what the user was told was not saved.
+    // the file holds and a later save cannot write what the user was told was not saved. A save
+    // that succeeds settles the grid: the journal serves only to take back a failed save, and
+    // would otherwise grow with every action for as long as the program runs.
     [[nodiscard]] bool save(int since) const;
     // After a successful save, in place of loading the data file back: the data grid already
     // holds exactly what that load would give, so only the journals are emptied, as a load
@@ -26,6 +28,9 @@ public:
 
     // What the windows show when save() failed (critical icon); no success message follows.
     static QString saveFailedText();
+    // What the windows show, in the same way, when an action found no free row and the grid had
+    // no room for one: the action changed nothing and saved nothing.
+    static QString fullText();
 
 private:
     List &m_grid;

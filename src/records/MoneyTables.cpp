@@ -17,7 +17,7 @@ qint32 MoneyTables::freeRow(List &grid, int keyColumn)
         return r;
     }
     const qint32 row = grid.AddRow();
-    grid.iSelected = row;
+    if (row > 0) grid.iSelected = row;
     return row;
 }
 

@@ -47,7 +47,9 @@ public:
     static QString kindText(EntryKind kind);
 
     // First row, counted from row 1, whose cell in `keyColumn` is empty; appends one row when
-    // there is none. The row is also left in the grid's iSelected.
+    // there is none. The row is also left in the grid's iSelected. 0, and the grid left as it
+    // was, when there is none and the grid has no room for another row: a writer then refuses
+    // its action before it changes anything.
     static qint32 freeRow(List &grid, int keyColumn);
     // Exact, case-sensitive match of `name` in the table's key column, searched from the row
     // after `startAfter` to the last and then from row 1. 0 when the name is not there; a hit is

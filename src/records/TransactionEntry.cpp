@@ -44,6 +44,8 @@ TransactionEntry::Result TransactionEntry::record(MoneyBook &book, const Request
 
     const qint32 r = MT::freeRow(grid, MT::LogDate);
     result.row = r;
+    result.full = r == 0;
+    if (result.full) return result;
     grid.ChangeItem(r, MT::LogDate, request.date);
     grid.ChangeItem(r, MT::LogName, request.name);
     grid.ChangeItem(r, MT::amountColumn(request.kind), request.amountText);

@@ -34,6 +34,7 @@ public:
         qint32 row = 0;          // the log row written
         qint32 entryRow = 0;     // the income's or expense's row, 0 when it was not found
         QString newCurrentValue; // the entry's current value after the transaction
+        bool full = false;       // refused: no free log row and no room for one; nothing changed
         bool saved = false;
     };
 

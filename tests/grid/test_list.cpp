@@ -483,6 +483,20 @@ private slots:
         QCOMPARE(snapshot(report).count(u'\n'), 3);
     }
 
+    // A grid cannot take rows from itself: each row would read a table that is being replaced
+    // under it. It stays as it was, journals included.
+    void replaceTableRefusesItsOwnRows()
+    {
+        List grid;
+        fill(grid, 3, 4);
+        grid.SetBold(2, 1, true);
+        const QString before = snapshot(grid);
+        const int entries = grid.UndoLogCount();
+        grid.replaceTable({{"One", 40}, {"Two", 50}}, grid, {4, 3, 2, 1}, {2, 1});
+        QCOMPARE(snapshot(grid), before);
+        QCOMPARE(grid.UndoLogCount(), entries);
+    }
+
     // Row r of a report takes source row rows[r - 1], whether the report reads most of its source
     // or a few rows of a large one, lists a row twice, or names rows the source never wrote or
     // does not have.

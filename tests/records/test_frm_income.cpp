@@ -3,7 +3,9 @@
 #include "records/MoneyBook.h"
 #include "records/ui/SetupTasksPanel.h"
 #include "records/ui/frmIncome.h"
+#include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
+#include "shell/ProgramFolder.h"
 #include "support/DataGridFixture.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"
@@ -39,6 +41,8 @@ private slots:
     void deletesAllTransactions_data();
     void deletesAllTransactions();
     void failedSavesAreReported();
+    void fullGridRefusesEveryWriter_data();
+    void fullGridRefusesEveryWriter();
     void leavingResetsWindow();
 
 private:
@@ -415,6 +419,83 @@ void TestFrmIncome::failedSavesAreReported()
     m_program->prompter.answer(Answer::Yes);
     click("deletealltransactions");
     QCOMPARE(m_program->prompter.last().text, MoneyBook::saveFailedText());
+}
+
+void TestFrmIncome::fullGridRefusesEveryWriter_data()
+{
+    QTest::addColumn<QString>("writer");
+    QTest::newRow("transaction record") << "transaction";
+    QTest::newRow("new income") << "create";
+    QTest::newRow("deletion record") << "delete";
+    QTest::newRow("adjustment record") << "adjust";
+}
+
+// Every writer takes its row before it changes anything: a grid with no free row and no room
+// for one refuses the action whole, shows why, and neither the grid nor the file moves.
+void TestFrmIncome::fullGridRefusesEveryWriter()
+{
+    QFETCH(QString, writer);
+    List &grid = m_program->dataGrid();
+    for (int r = 1; r <= grid.ListCount; ++r) {
+        datagrid::putIncome(grid, r, QStringLiteral("Income %1").arg(r), QStringLiteral("10"));
+        datagrid::putLog(grid, r, QStringLiteral("3/1/2026|Income %1|10||%2|").arg(r).arg(500 + r * 10));
+    }
+    datagrid::putIncome(grid, 3, QStringLiteral("Salary"), QStringLiteral("100"));
+    datagrid::setTotals(grid, QStringLiteral("570"), QStringLiteral("870"), QStringLiteral("300"));
+    m_program->save();
+    grid.ClearUndoRedo();
+    grid.setRowLimit(grid.ListCount);
+    auto table = [&grid] {
+        QStringList rows;
+        for (int r = 1; r <= grid.ListCount; ++r)
+            rows << datagrid::cells(grid, r, 1, 14);
+        return rows;
+    };
+    const QStringList before = table();
+    auto fileBytes = [] {
+        QFile file(ProgramFolder::dataFile());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray stored = fileBytes();
+    QVERIFY(!stored.isEmpty());
+
+    QWidget *window = m_window;
+    if (writer == QLatin1String("transaction")) {
+        window = m_program->app().transactions();
+        m_window->hide();
+        window->show();
+        windowcontrols::click(window, "createincome");
+        windowcontrols::pickName(windowcontrols::child<QListWidget>(window, "List1"),
+                                 QStringLiteral("Salary"));
+        QTest::keyClicks(windowcontrols::child<QLineEdit>(window, "TransactionValue"), QStringLiteral("25"));
+        windowcontrols::click(window, "lblSave");
+    } else if (writer == QLatin1String("create")) {
+        click("createincome");
+        type("UserName", QStringLiteral("Rent"));
+        click("lblSave");
+        QCOMPARE(child<QLineEdit>("UserName")->text(), QStringLiteral("Rent"));
+    } else if (writer == QLatin1String("delete")) {
+        click("createincome");
+        pickName(QStringLiteral("Salary"));
+        m_program->prompter.answer(Answer::Yes);
+        click("lbldelete");
+    } else {
+        click("adjustbalance");
+        type("txtnewincome", QStringLiteral("1"));
+        type("txtnewbalance", QStringLiteral("1"));
+        click("lblAdjust");
+        QVERIFY(child<QFrame>("AdjustBalanceFrame")->isVisible());
+    }
+    QCOMPARE(m_program->prompter.last().text, MoneyBook::fullText());
+    QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
+    QVERIFY(!m_program->prompter.texts().contains(QStringLiteral("Transaction Saved")));
+    QCOMPARE(table(), before);
+    QCOMPARE(grid.UndoLogCount(), 0);
+    QCOMPARE(datagrid::totals(grid), QStringLiteral("570|870|300"));
+    QCOMPARE(grid.GetItem(3, 5), QStringLiteral("100"));
+    QCOMPARE(fileBytes(), stored);
+    if (writer == QLatin1String("transaction") || writer == QLatin1String("delete"))
+        QCOMPARE(windowcontrols::child<QLabel>(window, "lblCurrentValue")->text(), QStringLiteral("100"));
 }
 
 void TestFrmIncome::leavingResetsWindow()

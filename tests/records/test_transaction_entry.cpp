@@ -1,5 +1,6 @@
 #include "grid/List.h"
 #include "records/MoneyBook.h"
+#include "records/TransactionDeletion.h"
 #include "records/TransactionEntry.h"
 #include "support/DataGridFixture.h"
 
@@ -23,6 +24,7 @@ private slots:
     void emptiedCurrentValueCountsAsZero();
     void unknownNameChangesNoCurrentValue();
     void failedSaveIsReported();
+    void everySaveEmptiesTheJournal();
 
 private:
     TransactionEntry::Request request(EntryKind kind, const QString &name, const QString &amount) const;
@@ -196,6 +198,46 @@ void TestTransactionEntry::failedSaveIsReported()
     QCOMPARE(datagrid::totals(m_grid), totals);
     QCOMPARE(m_grid.GetItem(1, MT::ExpenseCurrent), food);
     QCOMPARE(datagrid::cells(m_grid, 2, 9, 14), QStringLiteral("|||||"));
+}
+
+// The data grid's journal serves only to take back a save that fails, so each save that
+// succeeds empties it: a long session of records and deletions leaves it empty, and a save that
+// fails after many good ones still takes back its own action, and only that.
+void TestTransactionEntry::everySaveEmptiesTheJournal()
+{
+    for (int i = 0; i < 100; ++i) {
+        const bool income = i % 2 == 0;
+        const auto result =
+            TransactionEntry::record(m_book, request(income ? EntryKind::Income : EntryKind::Expense,
+                                                     income ? "Salary" : "Food", "3"));
+        QVERIFY(result.saved);
+        QCOMPARE(m_grid.UndoLogCount(), 0);
+        if (i % 3 == 2) {
+            const int mark = m_book.mark();
+            TransactionDeletion::deleteOne(m_grid, result.row);
+            QVERIFY(m_book.save(mark));
+            QCOMPARE(m_grid.UndoLogCount(), 0);
+        }
+    }
+    QCOMPARE(m_grid.RedoLogCount(), 0);
+
+    // Every log row is taken, so the failing record appends one; taking it back removes it.
+    QCOMPARE(m_grid.firstRowWithoutText(MT::LogDate), m_grid.ListCount + 1);
+    auto table = [this] {
+        QStringList rows;
+        for (int r = 1; r <= m_grid.ListCount; ++r)
+            rows << datagrid::cells(m_grid, r, 1, 14);
+        return rows;
+    };
+    const QStringList kept = table();
+    QVERIFY(!TransactionEntry::record(m_failing, request(EntryKind::Income, "Salary", "7")).saved);
+    QCOMPARE(table(), kept);
+    QCOMPARE(m_grid.UndoLogCount(), 0);
+
+    List file;
+    QCOMPARE(file.OpenFile(m_book.dataFile()), ListLoadResult::Loaded);
+    QCOMPARE(datagrid::totals(file), datagrid::totals(m_grid));
+    QCOMPARE(file.ListCount, m_grid.ListCount);
 }
 
 QTEST_GUILESS_MAIN(TestTransactionEntry)

@@ -150,6 +150,17 @@ void TestReportBuilder::descending_data()
                        amount("g", balance, "65536"),     amount("h", balance, "16777216"),
                        amount("i", balance, "-16777216"), amount("j", balance, "255")}
         << QStringList{"d", "h", "b", "g", "e", "a", "j", "c", "i", "f"};
+    // Enough equal ranks that a sort which leaves short runs to insertion sort would part ties.
+    QStringList manyTies;
+    QStringList manyTiesOrder;
+    QStringList lower;
+    for (int i = 0; i < 48; ++i) {
+        const QString name = QStringLiteral("t%1").arg(i, 2, 10, QLatin1Char('0'));
+        const bool high = i % 8 == 3;
+        manyTies << amount(name, income, high ? "9" : "7");
+        (high ? manyTiesOrder : lower) << name;
+    }
+    QTest::newRow("many ties keep grid order") << income << 0 << manyTies << manyTiesOrder + lower;
     QTest::newRow("blank rows between records")
         << income << 0 << QStringList{"", amount("a", income, "1"), "", "", amount("b", income, "2"), ""}
         << QStringList{"b", "a"};

@@ -38,9 +38,11 @@ QLineEdit *makeBox(const QString &name, const QString &text, QWidget *parent, co
     return box;
 }
 
-void failedSave()
+// The action wrote nothing: the grid had no room for its row, or the save failed.
+void failedSave(bool full = false)
 {
-    Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
+    Prompter::instance().show(full ? MoneyBook::fullText() : MoneyBook::saveFailedText(),
+                              Prompter::Icon::Critical);
 }
 } // namespace
 
@@ -243,7 +245,7 @@ void SetupTasksPanel::lblSave_Click()
     }
     // A failed save took the new entry back: the typed name and note stay for another try.
     if (!created.saved) {
-        failedSave();
+        failedSave(created.full);
         return;
     }
     m_currentValue->setText(QStringLiteral("0"));
@@ -278,7 +280,7 @@ void SetupTasksPanel::lbldelete_Click()
         return EntryEditor::remove(*m_book, k, *entry, Clock::instance().today());
     }();
     if (!deleted.saved) {
-        failedSave();
+        failedSave(deleted.full);
         return;
     }
     m_currentValue->setText(QStringLiteral("0"));
@@ -351,7 +353,7 @@ void SetupTasksPanel::lblAdjust_Click()
     }();
     // A failed save took the adjustment back: the panel stays open with the typed values.
     if (!result.saved) {
-        failedSave();
+        failedSave(result.full);
         return;
     }
     for (QLineEdit *box : {m_newIncome, m_newExpense, m_newBalance})

@@ -187,10 +187,12 @@ void TransactionEntryPanel::lblSave_Click()
         const BusyScope busy(m_waitBox);
         return TransactionEntry::record(*m_book, request);
     }();
-    // A save that fails has taken the transaction back out of the data grid: the window stays as
-    // it was before Save, the typed amount included, so that Save can simply be tried again.
+    // A save that fails has taken the transaction back out of the data grid, and a grid without
+    // room for its record never took it: the window stays as it was before Save, the typed
+    // amount included, so that Save can simply be tried again.
     if (!result.saved) {
-        Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
+        Prompter::instance().show(result.full ? MoneyBook::fullText() : MoneyBook::saveFailedText(),
+                                  Prompter::Icon::Critical);
         return;
     }
     if (result.entryRow > 0) {
