@@ -10,9 +10,7 @@ int MoneyBook::mark() const
 
 bool MoneyBook::save(int since) const
 {
-    if (!DataFileWriter::saveOrTakeBack(m_grid, m_dataFile, since)) return false;
-    settle();
-    return true;
+    return DataFileWriter::saveOrTakeBack(m_grid, m_dataFile, since);
 }
 
 void MoneyBook::settle() const

@@ -18,8 +18,7 @@ public:
     // Always protected, like every write of the data file; false when the file was not written.
     // A save that fails takes back every change made since `since`, so that the grid keeps what
     // the file holds and a later save cannot write what the user was told was not saved. A save
-    // that succeeds settles the grid: the journal serves only to take back a failed save, and
-    // would otherwise grow with every action for as long as the program runs.
+    // that succeeds empties the journal, as settle() does.
     [[nodiscard]] bool save(int since) const;
     // After a successful save, in place of loading the data file back: the data grid already
     // holds exactly what that load would give, so only the journals are emptied, as a load

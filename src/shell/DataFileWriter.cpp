@@ -27,7 +27,10 @@ bool DataFileWriter::saveOrTakeBack(List &grid, const QString &file, int since)
     {
         // An end of the program asked for meanwhile waits until the file is whole.
         ProgramEnd::WriteScope scope;
-        if (grid.SaveFile(file, true)) return true;
+        if (grid.SaveFile(file, true)) {
+            grid.ClearUndoRedo();
+            return true;
+        }
     }
     // Each undo step takes one entry or one whole group, and every entry above the mark was
     // pushed by the changes being taken back.

@@ -19,7 +19,8 @@ public:
     // Writes the grid to `file`, protected. A write that fails takes back every change the
     // grid's journal holds above `since` (its UndoLogCount() before the changes), so that the
     // grid keeps what the file holds and a later save cannot write what the user was told was
-    // not saved.
+    // not saved. A write that succeeds empties the journal: it serves only to take back a failed
+    // save, and would otherwise grow with every change for as long as the program runs.
     [[nodiscard]] static bool saveOrTakeBack(List &grid, const QString &file, int since);
 
     // What the windows show when a save failed (critical icon); no success message follows.

@@ -203,6 +203,8 @@ void TestFontPanels::setStoresAndApplies()
     const List &file = m_program->loadedDataFile();
     QCOMPARE(file.GetItem(6, 2), family);
     QCOMPARE(file.GetItem(7, 2), size);
+    // Saved: the journal that could have taken the change back is empty again.
+    QCOMPARE(m_program->dataGrid().UndoLogCount(), 0);
     for (QWidget *w : targets()) {
         QCOMPARE(QFontInfo(w->font()).family(), family);
         QCOMPARE(w->font().pointSizeF(), size.toDouble());

@@ -146,7 +146,8 @@ private slots:
         const QString chosen = m_out.filePath(QStringLiteral("chosen.pdf"));
         click(m_reports, "lbltransactions");
         click(m_reports, "lblPrinttransactionsreport");
-        frmPrintTransactionOptions *panel = m_reports->frmPrintTransactionOptions;
+        frmPrintTransactionOptions *panel =
+            windowcontrols::child<frmPrintTransactionOptions>(m_reports, "frmPrintTransactionOptions");
         m_program->prompter.answerPrinter({true, {}, {}, chosen});
         click(m_reports, "lblSetprinter");
         QVERIFY(m_program->prompter.fileRequests.isEmpty());
