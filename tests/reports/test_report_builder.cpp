@@ -61,6 +61,7 @@ private slots:
     void singleName();
     void dateRange_data();
     void dateRange();
+    void dateRangeReadsDatesAsTheLocale();
     void ranking_data();
     void ranking();
     void enteringOrderKeepsEveryRow();
@@ -271,6 +272,25 @@ void TestReportBuilder::dateRange()
     for (qsizetype r = 0; r < table.rowCount(); ++r)
         names << table.cell(r, 1);
     QCOMPARE(names, expected);
+}
+
+// Every date cell reads as the locale reads it, each on its own however alike the rows before it.
+void TestReportBuilder::dateRangeReadsDatesAsTheLocale()
+{
+    const auto grid = seed({"1/2/2026|a|1|||", "1/2/2026|b|1|||", "01/02/2026|c|1|||", "2/30/2026|d|1|||",
+                            "2/30/2026|e|1|||", "1/2/-2026|f|1|||", "1/2/-2026|g|1|||", "1/3/2026|h|1|||",
+                            "1/2/2026|i|1|||"});
+    auto listed = [&](const QDate &from, const QDate &to) {
+        const ReportTable table = ReportBuilder::dateRange(*grid, from, to);
+        QStringList names;
+        for (qsizetype r = 0; r < table.rowCount(); ++r)
+            names << table.cell(r, 1);
+        return names;
+    };
+    QCOMPARE(listed(QDate(2026, 1, 2), QDate(2026, 1, 2)), (QStringList{"i", "c", "b", "a"}));
+    QCOMPARE(listed(QDate(2026, 1, 3), QDate(2026, 12, 31)), QStringList{"h"});
+    // A year before the era is a date too.
+    QCOMPARE(listed(QDate(-3000, 1, 1), QDate(2000, 1, 1)), (QStringList{"g", "f"}));
 }
 
 void TestReportBuilder::ranking_data()
