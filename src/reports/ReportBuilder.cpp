@@ -163,16 +163,20 @@ ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const 
     // is not read again.
     QStringView last;
     bool lastInRange = false;
-    return newestFirst(file, rowsWhere(file, [&](qint32 r) {
-                           const QString &date = text(file, r, MoneyTables::LogDate);
-                           if (date.isEmpty()) return false;
-                           if (sameText(date, last)) return lastInRange;
-                           const QDate day = reader.read(date);
-                           last = date;
-                           // A date that does not read lies outside every range.
-                           lastInRange = day.isValid() && day >= from && day <= to;
-                           return lastInRange;
-                       }));
+    std::vector<qint32> picked;
+    // Every row's date is read, so in the order the cells lie in memory, each asked for ahead.
+    file.forEachTextInMemoryOrder(MoneyTables::LogDate, 1, file.ListCount,
+                                  [&](qint32 r, const QString &date) {
+                                      if (!sameText(date, last)) {
+                                          const QDate day = reader.read(date);
+                                          last = date;
+                                          // A date that does not read lies outside every range.
+                                          lastInRange = day.isValid() && day >= from && day <= to;
+                                      }
+                                      if (lastInRange) picked.push_back(r);
+                                  });
+    if (!std::is_sorted(picked.begin(), picked.end())) std::sort(picked.begin(), picked.end());
+    return newestFirst(file, picked);
 }
 
 ReportTable ReportBuilder::ranking(const List &file, EntryKind kind)
