@@ -161,6 +161,16 @@ Program &program(int n)
 
 using Action = std::function<void(PenvaraProgram &)>;
 
+// The date-range report from its menu entry, over the days from `from` to `to`.
+void dateRange(PenvaraProgram &app, const QString &from, const QString &to)
+{
+    frmReports &r = *app.reports();
+    r.lbltransactionsperdate_Click();
+    r.findChild<QLabel *>(QStringLiteral("lbldatefrom"))->setText(from);
+    r.findChild<QLabel *>(QStringLiteral("lbldateto"))->setText(to);
+    r.setkeyboard_Click();
+}
+
 // The reports of the menu, each from its menu entry, shown and painted, then back to the menu.
 const std::vector<std::pair<const char *, Action>> &reportActions()
 {
@@ -179,15 +189,13 @@ const std::vector<std::pair<const char *, Action>> &reportActions()
              r.findChild<QListWidget *>(QStringLiteral("Lista"))->setCurrentRow(0);
              r.showfilter_Click();
          }},
+        // Every transaction at every size: the generated log's dates run on for centuries.
         {"DateRange",
-         [](PenvaraProgram &a) {
-             frmReports &r = *a.reports();
-             r.lbltransactionsperdate_Click();
-             r.findChild<QLabel *>(QStringLiteral("lbldatefrom"))->setText(QStringLiteral("1/1/2000"));
-             r.findChild<QLabel *>(QStringLiteral("lbldateto"))->setText(QStringLiteral("12/31/2100"));
-             r.setkeyboard_Click();
-         }},
+         [](PenvaraProgram &a) { dateRange(a, QStringLiteral("1/1/2000"), QStringLiteral("12/31/9999")); }},
         {"BalancePanel", [](PenvaraProgram &a) { a.reports()->lblbalancereport_Click(); }},
+        // One month: every date is still read, but only a few rows are listed.
+        {"DateRangeNarrow",
+         [](PenvaraProgram &a) { dateRange(a, QStringLiteral("3/1/2016"), QStringLiteral("3/31/2016")); }},
     };
     return actions;
 }
@@ -392,7 +400,7 @@ void eachSize(benchmark::internal::Benchmark *b, int kinds)
     b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(1);
 }
 
-BENCHMARK(BM_Report)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 10); });
+BENCHMARK(BM_Report)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 11); });
 BENCHMARK(BM_Chart)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 4); });
 BENCHMARK(BM_RecordTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
 BENCHMARK(BM_DeleteTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });

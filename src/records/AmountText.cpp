@@ -54,7 +54,12 @@ QString AmountText::fromDate(const QDate &date)
 
 QDate AmountText::toDate(const QString &text)
 {
-    return QLocale::system().toDate(text, datePattern());
+    return toDate(text, datePattern());
+}
+
+QDate AmountText::toDate(const QString &text, const QString &pattern)
+{
+    return QLocale::system().toDate(text, pattern);
 }
 
 QString AmountText::fromMoment(const QDateTime &moment)

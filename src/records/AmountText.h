@@ -27,6 +27,8 @@ public:
     static QString datePattern();
     static QString fromDate(const QDate &date);
     static QDate toDate(const QString &text);
+    // `text` read in `pattern`, as the user's locale reads it.
+    static QDate toDate(const QString &text, const QString &pattern);
     // A date and the time as the user's long time format writes it, with seconds and without
     // the zone name that the long format adds: the moment a printout or a chart was made.
     static QString fromMoment(const QDateTime &moment);

@@ -1,7 +1,7 @@
 #include "reports/ReportBuilder.h"
 
 #include "grid/List.h"
-#include "records/AmountText.h"
+#include "records/ShortDateReader.h"
 #include "reports/ReportAmount.h"
 
 #include <algorithm>
@@ -92,78 +92,14 @@ std::vector<qint32> rankedRows(const List &file, int column, qint32 start)
     return order;
 }
 
-// Reads dates in the records' short-date pattern. A pattern of numeric fields and separators
-// (M/d/yyyy, dd.MM.yyyy, yyyy-MM-dd ...) is read field by field, which a log of a hundred thousand
-// rows needs; any other pattern goes through the records' own reader.
-class DateReader
+// Whether `a` and `b` hold the same characters, told quickly for the short texts of one column:
+// texts loaded from a file share one string for a text met shortly before.
+bool sameText(QStringView a, QStringView b)
 {
-public:
-    DateReader() : m_pattern(AmountText::datePattern())
-    {
-        for (qsizetype i = 0; i < m_pattern.size();) {
-            const QChar c = m_pattern[i];
-            qsizetype run = 1;
-            while (i + run < m_pattern.size() && m_pattern[i + run] == c)
-                ++run;
-            if (c == u'd' || c == u'M' || c == u'y') {
-                const bool ok = (c == u'y' && run == 4) || (c != u'y' && run <= 2);
-                if (!ok) {
-                    m_fields.clear();
-                    m_numeric = false;
-                    return;
-                }
-                m_fields.push_back({c.unicode(), int(run), QString()});
-            } else if (c.isLetter() || c == u'\'') {
-                m_fields.clear();
-                m_numeric = false;
-                return;
-            } else {
-                m_fields.push_back({0, 0, m_pattern.mid(i, run)});
-            }
-            i += run;
-        }
-    }
-
-    QDate read(const QString &text) const
-    {
-        if (!m_numeric) return AmountText::toDate(text);
-        int day = 0;
-        int month = 0;
-        int year = 0;
-        qsizetype pos = 0;
-        for (const Field &f : m_fields) {
-            if (f.kind == 0) {
-                if (!QStringView(text).mid(pos).startsWith(f.literal)) return {};
-                pos += f.literal.size();
-                continue;
-            }
-            const int most = f.kind == u'y' ? 4 : 2;
-            const int least = f.kind == u'y' ? 4 : f.width;
-            int value = 0;
-            int digits = 0;
-            while (pos < text.size() && digits < most && text[pos].isDigit() && text[pos].unicode() < 128) {
-                value = value * 10 + (text[pos].unicode() - u'0');
-                ++pos;
-                ++digits;
-            }
-            if (digits < least) return {};
-            (f.kind == u'd' ? day : f.kind == u'M' ? month : year) = value;
-        }
-        if (pos != text.size()) return {};
-        return QDate(year, month, day);
-    }
-
-private:
-    struct Field
-    {
-        char16_t kind; // 'd', 'M', 'y', or 0 for a separator
-        int width;
-        QString literal;
-    };
-    QString m_pattern;
-    std::vector<Field> m_fields;
-    bool m_numeric = true;
-};
+    if (a.size() != b.size()) return false;
+    if (a.data() == b.data()) return true;
+    return std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+}
 
 // A report that lists highest first never ends with a row whose first cell is empty.
 void dropBlankLast(ReportTable &table)
@@ -222,14 +158,25 @@ ReportTable ReportBuilder::singleName(const List &file, const QString &name)
 
 ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const QDate &to)
 {
-    const DateReader reader;
-    return newestFirst(file, rowsWhere(file, [&](qint32 r) {
-                           const QString &date = text(file, r, MoneyTables::LogDate);
-                           if (date.isEmpty()) return false;
-                           const QDate day = reader.read(date);
-                           // A date that does not read lies outside every range.
-                           return day.isValid() && day >= from && day <= to;
-                       }));
+    const ShortDateReader reader;
+    // A log holds many transactions of a day one after the other: a date like the row's before
+    // is not read again.
+    QStringView last;
+    bool lastInRange = false;
+    std::vector<qint32> picked;
+    // Every row's date is read, so in the order the cells lie in memory, each asked for ahead.
+    file.forEachTextInMemoryOrder(MoneyTables::LogDate, 1, file.ListCount,
+                                  [&](qint32 r, const QString &date) {
+                                      if (!sameText(date, last)) {
+                                          const QDate day = reader.read(date);
+                                          last = date;
+                                          // A date that does not read lies outside every range.
+                                          lastInRange = day.isValid() && day >= from && day <= to;
+                                      }
+                                      if (lastInRange) picked.push_back(r);
+                                  });
+    if (!std::is_sorted(picked.begin(), picked.end())) std::sort(picked.begin(), picked.end());
+    return newestFirst(file, picked);
 }
 
 ReportTable ReportBuilder::ranking(const List &file, EntryKind kind)

@@ -61,6 +61,8 @@ private slots:
     void singleName();
     void dateRange_data();
     void dateRange();
+    void dateRangeReadsDatesAsTheLocale();
+    void dateRangeKeepsGridOrderWhereverCellsLie();
     void ranking_data();
     void ranking();
     void enteringOrderKeepsEveryRow();
@@ -282,6 +284,46 @@ void TestReportBuilder::dateRange()
     for (qsizetype r = 0; r < table.rowCount(); ++r)
         names << table.cell(r, 1);
     QCOMPARE(names, expected);
+}
+
+// Every date cell reads as the locale reads it, each on its own however alike the rows before it.
+void TestReportBuilder::dateRangeReadsDatesAsTheLocale()
+{
+    const auto grid = seed({"1/2/2026|a|1|||", "1/2/2026|b|1|||", "01/02/2026|c|1|||", "2/30/2026|d|1|||",
+                            "2/30/2026|e|1|||", "1/2/-2026|f|1|||", "1/2/-2026|g|1|||", "1/3/2026|h|1|||",
+                            "1/2/2026|i|1|||"});
+    auto listed = [&](const QDate &from, const QDate &to) {
+        const ReportTable table = ReportBuilder::dateRange(*grid, from, to);
+        QStringList names;
+        for (qsizetype r = 0; r < table.rowCount(); ++r)
+            names << table.cell(r, 1);
+        return names;
+    };
+    QCOMPARE(listed(QDate(2026, 1, 2), QDate(2026, 1, 2)), (QStringList{"i", "c", "b", "a"}));
+    QCOMPARE(listed(QDate(2026, 1, 3), QDate(2026, 12, 31)), QStringList{"h"});
+    // A year before the era is a date too.
+    QCOMPARE(listed(QDate(-3000, 1, 1), QDate(2000, 1, 1)), (QStringList{"g", "f"}));
+}
+
+// Rows written from the last one up have their cells in memory in the opposite order: the report
+// still lists them by row, the highest first.
+void TestReportBuilder::dateRangeKeepsGridOrderWhereverCellsLie()
+{
+    constexpr int Rows = 60000; // cells over several megabytes
+    List grid;
+    grid.DoNotRender = true;
+    datagrid::setUp(grid);
+    grid.AddMoreThanOneRow(Rows - grid.ListCount);
+    for (int r = Rows; r >= 1; --r) {
+        grid.ChangeItem(r, MoneyTables::LogDate,
+                        r % 2 ? QStringLiteral("1/2/2026") : QStringLiteral("1/3/2026"));
+        grid.ChangeItem(r, MoneyTables::LogName, QString::number(r));
+    }
+    grid.ClearUndoRedo();
+    const ReportTable table = ReportBuilder::dateRange(grid, QDate(2026, 1, 2), QDate(2026, 1, 2));
+    QCOMPARE(table.rowCount(), qsizetype(Rows / 2));
+    for (qsizetype i = 0; i < table.rowCount(); ++i)
+        QCOMPARE(table.rows[size_t(i)], qint32(Rows - 1 - 2 * i));
 }
 
 void TestReportBuilder::ranking_data()
