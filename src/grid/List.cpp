@@ -425,16 +425,21 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
         std::vector<GridRow *> made(n);
         for (size_t r = 0; r < n; ++r)
             made[r] = rowRef(qint32(r) + 1);
-        // The rows written are asked for ahead of their turn, with what they held before.
+        // Unless the report keeps the source's order, the rows it writes lie all over its own
+        // memory: each is asked for a few source rows ahead of its turn, with what it held
+        // before. Rows written in order need no asking, and lose by it.
+        const bool scattered = !std::is_sorted(rows.begin(), rows.end());
         constexpr qint32 Step = 8;
         auto takerOf = [&](qint32 from) -> GridRow ** {
             const qint32 at = from <= sourceRows ? takenBy[size_t(from)] : 0;
             return at ? &made[size_t(at) - 1] : nullptr;
         };
         source.m_rows.eachStoredWhile(sourceRows, [&](qint32 from, const GridRow &stored) {
-            if (GridRow **taker = takerOf(from + 3 * Step)) __builtin_prefetch(taker);
-            if (GridRow **taker = takerOf(from + 2 * Step); taker && *taker) __builtin_prefetch(*taker);
-            if (GridRow **taker = takerOf(from + Step); taker && *taker) (*taker)->prefetchCells();
+            if (scattered) {
+                if (GridRow **taker = takerOf(from + 3 * Step)) __builtin_prefetch(taker);
+                if (GridRow **taker = takerOf(from + 2 * Step); taker && *taker) __builtin_prefetch(*taker);
+                if (GridRow **taker = takerOf(from + Step); taker && *taker) (*taker)->prefetchCells();
+            }
             if (const qint32 at = takenBy[size_t(from)]) {
                 take(at, made[size_t(at) - 1], stored);
                 made[size_t(at) - 1] = nullptr;
