@@ -1,5 +1,8 @@
 #include "platform/HeapMemory.h"
 
+// The benchmarks' reader of the process's memory.
+#include "../../bench/ProcessStatus.h"
+
 #include <QFile>
 #include <QTest>
 
@@ -27,17 +30,6 @@ QList<QByteArray> mappingFlags(const void *address)
         }
     }
     return {};
-}
-
-double residentMiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).simplified().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // `megabytes` of blocks the size of a grid row's cells, as a load makes them.
@@ -78,10 +70,10 @@ private slots:
     // Memory in huge pages still goes back to the system once a big grid's worth is freed.
     void freedMemoryGoesBack()
     {
-        const double before = residentMiB();
+        const double before = statusMiB("VmRSS:");
         smallBlocks(192);
         HeapMemory::giveBackSoon();
-        QTRY_VERIFY_WITH_TIMEOUT(residentMiB() < before + 32, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(statusMiB("VmRSS:") < before + 32, 5000);
     }
 };
 
