@@ -4,9 +4,13 @@
 //
 // The first load in a fresh process runs in a child process of its own ("--load-once FILE"),
 // which prints the time of the load and the memory it took: page faults and first touch of new
-// memory are part of a real start-up, and a warm process hides them.
+// memory are part of a real start-up, and a warm process hides them. Each such load is measured
+// against its floor, taken in a fresh process just before it ("--split-once FILE"): the same
+// file read, deciphered and split into lines through one reused buffer, with no grid made of
+// it. "x_floor" is the load's median over the floor's.
 #include "ProcessStatus.h"
 #include "grid/GridFileFormat.h"
+#include "grid/GridFileReader.h"
 #include "grid/List.h"
 #include "records/DataGenerator.h"
 
@@ -19,10 +23,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace {
 QString g_self;
@@ -86,26 +92,67 @@ QString claimedRowsFile(int variant)
 }
 
 // The child: one load, then "<nanoseconds> <peak MiB> <MiB before the load> <MiB a while after
-// the grid is freed>" on stdout.
+// the grid is freed> <page faults of the load>" on stdout.
 int loadOnce(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const double before = statusMiB("VmRSS:");
     qint64 ns = 0;
+    long faults = 0;
     {
         List grid;
+        const long faultsBefore = minorFaults();
         QElapsedTimer timer;
         timer.start();
         const ListLoadResult result = grid.OpenFile(QString::fromLocal8Bit(argv[2]));
         ns = timer.nsecsElapsed();
+        faults = minorFaults() - faultsBefore;
         if (result != ListLoadResult::Loaded) return 1;
     }
     const double peak = statusMiB("VmHWM:");
     // A freed grid's memory goes back to the system a second later, through the event loop.
     QTimer::singleShot(1500, &app, &QCoreApplication::quit);
     app.exec();
-    std::printf("%lld %.1f %.1f %.1f\n", static_cast<long long>(ns), peak, before, statusMiB("VmRSS:"));
+    std::printf("%lld %.1f %.1f %.1f %ld\n", static_cast<long long>(ns), peak, before, statusMiB("VmRSS:"),
+                faults);
     return 0;
+}
+
+// The floor's child: the file read, deciphered and split into lines as a load does it, then
+// "<nanoseconds> <lines>" on stdout.
+int splitOnce(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(QString::fromLocal8Bit(argv[2]));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return 1;
+    GridFileReader reader(file, file.size());
+    QByteArrayView line;
+    long long lines = 0;
+    while (reader.nextLine(&line))
+        ++lines;
+    const qint64 ns = timer.nsecsElapsed();
+    if (reader.readFailed()) return 1;
+    std::printf("%lld %lld\n", static_cast<long long>(ns), lines);
+    return 0;
+}
+
+// Runs `self` with `arguments` and gives the numbers it printed, or none when it failed.
+QList<QByteArray> childFigures(const QStringList &arguments)
+{
+    QProcess child;
+    child.start(g_self, arguments);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) return {};
+    return child.readAllStandardOutput().trimmed().split(' ');
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 void runFreshLoad(benchmark::State &state, const QString &path)
@@ -117,27 +164,29 @@ void runFreshLoad(benchmark::State &state, const QString &path)
     double peak = 0;
     double base = 0;
     double kept = 0;
-    double fastest = 0;
+    std::vector<double> loads;
+    std::vector<double> floors;
+    std::vector<double> faults;
     for (auto _ : state) {
-        QProcess child;
-        child.start(g_self, {QStringLiteral("--load-once"), path});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0) {
-            state.SkipWithError("the loading process failed");
-            return;
-        }
-        const QList<QByteArray> out = child.readAllStandardOutput().trimmed().split(' ');
-        if (out.size() != 4) {
-            state.SkipWithError("the loading process said nothing");
+        const QList<QByteArray> split = childFigures({QStringLiteral("--split-once"), path});
+        const QList<QByteArray> out = childFigures({QStringLiteral("--load-once"), path});
+        if (split.size() != 2 || out.size() != 5) {
+            state.SkipWithError("a child process failed");
             return;
         }
         const double seconds = out[0].toDouble() / 1e9;
         state.SetIterationTime(seconds);
-        fastest = fastest == 0 ? seconds : std::min(fastest, seconds);
+        loads.push_back(seconds);
+        floors.push_back(split[0].toDouble() / 1e9);
+        faults.push_back(out[4].toDouble());
         peak = std::max(peak, out[1].toDouble());
         base = out[2].toDouble();
         kept = std::max(kept, out[3].toDouble() - base);
     }
-    state.counters["min_ms"] = fastest * 1000.0;
+    state.counters["median_ms"] = median(loads) * 1000.0;
+    state.counters["floor_ms"] = median(floors) * 1000.0;
+    state.counters["x_floor"] = median(floors) > 0 ? median(loads) / median(floors) : 0;
+    state.counters["faults"] = median(faults);
     state.counters["peak_MiB"] = peak;
     state.counters["load_MiB"] = peak - base; // what the load itself added
     state.counters["kept_MiB"] = kept;        // what the process still holds after the grid is freed
@@ -235,6 +284,7 @@ BENCHMARK(BM_SaveWithSync)->Apply(sizes)->MinTime(1);
 int main(int argc, char **argv)
 {
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argc, argv);
+    if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) return splitOnce(argc, argv);
     if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
         return DataGenerator::write(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]), false) ? 0 : 1;
     g_self = QString::fromLocal8Bit(argv[0]);

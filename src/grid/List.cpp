@@ -426,16 +426,21 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
         std::vector<GridRow *> made(n);
         for (size_t r = 0; r < n; ++r)
             made[r] = rowRef(qint32(r) + 1);
-        // The rows written are asked for ahead of their turn, with what they held before.
+        // Unless the report keeps the source's order, the rows it writes lie all over its own
+        // memory: each is asked for a few source rows ahead of its turn, with what it held
+        // before. Rows written in order need no asking, and lose by it.
+        const bool scattered = !std::is_sorted(rows.begin(), rows.end());
         constexpr qint32 Step = 8;
         auto takerOf = [&](qint32 from) -> GridRow ** {
             const qint32 at = from <= sourceRows ? takenBy[size_t(from)] : 0;
             return at ? &made[size_t(at) - 1] : nullptr;
         };
         source.m_rows.eachStoredWhile(sourceRows, [&](qint32 from, const GridRow &stored) {
-            if (GridRow **taker = takerOf(from + 3 * Step)) __builtin_prefetch(taker);
-            if (GridRow **taker = takerOf(from + 2 * Step); taker && *taker) __builtin_prefetch(*taker);
-            if (GridRow **taker = takerOf(from + Step); taker && *taker) (*taker)->prefetchCells();
+            if (scattered) {
+                if (GridRow **taker = takerOf(from + 3 * Step)) __builtin_prefetch(taker);
+                if (GridRow **taker = takerOf(from + 2 * Step); taker && *taker) __builtin_prefetch(*taker);
+                if (GridRow **taker = takerOf(from + Step); taker && *taker) (*taker)->prefetchCells();
+            }
             if (const qint32 at = takenBy[size_t(from)]) {
                 take(at, made[size_t(at) - 1], stored);
                 made[size_t(at) - 1] = nullptr;
@@ -447,33 +452,8 @@ void List::replaceTable(const std::vector<std::pair<QString, int>> &columns, con
             if (made[r]) take(qint32(r) + 1, made[r], source.rowAt(rows[r]));
         }
     } else {
-        // A few rows of a large source, in the report's order, which lies all over the source's
-        // memory: every row is asked for ahead of its turn, where the row is, then its cells,
-        // then the texts it will share. A prefetch never faults. Each source row is looked up in
-        // the tree once, Far rows ahead of its turn, and kept here.
-        auto prefetchTexts = [&target](const GridRow &row) {
-            for (int k = 0; k < row.storedCount(); ++k) {
-                // Where the text's reference count is; reading the pointer changes nothing.
-                auto &text = const_cast<QString &>(row.storedCell(k).Text);
-                if (target[row.storedColumn(k)]) __builtin_prefetch(text.data_ptr().d_ptr(), 1);
-            }
-        };
-        constexpr size_t Far = 16;
-        constexpr size_t Near = 8;
-        constexpr size_t Ring = 32; // a power of two above Far
-        const GridRow *ahead[Ring];
-        auto lookUp = [&](size_t i) {
-            ahead[i % Ring] = &source.rowAt(rows[i]);
-            __builtin_prefetch(ahead[i % Ring]);
-        };
-        for (size_t i = 0; i < std::min(n, Far); ++i)
-            lookUp(i);
-        for (size_t r = 0; r < n; ++r) {
-            if (r + Far < n) lookUp(r + Far);
-            if (r + Near < n) ahead[(r + Near) % Ring]->prefetchCells();
-            if (!consecutive && r + 4 < n) prefetchTexts(*ahead[(r + 4) % Ring]);
-            take(qint32(r) + 1, nullptr, *ahead[r % Ring]);
-        }
+        for (size_t r = 0; r < n; ++r)
+            take(qint32(r) + 1, nullptr, source.rowAt(rows[r]));
     }
     ClearUndoRedo();
     RenderAll();

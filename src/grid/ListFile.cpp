@@ -270,22 +270,8 @@ bool List::writePlainForm(GridFileWriter &writer) const
     QByteArray &out = writer.buffer();
     GridFileFormat::appendHeader(out, ColumnCount, savedColumns());
     GridFileFormat::appendRowCount(out, ListCount);
-    // The texts lie anywhere in memory, and each would be waited for in turn: a row's block and
-    // then its texts are asked for a few rows ahead, so that the fetches overlap.
-    auto fetchBlock = [this](qint32 r) {
-        if (r > ListCount) return;
-        rowAt(r).prefetchCells();
-    };
-    auto fetchTexts = [this](qint32 r) {
-        if (r > ListCount) return;
-        const GridRow &row = rowAt(r);
-        for (int i = 0; i < row.storedCount(); ++i)
-            __builtin_prefetch(row.storedCell(i).Text.constData());
-    };
     // Each row's lines are written straight into room made once for the whole row.
     const bool complete = m_rows.eachStoredWhile(ListCount, [&](qint32 r, const GridRow &row) {
-        fetchBlock(r + 8);
-        fetchTexts(r + 4);
         const int cells = row.storedCount();
         if (!cells) return true;
         qsizetype room = 0;
