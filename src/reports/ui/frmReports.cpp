@@ -408,18 +408,17 @@ void frmReports::Palireportform()
     m_app.passwordWindow()->dressBack();
 }
 
-void frmReports::fitDateColumn()
+void frmReports::fitColumns()
 {
     if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
     // The widest short date of the locale: every month's 28th, in a year of like digits.
-    const QFontMetrics cells(List1View->columnPicture(1)->font());
-    int widest = 0;
+    QStringList dates;
     for (int month = 1; month <= 12; ++month)
-        widest = std::max(widest, cells.horizontalAdvance(AmountText::fromDate(QDate(2028, month, 28))));
-    if (List1->GetWidthColumn(1) >= widest) return;
-    List1->LetWidthColumn(1, widest);
-    // The report is read, not edited: the width is no step to take back.
-    List1->ClearUndoRedo();
+        dates << AmountText::fromDate(QDate(2028, month, 28));
+    List1View->fitColumn(1, dates);
+    // Income, Expense and Balance: an amount cut short reads as another amount.
+    for (int column = 3; column <= 5; ++column)
+        List1View->fitColumn(column);
 }
 
 void frmReports::ZATVARAJREPORT()
@@ -528,7 +527,7 @@ bool frmReports::PrepareTransactionReport()
 void frmReports::showReport(const ReportTable &table)
 {
     ReportBuilder::fill(*List1, table);
-    fitDateColumn();
+    fitColumns();
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
@@ -635,7 +634,7 @@ void frmReports::lbltransactions_Click()
 void frmReports::showEnteringOrder(const List &source)
 {
     ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(source));
-    fitDateColumn();
+    fitColumns();
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
     makeReportReadOnly();
@@ -905,6 +904,7 @@ void frmReports::openReport()
         return PrepareTransactionReport();
     });
     if (!opened) return;
+    fitColumns();
     imgDeleteTransaction->hide();
     List1View->show();
 }

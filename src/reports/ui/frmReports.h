@@ -212,9 +212,10 @@ private:
     void ranking(EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
     void showEnteringOrder(const List &source);
-    // A new report's date column as wide as the locale's widest short date in the cells' font,
-    // where the design's width is narrower.
-    void fitDateColumn();
+    // A transaction report's date column as wide as the locale's widest short date, and its
+    // date and amount columns as wide as their widest texts, where the report's widths are
+    // narrower; its files keep the report's widths.
+    void fitColumns();
     void FillBalanceReport();
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
