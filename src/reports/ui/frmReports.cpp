@@ -415,10 +415,9 @@ void frmReports::fitColumns()
     QStringList dates;
     for (int month = 1; month <= 12; ++month)
         dates << AmountText::fromDate(QDate(2028, month, 28));
-    List1View->fitColumn(1, dates);
+    List1View->fitColumns({1}, dates);
     // Income, Expense and Balance: an amount cut short reads as another amount.
-    for (int column = 3; column <= 5; ++column)
-        List1View->fitColumn(column);
+    List1View->fitColumns({3, 4, 5});
 }
 
 void frmReports::ZATVARAJREPORT()
