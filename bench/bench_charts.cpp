@@ -71,6 +71,22 @@ void BM_BuildAndDrawChart(benchmark::State &state)
 }
 BENCHMARK(BM_BuildAndDrawChart)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// The "Others" column alone: every income transaction from row 10 on summed, the report's
+// rows taken in the order the ranking left them.
+void BM_OthersSum(benchmark::State &state)
+{
+    const int transactions = int(state.range(0));
+    List file, report;
+    file.DoNotRender = report.DoNotRender = true;
+    if (ReportLoad::load(file, dataFile(transactions))) qFatal("no data file");
+    ReportBuilder::fill(report,
+                        ReportBuilder::descending(file, MoneyTables::LogIncome, ReportBuilder::AmountStart));
+    const int value = ChartBuilder::definition(ChartBuilder::Kind::IncomeTransactions).valueColumn;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ChartBuilder::othersSum(report, value));
+}
+BENCHMARK(BM_OthersSum)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // A press of a rotate button: the 3-D chart drawn again at 1280 x 800.
 void BM_RedrawOnRotate(benchmark::State &state)
 {

@@ -48,6 +48,16 @@ Fixture &fixture(qint32 rows)
     return f;
 }
 
+// Measuring the widest texts of three columns, as a shown report does for its amount columns.
+void BM_FitColumns(benchmark::State &state)
+{
+    Fixture &f = fixture(qint32(state.range(0)));
+    for (auto _ : state)
+        f.grid->fitColumns({3, 4, 5});
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FitColumns)->Arg(65000)->Unit(benchmark::kMillisecond);
+
 void mouse(QWidget *target, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;

@@ -6,8 +6,6 @@
 #include "reports/ReportAmount.h"
 
 #include <array>
-#include <cmath>
-#include <vector>
 
 namespace {
 constexpr int NamedColumns = 9;
@@ -62,23 +60,25 @@ ChartBuilder::Result ChartBuilder::build(const List &report, Kind kind, const QD
 
 double ChartBuilder::othersSum(const List &report, int valueColumn)
 {
-    // Summed in double precision, in the rows' order, and rounded once, so that halves do not
-    // drift row by row and no row is lost to an overflow of a running whole number. The amounts
-    // are read in the order their cells lie in memory, which on a large report is many times
-    // faster than the rows' order; a row that holds no number adds nothing.
+    // Summed exactly, in whole cents, and rounded once to whole units, halves to even: a sum of
+    // doubles drifts off an exact half (0.7 + 0.6 + 0.2 gives 1.4999999999999998) and rounds it
+    // the wrong way. Whole numbers add up the same in any order, so the amounts are read in the
+    // order their cells lie in memory, which on a large report is many times faster than the
+    // rows' order; 128 bits hold any sum of a grid's rows. A row that holds no number adds
+    // nothing.
     const qint32 first = NamedColumns + 1;
     if (report.ListCount < first) return 0.0;
-    std::vector<double> amounts(size_t(report.ListCount - first + 1), 0.0);
+    __int128 cents = 0;
     report.forEachTextInMemoryOrder(valueColumn, first, report.ListCount,
-                                    [&amounts](qint32 row, const QString &text) {
-                                        if (const auto v = ReportAmount::read(text))
-                                            amounts[size_t(row - first)] = *v;
+                                    [&cents](qint32, const QString &text) {
+                                        if (const auto c = ReportAmount::cents(text)) cents += *c;
                                     });
-    double sum = 0.0;
-    for (const double amount : amounts)
-        sum += amount;
-    const double whole = std::nearbyint(sum);
-    return whole == 0.0 ? 0.0 : whole;
+    __int128 whole = cents / 100;
+    const __int128 rest = cents % 100; // takes the sign of the sum
+    const int away = rest < 0 ? -1 : 1;
+    const __int128 half = rest < 0 ? -rest : rest;
+    if (half > 50 || (half == 50 && whole % 2 != 0)) whole += away;
+    return double(whole);
 }
 
 QString ChartBuilder::othersLabel(double sum)

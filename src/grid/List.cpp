@@ -489,7 +489,7 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
         Index = ColumnCount + 1;
         if (Index > MaxColumns) return Index;
         Column column;
-        column.width = Width;
+        column.width = column.fileWidth = Width;
         column.caption = HeaderTitle;
         column.editEnabled = m_columns[0].editEnabled;
         m_columns.push_back(column);
@@ -499,7 +499,7 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
     } else {
         if (ColumnCount >= MaxColumns) return Index;
         Column column;
-        column.width = Width;
+        column.width = column.fileWidth = Width;
         column.caption = HeaderTitle;
         column.editEnabled = m_columns[size_t(Index - 1)].editEnabled;
         m_columns.insert(m_columns.begin() + Index, column);
@@ -567,8 +567,25 @@ int List::LetWidthColumn(int Index, int Width)
     Width = std::min(Width, int(MaxColumnWidth));
     if (Index < 1 || Index > ColumnCount) return Width;
     const int old = m_columns[size_t(Index)].width;
-    m_columns[size_t(Index)].width = Width;
+    m_columns[size_t(Index)].fileWidth = Width;
+    applyWidth(Index, Width);
 
+    JournalEntry entry = JournalEntry::simple(JournalTag::SetWdt, Index);
+    entry.value = old;
+    pushStandard(std::move(entry));
+    return Width;
+}
+
+void List::showColumnAtLeast(int Index, int Width)
+{
+    Width = std::min(Width, int(MaxColumnWidth));
+    if (Index < 1 || Index > ColumnCount || m_columns[size_t(Index)].width >= Width) return;
+    applyWidth(Index, Width);
+}
+
+void List::applyWidth(int Index, int Width)
+{
+    m_columns[size_t(Index)].width = Width;
     const int w = columnsWidth();
     const int room = m_controlWidth - m_rowNumberWidth - VScrollWidth;
     const int roomRight = m_controlWidth - VScrollWidth;
@@ -580,11 +597,6 @@ int List::LetWidthColumn(int Index, int Width)
     RenderColumn(Index);
     placeHeaders();
     SetScrollers();
-
-    JournalEntry entry = JournalEntry::simple(JournalTag::SetWdt, Index);
-    entry.value = old;
-    pushStandard(std::move(entry));
-    return Width;
 }
 
 QString List::GetColumnHeader(int Index) const

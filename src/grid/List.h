@@ -90,6 +90,10 @@ public:
     int GetWidthColumn(int Index) const;
     // Width above 510 is lowered to 510; returns the width the caller's variable receives.
     int LetWidthColumn(int Index, int Width);
+    // Widens column Index on the screen to at least Width (at most 510), so that its texts show
+    // whole; the grid's files keep the width the column was given. No journal entry: the width
+    // is no step the user took.
+    void showColumnAtLeast(int Index, int Width);
     QString GetColumnHeader(int Index) const;
     void SetColumnHeader(int Index, const QString &NovNaslov);
     // Number: how many entries to take; the count settled on is written to *NumberOut.
@@ -227,7 +231,8 @@ private:
 
     struct Column
     {
-        int width = 100;
+        int width = 100;     // as shown
+        int fileWidth = 100; // as files give it: the width last given, not one widened to show
         QString caption;
         bool editEnabled = true;
     };
@@ -263,6 +268,8 @@ private:
     void placeHeaders();
     void endEdit();
     void layoutChanged();
+    // Column Index takes Width on the screen, and the grid's layout and drawing follow.
+    void applyWidth(int Index, int Width);
     void writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool textOnly);
     enum class Replay
     {

@@ -43,7 +43,7 @@ QList<GridFileFormat::HeaderEntry> List::savedColumns() const
     QList<GridFileFormat::HeaderEntry> columns;
     columns.reserve(ColumnCount);
     for (int c = 1; c <= ColumnCount; ++c)
-        columns.append({m_columns[size_t(c)].caption, m_columns[size_t(c)].width});
+        columns.append({m_columns[size_t(c)].caption, m_columns[size_t(c)].fileWidth});
     return columns;
 }
 

@@ -77,3 +77,15 @@ std::optional<qint32> ReportAmount::rank(const QString &text)
         return std::nullopt;
     return qint32(whole);
 }
+
+std::optional<qint64> ReportAmount::cents(const QString &text)
+{
+    const std::optional<double> value = read(text);
+    if (!value) return std::nullopt;
+    // The nearest double to a two-decimal amount lies within far less than half a cent of it,
+    // so the rounded hundredfold is its exact number of cents.
+    const double whole = std::nearbyint(*value * 100.0);
+    constexpr double Exact = 9007199254740992.0; // 2^53
+    if (!(std::fabs(whole) < Exact)) return std::nullopt;
+    return qint64(whole);
+}

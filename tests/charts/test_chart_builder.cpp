@@ -32,6 +32,17 @@ private slots:
                                                        << "Others 6";
         QTest::newRow("half to even at the end") << (nine + QStringList{"2.25", "0.25"}) << "2"
                                                  << "Others 2";
+        // Exact halves that a sum of doubles misses by a hair: 1.4999999999999998 would give 1,
+        // and 2.5000000000000004 would give 3.
+        QTest::newRow("exact half up to even") << (nine + QStringList{"0.7", "0.6", "0.2"}) << "2"
+                                               << "Others 2";
+        QTest::newRow("exact half down to even") << (nine + QStringList{"1.1", "1.3", "0.1"}) << "2"
+                                                 << "Others 2";
+        QTest::newRow("exact half of a large sum")
+            << (nine + QStringList{"826609330.1", "1.2", "1.2"}) << "826609332"
+            << "Others 826609332";
+        QTest::newRow("negative half to even") << (nine + QStringList{"-0.7", "-0.6", "-0.2"}) << "-2"
+                                               << "Others";
         QTest::newRow("negative sum keeps its sign") << (nine + QStringList{"-4"}) << "-4"
                                                      << "Others";
         QTest::newRow("no numbers are left out") << (nine + QStringList{"", "abc", "3", "1,5"}) << "3"

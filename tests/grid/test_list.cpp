@@ -232,6 +232,29 @@ private slots:
         QCOMPARE(l.UndoLogEntry(1), QStringLiteral("#SETWDT#1|100"));
     }
 
+    // A column widened to show its texts whole: the screen takes the width, the file keeps the
+    // width the column was given, and nothing goes into the journal.
+    void columnShownWiderThanItsFileWidth()
+    {
+        List l;
+        l.AddColumn(0, 60, QStringLiteral("Balance"));
+        l.ClearUndoRedo();
+        const int columns = l.columnsWidth();
+        l.showColumnAtLeast(2, 80);
+        QCOMPARE(l.GetWidthColumn(2), 80);
+        QCOMPARE(l.columnsWidth(), columns + 20);
+        QCOMPARE(l.UndoLogCount(), 0);
+        l.showColumnAtLeast(2, 70); // never narrowed
+        QCOMPARE(l.GetWidthColumn(2), 80);
+        l.showColumnAtLeast(2, 900);
+        QCOMPARE(l.GetWidthColumn(2), 510);
+        QVERIFY(l.plainForm().value().contains("|Balance|60\r\n"));
+        // A width the user gives is the column's own again, in the file too.
+        l.LetWidthColumn(2, 50);
+        QCOMPARE(l.GetWidthColumn(2), 50);
+        QVERIFY(l.plainForm().value().contains("|Balance|50\r\n"));
+    }
+
     void removedRowImage()
     {
         List l;

@@ -53,6 +53,8 @@ class TestReportBuilder : public QObject
 private slots:
     void amountReader_data();
     void amountReader();
+    void amountCents_data();
+    void amountCents();
     void descending_data();
     void descending();
     void lastOnTop_data();
@@ -98,6 +100,33 @@ void TestReportBuilder::amountReader()
         QVERIFY(!got);
     else
         QCOMPARE(got, std::optional<qint32>(rank));
+}
+
+void TestReportBuilder::amountCents_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("cents"); // -7777 for none
+    QTest::newRow("tenths") << "0.7" << qint64(70);
+    QTest::newRow("whole") << "100" << qint64(10000);
+    QTest::newRow("eight digits") << "72471353.25" << qint64(7247135325);
+    QTest::newRow("negative") << "-0.1" << qint64(-10);
+    QTest::newRow("deletion record") << "-40" << qint64(-4000);
+    // A third decimal is rounded to the cent, halves to even.
+    QTest::newRow("finer than a cent") << "0.125" << qint64(12);
+    QTest::newRow("grouped is no amount") << "1,000" << qint64(-7777);
+    QTest::newRow("word") << "abc" << qint64(-7777);
+    QTest::newRow("beyond exact cents") << "1e14" << qint64(-7777);
+}
+
+void TestReportBuilder::amountCents()
+{
+    QFETCH(QString, text);
+    QFETCH(qint64, cents);
+    const std::optional<qint64> got = ReportAmount::cents(text);
+    if (cents == -7777)
+        QVERIFY(!got);
+    else
+        QCOMPARE(got, std::optional<qint64>(cents));
 }
 
 void TestReportBuilder::descending_data()

@@ -1,5 +1,6 @@
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
+#include "grid/ui/PictureBox.h"
 #include "output/ReportFile.h"
 #include "output/ReportScramble.h"
 #include "reports/ui/frmReports.h"
@@ -194,6 +195,60 @@ private slots:
         QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isHidden());
         QVERIFY(m_reports->List1View->isVisible());
         QCOMPARE(plainOf(path), ranking);
+    }
+
+    void largeAmountsShowWhole_data()
+    {
+        QTest::addColumn<QString>("entry");
+        for (const char *entry : {"lbltransactions", "lbltransactionsfirstlast", "lbltransactionsperincome",
+                                  "lbltransactionsperexpense", "lbltransactionsperbalance"})
+            QTest::newRow(entry) << QString::fromLatin1(entry);
+    }
+
+    // An eight-digit balance cut after its point would read as a whole number: every amount of a
+    // transaction report shows whole in its cell, and the report's file keeps the report's widths.
+    void largeAmountsShowWhole()
+    {
+        QFETCH(QString, entry);
+        List &grid = m_program->dataGrid();
+        datagrid::putLog(grid, 3, QStringLiteral("3/3/2026|Salary|72471153.25||72471353.25|"));
+        datagrid::putLog(grid, 4, QStringLiteral("3/4/2026|Food||-10000000.5|82471353.75|"));
+        m_program->save();
+        auto wholeInCells = [this] {
+            const List &report = *m_reports->List1;
+            for (int c = 3; c <= 5; ++c) {
+                const QFontMetricsF cell(m_reports->List1View->columnPicture(c)->font());
+                for (qint32 r = 1; r <= report.ListCount; ++r) {
+                    const QString text = report.GetItem(r, c);
+                    if (cell.horizontalAdvance(text) > report.GetWidthColumn(c))
+                        return QStringLiteral("%1 in a column %2 wide")
+                            .arg(text)
+                            .arg(report.GetWidthColumn(c));
+                }
+            }
+            return QString();
+        };
+        click(m_reports, qPrintable(entry));
+        QStringList balances;
+        for (qint32 r = 1; r <= m_reports->List1->ListCount; ++r)
+            balances << m_reports->List1->GetItem(r, 5);
+        QVERIFY(balances.contains(QStringLiteral("72471353.25")) ||
+                balances.contains(QStringLiteral("82471353.75")));
+        QCOMPARE(wholeInCells(), QString());
+        const QByteArray design =
+            "||Date|65||Transaction|120||Income|60||Expense|60||Balance|60||Note|90\r\n";
+        QVERIFY(m_reports->List1->plainForm().value().contains(design));
+
+        const QString path = reportPath(QStringLiteral("Large.pvtr"));
+        prompter().answerFile(path);
+        click(m_reports, "lblSaveTransactionReport");
+        QVERIFY(plainOf(path).contains(design));
+        // Opened again, the report shows whole as well.
+        prompter().answerFile(path);
+        click(m_reports, "lblOpenTransactionFile");
+        QVERIFY(prompter().messages.isEmpty());
+        QCOMPARE(wholeInCells(), QString());
+        QVERIFY(m_reports->List1->plainForm().value().contains(design));
     }
 
     void refusedReportChangesNothing()

@@ -107,6 +107,171 @@ int drawnTextStart(QLineEdit *box)
     return 2 * box->width();
 }
 
+// Whether the walk for overlaps goes into `w`: a panel or frame holds controls of the window,
+// while a control's own parts (a combo box's field, the grid's pictures and editors, a scroll
+// area's viewport) are laid out by the control.
+bool holdsControls(const QWidget *w)
+{
+    for (const char *control : {"QAbstractButton", "QComboBox", "QAbstractSlider", "QAbstractSpinBox",
+                                "QLineEdit", "QAbstractScrollArea", "QCalendarWidget", "QProgressBar",
+                                "QMenuBar", "QLabel", "QTabBar", "ListControl", "ChartView"})
+        if (w->inherits(control)) return false;
+    return true;
+}
+
+// Where a label draws its words, in its own coordinates: each run of non-blank characters of a
+// one-line, left-aligned plain caption on its own, else the whole text.
+QList<QRect> wordRects(const QLabel *label)
+{
+    if (auto *caption = dynamic_cast<const StackedCaption *>(label)) {
+        QList<QRect> parts;
+        for (qsizetype i = 0; i < caption->parts().size(); ++i)
+            parts << caption->partRect(i);
+        return parts;
+    }
+    const QRect whole = labelTextRect(label);
+    const QString text = label->text();
+    if (label->wordWrap() || text.contains(QLatin1Char('\n')) || !(label->alignment() & Qt::AlignLeft) ||
+        Qt::mightBeRichText(text))
+        return {whole};
+    const QFontMetrics fm(label->font());
+    QList<QRect> out;
+    static const QRegularExpression word(QStringLiteral("\\S+"));
+    for (auto it = word.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const int x = whole.left() + fm.horizontalAdvance(text.left(m.capturedStart()));
+        out << QRect(x, whole.top(), fm.horizontalAdvance(m.captured()), whole.height());
+    }
+    return out;
+}
+
+// Sibling controls that lie over one another where their parent shows them: both visible, their
+// places meeting. A control on a panel that holds it is no overlap; nor are the pairs below,
+// which the layout means.
+class OverlapWalk
+{
+public:
+    explicit OverlapWalk(const QWidget *window) : m_window(window) {}
+
+    QStringList overlaps() const
+    {
+        QStringList out;
+        walk(m_window, out);
+        return out;
+    }
+
+private:
+    // A picture with nothing to read or press: a background or a decoration.
+    static bool isPicture(const QWidget *w)
+    {
+        const auto *label = qobject_cast<const QLabel *>(w);
+        return label && label->text().isEmpty() && !qobject_cast<const IconLabel *>(w) &&
+               !w->inherits("LinkLabel");
+    }
+
+    // `lower` lies under `upper` (the later sibling is drawn over the earlier), meeting in `common`.
+    static bool meant(const QWidget *lower, const QWidget *upper, const QRect &common)
+    {
+        // A control standing on a picture beneath it: a label on the strip's or a panel's picture.
+        if (isPicture(lower)) return true;
+        // A caption whose place reaches under its neighbour while its words stay clear of it, or
+        // of the neighbour's own text: a caption may leave blanks for the controls that stand in it.
+        if (const auto *label = qobject_cast<const QLabel *>(lower)) {
+            const auto *above = qobject_cast<const QLabel *>(upper);
+            const QRect covered = above && !above->text().isEmpty()
+                                      ? labelTextRect(above).translated(above->pos())
+                                      : upper->geometry();
+            bool clear = true;
+            for (const QRect &word : wordRects(label))
+                clear = clear && !word.translated(label->pos()).intersects(covered);
+            if (clear) return true;
+        }
+        struct Pair
+        {
+            const char *lower; // objectName, or "*" for any sibling
+            const char *upper;
+            int thickness; // the widest the common part may be across, 0 for any
+        };
+        static const Pair pairs[] = {
+            // The icon strip's design lets Help's picture reach 30 twips into Password's.
+            {"HelpImage", "GPassword", 2},
+            // The Online icon lies under the window's panels, which take its corner while open.
+            {"ImageOnline", "*", 0},
+            // The list view's links, at 240 twips and 255 high, and the delete icon reach one or
+            // two pixels into the report grid's top edge at 480.
+            {"List1", "lblSaveTransactionReport", 1},
+            {"List1", "lblOpenTransactionFile", 1},
+            {"List1", "LabelExcel", 1},
+            {"List1", "lblPrinttransactionsreport", 1},
+            {"List1", "lblCloseTransactionReport", 1},
+            {"imgDeleteTransaction", "List1", 2},
+            // The print options come over the list view.
+            {"*", "frmPrintTransactionOptions", 0},
+            // The charts window's "X" (255 twips high) reaches one pixel into the vertical bar at
+            // 240.
+            {"closefilter", "VScroll1", 1},
+            // The chart's container is kept under every sibling and panned under the strip, the
+            // chart choice and the bars.
+            {"Picture1", "*", 0},
+            // The font and keyboard-layout panels open over the setup window's task panel.
+            {"SetupTasksPanel", "languageframe", 0},
+            {"SetupTasksPanel", "frmkeyboard", 0},
+            // The month calendar and its close button open over the panel that calls them.
+            {"*", "MonthView1", 0},
+            {"*", "MonthView1EXIT", 0},
+            // The export's progress box comes over the report.
+            {"*", "PleaseWait", 0},
+            // The dressed wait box's picture covers the password window's own controls.
+            {"*", "waitreportimage", 0},
+            // The chart printing window's bars stand 15 twips into each other, and its control
+            // frame reaches half the vertical bar's width over that bar.
+            {"HScroll2", "chtscroll(0)", 1},
+            {"chtscroll(0)", "chtscroll(1)", 1},
+            {"Framecontrol", "VScroll1", 0},
+            // The Online window's browser fills the window under its status picture and frame.
+            {"WebBrowser1", "*", 0},
+        };
+        const int across = std::min(common.width(), common.height());
+        auto named = [](const QWidget *w, const char *name) {
+            return *name == '*' || w->objectName() == QLatin1String(name) ||
+                   (w->objectName().isEmpty() && qstrcmp(w->metaObject()->className(), name) == 0);
+        };
+        for (const Pair &p : pairs) {
+            const bool l = named(lower, p.lower);
+            const bool u = named(upper, p.upper);
+            if (l && u && (p.thickness == 0 || across <= p.thickness)) return true;
+        }
+        return false;
+    }
+
+    void walk(const QWidget *parent, QStringList &out) const
+    {
+        QList<const QWidget *> shown;
+        for (const QObject *child : parent->children()) {
+            const auto *w = qobject_cast<const QWidget *>(child);
+            if (w && !w->isWindow() && w->isVisible()) shown << w;
+        }
+        const QRect room = parent->rect();
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                const QRect common = shown[i]->geometry() & shown[j]->geometry() & room;
+                if (common.isEmpty() || meant(shown[i], shown[j], common)) continue;
+                out << QStringLiteral("%1 and %2 meet at (%3,%4 %5x%6) [%7 under %8]")
+                           .arg(describe(shown[i]), describe(shown[j]))
+                           .arg(common.x())
+                           .arg(common.y())
+                           .arg(common.width())
+                           .arg(common.height())
+                           .arg(QString::fromLatin1(shown[i]->metaObject()->className()),
+                                QString::fromLatin1(shown[j]->metaObject()->className()));
+            }
+        for (const QWidget *w : shown)
+            if (holdsControls(w)) walk(w, out);
+    }
+
+    const QWidget *m_window;
+};
+
 class TextWalk
 {
 public:
@@ -292,7 +457,7 @@ void TestTextFit::cleanup()
 void TestTextFit::checkWindow(QWidget *window, const QString &state)
 {
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    const QStringList cuts = TextWalk(window).cuts();
+    const QStringList cuts = TextWalk(window).cuts() + OverlapWalk(window).overlaps();
     QVERIFY2(cuts.isEmpty(), qPrintable(QStringLiteral("%1, %2:\n  ").arg(window->objectName(), state) +
                                         cuts.join(QStringLiteral("\n  "))));
 }
@@ -410,7 +575,10 @@ void TestTextFit::reportRowEditors()
     QCOMPARE(grid->editor(1)->Text(), AmountText::fromDate(LongDay));
     QVERIFY(grid->editor(5)->isVisible());
     checkWindow(reports, QStringLiteral("row 2 selected"));
-    windowcontrols::child<QGroupBox>(reports, "PleaseWait")->show();
+    // As the export shows it: over the report.
+    QGroupBox *pleaseWait = windowcontrols::child<QGroupBox>(reports, "PleaseWait");
+    pleaseWait->show();
+    pleaseWait->raise();
     checkWindow(reports, QStringLiteral("export"));
 }
 
@@ -439,6 +607,19 @@ void TestTextFit::chartWindows()
     // The chart choice shows each of its names whole, in the box and in its list.
     auto *chartName = graph->findChild<QComboBox *>(QStringLiteral("ChartName"));
     QVERIFY(chartName);
+    // Every chart in every type: the 3-D types show the rotate buttons beside the choice.
+    for (int i = 0; i < chartName->count(); ++i) {
+        chartName->setCurrentIndex(i);
+        emit chartName->activated(i);
+        for (const char *type : {"twoDBar", "treeDBar", "treeDstep", "twoDPie"}) {
+            graph->menuItem(QString::fromLatin1(type))->trigger();
+            checkWindow(graph, chartName->itemText(i) + QLatin1Char(' ') + QLatin1String(type));
+            if (QTest::currentTestFailed()) return;
+            // The user opens the list with a click on the box's arrow.
+            const QRect box = chartName->geometry();
+            QCOMPARE(graph->client()->childAt(QPoint(box.right() - 3, box.center().y())), chartName);
+        }
+    }
     // A line edit keeps two pixels free on each side of its text.
     const int room = chartName->lineEdit()->contentsRect().width() - 4;
     for (int i = 0; i < chartName->count(); ++i)

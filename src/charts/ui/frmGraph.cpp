@@ -72,6 +72,11 @@ frmGraph::frmGraph(Penvara &app, frmReports &reports)
     RotateRight->setObjectName(QStringLiteral("RotateRight"));
     RotateRight->setToolTip(QStringLiteral("Rotate Right"));
     RotateRight->setGeometry(twips::rect(3480, 0, 375, 255));
+    // The buttons stand after the chart choice wherever it has grown to, and side by side: in
+    // the design's own places they would lie over the box's arrow and a pixel over each other.
+    constexpr int Gap = 4;
+    rotateleft->move(std::max(rotateleft->x(), ChartName->geometry().right() + 1 + Gap), rotateleft->y());
+    RotateRight->move(std::max(RotateRight->x(), rotateleft->geometry().right() + 1), RotateRight->y());
 
     PictureSavePrint = new QWidget(c);
     PictureSavePrint->setObjectName(QStringLiteral("PictureSavePrint"));

@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -248,6 +249,21 @@ void ListControl::attach()
 PictureBox *ListControl::columnPicture(int k) const
 {
     return k >= 0 && k < int(m_Stolpec.size()) ? m_Stolpec[size_t(k)] : nullptr;
+}
+
+void ListControl::fitColumns(std::initializer_list<int> columns, const QStringList &more)
+{
+    for (const int k : columns) {
+        PictureBox *picture = columnPicture(k);
+        if (!picture || k < 1 || k > m_list->ColumnCount) continue;
+        qreal widest = 0;
+        for (const QString &text : more)
+            widest = std::max(widest, picture->textWidth(text));
+        m_list->forEachTextInMemoryOrder(k, 1, m_list->ListCount, [&](qint32, const QString &text) {
+            widest = std::max(widest, picture->textWidth(text));
+        });
+        m_list->showColumnAtLeast(k, int(std::ceil(widest)));
+    }
 }
 
 lblTxt *ListControl::editor(int k) const

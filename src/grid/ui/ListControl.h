@@ -5,6 +5,7 @@
 #include "grid/ListViewHooks.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 
 #include <vector>
@@ -38,6 +39,10 @@ public:
     GridViewState viewState() const;
 
     PictureBox *columnPicture(int k) const;
+    // Widens each of `columns` on the screen, where it is narrower, to the widest of its cells'
+    // texts and of `more`, as the column draws them: nothing in it shows cut. The grid's files
+    // keep the columns' own widths.
+    void fitColumns(std::initializer_list<int> columns, const QStringList &more = {});
     lblTxt *editor(int k) const;
     QLabel *headerLabel(int k) const;
     int splitterColumn() const { return m_splitColumn; }

@@ -2,6 +2,7 @@
 
 #include "grid/GridColors.h"
 
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
@@ -105,15 +106,7 @@ bool PictureBox::drawPlain(QPainter &painter, const QPoint &at, const QString &t
     qreal x = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (!plain.known[u]) {
-            const QList<quint32> one = plain.raw.glyphIndexesForString(QString(c));
-            plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
-            if (plain.glyphs[u] != 0)
-                plain.advances[u] =
-                    plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
-            plain.known[u] = true;
-        }
-        if (plain.glyphs[u] == 0) return false; // a character the font lacks: shaping finds a fallback
+        if (!hasGlyph(plain, u)) return false; // a character the font lacks: shaping finds a fallback
         m_glyphBuffer.append(plain.glyphs[u]);
         m_positionBuffer.append(QPointF(x, baseline));
         x += plain.advances[u];
@@ -126,6 +119,38 @@ bool PictureBox::drawPlain(QPainter &painter, const QPoint &at, const QString &t
     plain.run.setGlyphIndexes({});
     plain.run.setPositions({});
     return true;
+}
+
+bool PictureBox::hasGlyph(PlainFont &plain, char16_t u)
+{
+    if (!plain.known[u]) {
+        const QList<quint32> one = plain.raw.glyphIndexesForString(QString(QChar(u)));
+        plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
+        if (plain.glyphs[u] != 0)
+            plain.advances[u] =
+                plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
+        plain.known[u] = true;
+    }
+    return plain.glyphs[u] != 0;
+}
+
+qreal PictureBox::textWidth(const QString &text)
+{
+    // Measured as it is drawn: plain texts from the advances that place their glyphs.
+    PlainFont &plain = plainFont(0, font());
+    if (plain.raw.isValid() && isPlain(text)) {
+        qreal width = 0;
+        bool whole = true;
+        for (const QChar c : text) {
+            if (!hasGlyph(plain, c.unicode())) {
+                whole = false;
+                break;
+            }
+            width += plain.advances[c.unicode()];
+        }
+        if (whole) return width;
+    }
+    return QFontMetricsF(font()).horizontalAdvance(text);
 }
 
 const QStaticText &PictureBox::shaped(const QString &text, quint8 style, const QFont &font)

@@ -33,6 +33,9 @@ public:
     void print(int x, int y, const QString &text, bool bold, bool italic, bool underlined, qint32 colour);
 
     int drawnItems() const { return int(m_items.size()); }
+    // The width a text takes when printed plain (no bold, italic or underline) in the picture's
+    // font, in pixels.
+    qreal textWidth(const QString &text);
 
     // The grid's typeface: Arial, which the Liberation fonts stand in for on Linux.
     static QFont arial(double pointSize);
@@ -61,6 +64,8 @@ private:
         std::vector<bool> known;
     };
     PlainFont &plainFont(quint8 style, const QFont &font);
+    // Looks the character's glyph and advance up once; false when the font lacks it.
+    static bool hasGlyph(PlainFont &plain, char16_t u);
 
     struct Item
     {

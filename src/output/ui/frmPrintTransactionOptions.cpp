@@ -146,6 +146,8 @@ frmPrintTransactionOptions::frmPrintTransactionOptions(List &reportGrid, PrintLa
                         twips::rect(120, 1440, 4815, 255), this);
     cmbFromPage = pageCombo(QStringLiteral("cmbFromPage"), twips::rect(1320, 1440, 855, 315), this);
     cmbToPage = pageCombo(QStringLiteral("cmbToPage"), twips::rect(2520, 1440, 855, 315), this);
+    captionfit::standAfter(cmbFromPage, Label2->x() + Label2->fontMetrics().horizontalAdvance(
+                                                          QStringLiteral("Print from page :")));
     lblNumCopies = plainLabel(QStringLiteral("lblNumCopies"), QStringLiteral("1"),
                               twips::rect(5040, 1440, 2295, 255), this);
     QFont bold = lblNumCopies->font();

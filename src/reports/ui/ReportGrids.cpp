@@ -51,18 +51,16 @@ bool ReportGrids::loadDataFile()
     return false;
 }
 
-void ReportGrids::fitDateColumn()
+void ReportGrids::fitColumns()
 {
     if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
     // The widest short date of the locale: every month's 28th, in a year of like digits.
-    const QFontMetrics cells(List1View->columnPicture(1)->font());
-    int widest = 0;
+    QStringList dates;
     for (int month = 1; month <= 12; ++month)
-        widest = std::max(widest, cells.horizontalAdvance(AmountText::fromDate(QDate(2028, month, 28))));
-    if (List1->GetWidthColumn(1) >= widest) return;
-    List1->LetWidthColumn(1, widest);
-    // The report is read, not edited: the width is no step to take back.
-    List1->ClearUndoRedo();
+        dates << AmountText::fromDate(QDate(2028, month, 28));
+    List1View->fitColumns({1}, dates);
+    // Income, Expense and Balance: an amount cut short reads as another amount.
+    List1View->fitColumns({3, 4, 5});
 }
 
 void ReportGrids::makeReportReadOnly()

@@ -29,9 +29,10 @@ public:
     // the same check; else the file loaded and checked in the work grid. Null after a file that
     // fails the check, once the program has been ended after saying why.
     const List *reportSource();
-    // A new report's date column as wide as the locale's widest short date in the cells' font,
-    // where the design's width is narrower.
-    void fitDateColumn();
+    // A transaction report's date column as wide as the locale's widest short date, and its
+    // date and amount columns as wide as their widest texts, where the report's widths are
+    // narrower; its files keep the report's widths.
+    void fitColumns();
     // The user reads reports; he never edits them.
     void makeReportReadOnly();
     // The report grid fills the window right of the icon strip and below the title.

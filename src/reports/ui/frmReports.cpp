@@ -262,7 +262,7 @@ bool frmReports::PrepareTransactionReport()
 void frmReports::showReport(const ReportTable &table)
 {
     ReportBuilder::fill(*List1, table);
-    m_grids->fitDateColumn();
+    m_grids->fitColumns();
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
@@ -369,7 +369,7 @@ void frmReports::lbltransactions_Click()
 void frmReports::showEnteringOrder(const List &source)
 {
     ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(source));
-    m_grids->fitDateColumn();
+    m_grids->fitColumns();
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
     m_grids->makeReportReadOnly();
@@ -519,6 +519,7 @@ void frmReports::lblOpenTransactionFile_Click()
         return PrepareTransactionReport();
     });
     if (!opened) return;
+    m_grids->fitColumns();
     imgDeleteTransaction->hide();
     List1View->show();
 }

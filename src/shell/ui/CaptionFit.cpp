@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace captionfit {
 void shrinkToFit(QLabel *caption)
 {
@@ -18,5 +20,11 @@ void growCentred(QLabel *caption)
     if (need <= caption->width()) return;
     const QRect r = caption->geometry();
     caption->setGeometry(r.center().x() - need / 2, r.y(), need, r.height());
+}
+
+void standAfter(QWidget *control, int wordsRight)
+{
+    constexpr int Gap = 4;
+    control->move(std::max(control->x(), wordsRight + Gap), control->y());
 }
 } // namespace captionfit
