@@ -66,14 +66,14 @@ void PictureBox::print(int x, int y, const QString &text, bool bold, bool italic
 
 namespace {
 
+bool isPlainCharacter(char16_t u)
+{
+    return u < 0x0300 || (u >= 0x0370 && u < 0x0530); // no combining marks
+}
+
 bool isPlain(const QString &text)
 {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u >= 0x0300 && u < 0x0370) return false; // combining marks
-        if (u >= 0x0530) return false;
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainCharacter(c.unicode()); });
 }
 
 } // namespace
@@ -90,9 +90,25 @@ PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
         plain.run.setRawFont(plain.raw);
         plain.glyphs.assign(PlainLimit, 0);
         plain.advances.assign(PlainLimit, 0);
-        plain.known.assign(PlainLimit, false);
+        plain.known.assign(PlainLimit, 0);
     }
     return plain;
+}
+
+void PictureBox::lookUpGlyph(PlainFont &plain, char16_t u)
+{
+    const QList<quint32> one = plain.raw.glyphIndexesForString(QString(QChar(u)));
+    plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
+    if (plain.glyphs[u] != 0)
+        plain.advances[u] = plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
+    plain.known[u] = true;
+}
+
+inline bool PictureBox::hasGlyph(PlainFont &plain, char16_t u)
+{
+    if (!plain.known[u]) [[unlikely]]
+        lookUpGlyph(plain, u);
+    return plain.glyphs[u] != 0;
 }
 
 bool PictureBox::drawPlain(QPainter &painter, const QPoint &at, const QString &text, quint8 style,
@@ -121,32 +137,21 @@ bool PictureBox::drawPlain(QPainter &painter, const QPoint &at, const QString &t
     return true;
 }
 
-bool PictureBox::hasGlyph(PlainFont &plain, char16_t u)
-{
-    if (!plain.known[u]) {
-        const QList<quint32> one = plain.raw.glyphIndexesForString(QString(QChar(u)));
-        plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
-        if (plain.glyphs[u] != 0)
-            plain.advances[u] =
-                plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
-        plain.known[u] = true;
-    }
-    return plain.glyphs[u] != 0;
-}
-
 qreal PictureBox::textWidth(const QString &text)
 {
-    // Measured as it is drawn: plain texts from the advances that place their glyphs.
+    // Measured as it is drawn: plain texts from the advances that place their glyphs. One pass
+    // over the text, since a report's columns are fitted to every text they hold.
     PlainFont &plain = plainFont(0, font());
-    if (plain.raw.isValid() && isPlain(text)) {
+    if (plain.raw.isValid()) {
         qreal width = 0;
         bool whole = true;
         for (const QChar c : text) {
-            if (!hasGlyph(plain, c.unicode())) {
+            const char16_t u = c.unicode();
+            if (!isPlainCharacter(u) || !hasGlyph(plain, u)) {
                 whole = false;
                 break;
             }
-            width += plain.advances[c.unicode()];
+            width += plain.advances[u];
         }
         if (whole) return width;
     }

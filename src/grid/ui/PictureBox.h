@@ -61,11 +61,12 @@ private:
         QGlyphRun run;
         std::vector<quint32> glyphs; // 0: not looked up yet; a missing glyph stays 0
         std::vector<qreal> advances;
-        std::vector<bool> known;
+        std::vector<char> known; // bytes, not bits: asked for every character of every text
     };
     PlainFont &plainFont(quint8 style, const QFont &font);
     // Looks the character's glyph and advance up once; false when the font lacks it.
     static bool hasGlyph(PlainFont &plain, char16_t u);
+    static void lookUpGlyph(PlainFont &plain, char16_t u);
 
     struct Item
     {
