@@ -241,6 +241,11 @@ private:
     // ClearEntireList; with keepRows, the stored rows stay behind the one row the grid shows, for
     // a caller that fills them again at once.
     void clearTable(bool keepRows);
+    // A cleared table's columns become `columns` (caption, width): the first in place of the one
+    // column it keeps, the others added after it.
+    void setTableColumns(const std::vector<std::pair<QString, int>> &columns);
+    // Fills replaceTable's rows; defined with it.
+    class TableFill;
     // Rows after the last one stored are empty and take no memory until written: a file or a
     // caller may ask for millions of empty rows. Nullptr outside rows 1 to ListCount.
     GridRow *rowRef(qint32 row);
