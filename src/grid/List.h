@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -161,16 +162,27 @@ public:
     // read in the rows' order, each read on a large grid waits for the memory.
     template <class F> void forEachTextInMemoryOrder(int column, qint32 first, qint32 last, F &&f) const
     {
+        forEachTextInMemoryOrder(std::span<const int>(&column, 1), first, last,
+                                 [&f](qint32 row, int, const QString &text) { f(row, text); });
+    }
+    // The same for several columns in one walk, each row's cells read once: f(row, column, text).
+    template <class F>
+    void forEachTextInMemoryOrder(std::span<const int> columns, qint32 first, qint32 last, F &&f) const
+    {
         const auto rows = rowsInMemoryOrder(first, last);
         const size_t n = rows.size();
-        // Each row is asked for ahead of its turn: where the row is, then its cells, then its text.
+        // Each row is asked for ahead of its turn: where the row is, then its cells, then its texts.
         constexpr size_t Step = 8;
         for (size_t i = 0; i < n; ++i) {
             if (i + 3 * Step < n) __builtin_prefetch(rows[i + 3 * Step].second);
             if (i + 2 * Step < n) rows[i + 2 * Step].second->prefetchCells();
-            if (i + Step < n) __builtin_prefetch(rows[i + Step].second->cell(column).Text.constData());
-            const QString &text = rows[i].second->cell(column).Text;
-            if (!text.isEmpty()) f(rows[i].first, text);
+            if (i + Step < n)
+                for (const int column : columns)
+                    __builtin_prefetch(rows[i + Step].second->cell(column).Text.constData());
+            for (const int column : columns) {
+                const QString &text = rows[i].second->cell(column).Text;
+                if (!text.isEmpty()) f(rows[i].first, column, text);
+            }
         }
     }
     // The first row whose cell in `column` has no text; ListCount + 1 when every row's has.

@@ -251,19 +251,34 @@ PictureBox *ListControl::columnPicture(int k) const
     return k >= 0 && k < int(m_Stolpec.size()) ? m_Stolpec[size_t(k)] : nullptr;
 }
 
-void ListControl::fitColumns(std::initializer_list<int> columns, const QStringList &more)
+void ListControl::fitColumns(std::initializer_list<int> columns)
 {
-    for (const int k : columns) {
-        PictureBox *picture = columnPicture(k);
-        if (!picture || k < 1 || k > m_list->ColumnCount) continue;
-        qreal widest = 0;
-        for (const QString &text : more)
-            widest = std::max(widest, picture->textWidth(text));
-        m_list->forEachTextInMemoryOrder(k, 1, m_list->ListCount, [&](qint32, const QString &text) {
-            widest = std::max(widest, picture->textWidth(text));
-        });
-        m_list->showColumnAtLeast(k, int(std::ceil(widest)));
-    }
+    std::vector<int> fitted;
+    for (const int k : columns)
+        if (columnPicture(k) && k >= 1 && k <= m_list->ColumnCount) fitted.push_back(k);
+    std::vector<qreal> widest(fitted.size(), 0);
+    // One walk for all the columns: every text of a large report is read, and each row's cells
+    // are then read once.
+    m_list->forEachTextInMemoryOrder(fitted, 1, m_list->ListCount, [&](qint32, int k, const QString &text) {
+        const size_t i = size_t(std::find(fitted.begin(), fitted.end(), k) - fitted.begin());
+        widest[i] = std::max(widest[i], columnPicture(k)->textWidth(text));
+    });
+    for (size_t i = 0; i < fitted.size(); ++i)
+        m_list->showColumnAtLeast(fitted[i], int(std::ceil(widest[i])));
+}
+
+void ListControl::fitColumn(int k, const QStringList &texts)
+{
+    if (!columnPicture(k) || k < 1 || k > m_list->ColumnCount) return;
+    m_list->showColumnAtLeast(k, int(std::ceil(widestText(k, texts))));
+}
+
+qreal ListControl::widestText(int k, const QStringList &texts) const
+{
+    qreal widest = 0;
+    for (const QString &text : texts)
+        widest = std::max(widest, columnPicture(k)->textWidth(text));
+    return widest;
 }
 
 lblTxt *ListControl::editor(int k) const

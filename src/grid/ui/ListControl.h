@@ -40,9 +40,12 @@ public:
 
     PictureBox *columnPicture(int k) const;
     // Widens each of `columns` on the screen, where it is narrower, to the widest of its cells'
-    // texts and of `more`, as the column draws them: nothing in it shows cut. The grid's files
-    // keep the columns' own widths.
-    void fitColumns(std::initializer_list<int> columns, const QStringList &more = {});
+    // texts, as the column draws them: nothing in it shows cut. The grid's files keep the
+    // columns' own widths.
+    void fitColumns(std::initializer_list<int> columns);
+    // Widens column `k` on the screen in the same way to the widest of `texts`, which its cells
+    // may come to hold.
+    void fitColumn(int k, const QStringList &texts);
     lblTxt *editor(int k) const;
     QLabel *headerLabel(int k) const;
     int splitterColumn() const { return m_splitColumn; }
@@ -88,6 +91,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    qreal widestText(int k, const QStringList &texts) const;
     void build();
     void attach();
     PictureBox *picture(const QString &name, QWidget *parent, qint32 back);

@@ -58,9 +58,9 @@ void ReportGrids::fitColumns()
     QStringList dates;
     for (int month = 1; month <= 12; ++month)
         dates << AmountText::fromDate(QDate(2028, month, 28));
-    List1View->fitColumns({1}, dates);
-    // Income, Expense and Balance: an amount cut short reads as another amount.
-    List1View->fitColumns({3, 4, 5});
+    List1View->fitColumn(1, dates);
+    // The dates, and Income, Expense and Balance: an amount cut short reads as another amount.
+    List1View->fitColumns({1, 3, 4, 5});
 }
 
 void ReportGrids::makeReportReadOnly()
