@@ -92,15 +92,6 @@ std::vector<qint32> rankedRows(const List &file, int column, qint32 start)
     return order;
 }
 
-// Whether `a` and `b` hold the same characters, told quickly for the short texts of one column:
-// texts loaded from a file share one string for a text met shortly before.
-bool sameText(QStringView a, QStringView b)
-{
-    if (a.size() != b.size()) return false;
-    if (a.data() == b.data()) return true;
-    return std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
-}
-
 // A report that lists highest first never ends with a row whose first cell is empty.
 void dropBlankLast(ReportTable &table)
 {
@@ -167,7 +158,7 @@ ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const 
     // Every row's date is read, so in the order the cells lie in memory, each asked for ahead.
     file.forEachTextInMemoryOrder(MoneyTables::LogDate, 1, file.ListCount,
                                   [&](qint32 r, const QString &date) {
-                                      if (!sameText(date, last)) {
+                                      if (date != last) {
                                           const QDate day = reader.read(date);
                                           last = date;
                                           // A date that does not read lies outside every range.
