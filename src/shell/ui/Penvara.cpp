@@ -1,11 +1,10 @@
 #include "shell/ui/Penvara.h"
 
-#include "shell/ui/BusyScope.h"
-
 #include "grid/List.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
 #include "shell/AppFolders.h"
+#include "shell/ui/BusyScope.h"
 #include "shell/ui/WindowPasswordGate.h"
 #include "shell/ui/frmBackup.h"
 #include "shell/ui/frmMain.h"
