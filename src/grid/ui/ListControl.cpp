@@ -254,17 +254,21 @@ PictureBox *ListControl::columnPicture(int k) const
 void ListControl::fitColumns(std::initializer_list<int> columns)
 {
     std::vector<int> fitted;
-    for (const int k : columns)
-        if (columnPicture(k) && k >= 1 && k <= m_list->ColumnCount) fitted.push_back(k);
-    std::vector<qreal> widest(fitted.size(), 0);
-    // One walk for all the columns: every text of a large report is read, and each row's cells
-    // are then read once.
+    // Each column's picture and widest text, found by the column's number: every text of a large
+    // report comes through here.
+    std::vector<PictureBox *> picture(size_t(m_list->ColumnCount) + 1, nullptr);
+    std::vector<qreal> widest(picture.size(), 0);
+    for (const int k : columns) {
+        if (k < 1 || k > m_list->ColumnCount || !columnPicture(k) || picture[size_t(k)]) continue;
+        picture[size_t(k)] = columnPicture(k);
+        fitted.push_back(k);
+    }
+    // One walk for all the columns: each row's cells are read once.
     m_list->forEachTextInMemoryOrder(fitted, 1, m_list->ListCount, [&](qint32, int k, const QString &text) {
-        const size_t i = size_t(std::find(fitted.begin(), fitted.end(), k) - fitted.begin());
-        widest[i] = std::max(widest[i], columnPicture(k)->textWidth(text));
+        widest[size_t(k)] = std::max(widest[size_t(k)], picture[size_t(k)]->textWidth(text));
     });
-    for (size_t i = 0; i < fitted.size(); ++i)
-        m_list->showColumnAtLeast(fitted[i], int(std::ceil(widest[i])));
+    for (const int k : fitted)
+        m_list->showColumnAtLeast(k, int(std::ceil(widest[size_t(k)])));
 }
 
 void ListControl::fitColumn(int k, const QStringList &texts)

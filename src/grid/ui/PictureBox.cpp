@@ -81,12 +81,14 @@ bool isPlain(const QString &text)
 PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
 {
     PlainFont &plain = m_plainFonts[style & 7];
-    if (!plain.raw.isValid()) {
+    if (!plain.made) [[unlikely]] {
+        plain.made = true;
         QFont styled = font;
         styled.setBold(style & 1);
         styled.setItalic(style & 2);
         styled.setUnderline(false);
         plain.raw = QRawFont::fromFont(styled);
+        plain.valid = plain.raw.isValid();
         plain.run.setRawFont(plain.raw);
         plain.glyphs.assign(PlainLimit, 0);
         plain.advances.assign(PlainLimit, 0);
@@ -115,7 +117,7 @@ bool PictureBox::drawPlain(QPainter &painter, const QPoint &at, const QString &t
                            const QFont &font)
 {
     PlainFont &plain = plainFont(style, font);
-    if (!plain.raw.isValid() || !isPlain(text)) return false;
+    if (!plain.valid || !isPlain(text)) return false;
     m_glyphBuffer.clear();
     m_positionBuffer.clear();
     const qreal baseline = plain.raw.ascent();
@@ -142,7 +144,7 @@ qreal PictureBox::textWidth(const QString &text)
     // Measured as it is drawn: plain texts from the advances that place their glyphs. One pass
     // over the text, since a report's columns are fitted to every text they hold.
     PlainFont &plain = plainFont(0, font());
-    if (plain.raw.isValid()) {
+    if (plain.valid) {
         qreal width = 0;
         bool whole = true;
         for (const QChar c : text) {

@@ -57,6 +57,8 @@ private:
     static constexpr int PlainLimit = 0x530;
     struct PlainFont
     {
+        bool made = false;  // raw is then the font's
+        bool valid = false; // raw.isValid(), which is a call into the library for every text
         QRawFont raw;
         QGlyphRun run;
         std::vector<quint32> glyphs; // 0: not looked up yet; a missing glyph stays 0
