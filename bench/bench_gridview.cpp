@@ -23,11 +23,17 @@ struct Fixture
     ListControl *grid = nullptr;
 };
 
+// Emptied before the application goes: a widget outliving it crashes the exit.
+std::map<qint32, Fixture> &fixtures()
+{
+    static std::map<qint32, Fixture> cache;
+    return cache;
+}
+
 // A report-like grid of 14 columns with a text in every cell, shown 1000 x 700.
 Fixture &fixture(qint32 rows)
 {
-    static std::map<qint32, Fixture> cache;
-    Fixture &f = cache[rows];
+    Fixture &f = fixtures()[rows];
     if (f.grid) return f;
     f.list = std::make_unique<List>();
     for (int c = 2; c <= 14; ++c)
@@ -124,5 +130,6 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    fixtures().clear();
     return 0;
 }
