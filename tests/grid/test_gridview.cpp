@@ -122,6 +122,8 @@ private slots:
     void arrowPressScrollsAndRepeats();
     void resizeKeepsTheLastRowAtTheBottom();
     void disabledColumnTakesNoInput();
+    void textWidthIsTheLaidOutWidth_data();
+    void textWidthIsTheLaidOutWidth();
 };
 
 void TestGridView::newControlHasItsPartsAndColours()
@@ -653,6 +655,33 @@ void TestGridView::gridAndControlGoInEitherOrder()
         QCOMPARE(list->viewHooks(), nullptr);
     }
     delete window;
+}
+
+// A column is fitted to its texts by their measure: it must be the width the text takes on the
+// screen, whether it is laid out glyph by glyph or shaped.
+void TestGridView::textWidthIsTheLaidOutWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("amount") << QStringLiteral("-1,234,567.89");
+    QTest::newRow("accented") << QStringLiteral("\u00dcberweisung \u00e0 l'\u00e9t\u00e9");
+    QTest::newRow("Greek and Cyrillic")
+        << QStringLiteral("\u0396\u03c9\u03ae \u041f\u0440\u0438\u0432\u0435\u0442");
+    QTest::newRow("combining mark") << QStringLiteral("cafe\u0301 e\u0301te\u0301");
+    QTest::newRow("beyond the plain letters") << QStringLiteral("rent \u65e5\u672c \u20ac5");
+}
+
+void TestGridView::textWidthIsTheLaidOutWidth()
+{
+    QFETCH(QString, text);
+    Fixture f;
+    PictureBox *column = f.grid->columnPicture(1);
+    QFont unkerned = column->font(); // glyph by glyph, as the grid draws plain texts
+    unkerned.setKerning(false);
+    const qreal expected = QFontMetricsF(unkerned).horizontalAdvance(text);
+    QVERIFY2(std::abs(column->textWidth(text) - expected) < 0.5,
+             qPrintable(QStringLiteral("%1 against %2").arg(column->textWidth(text)).arg(expected)));
+    // Measured twice: the first measure looks the glyphs up, the second reads what it kept.
+    QVERIFY(std::abs(column->textWidth(text) - expected) < 0.5);
 }
 
 QTEST_MAIN(TestGridView)

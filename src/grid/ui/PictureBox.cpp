@@ -64,20 +64,6 @@ void PictureBox::print(int x, int y, const QString &text, bool bold, bool italic
     update();
 }
 
-namespace {
-
-bool isPlainCharacter(char16_t u)
-{
-    return u < 0x0300 || (u >= 0x0370 && u < 0x0530); // no combining marks
-}
-
-bool isPlain(const QString &text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainCharacter(c.unicode()); });
-}
-
-} // namespace
-
 PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
 {
     PlainFont &plain = m_plainFonts[style & 7];
@@ -91,8 +77,9 @@ PictureBox::PlainFont &PictureBox::plainFont(quint8 style, const QFont &font)
         plain.valid = plain.raw.isValid();
         plain.run.setRawFont(plain.raw);
         plain.glyphs.assign(PlainLimit, 0);
-        plain.advances.assign(PlainLimit, 0);
-        plain.known.assign(PlainLimit, 0);
+        plain.advances.assign(PlainLimit, Unknown);
+        // Combining marks lean on the letter before them.
+        std::fill(plain.advances.begin() + 0x0300, plain.advances.begin() + 0x0370, NotPlain);
     }
     return plain;
 }
@@ -101,33 +88,35 @@ void PictureBox::lookUpGlyph(PlainFont &plain, char16_t u)
 {
     const QList<quint32> one = plain.raw.glyphIndexesForString(QString(QChar(u)));
     plain.glyphs[u] = one.isEmpty() ? 0 : one.first();
-    if (plain.glyphs[u] != 0)
-        plain.advances[u] = plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
-    plain.known[u] = true;
+    plain.advances[u] = plain.glyphs[u] == 0
+                            ? NotPlain
+                            : plain.raw.advancesForGlyphIndexes(QList<quint32>{plain.glyphs[u]}).first().x();
 }
 
-inline bool PictureBox::hasGlyph(PlainFont &plain, char16_t u)
+inline qreal PictureBox::plainAdvance(PlainFont &plain, char16_t u)
 {
-    if (!plain.known[u]) [[unlikely]]
+    if (u >= PlainLimit) return NotPlain;
+    if (plain.advances[u] == Unknown) [[unlikely]]
         lookUpGlyph(plain, u);
-    return plain.glyphs[u] != 0;
+    return plain.advances[u];
 }
 
 bool PictureBox::drawPlain(QPainter &painter, const QPoint &at, const QString &text, quint8 style,
                            const QFont &font)
 {
     PlainFont &plain = plainFont(style, font);
-    if (!plain.valid || !isPlain(text)) return false;
+    if (!plain.valid) return false;
     m_glyphBuffer.clear();
     m_positionBuffer.clear();
     const qreal baseline = plain.raw.ascent();
     qreal x = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        if (!hasGlyph(plain, u)) return false; // a character the font lacks: shaping finds a fallback
+        const qreal advance = plainAdvance(plain, u);
+        if (advance == NotPlain) return false; // shaping finds a fallback, or places the mark
         m_glyphBuffer.append(plain.glyphs[u]);
         m_positionBuffer.append(QPointF(x, baseline));
-        x += plain.advances[u];
+        x += advance;
     }
     plain.run.setGlyphIndexes(m_glyphBuffer);
     plain.run.setPositions(m_positionBuffer);
@@ -148,12 +137,12 @@ qreal PictureBox::textWidth(const QString &text)
         qreal width = 0;
         bool whole = true;
         for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (!isPlainCharacter(u) || !hasGlyph(plain, u)) {
+            const qreal advance = plainAdvance(plain, c.unicode());
+            if (advance == NotPlain) {
                 whole = false;
                 break;
             }
-            width += plain.advances[u];
+            width += advance;
         }
         if (whole) return width;
     }

@@ -61,13 +61,17 @@ private:
         bool valid = false; // raw.isValid(), which is a call into the library for every text
         QRawFont raw;
         QGlyphRun run;
-        std::vector<quint32> glyphs; // 0: not looked up yet; a missing glyph stays 0
+        std::vector<quint32> glyphs;
+        // One read tells all a measure needs of a character: its advance, Unknown until looked
+        // up, or NotPlain for a character the font lacks and for combining marks, which shaping
+        // places. Asked for every character of every text.
         std::vector<qreal> advances;
-        std::vector<char> known; // bytes, not bits: asked for every character of every text
     };
+    static constexpr qreal Unknown = -1;
+    static constexpr qreal NotPlain = -2;
     PlainFont &plainFont(quint8 style, const QFont &font);
-    // Looks the character's glyph and advance up once; false when the font lacks it.
-    static bool hasGlyph(PlainFont &plain, char16_t u);
+    // The character's advance, its glyph looked up on first use; NotPlain when it is to be shaped.
+    static qreal plainAdvance(PlainFont &plain, char16_t u);
     static void lookUpGlyph(PlainFont &plain, char16_t u);
 
     struct Item
