@@ -22,13 +22,29 @@ constexpr int MaxLinkDepth = 40;
 constexpr char TemporaryMark[] = ".penvara-save-";
 constexpr int TemporaryRandom = 6;
 
+// The longest file name, in bytes, that the file systems the program runs on keep.
+constexpr qsizetype MaxNameBytes = 255;
+
+// The target's name as its temporary name carries it: cut, whole characters at a time, so that
+// the temporary name fits wherever the target's own name fits.
+QString temporaryStem(const QString &targetName)
+{
+    constexpr qsizetype room = MaxNameBytes - 1 - qsizetype(sizeof(TemporaryMark) - 1) - TemporaryRandom;
+    QString stem = targetName;
+    while (QFile::encodeName(stem).size() > room) {
+        stem.chop(1);
+        if (!stem.isEmpty() && stem.back().isHighSurrogate()) stem.chop(1);
+    }
+    return stem;
+}
+
 // In the target's folder, of the form isTemporaryName() knows.
 QString temporaryName(const QString &target)
 {
     static constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     const QFileInfo info(target);
-    QString name =
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1String(TemporaryMark);
+    QString name = info.absolutePath() + QStringLiteral("/.") + temporaryStem(info.fileName()) +
+                   QLatin1String(TemporaryMark);
     for (int i = 0; i < TemporaryRandom; ++i)
         name += QLatin1Char(Characters[QRandomGenerator::global()->bounded(int(sizeof(Characters) - 1))]);
     return name;
@@ -183,7 +199,7 @@ void SafeFile::setUnsyncedNotice(UnsyncedNotice notice)
 
 bool SafeFile::isTemporaryName(const QString &fileName, const QString &targetName)
 {
-    const QString prefix = QLatin1Char('.') + targetName + QLatin1String(TemporaryMark);
+    const QString prefix = QLatin1Char('.') + temporaryStem(targetName) + QLatin1String(TemporaryMark);
     if (fileName.size() != prefix.size() + TemporaryRandom || !fileName.startsWith(prefix)) return false;
     for (qsizetype i = prefix.size(); i < fileName.size(); ++i)
         if (!isLetterOrDigit(fileName.at(i))) return false;

@@ -528,6 +528,29 @@ private slots:
         QCOMPARE(QDir(ReportFile::folder()).entryList(QDir::Files), QStringList{saved});
     }
 
+    void namesAsLongAsTheDiskAllows_data()
+    {
+        QTest::addColumn<QString>("typed");
+        // 255 bytes with the extension: the longest name a Linux file system keeps.
+        QTest::newRow("long") << QString(250, QLatin1Char('r'));
+        QTest::newRow("long, not Latin") << QString(125, QChar(0x0436));
+        QTest::newRow("long, with blanks")
+            << QStringLiteral("May report ").repeated(22) + QStringLiteral("12345678");
+    }
+
+    // Whatever name the folder can hold, the report is saved under it and nothing else is left.
+    void namesAsLongAsTheDiskAllows()
+    {
+        QFETCH(QString, typed);
+        const QString saved = typed + QStringLiteral(".pvbr");
+        QCOMPARE(QFile::encodeName(saved).size(), 255);
+        prompter().answerFile(reportPath(typed));
+        m_actions->saveBalanceReport(SomeBalance);
+        QCOMPARE(prompter().texts(), QStringList());
+        QCOMPARE(readAll(reportPath(saved)), xorWith(BalancePlain, BuiltInMask));
+        QCOMPARE(QDir(ReportFile::folder()).entryList(QDir::Files | QDir::Hidden), QStringList{saved});
+    }
+
     void saveCancelled()
     {
         m_actions->saveBalanceReport(SomeBalance);
