@@ -5,6 +5,8 @@
 #include "charts/ui/frmGraph.h"
 #include "charts/ui/frmGraphPrint.h"
 #include "grid/List.h"
+#include "output/frmPrint.h"
+#include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
@@ -29,6 +31,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -44,6 +47,20 @@ void hover(QWidget *w, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
 {
     QMouseEvent move(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &move);
+}
+
+// Where the first word of a PDF's first page lies, in points from the page's top left corner.
+QPointF firstWordPlace(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000)) return {};
+    const QRegularExpressionMatch word =
+        QRegularExpression(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\""))
+            .match(QString::fromUtf8(p.readAllStandardOutput()));
+    if (!word.hasMatch()) return {};
+    return {word.captured(1).toDouble(), word.captured(2).toDouble()};
 }
 
 void waitForClickTimeout()
@@ -418,6 +435,37 @@ private slots:
         QVERIFY(m_graph->isVisible());
         QCOMPARE(m_graph->MSChart1->size(), chartSize);
         QCOMPARE(m_prompter->texts().size(), 7);
+    }
+
+    // The chart is placed from the paper's edge; the pages printed after it keep their margins.
+    void aChartPrintLeavesTheNextPagesWhereTheyWere()
+    {
+        QPrinter &printer = SharedPrinter::printer();
+        printer.setOutputFileName(QString());
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        frmPrint page;
+        const auto printBalance = [this, &page](const QString &pdf) {
+            m_prompter->answer(Prompter::Answer::Yes);
+            m_prompter->answerFile(pdf);
+            return BalancePrint::lblPrint_Click(page, QStringLiteral("3/14/2026"), QStringLiteral("750"),
+                                                QStringLiteral("500"), QStringLiteral("250"));
+        };
+        const QString before = ProgramFolder::file(QStringLiteral("/before.pdf"));
+        QVERIFY(printBalance(before));
+
+        const QString chart = ProgramFolder::file(QStringLiteral("/chart.pdf"));
+        m_prompter->answerPrinter(true);
+        m_prompter->answer(Prompter::Answer::Yes);
+        m_prompter->answerFile(chart);
+        QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
+        QVERIFY(QFile::exists(chart));
+
+        const QString after = ProgramFolder::file(QStringLiteral("/after.pdf"));
+        QVERIFY(printBalance(after));
+        const QPointF place = firstWordPlace(before);
+        QVERIFY(!place.isNull());
+        QCOMPARE(firstWordPlace(after), place);
     }
 
     void eachPrintWritesItsOwnFileWithAWindowBehindEveryQuestion()

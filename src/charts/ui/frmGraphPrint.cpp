@@ -303,6 +303,8 @@ void frmGraphPrint::Printnow_Click()
 bool frmGraphPrint::PrintChartPage(const QString &file)
 {
     QPrinter &p = SharedPrinter::printer();
+    // The chart is placed from the paper's edge; the pages printed after it keep their margins.
+    const bool fullPage = p.fullPage();
     p.setFullPage(true);
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(m_preview.orientcode() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -320,10 +322,9 @@ bool frmGraphPrint::PrintChartPage(const QString &file)
         ChartPainter::paint(*painter, QRectF(QPointF(0, 0), logical), m_graph.MSChart1->model());
         printed = document.finish();
     }
-    if (!printed) {
-        document.abort();
-        SharedPrinter::showPrinterError();
-    }
+    if (!printed) document.abort();
+    p.setFullPage(fullPage);
+    if (!printed) SharedPrinter::showPrinterError();
     show();
     Command1->click();
     repaint();
