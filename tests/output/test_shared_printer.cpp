@@ -58,6 +58,54 @@ private slots:
         QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
     }
 
+    void pdfNameTakesItsExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("typed with it") << "May.pdf"
+                                       << "May.pdf";
+        QTest::newRow("typed with it, upper case") << "May.PDF"
+                                                   << "May.PDF";
+        QTest::newRow("no extension") << "May"
+                                      << "May.pdf";
+        QTest::newRow("another extension") << "May.2026"
+                                           << "May.2026.pdf";
+    }
+
+    // A PDF is named as one, and a file of that name is replaced only after a question that
+    // names it; the dialog's own question was about the name as typed.
+    void pdfNameTakesItsExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        const QString folder = testhome::fresh();
+        const QString path = folder + QLatin1Char('/') + written;
+        RecordingPrompter prompter;
+        prompter.answerFile(folder + QLatin1Char('/') + typed);
+        QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Balance Report")), std::optional<QString>(path));
+        QVERIFY(prompter.messages.isEmpty());
+
+        {
+            QFile earlier(path);
+            QVERIFY(earlier.open(QIODevice::WriteOnly));
+            earlier.write("the user's earlier file");
+        }
+        const bool asked = typed != written;
+        prompter.answerFile(folder + QLatin1Char('/') + typed);
+        prompter.answer(Prompter::Answer::No);
+        const std::optional<QString> declined = SharedPrinter::outputFile(QStringLiteral("Balance Report"));
+        QCOMPARE(prompter.messages.size(), asked ? 1 : 0);
+        if (!asked) return;
+        QCOMPARE(declined, std::nullopt);
+        QVERIFY(prompter.last().text.contains(path));
+        QCOMPARE(prompter.last().buttons, Prompter::Buttons::YesNo);
+        QCOMPARE(contents(path), QByteArray("the user's earlier file"));
+
+        prompter.answerFile(folder + QLatin1Char('/') + typed);
+        prompter.answer(Prompter::Answer::Yes);
+        QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Balance Report")), std::optional<QString>(path));
+    }
+
     void printerDialogsFileServesThatPrintAlone_data()
     {
         QTest::addColumn<bool>("printed");

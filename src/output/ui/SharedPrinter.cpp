@@ -1,5 +1,6 @@
 #include "output/ui/SharedPrinter.h"
 
+#include "platform/FileExtension.h"
 #include "platform/Prompter.h"
 
 #include <QDir>
@@ -59,9 +60,18 @@ std::optional<QString> SharedPrinter::outputFile(const QString &documentName)
     request.fileName = documentName + QStringLiteral(".pdf");
     request.filters = {QStringLiteral("PDF Document (*.pdf)")};
     request.confirmOverwrite = true;
-    const std::optional<QString> chosen = Prompter::instance().saveFileName(request);
+    Prompter &prompter = Prompter::instance();
+    const std::optional<QString> chosen = prompter.saveFileName(request);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
-    return chosen;
+    // A PDF is named as one. The dialog asked about the name as typed: a file that only the
+    // extension names is asked about here.
+    const QString path = FileExtension::ensure(*chosen, u"pdf");
+    if (path != *chosen && QFileInfo::exists(path) &&
+        !prompter.askYesNo(QDir::toNativeSeparators(path) +
+                               QStringLiteral(" already exists.\nDo you want to replace it?"),
+                           Prompter::Icon::Exclamation, Prompter::Answer::No))
+        return std::nullopt;
+    return path;
 }
 
 QString SharedPrinter::printedText(const QString &file)

@@ -19,8 +19,9 @@ public:
     // Where the next document goes: an empty path for a real printer. For the PDF printer, the
     // file that the printer dialog's "Print to File" chose for this print, or else the file that
     // the user names in the save dialog, which offers `documentName` with ".pdf" in the
-    // documents folder and asks before it replaces a file. Nothing when the user cancels there,
-    // and then nothing is printed.
+    // documents folder; ".pdf" is added to a name typed without it. A file is replaced only
+    // after a question that names it. Nothing when the user cancels there or declines, and then
+    // nothing is printed.
     static std::optional<QString> outputFile(const QString &documentName);
 
     // The print that a printer dialog starts, from before the dialog to the end of the print. A
