@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -12,7 +13,14 @@ QString g_executableFolder;
 
 QString programFolder()
 {
-    const QString home = qEnvironmentVariable("PENVARA_HOME");
+    QString home = qEnvironmentVariable("PENVARA_HOME");
+    if (!home.isEmpty() && QDir::isRelativePath(home)) {
+        // Settled once, where it was given: the programs started in the program folder (the
+        // restore's restart, the updater) inherit it, and a relative name read from there would
+        // lead them to another, empty folder.
+        home = QDir::current().absoluteFilePath(home);
+        qputenv("PENVARA_HOME", QFile::encodeName(home));
+    }
     if (!home.isEmpty()) return QDir::cleanPath(QDir::fromNativeSeparators(home));
     return QCoreApplication::applicationDirPath();
 }

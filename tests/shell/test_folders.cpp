@@ -137,6 +137,25 @@ private slots:
         QCOMPARE(actual, expected);
         QVERIFY(QFileInfo(vok.filePath(QStringLiteral("Backups/.0.pnvr.penvara-save-abcdef"))).isDir());
     }
+
+    // The restore starts the program again, and the upgrade its updater, in the program folder:
+    // a folder given by a relative name must still lead there, not to an empty folder below it.
+    void relativeHomeNamesOneFolderWherever()
+    {
+        const QString home = testhome::fresh();
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir(home).mkpath(QStringLiteral("rel")));
+        QVERIFY(QDir::setCurrent(home));
+        qputenv("PENVARA_HOME", "rel");
+        const QString first = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
+        const bool moved = QDir::setCurrent(ProgramFolder::path());
+        const QString second = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
+        QDir::setCurrent(before);
+        qputenv("PENVARA_HOME", home.toUtf8());
+        QVERIFY(moved);
+        QCOMPARE(second, first);
+        QCOMPARE(first, home + QStringLiteral("/rel/System/Vok/0.pnvr"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFolders)
