@@ -44,6 +44,7 @@ private slots:
     void fullGridRefusesEveryWriter_data();
     void fullGridRefusesEveryWriter();
     void leavingResetsWindow();
+    void doubleClickActsOnce();
 
 private:
     template <typename T> T *child(const char *name) const
@@ -523,3 +524,24 @@ void TestFrmIncome::leavingResetsWindow()
 
 QTEST_MAIN(TestFrmIncome)
 #include "test_frm_income.moc"
+
+// A double click on a link is one click: the second must not run the action again and then
+// report the first one's result as the user's mistake.
+void TestFrmIncome::doubleClickActsOnce()
+{
+    auto doubleClick = [this](const char *link) {
+        QWidget *label = child<QLabel>(link);
+        QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {},
+                           label->mapTo(m_window, label->rect().center()));
+    };
+    click("createincome");
+    type("UserName", QStringLiteral("Rent"));
+    doubleClick("lblSave");
+    QCOMPARE(m_program->prompter.texts(), QStringList());
+    QCOMPARE(MoneyTables::names(loaded(), EntryKind::Income), QStringList{QStringLiteral("Rent")});
+
+    pickName(QStringLiteral("Rent"));
+    doubleClick("lbldelete");
+    QCOMPARE(m_program->prompter.texts(), QStringList());
+    QCOMPARE(MoneyTables::names(loaded(), EntryKind::Income), QStringList());
+}
