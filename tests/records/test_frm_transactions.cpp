@@ -169,6 +169,11 @@ void TestFrmTransactions::amountBoxTakesOnlyAmounts()
     QCOMPARE(value->text(), QStringLiteral("12.34"));
     QTest::keyClick(value, Qt::Key_Backspace);
     QCOMPARE(value->text(), QStringLiteral("12.3"));
+    // Delete types no character, even where the keyboard gives it one (DEL).
+    value->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(value, &del);
+    QCOMPARE(value->text(), QStringLiteral("2.3"));
     // Up in the note box goes back to the amount box, which empties itself.
     QTest::keyClick(value, Qt::Key_Down);
     QTest::keyClick(child<QLineEdit>("txtNote"), Qt::Key_Up);
