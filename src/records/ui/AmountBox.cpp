@@ -36,6 +36,9 @@ bool AmountBox::guards(const QLineEdit *box, QEvent *event)
         return false;
     case QEvent::KeyPress:
         return refuses(box, static_cast<const QKeyEvent *>(event));
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return true; // dropped text would pass by the key rule
     default:
         return false;
     }
