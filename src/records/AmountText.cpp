@@ -77,5 +77,14 @@ QString AmountText::singleLine(const QString &text)
     line.remove(QLatin1Char('\n'));
     line.remove(QChar(0x2028));
     line.remove(QChar(0x2029));
+    // A box cut at its length can keep the first half of a character that needs two units; the
+    // file cannot hold half a character, so neither does the grid.
+    for (qsizetype i = line.size() - 1; i >= 0; --i) {
+        const QChar c = line.at(i);
+        const bool paired = c.isHighSurrogate()  ? i + 1 < line.size() && line.at(i + 1).isLowSurrogate()
+                            : c.isLowSurrogate() ? i > 0 && line.at(i - 1).isHighSurrogate()
+                                                 : true;
+        if (!paired) line.remove(i, 1);
+    }
     return line;
 }

@@ -33,6 +33,7 @@ public:
     // the zone name that the long format adds: the moment a printout or a chart was made.
     static QString fromMoment(const QDateTime &moment);
 
-    // Names and notes are single-line: line breaks are dropped before they are stored.
+    // Names and notes are single-line: line breaks are dropped before they are stored, and so is
+    // half a character, which the data file cannot hold.
     static QString singleLine(const QString &text);
 };

@@ -44,6 +44,8 @@ private slots:
     void fullGridRefusesEveryWriter_data();
     void fullGridRefusesEveryWriter();
     void leavingResetsWindow();
+    void doubleClickActsOnce();
+    void boxCutInsideACharacterStoresWhatTheFileHolds();
 
 private:
     template <typename T> T *child(const char *name) const
@@ -523,3 +525,46 @@ void TestFrmIncome::leavingResetsWindow()
 
 QTEST_MAIN(TestFrmIncome)
 #include "test_frm_income.moc"
+
+// A double click on a link is one click: the second must not run the action again and then
+// report the first one's result as the user's mistake.
+void TestFrmIncome::doubleClickActsOnce()
+{
+    auto doubleClick = [this](const char *link) {
+        QWidget *label = child<QLabel>(link);
+        QTest::mouseDClick(m_window->windowHandle(), Qt::LeftButton, {},
+                           label->mapTo(m_window, label->rect().center()));
+    };
+    click("createincome");
+    type("UserName", QStringLiteral("Rent"));
+    doubleClick("lblSave");
+    QCOMPARE(m_program->prompter.texts(), QStringList());
+    QCOMPARE(MoneyTables::names(loaded(), EntryKind::Income), QStringList{QStringLiteral("Rent")});
+
+    pickName(QStringLiteral("Rent"));
+    doubleClick("lbldelete");
+    QCOMPARE(m_program->prompter.texts(), QStringList());
+    QCOMPARE(MoneyTables::names(loaded(), EntryKind::Income), QStringList());
+}
+
+// A box full up to one unit takes only the first half of a character that needs two (an
+// emoji); the file cannot hold that half, so the grid and the lists must not hold it either.
+void TestFrmIncome::boxCutInsideACharacterStoresWhatTheFileHolds()
+{
+    click("createincome");
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const char *box : {"UserName", "txtNote"}) {
+        auto *edit = child<QLineEdit>(box);
+        edit->setText(QString(edit->maxLength() - 1, QLatin1Char('a')));
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, smile);
+        QApplication::sendEvent(edit, &key);
+        QVERIFY(edit->text().back().isHighSurrogate());
+    }
+    click("lblSave");
+    QCOMPARE(m_program->prompter.texts(), QStringList());
+    const List &grid = m_program->dataGrid();
+    const List &file = loaded();
+    QCOMPARE(datagrid::cells(grid, 1, 3, 5), datagrid::cells(file, 1, 3, 5));
+    QCOMPARE(child<QListWidget>("List1")->item(0)->text(), file.GetItem(1, 3));
+    QCOMPARE(file.GetItem(1, 3), QString(24, QLatin1Char('a')));
+}

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPushButton>
 #include <QtTest>
 
@@ -169,6 +170,20 @@ void TestFrmTransactions::amountBoxTakesOnlyAmounts()
     QCOMPARE(value->text(), QStringLiteral("12.34"));
     QTest::keyClick(value, Qt::Key_Backspace);
     QCOMPARE(value->text(), QStringLiteral("12.3"));
+    // Delete types no character, even where the keyboard gives it one (DEL).
+    value->setCursorPosition(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7f)));
+    QApplication::sendEvent(value, &del);
+    QCOMPARE(value->text(), QStringLiteral("2.3"));
+    // Text dropped on the box is no way round the filter either.
+    QMimeData dragged;
+    dragged.setText(QStringLiteral("+1e-3"));
+    const QPoint centre = value->rect().center();
+    QDragEnterEvent enter(centre, Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(value, &enter);
+    QDropEvent drop(QPointF(centre), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(value, &drop);
+    QCOMPARE(value->text(), QStringLiteral("2.3"));
     // Up in the note box goes back to the amount box, which empties itself.
     QTest::keyClick(value, Qt::Key_Down);
     QTest::keyClick(child<QLineEdit>("txtNote"), Qt::Key_Up);

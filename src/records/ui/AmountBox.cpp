@@ -11,9 +11,11 @@ bool AmountBox::refuses(const QLineEdit *box, const QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Paste)) return true;
     if (event->key() == Qt::Key_Backspace) return false;
-    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) return false;
+    // Editing keys, not characters, though some keyboards give Delete the text DEL.
+    if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab || event->key() == Qt::Key_Delete)
+        return false;
     const QString text = event->text();
-    if (text.isEmpty()) return false; // arrows, Delete, Home: no character is typed
+    if (text.isEmpty()) return false; // arrows, Home: no character is typed
     const bool selection = box->hasSelectedText();
     const int start = selection ? box->selectionStart() : box->cursorPosition();
     const int length = selection ? int(box->selectedText().size()) : 0;
@@ -34,6 +36,9 @@ bool AmountBox::guards(const QLineEdit *box, QEvent *event)
         return false;
     case QEvent::KeyPress:
         return refuses(box, static_cast<const QKeyEvent *>(event));
+    case QEvent::DragEnter:
+    case QEvent::Drop:
+        return true; // dropped text would pass by the key rule
     default:
         return false;
     }

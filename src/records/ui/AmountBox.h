@@ -13,6 +13,6 @@ public:
     static bool refuses(const QLineEdit *box, const QKeyEvent *event);
     static void emptyClipboard();
     // For an amount box's event filter: empties the clipboard as the box takes the focus or a
-    // click, and says whether a key press must be dropped.
+    // click, and says whether a key press or dropped text must be dropped.
     static bool guards(const QLineEdit *box, QEvent *event);
 };

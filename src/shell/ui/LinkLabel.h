@@ -25,10 +25,13 @@ signals:
     void mouseMoved();
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
     Hover m_hover;
     bool m_hovered = false;
+    bool m_secondOfDouble = false; // the press was the second click of a double click
 };
