@@ -10,6 +10,7 @@
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
+#include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
 #include "shell/ui/IconStrip.h"
 #include "shell/ui/LinkLabel.h"
@@ -74,8 +75,7 @@ frmGraph::frmGraph(Penvara &app, frmReports &reports)
     RotateRight->setGeometry(twips::rect(3480, 0, 375, 255));
     // The buttons stand after the chart choice wherever it has grown to, and side by side: in
     // the design's own places they would lie over the box's arrow and a pixel over each other.
-    constexpr int Gap = 4;
-    rotateleft->move(std::max(rotateleft->x(), ChartName->geometry().right() + 1 + Gap), rotateleft->y());
+    captionfit::standAfter(rotateleft, ChartName->geometry().right() + 1);
     RotateRight->move(std::max(RotateRight->x(), rotateleft->geometry().right() + 1), RotateRight->y());
 
     PictureSavePrint = new QWidget(c);
