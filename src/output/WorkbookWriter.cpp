@@ -1,9 +1,9 @@
 #include "output/WorkbookWriter.h"
 
 #include "grid/List.h"
-#include "output/ReportFile.h"
 #include "output/WorkbookReader.h"
 #include "platform/HeldFiles.h"
+#include "platform/SafeFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -101,5 +101,6 @@ bool WorkbookWriter::write(const QString &path, const List &grid,
     if (!result.open(QIODevice::ReadOnly)) return false;
     const QByteArray bytes = result.readAll();
     if (result.error() != QFileDevice::NoError) return false;
-    return ReportFile::writeWhole(path, bytes);
+    // The workbook's name is one the export made up: a link in its place is replaced.
+    return writeFileWhole(path, bytes, SafeFile::Link::Replace);
 }

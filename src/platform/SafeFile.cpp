@@ -56,7 +56,7 @@ bool isLetterOrDigit(QChar c)
 }
 } // namespace
 
-SafeFile::SafeFile(const QString &path) : m_path(path) {}
+SafeFile::SafeFile(const QString &path, Link link) : m_path(path), m_link(link) {}
 
 SafeFile::~SafeFile()
 {
@@ -68,10 +68,14 @@ bool SafeFile::open()
     cancel();
     m_failed = true;
     QFileInfo target(m_path);
-    for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
-        target.setFile(target.symLinkTarget());
-    // A target that may not be written keeps its content, as a write in place would.
-    if (target.isSymLink() || target.isDir() || (target.exists() && !target.isWritable())) return false;
+    if (m_link == Link::Follow) {
+        for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
+            target.setFile(target.symLinkTarget());
+        if (target.isSymLink()) return false;
+    }
+    // A target that may not be written keeps its content, as a write in place would. A link that
+    // is replaced is not written, whatever it leads to.
+    if (!target.isSymLink() && (target.isDir() || (target.exists() && !target.isWritable()))) return false;
     m_target = target.absoluteFilePath();
 
     // Without a name until commit(), a file that a killed program leaves behind is gone with it;
@@ -206,9 +210,9 @@ bool SafeFile::isTemporaryName(const QString &fileName, const QString &targetNam
     return true;
 }
 
-bool writeFileWhole(const QString &path, QByteArrayView bytes)
+bool writeFileWhole(const QString &path, QByteArrayView bytes, SafeFile::Link link)
 {
-    SafeFile file(path);
+    SafeFile file(path, link);
     return file.open() && file.write(bytes) && file.commit();
 }
 

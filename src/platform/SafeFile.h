@@ -14,7 +14,17 @@
 class SafeFile
 {
 public:
-    explicit SafeFile(const QString &path);
+    // What a symbolic link in the target's place stands for. Follow: the file it leads to, which
+    // is written there and the link stays (a data file the user keeps elsewhere). Replace: the
+    // link itself gives way to the new file, and nothing it leads to is touched; for the names
+    // the program gives its own files, which are never anyone's way to another file.
+    enum class Link
+    {
+        Follow,
+        Replace
+    };
+
+    explicit SafeFile(const QString &path, Link link = Link::Follow);
     // Without a successful commit() nothing reaches the target.
     ~SafeFile();
     SafeFile(const SafeFile &) = delete;
@@ -56,7 +66,8 @@ private:
     void syncFolder() const;
 
     QString m_path;
-    QString m_target;    // m_path with symbolic links followed: a link stays a link
+    Link m_link;
+    QString m_target;    // m_path, with symbolic links followed when they are
     QString m_temporary; // the temporary file's name while it has one
     QFile m_file;
     int m_fd = -1;
@@ -65,4 +76,5 @@ private:
 };
 
 // The whole content in one step: true only when it is complete and synced on the disk.
-[[nodiscard]] bool writeFileWhole(const QString &path, QByteArrayView bytes);
+[[nodiscard]] bool writeFileWhole(const QString &path, QByteArrayView bytes,
+                                  SafeFile::Link link = SafeFile::Link::Follow);

@@ -50,7 +50,9 @@ bool SpreadsheetProbe::run()
     // Nothing reads the marker. Written or not, the answer is "not available", on which the
     // export refuses with its own message: the user hears of it there. The log says why the
     // marker is missing.
+    // The name is the program's own: a link found in its place is replaced, never written through.
     const QString marker = ProgramFolder::tempFolder() + QStringLiteral("/excel.tmp");
-    if (!writeFileWhole(marker, "ERROR")) qWarning("%s could not be written", qUtf8Printable(marker));
+    if (!writeFileWhole(marker, "ERROR", SafeFile::Link::Replace))
+        qWarning("%s could not be written", qUtf8Printable(marker));
     return false;
 }

@@ -14,7 +14,8 @@ bool copyWhole(const QString &from, const QString &to)
 {
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly)) return false;
-    SafeFile target(to);
+    // As the rename does, the copy takes the target's name: a link there is replaced.
+    SafeFile target(to, SafeFile::Link::Replace);
     if (!target.open()) return false;
     while (!source.atEnd()) {
         const QByteArray chunk = source.read(1 << 16);
@@ -32,6 +33,15 @@ bool moveInto(const QString &from, const QString &to)
     if (!copyWhole(from, to)) return false;
     QFile::remove(from);
     return true;
+}
+
+// The staging folder is the program's own: a link found in its place is removed as a link, and
+// the folder it leads to is neither emptied nor written into.
+bool removeFolder(const QString &folder)
+{
+    const QFileInfo info(folder);
+    if (info.isSymLink()) return QFile::remove(folder);
+    return !info.exists() || QDir(folder).removeRecursively();
 }
 } // namespace
 
@@ -59,9 +69,7 @@ QString UpgradeStaging::folder() const
 bool UpgradeStaging::prepare()
 {
     m_passed.fill(false);
-    QDir dir(folder());
-    if (dir.exists() && !dir.removeRecursively()) return false;
-    return QDir().mkpath(folder());
+    return removeFolder(folder()) && QDir().mkpath(folder());
 }
 
 QString UpgradeStaging::stagedPath(int index) const
@@ -110,5 +118,5 @@ bool UpgradeStaging::commit()
 
 void UpgradeStaging::discard()
 {
-    QDir(folder()).removeRecursively();
+    removeFolder(folder());
 }

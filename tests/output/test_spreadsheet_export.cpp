@@ -475,7 +475,9 @@ private slots:
         // and a trailing "@" a link to a file outside.
         QTest::addColumn<QString>("entry");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("workbook") << "Penvara Report a1B2c3.xlsx" << true;
+        // A workbook without its note may hold anything the user saved there.
+        QTest::newRow("workbook without a note") << "Penvara Report a1B2c3.xlsx" << false;
+        QTest::newRow("note without a workbook") << ".Penvara Report a1B2c3.xlsx.stamp" << true;
         QTest::newRow("working folder") << "workbook-a1B2c3/report.xlsx" << true;
         QTest::newRow("empty working folder") << "workbook-Zz09yY/" << true;
         QTest::newRow("working folder with more") << "workbook-a1B2c3/notes.txt" << false;
@@ -488,7 +490,7 @@ private slots:
         QTest::newRow("a link to a folder") << "workbook-a1B2c3@" << false;
     }
 
-    // At start-up the workbooks of earlier exports go, and nothing else in System/Temp.
+    // At start-up what earlier exports left goes, and nothing else in System/Temp.
     void earlierWorkbooks()
     {
         QFETCH(QString, entry);
@@ -534,8 +536,59 @@ private slots:
         grid.exporttoexcel();
         QCOMPARE(openedWith().size(), 1);
         QVERIFY(QFileInfo::exists(openedWith().first()));
-        QCOMPARE(ExportedWorkbooks::removeEarlier(), 1);
+        // The workbook and its note.
+        QCOMPARE(ExportedWorkbooks::removeEarlier(), 2);
         QCOMPARE(tempEntries(), QStringList());
+    }
+
+    void workbookSavedOver_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("in place, same size") << "in place" << true;
+        QTest::newRow("in place, longer") << "longer" << true;
+        QTest::newRow("a new file renamed over it") << "renamed" << true;
+        QTest::newRow("the same bytes renamed over it") << "same bytes" << false;
+    }
+
+    // The spreadsheet application saves where it found the workbook: a workbook that holds
+    // anything but what the export wrote is the user's work, and stays from then on.
+    void workbookSavedOver()
+    {
+        QFETCH(QString, save);
+        QFETCH(bool, kept);
+        List grid;
+        makeReport(grid);
+        grid.setExportHooks(m_export.get());
+        grid.exporttoexcel();
+        const QString workbook = m_export->lastWorkbook();
+        QVERIFY(QFileInfo::exists(workbook));
+        QFile file(workbook);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        if (save == QLatin1String("in place")) {
+            bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 1);
+            QVERIFY(file.seek(0));
+            QCOMPARE(file.write(bytes), bytes.size());
+        } else if (save == QLatin1String("longer")) {
+            QVERIFY(file.write("more") == 4);
+        } else {
+            if (save == QLatin1String("renamed")) bytes.append("more");
+            const QString saved = workbook + QStringLiteral(".saving");
+            QFile other(saved);
+            QVERIFY(other.open(QIODevice::WriteOnly));
+            QCOMPARE(other.write(bytes), bytes.size());
+            other.close();
+            std::error_code error;
+            std::filesystem::rename(saved.toStdString(), workbook.toStdString(), error);
+            QVERIFY(!error);
+        }
+        file.close();
+
+        ExportedWorkbooks::removeEarlier();
+        QCOMPARE(tempEntries(), kept ? QStringList{QFileInfo(workbook).fileName()} : QStringList());
+        QCOMPARE(ExportedWorkbooks::removeEarlier(), 0);
+        QCOMPARE(QFileInfo::exists(workbook), kept);
     }
 
     void importReadsTheExport()

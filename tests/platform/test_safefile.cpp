@@ -235,6 +235,36 @@ private slots:
         QCOMPARE(QFile::permissions(elsewhere), UserOnly);
     }
 
+    void replacesALink_data()
+    {
+        QTest::addColumn<QString>("leadsTo");
+        QTest::newRow("a file") << "file";
+        QTest::newRow("a read-only file") << "read-only file";
+        QTest::newRow("nothing") << "nothing";
+        QTest::newRow("a folder") << "folder";
+    }
+
+    // A name the program keeps for itself takes the new file in the link's place, and what the
+    // link led to stays as it was.
+    void replacesALink()
+    {
+        QFETCH(QString, leadsTo);
+        const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere"));
+        if (leadsTo.endsWith(QLatin1String("file"))) QVERIFY(writeFileWhole(elsewhere, "old"));
+        if (leadsTo == QLatin1String("read-only file"))
+            QVERIFY(QFile::setPermissions(elsewhere, QFileDevice::ReadOwner));
+        if (leadsTo == QLatin1String("folder")) QVERIFY(QDir().mkpath(elsewhere));
+        QVERIFY(QFile::link(elsewhere, path()));
+
+        QVERIFY(writeFileWhole(path(), "new", SafeFile::Link::Replace));
+        QVERIFY(!QFileInfo(path()).isSymLink());
+        QCOMPARE(readAll(path()), QByteArray("new"));
+        QCOMPARE(QFile::permissions(path()), UserOnly);
+        if (leadsTo.endsWith(QLatin1String("file"))) QCOMPARE(readAll(elsewhere), QByteArray("old"));
+        QCOMPARE(QFileInfo::exists(elsewhere), leadsTo != QLatin1String("nothing"));
+        if (leadsTo == QLatin1String("folder")) QVERIFY(QDir(elsewhere).isEmpty());
+    }
+
     void anUnwritablePlaceFails()
     {
         QVERIFY(!writeFileWhole(m_dir.filePath(QStringLiteral("no/such/folder/x")), "x"));

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -106,6 +107,34 @@ private slots:
         QCOMPARE(readFile(home + QStringLiteral("/System/Temp/1.tmp")), payload(2));
         QVERIFY(QFileInfo(home + QStringLiteral("/Upgrade.exe")).isExecutable());
         QVERIFY(!QDir(staging.folder()).exists());
+    }
+
+    void aLinkInTheStagingFolderPlace_data()
+    {
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("prepared") << false;
+        QTest::newRow("discarded") << true;
+    }
+
+    // A link where the staging folder belongs goes as a link: the folder it leads to is neither
+    // emptied nor downloaded into.
+    void aLinkInTheStagingFolderPlace()
+    {
+        QFETCH(bool, discard);
+        UpgradeStaging staging(testhome::fresh());
+        QTemporaryDir outside;
+        writeFile(outside.filePath(QStringLiteral("mine")), "mine");
+        QVERIFY(QDir().mkpath(QFileInfo(staging.folder()).absolutePath()));
+        QVERIFY(QFile::link(outside.path(), staging.folder()));
+        if (discard)
+            staging.discard();
+        else
+            QVERIFY(staging.prepare());
+        QCOMPARE(readFile(outside.filePath(QStringLiteral("mine"))), QByteArray("mine"));
+        const QFileInfo folder(staging.folder());
+        QVERIFY(!folder.isSymLink());
+        QCOMPARE(folder.isDir(), !discard);
+        QVERIFY(folder.isDir() ? QDir(staging.folder()).isEmpty() : !folder.exists());
     }
 
     void checkTellsMissingFromShortFromForged_data()

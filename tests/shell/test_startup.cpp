@@ -1,5 +1,6 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
+#include "output/ExportedWorkbooks.h"
 #include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
 #include "reports/ui/frmReports.h"
@@ -24,6 +25,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -697,6 +699,30 @@ private slots:
         QVERIFY(QFileInfo(temp).isFile());
     }
 
+    void probeMarkerReplacesALink_data()
+    {
+        QTest::addColumn<bool>("toAFile");
+        QTest::newRow("to a file") << true;
+        QTest::newRow("to nothing") << false;
+    }
+
+    // A link in the marker's place gives way to the marker; what it led to stays as it was.
+    void probeMarkerReplacesALink()
+    {
+        QFETCH(bool, toAFile);
+        AppFolders::CreateAppFolders();
+        QTemporaryDir outside;
+        const QString elsewhere = outside.filePath(QStringLiteral("mine"));
+        if (toAFile) QVERIFY(writeFileWhole(elsewhere, "mine"));
+        const QString marker = ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"));
+        QVERIFY(QFile::link(elsewhere, marker));
+        QVERIFY(!SpreadsheetProbe::run());
+        QVERIFY(!QFileInfo(marker).isSymLink());
+        QCOMPARE(readAll(marker), QByteArray("ERROR"));
+        QCOMPARE(QFileInfo::exists(elsewhere), toAFile);
+        if (toAFile) QCOMPARE(readAll(elsewhere), QByteArray("mine"));
+    }
+
     // Workbooks that earlier sessions exported for the spreadsheet application go at start-up.
     void earlierWorkbooksGo()
     {
@@ -706,6 +732,7 @@ private slots:
             QFile f(temp.filePath(QString::fromLatin1(name)));
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
+        QVERIFY(ExportedWorkbooks::remember(temp.filePath(QStringLiteral("Penvara Report q7Rx2A.xlsx"))));
         RecordingPrompter prompter;
         Run run;
         run.start();

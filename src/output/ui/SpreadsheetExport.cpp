@@ -86,11 +86,15 @@ void SpreadsheetExport::exportToSpreadsheet(List &list)
         workbook.close();
         written = WorkbookWriter::write(workbook.fileName(), list, [this](qint32 row) { setProgress(row); });
     }
+    // Noted before anyone can save over it. A workbook without its note is never removed, so a
+    // failure here costs a file left over, which is no reason to refuse the export.
+    if (written && !ExportedWorkbooks::remember(workbook.fileName()))
+        qWarning("What %s holds could not be noted: it stays", qUtf8Printable(workbook.fileName()));
     // The workbook is shown by the desktop's own spreadsheet application: no shell reads its name.
     if (!written || opener.isEmpty() ||
         !ProgramStarter::startDetached(opener, {workbook.fileName()}, folder)) {
         // Nobody would ever find a workbook that was not shown.
-        QFile::remove(workbook.fileName());
+        ExportedWorkbooks::discard(workbook.fileName());
         prompter.show(startFailure, Prompter::Icon::Critical, errorTitle());
         return;
     }
