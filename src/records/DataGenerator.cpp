@@ -1,6 +1,7 @@
 #include "records/DataGenerator.h"
 
 #include "grid/List.h"
+#include "records/AmountText.h"
 
 #include <QDate>
 #include <QStringList>
@@ -81,8 +82,13 @@ void DataGenerator::fill(List &grid, int transactions, quint32 seed)
     qint64 totalIncome = 0;
     qint64 totalExpense = 0;
     QDate date(2015, 1, 1);
+    // Written as the program writes a date under the same locale, so that it reads its own way.
+    QString dateText = AmountText::fromDate(date);
     for (int t = 1; t <= transactions; ++t) {
-        if (uniform(0, 2) == 0) date = date.addDays(1);
+        if (uniform(0, 2) == 0) {
+            date = date.addDays(1);
+            dateText = AmountText::fromDate(date);
+        }
         const bool income = uniform(0, 9) < 3;
         QString name;
         qint64 cents;
@@ -99,7 +105,7 @@ void DataGenerator::fill(List &grid, int transactions, quint32 seed)
             totalExpense += cents;
             name = expenseName(e);
         }
-        grid.ChangeItem(t, 9, date.toString(QStringLiteral("M/d/yyyy")));
+        grid.ChangeItem(t, 9, dateText);
         grid.ChangeItem(t, 10, name);
         grid.ChangeItem(t, income ? 11 : 12, amountFromCents(cents));
         grid.ChangeItem(t, 13, amountFromCents(totalIncome - totalExpense));

@@ -2,6 +2,27 @@
 
 #include "records/AmountText.h"
 
+#include <QLocale>
+
+#include <utility>
+
+namespace {
+bool isLetterOrMark(char32_t c)
+{
+    return QChar::isLetter(c) || QChar::isMark(c);
+}
+
+// A name as the words of a text are matched: its letters only, "Dez." as "Dez", case-folded.
+QString nameKey(QStringView name)
+{
+    QString key;
+    for (const char32_t c : name.toUcs4()) {
+        if (isLetterOrMark(c)) key += QString::fromUcs4(&c, 1);
+    }
+    return key.toCaseFolded();
+}
+} // namespace
+
 ShortDateReader::ShortDateReader() : ShortDateReader(AmountText::datePattern()) {}
 
 ShortDateReader::ShortDateReader(const QString &pattern) : m_pattern(pattern)
@@ -84,5 +105,129 @@ QDate ShortDateReader::read(const QString &text) const
         const QDate date = readFields(text);
         if (date.isValid()) return date;
     }
-    return AmountText::toDate(text, m_pattern);
+    const QDate date = AmountText::toDate(text, m_pattern);
+    if (date.isValid()) return date;
+    return readOtherForm(text);
+}
+
+int ShortDateReader::monthOfName(const QString &word) const
+{
+    if (!m_monthNames) {
+        QHash<QString, int> names;
+        // The names a data file of another locale may hold: the C locale writes English ones.
+        for (const QLocale &locale : {QLocale::c(), QLocale::system()}) {
+            for (int month = 1; month <= 12; ++month) {
+                for (const QLocale::FormatType format : {QLocale::LongFormat, QLocale::ShortFormat}) {
+                    for (const QString &name :
+                         {locale.monthName(month, format), locale.standaloneMonthName(month, format)}) {
+                        const QString key = nameKey(name);
+                        if (key.isEmpty()) continue;
+                        const auto it = names.constFind(key);
+                        // A word that names several months ("月" of "12月") names none.
+                        if (it == names.cend())
+                            names.insert(key, month);
+                        else if (*it != month)
+                            names[key] = 0;
+                    }
+                }
+            }
+        }
+        m_monthNames = std::move(names);
+    }
+    return m_monthNames->value(word.toCaseFolded(), 0);
+}
+
+QDate ShortDateReader::readOtherForm(QStringView text) const
+{
+    struct Token
+    {
+        bool number;
+        int value;
+        int digits;
+        QString before; // the separator between the token before and this one
+        QString word;
+    };
+    std::vector<Token> tokens;
+    enum class Kind
+    {
+        Separator,
+        Digit,
+        Letter
+    };
+    Kind last = Kind::Separator;
+    QString separator;
+    char32_t zero = 0; // the digits' script, by its zero
+    for (const char32_t c : text.toUcs4()) {
+        // Marks of writing direction, as around the fields of right-to-left dates.
+        if (QChar::category(c) == QChar::Other_Format) continue;
+        if (QChar::category(c) == QChar::Number_DecimalDigit) {
+            const int digit = QChar::digitValue(c);
+            if (zero != 0 && c - char32_t(digit) != zero) return {};
+            zero = c - char32_t(digit);
+            if (last == Kind::Letter) return {};
+            if (last != Kind::Digit) tokens.push_back({true, 0, 0, std::exchange(separator, {}), {}});
+            Token &number = tokens.back();
+            if (++number.digits > 4) return {};
+            number.value = number.value * 10 + digit;
+            last = Kind::Digit;
+        } else if (isLetterOrMark(c)) {
+            if (last == Kind::Digit) return {};
+            if (last != Kind::Letter) tokens.push_back({false, 0, 0, std::exchange(separator, {}), {}});
+            tokens.back().word += QString::fromUcs4(&c, 1);
+            last = Kind::Letter;
+        } else {
+            separator += QString::fromUcs4(&c, 1);
+            last = Kind::Separator;
+        }
+    }
+    // Nothing before the date; after it at most the full stop some forms end with.
+    const bool endsClean = separator.isEmpty() || separator == u".";
+    if (tokens.empty() || !tokens.front().before.isEmpty()) return {};
+
+    const auto isNumber = [](const Token &t, int least, int most) {
+        return t.number && t.digits >= least && t.digits <= most;
+    };
+    const qsizetype count = qsizetype(tokens.size());
+    if (count >= 3 && isNumber(tokens[0], 1, 4) && isNumber(tokens[1], 1, 2) && isNumber(tokens[2], 1, 4)) {
+        // After the numbers at most a word of its own, as the year mark of "1.12.2026 г.", and
+        // not a month's name, which would name a second month.
+        if (count > 4 || !endsClean) return {};
+        if (count == 4 && (tokens[3].before != u" " || monthOfName(tokens[3].word) != 0)) return {};
+        const QString &between = tokens[1].before;
+        if (tokens[2].before != between) return {};
+        const bool dots = between == u"." || between == u". ";
+        const Token &first = tokens[0];
+        const Token &second = tokens[1];
+        const Token &third = tokens[2];
+        if (first.digits == 4 && third.digits <= 2 && (dots || between == u"-" || between == u"/"))
+            return QDate(first.value, second.value, third.value);
+        if (first.digits <= 2 && third.digits == 4 && dots)
+            return QDate(third.value, second.value, first.value);
+        return {};
+    }
+    if (count == 3 && endsClean) {
+        // Day, month's name and year in any order, apart by blanks, commas or full stops.
+        const Token *day = nullptr;
+        const Token *year = nullptr;
+        int month = 0;
+        for (const Token &token : tokens) {
+            if (&token != &tokens.front()) {
+                if (token.before.isEmpty()) return {};
+                for (const QChar c : token.before) {
+                    if (c != u' ' && c != u',' && c != u'.') return {};
+                }
+            }
+            if (!token.number)
+                month = month ? -1 : monthOfName(token.word);
+            else if (token.digits == 4 && !year)
+                year = &token;
+            else if (token.digits <= 2 && !day)
+                day = &token;
+            else
+                return {};
+        }
+        if (month <= 0 || !day || !year) return {};
+        return QDate(year->value, month, day->value);
+    }
+    return {};
 }

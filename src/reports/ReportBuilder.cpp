@@ -147,13 +147,15 @@ ReportTable ReportBuilder::singleName(const List &file, const QString &name)
         file, rowsWhere(file, [&](qint32 r) { return text(file, r, MoneyTables::LogName) == name; }));
 }
 
-ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const QDate &to)
+ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const QDate &to, qsizetype *unread)
 {
     const ShortDateReader reader;
     // A log holds many transactions of a day one after the other: a date like the row's before
     // is not read again.
     QStringView last;
     bool lastInRange = false;
+    bool lastUnread = false;
+    qsizetype unreadRows = 0;
     std::vector<qint32> picked;
     // Every row's date is read, so in the order the cells lie in memory, each asked for ahead.
     file.forEachTextInMemoryOrder(MoneyTables::LogDate, 1, file.ListCount,
@@ -163,11 +165,22 @@ ReportTable ReportBuilder::dateRange(const List &file, const QDate &from, const 
                                           last = date;
                                           // A date that does not read lies outside every range.
                                           lastInRange = day.isValid() && day >= from && day <= to;
+                                          lastUnread = !day.isValid();
                                       }
-                                      if (lastInRange) picked.push_back(r);
+                                      if (lastInRange)
+                                          picked.push_back(r);
+                                      else if (lastUnread)
+                                          ++unreadRows;
                                   });
     if (!std::is_sorted(picked.begin(), picked.end())) std::sort(picked.begin(), picked.end());
+    if (unread) *unread = unreadRows;
     return newestFirst(file, picked);
+}
+
+QString ReportBuilder::unreadDatesText(qsizetype unread)
+{
+    if (unread == 1) return QStringLiteral("1 transaction was left out: its date could not be read.");
+    return QStringLiteral("%1 transactions were left out: their dates could not be read.").arg(unread);
 }
 
 ReportTable ReportBuilder::ranking(const List &file, EntryKind kind)

@@ -32,7 +32,11 @@ public:
     // Rows whose Transaction cell is exactly `name`, the highest row first.
     static ReportTable singleName(const List &file, const QString &name);
     // Rows whose Date reads as a day from `from` to `to`, both included, the highest row first.
-    static ReportTable dateRange(const List &file, const QDate &from, const QDate &to);
+    // `unread`, when given, takes the number of rows left out because their date did not read.
+    static ReportTable dateRange(const List &file, const QDate &from, const QDate &to,
+                                 qsizetype *unread = nullptr);
+    // What the user is told of rows left out because their dates did not read.
+    static QString unreadDatesText(qsizetype unread);
     // The incomes or expenses of `file` with a current value, ranked like descending(), each
     // with its name, current value and note from the same row of `file`.
     static ReportTable ranking(const List &file, EntryKind kind);

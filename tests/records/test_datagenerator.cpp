@@ -1,4 +1,5 @@
 #include "grid/List.h"
+#include "records/AmountText.h"
 #include "records/DataGenerator.h"
 #include "support/TestHome.h"
 
@@ -58,8 +59,9 @@ private slots:
         qint64 expense = 0;
         QDate previous;
         for (int r = 1; r <= 500; ++r) {
-            const QDate date = QDate::fromString(grid.GetItem(r, 9), QStringLiteral("M/d/yyyy"));
-            QVERIFY(date.isValid());
+            // Dates read as the program reads its own under the same locale.
+            const QDate date = AmountText::toDate(grid.GetItem(r, 9));
+            QVERIFY2(date.isValid(), qPrintable(grid.GetItem(r, 9)));
             QVERIFY(!previous.isValid() || previous <= date);
             previous = date;
             const qint64 in = cents(grid.GetItem(r, 11));

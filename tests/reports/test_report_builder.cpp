@@ -63,6 +63,8 @@ private slots:
     void singleName();
     void dateRange_data();
     void dateRange();
+    void unreadDatesText_data();
+    void unreadDatesText();
     void dateRangeReadsDatesAsTheLocale();
     void dateRangeKeepsGridOrderWhereverCellsLie();
     void ranking_data();
@@ -279,6 +281,7 @@ void TestReportBuilder::dateRange_data()
     QTest::addColumn<QDate>("from");
     QTest::addColumn<QDate>("to");
     QTest::addColumn<QStringList>("expected"); // Transaction cells
+    QTest::addColumn<int>("unread");
     const QStringList log{"12/31/2025|a|1|||",
                           "1/1/2026|b|1|||",
                           "",
@@ -290,15 +293,22 @@ void TestReportBuilder::dateRange_data()
                           "2/28/2027|g|1|||",
                           "02/03/2026|h|1|||",
                           "2/30/2026|i|1|||",
-                          "2/3/26|j|1|||"};
+                          "2/3/26|j|1|||",
+                          "2/3/26|k|1|||",
+                          "13/2/2026|l|1|||",
+                          "1 Feb 2026|m|1|||",
+                          QString::fromUtf8("۲۰۲۶/۲/۱|n|1|||"),
+                          "14.02.2026|o|1|||"};
     QTest::newRow("both ends included, newest row first")
-        << log << QDate(2026, 1, 1) << QDate(2026, 2, 15) << QStringList{"h", "Adjustment", "c", "b"};
-    QTest::newRow("one day") << log << QDate(2025, 12, 31) << QDate(2025, 12, 31) << QStringList{"a"};
-    QTest::newRow("over years, last row included") << log << QDate(2025, 1, 1) << QDate(2027, 12, 31)
-                                                   << QStringList{"h", "g", "Adjustment", "d", "c", "b", "a"};
-    QTest::newRow("from after to") << log << QDate(2026, 3, 1) << QDate(2026, 1, 1) << QStringList{};
+        << log << QDate(2026, 1, 1) << QDate(2026, 2, 15)
+        << QStringList{"o", "n", "m", "h", "Adjustment", "e", "c", "b"} << 5;
+    QTest::newRow("one day") << log << QDate(2025, 12, 31) << QDate(2025, 12, 31) << QStringList{"a"} << 5;
+    QTest::newRow("over years, last row included")
+        << log << QDate(2025, 1, 1) << QDate(2027, 12, 31)
+        << QStringList{"o", "n", "m", "h", "g", "Adjustment", "e", "d", "c", "b", "a"} << 5;
+    QTest::newRow("from after to") << log << QDate(2026, 3, 1) << QDate(2026, 1, 1) << QStringList{} << 5;
     QTest::newRow("no transactions") << QStringList{"", ""} << QDate(2000, 1, 1) << QDate(2100, 1, 1)
-                                     << QStringList{};
+                                     << QStringList{} << 0;
 }
 
 void TestReportBuilder::dateRange()
@@ -307,12 +317,30 @@ void TestReportBuilder::dateRange()
     QFETCH(QDate, from);
     QFETCH(QDate, to);
     QFETCH(QStringList, expected);
+    QFETCH(int, unread);
     const auto grid = seed(log);
-    const ReportTable table = ReportBuilder::dateRange(*grid, from, to);
+    qsizetype unreadRows = -1;
+    const ReportTable table = ReportBuilder::dateRange(*grid, from, to, &unreadRows);
     QStringList names;
     for (qsizetype r = 0; r < table.rowCount(); ++r)
         names << table.cell(r, 1);
     QCOMPARE(names, expected);
+    QCOMPARE(unreadRows, qsizetype(unread));
+}
+
+void TestReportBuilder::unreadDatesText_data()
+{
+    QTest::addColumn<int>("unread");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1 << "1 transaction was left out: its date could not be read.";
+    QTest::newRow("several") << 1234 << "1234 transactions were left out: their dates could not be read.";
+}
+
+void TestReportBuilder::unreadDatesText()
+{
+    QFETCH(int, unread);
+    QFETCH(QString, text);
+    QCOMPARE(ReportBuilder::unreadDatesText(unread), text);
 }
 
 // Every date cell reads as the locale reads it, each on its own however alike the rows before it.

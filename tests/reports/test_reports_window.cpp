@@ -67,6 +67,7 @@ private slots:
     void chartBuildersLeaveTheWindowAlone();
     void picker();
     void datePanel();
+    void dateRangeTellsOfUnreadDates();
     void balancePanel();
     void reportsIconResetsEverything();
     void navigation_data();
@@ -392,6 +393,7 @@ void TestReportsWindow::datePanel()
     click(m_reports, "setkeyboard");
     QVERIFY(windowcontrols::child<QFrame>(m_reports, "frmDate")->isHidden());
     QCOMPARE(names(*m_reports->List1), (QStringList{"Gift", "Food"}));
+    QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(m_reports->List1->iSelected, 1);
 
     // FROM after TO: the headers and one blank row.
@@ -419,6 +421,33 @@ void TestReportsWindow::datePanel()
     QVERIFY(calendar->isHidden());
     QCOMPARE(calendar->toolTip(), QString());
     QVERIFY(menuShown());
+}
+
+// Dates written under other date settings: those whose form tells the day from the month are
+// listed, the others are counted, and the user is told of them over the report.
+void TestReportsWindow::dateRangeTellsOfUnreadDates()
+{
+    List &grid = m_program->dataGrid();
+    datagrid::putLog(grid, 7, QStringLiteral("03.03.2026|Food||1|149|"));
+    datagrid::putLog(grid, 8, QStringLiteral("4 Mar 2026|Food||1|148|"));
+    datagrid::putLog(grid, 9, QStringLiteral("13/3/2026|Food||1|147|"));
+    datagrid::putLog(grid, 10, QStringLiteral("13/3/2026|Gift|1||148|"));
+    m_program->save();
+    showMenu();
+    click(m_reports, "lbltransactionsperdate");
+    click(m_reports, "lbldatefrom");
+    auto *calendar = windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1");
+    calendar->setSelectedDate(QDate(2026, 3, 1));
+    emit calendar->clicked(QDate(2026, 3, 1));
+    QStringList behind;
+    m_program->prompter.onPrompt = [&] { behind = names(*m_reports->List1); };
+    click(m_reports, "setkeyboard");
+    const QStringList listed{"Food", "Food", "Rent", "Gift", "Food", "Salary"};
+    QCOMPARE(names(*m_reports->List1), listed);
+    QCOMPARE(m_program->prompter.texts(),
+             QStringList{"2 transactions were left out: their dates could not be read."});
+    QCOMPARE(m_program->prompter.messages.front().icon, Prompter::Icon::Information);
+    QCOMPARE(behind, listed);
 }
 
 void TestReportsWindow::balancePanel()

@@ -470,15 +470,21 @@ void frmReports::lbltransactionsperdate_Click()
 
 void frmReports::setkeyboard_Click()
 {
-    const BuildScope scope(m_building, m_app.passwordWindow());
-    if (!scope.entered()) return;
-    sizeWindow();
-    frmDate->hide();
-    const QDate from = frmDate->from();
-    const QDate to = frmDate->to();
-    const List *source = m_grids->reportSource();
-    if (!source) return;
-    showReport(ReportBuilder::dateRange(*source, from, to));
+    qsizetype unread = 0;
+    {
+        const BuildScope scope(m_building, m_app.passwordWindow());
+        if (!scope.entered()) return;
+        sizeWindow();
+        frmDate->hide();
+        const QDate from = frmDate->from();
+        const QDate to = frmDate->to();
+        const List *source = m_grids->reportSource();
+        if (!source) return;
+        showReport(ReportBuilder::dateRange(*source, from, to, &unread));
+    }
+    // Told over the report, once the wait box is gone.
+    if (unread > 0)
+        Prompter::instance().show(ReportBuilder::unreadDatesText(unread), Prompter::Icon::Information);
 }
 
 void frmReports::clsekeyboard_Click()
