@@ -140,6 +140,8 @@ private slots:
 
     // The restore starts the program again, and the upgrade its updater, in the program folder:
     // a folder given by a relative name must still lead there, not to an empty folder below it.
+    // main() settles it once; the getters only read, so that no thread ever reads the
+    // environment while it is written.
     void relativeHomeNamesOneFolderWherever()
     {
         const QString home = testhome::fresh();
@@ -147,14 +149,19 @@ private slots:
         QVERIFY(QDir(home).mkpath(QStringLiteral("rel")));
         QVERIFY(QDir::setCurrent(home));
         qputenv("PENVARA_HOME", "rel");
+        const QString read = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
+        const QByteArray afterRead = qgetenv("PENVARA_HOME");
+        ProgramFolder::settle();
         const QString first = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
         const bool moved = QDir::setCurrent(ProgramFolder::path());
         const QString second = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
         QDir::setCurrent(before);
         qputenv("PENVARA_HOME", home.toUtf8());
+        QCOMPARE(afterRead, QByteArray("rel"));
+        QCOMPARE(read, home + QStringLiteral("/rel/System/Vok/0.pnvr"));
         QVERIFY(moved);
         QCOMPARE(second, first);
-        QCOMPARE(first, home + QStringLiteral("/rel/System/Vok/0.pnvr"));
+        QCOMPARE(first, read);
     }
 };
 
