@@ -67,9 +67,7 @@ bool SafeFile::open()
 {
     cancel();
     m_failed = true;
-    QFileInfo target(m_path);
-    for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
-        target.setFile(target.symLinkTarget());
+    const QFileInfo target = replacedFile(m_path);
     // A target that may not be written keeps its content, as a write in place would.
     if (target.isSymLink() || target.isDir() || (target.exists() && !target.isWritable())) return false;
     m_target = target.absoluteFilePath();
@@ -204,6 +202,14 @@ bool SafeFile::isTemporaryName(const QString &fileName, const QString &targetNam
     for (qsizetype i = prefix.size(); i < fileName.size(); ++i)
         if (!isLetterOrDigit(fileName.at(i))) return false;
     return true;
+}
+
+QFileInfo SafeFile::replacedFile(const QString &path)
+{
+    QFileInfo target(path);
+    for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    return target;
 }
 
 bool writeFileWhole(const QString &path, QByteArrayView bytes)
