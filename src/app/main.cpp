@@ -14,8 +14,5 @@ int main(int argc, char *argv[])
     // Windows are hidden and shown, never closed for good: only the program's own ends quit.
     QApplication::setQuitOnLastWindowClosed(false);
     QtPrompter prompter;
-    PenvaraProgram program(&prompter);
-    program.start();
-    if (program.ended()) return program.exitCode();
-    return QApplication::exec();
+    return PenvaraProgram::run(&prompter);
 }
