@@ -3,9 +3,14 @@
 #include "charts/ui/frmGraph.h"
 #include "grid/ui/ListControl.h"
 #include "output/ExportedWorkbooks.h"
+#include "platform/Prompter.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
+#include "shell/ProgramFolder.h"
+#include "shell/ProgramLock.h"
+
+#include <QApplication>
 
 PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
     : Penvara(prompter, std::move(ending))
@@ -27,6 +32,21 @@ PenvaraProgram::~PenvaraProgram()
     m_reports.reset();
     m_transactions.reset();
     m_income.reset();
+}
+
+int PenvaraProgram::run(Prompter *prompter)
+{
+    // Taken before the start-up removes, makes or reads anything in the program folder: a copy
+    // running there keeps its files.
+    ProgramLock lock(ProgramFolder::path());
+    if (lock.take() == ProgramLock::Result::HeldElsewhere) {
+        prompter->show(ProgramLock::runningText(), Prompter::Icon::Information);
+        return 1;
+    }
+    PenvaraProgram program(prompter);
+    program.start();
+    if (program.ended()) return program.exitCode();
+    return QApplication::exec();
 }
 
 frmIncome *PenvaraProgram::income()

@@ -21,6 +21,10 @@ public:
     explicit PenvaraProgram(Prompter *prompter = nullptr, ProgramEnd::Handler ending = {});
     ~PenvaraProgram() override;
 
+    // The whole run in this process, on the program folder: ends at once, after telling the user,
+    // when another copy runs there. Returns the exit code.
+    static int run(Prompter *prompter);
+
     frmIncome *income();
     frmTransactions *transactions();
     frmReports *reports();

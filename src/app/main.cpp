@@ -1,17 +1,18 @@
 #include "app/PenvaraProgram.h"
 #include "platform/ui/QtPrompter.h"
+#include "shell/ProgramFolder.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    // Before the application object, which starts threads of its own: from here on the program
+    // only reads its environment.
+    ProgramFolder::settle();
     QApplication app(argc, argv);
     QApplication::setApplicationName(programTitle());
     // Windows are hidden and shown, never closed for good: only the program's own ends quit.
     QApplication::setQuitOnLastWindowClosed(false);
     QtPrompter prompter;
-    PenvaraProgram program(&prompter);
-    program.start();
-    if (program.ended()) return program.exitCode();
-    return QApplication::exec();
+    return PenvaraProgram::run(&prompter);
 }

@@ -205,6 +205,10 @@ public:
     // Whether the grid holds exactly what loading `path` would give: it was last saved there or
     // loaded whole from there, and neither the grid nor the file has changed since.
     bool holdsFileOf(const QString &path) const;
+    // Whether another program wrote over `path` since this grid last loaded it or saved it there:
+    // the file there now is another one, and holds something. A file that is gone or empty has
+    // nothing a save could lose; a path this grid never loaded or saved counts as unchanged.
+    bool fileChangedElsewhere(const QString &path) const;
     QString filePassword() const { return m_filePassword; }
 
     // View state: geometry the data operations keep in step (pixels).
@@ -337,6 +341,13 @@ private:
         QList<GridFileFormat::HeaderEntry> columns;
     };
     std::optional<FileCopy> m_fileCopy;
+    // The file this grid last loaded or saved, as it was then; no stamp when there was none.
+    struct SeenFile
+    {
+        QString path;
+        std::optional<FileStamp> stamp;
+    };
+    std::optional<SeenFile> m_seenFile;
     // The columns' captions and widths as the file's header gives them.
     QList<GridFileFormat::HeaderEntry> savedColumns() const;
     void noteFileCopy(const std::optional<FileStamp> &stamp);

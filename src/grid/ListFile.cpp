@@ -18,9 +18,11 @@
 
 ListLoadResult List::OpenFile(const QString &FileName)
 {
-    if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
     // Taken before the read: a file that changes during it no longer matches afterwards.
     const std::optional<FileStamp> stamp = FileStamp::of(FileName);
+    // Whatever comes of the load, this is the file a later save would replace.
+    m_seenFile = SeenFile{FileName, stamp};
+    if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
     // A pipe in the file's place would hold the load, and with it the start-up, until a writer
     // came: whatever is no regular file is unreadable.
     QFile file;
@@ -36,6 +38,13 @@ bool List::holdsFileOf(const QString &path) const
     if (!m_fileCopy || m_fileCopy->rowsRevision != m_rows.revision() || m_fileCopy->rows != ListCount)
         return false;
     return m_fileCopy->columns == savedColumns() && FileStamp::of(path) == m_fileCopy->file;
+}
+
+bool List::fileChangedElsewhere(const QString &path) const
+{
+    if (!m_seenFile || m_seenFile->path != path) return false;
+    const std::optional<FileStamp> now = FileStamp::of(path);
+    return now && now->size > 0 && now != m_seenFile->stamp;
 }
 
 QList<GridFileFormat::HeaderEntry> List::savedColumns() const
@@ -58,6 +67,7 @@ void List::noteFileCopy(const std::optional<FileStamp> &stamp)
 
 ListLoadResult List::OpenBytes(const QString &FileName, QByteArray bytes)
 {
+    m_seenFile.reset();
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     return endLoad(FileName, &buffer, ListLoadResult::Loaded);
@@ -313,6 +323,8 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
         return false;
     }
     if (!file.commit()) return false;
-    noteFileCopy(FileStamp::of(FileName));
+    const std::optional<FileStamp> written = FileStamp::of(FileName);
+    noteFileCopy(written);
+    m_seenFile = SeenFile{FileName, written};
     return true;
 }

@@ -69,8 +69,7 @@ bool SafeFile::open()
     m_failed = true;
     QFileInfo target(m_path);
     if (m_link == Link::Follow) {
-        for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
-            target.setFile(target.symLinkTarget());
+        target = replacedFile(m_path);
         if (target.isSymLink()) return false;
     }
     // A target that may not be written keeps its content, as a write in place would. A link that
@@ -208,6 +207,14 @@ bool SafeFile::isTemporaryName(const QString &fileName, const QString &targetNam
     for (qsizetype i = prefix.size(); i < fileName.size(); ++i)
         if (!isLetterOrDigit(fileName.at(i))) return false;
     return true;
+}
+
+QFileInfo SafeFile::replacedFile(const QString &path)
+{
+    QFileInfo target(path);
+    for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
+        target.setFile(target.symLinkTarget());
+    return target;
 }
 
 bool writeFileWhole(const QString &path, QByteArrayView bytes, SafeFile::Link link)

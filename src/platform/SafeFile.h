@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
 
 // Every file the program writes goes through here. The new content goes to a temporary file
@@ -54,6 +55,9 @@ public:
     // gives his own files is ever taken for one: ".<target's name>.penvara-save-" and six letters
     // or digits. A file of that form is what a write killed before its rename left behind.
     static bool isTemporaryName(const QString &fileName, const QString &targetName);
+    // The file a write of `path` replaces: `path` with its symbolic links followed, so that a
+    // link stays a link. Its folder is where the write's temporary file lies.
+    static QFileInfo replacedFile(const QString &path);
 
     // Asks the disk to start writing bytes [offset, offset + length) of a file being written
     // through device(), without waiting: a long write then overlaps its own making, and the

@@ -17,6 +17,20 @@ QString freeName(const QString &path, const QString &tag, const QDateTime &at)
         target = base + QLatin1Char('-') + QString::number(n);
     return target;
 }
+
+int removeLeftoversBeside(const QFileInfo &target)
+{
+    // Only the save's own hidden, marked names: whatever else lies beside the data file, a copy
+    // the user made or a leftover of an earlier form of the name among them, may be the user's.
+    QDir folder = target.absoluteDir();
+    int removed = 0;
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &entry : entries) {
+        if (entry.isSymLink() || !SafeFile::isTemporaryName(entry.fileName(), target.fileName())) continue;
+        if (folder.remove(entry.fileName())) ++removed;
+    }
+    return removed;
+}
 } // namespace
 
 QString DataFileRescue::keepInvalid(const QString &path, const QDateTime &at)
@@ -42,15 +56,12 @@ QString DataFileRescue::keepDamaged(const QString &path, const QDateTime &at)
 
 int DataFileRescue::removeSaveLeftovers(const QString &path)
 {
-    // Only the save's own hidden, marked names: whatever else lies beside the data file, a copy
-    // the user made or a leftover of an earlier form of the name among them, may be the user's.
-    const QFileInfo target(path);
-    QDir folder = target.absoluteDir();
-    int removed = 0;
-    const QFileInfoList entries = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &entry : entries) {
-        if (entry.isSymLink() || !SafeFile::isTemporaryName(entry.fileName(), target.fileName())) continue;
-        if (folder.remove(entry.fileName())) ++removed;
-    }
+    // Where the saves make them: beside the file that a save replaces, which for a data file
+    // that is a link is the link's target, under the target's name; and beside the path itself,
+    // where the saves made them while it was no link.
+    const QFileInfo own(path);
+    const QFileInfo replaced = SafeFile::replacedFile(path);
+    int removed = removeLeftoversBeside(own);
+    if (replaced.absoluteFilePath() != own.absoluteFilePath()) removed += removeLeftoversBeside(replaced);
     return removed;
 }

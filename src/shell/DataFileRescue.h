@@ -16,8 +16,8 @@ public:
     // part that could be read is saved over it. Returns the copy's path, or an empty text when
     // the copy could not be made.
     static QString keepDamaged(const QString &path, const QDateTime &at);
-    // Removes what a save of `path` killed before its rename left behind: the files beside it
-    // whose names have the save's temporary form (SafeFile::isTemporaryName), and nothing else.
-    // Returns how many were removed.
+    // Removes what a save of `path` killed before its rename left behind: the files beside it,
+    // and beside the file it links to, whose names have the save's temporary form
+    // (SafeFile::isTemporaryName), and nothing else. Returns how many were removed.
     static int removeSaveLeftovers(const QString &path);
 };

@@ -1,36 +1,53 @@
 #include "shell/DataFileWriter.h"
 
 #include "grid/List.h"
+#include "platform/Prompter.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ProgramFolder.h"
 
+#include <functional>
+
+namespace {
+DataFileWriter::Failure g_lastFailure = DataFileWriter::Failure::None;
+
+// Every write of the data file: refused while the file there is another program's, and an end of
+// the program asked for meanwhile waits until the file is whole.
+bool write(List &grid, const QString &file, const std::function<bool()> &writeGrid)
+{
+    if (grid.fileChangedElsewhere(file)) {
+        g_lastFailure = DataFileWriter::Failure::ChangedElsewhere;
+        return false;
+    }
+    ProgramEnd::WriteScope scope;
+    const bool written = writeGrid();
+    g_lastFailure = written ? DataFileWriter::Failure::None : DataFileWriter::Failure::Unwritable;
+    return written;
+}
+} // namespace
+
 bool DataFileWriter::save(List &grid)
 {
-    ProgramEnd::WriteScope scope;
-    return grid.SaveFile(ProgramFolder::dataFile(), true);
+    const QString file = ProgramFolder::dataFile();
+    return write(grid, file, [&] { return grid.SaveFile(file, true); });
 }
 
 bool DataFileWriter::saveAs(List &grid)
 {
-    ProgramEnd::WriteScope scope;
-    return grid.SaveFileAs(ProgramFolder::dataFile(), true);
+    const QString file = ProgramFolder::dataFile();
+    return write(grid, file, [&] { return grid.SaveFileAs(file, true); });
 }
 
 bool DataFileWriter::saveAsLoaded(List &grid)
 {
-    ProgramEnd::WriteScope scope;
-    return grid.SaveFile(ProgramFolder::dataFile(), grid.iIsEncrypted);
+    const QString file = ProgramFolder::dataFile();
+    return write(grid, file, [&] { return grid.SaveFile(file, grid.iIsEncrypted); });
 }
 
 bool DataFileWriter::saveOrTakeBack(List &grid, const QString &file, int since)
 {
-    {
-        // An end of the program asked for meanwhile waits until the file is whole.
-        ProgramEnd::WriteScope scope;
-        if (grid.SaveFile(file, true)) {
-            grid.ClearUndoRedo();
-            return true;
-        }
+    if (write(grid, file, [&] { return grid.SaveFile(file, true); })) {
+        grid.ClearUndoRedo();
+        return true;
     }
     // Each undo step takes one entry or one whole group, and every entry above the mark was
     // pushed by the changes being taken back.
@@ -39,7 +56,21 @@ bool DataFileWriter::saveOrTakeBack(List &grid, const QString &file, int since)
     return false;
 }
 
+DataFileWriter::Failure DataFileWriter::lastFailure()
+{
+    return g_lastFailure;
+}
+
 QString DataFileWriter::saveFailedText()
 {
+    if (g_lastFailure == Failure::ChangedElsewhere) return changedElsewhereText();
     return QStringLiteral("Your data could not be saved! Your computer cannot write to the data file.");
+}
+
+QString DataFileWriter::changedElsewhereText()
+{
+    return QStringLiteral("Your data could not be saved! Another program changed your data file after ") +
+           programTitle() +
+           QStringLiteral(" read it, and its changes would be lost. Your last change was not saved. Close ") +
+           programTitle() + QStringLiteral(" and start it again to go on with the data file as it is now.");
 }

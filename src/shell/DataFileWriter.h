@@ -5,7 +5,9 @@
 class List;
 
 // The data grid is written to the data file only through here, always protected, so that an
-// end of the program asked for meanwhile waits for the write (see ProgramEnd).
+// end of the program asked for meanwhile waits for the write (see ProgramEnd). A data file that
+// another program wrote since the grid loaded or saved it is never written over: the write is
+// refused like one that failed, and that program's data stays.
 class DataFileWriter
 {
 public:
@@ -23,6 +25,16 @@ public:
     // save, and would otherwise grow with every change for as long as the program runs.
     [[nodiscard]] static bool saveOrTakeBack(List &grid, const QString &file, int since);
 
-    // What the windows show when a save failed (critical icon); no success message follows.
+    // Why the last write through here failed.
+    enum class Failure
+    {
+        None,
+        Unwritable,
+        ChangedElsewhere
+    };
+    static Failure lastFailure();
+    // What the windows show when a save failed (critical icon), for the last failure; no success
+    // message follows.
     static QString saveFailedText();
+    static QString changedElsewhereText();
 };

@@ -13,16 +13,19 @@ QString g_executableFolder;
 
 QString programFolder()
 {
-    QString home = qEnvironmentVariable("PENVARA_HOME");
-    if (!home.isEmpty() && QDir::isRelativePath(home)) {
-        // Settled once, where it was given: the programs started in the program folder (the
-        // restore's restart, the updater) inherit it, and a relative name read from there would
-        // lead them to another, empty folder.
-        home = QDir::current().absoluteFilePath(home);
-        qputenv("PENVARA_HOME", QFile::encodeName(home));
-    }
-    if (!home.isEmpty()) return QDir::cleanPath(QDir::fromNativeSeparators(home));
-    return QCoreApplication::applicationDirPath();
+    const QString home = qEnvironmentVariable("PENVARA_HOME");
+    if (home.isEmpty()) return QCoreApplication::applicationDirPath();
+    return QDir::cleanPath(QDir::current().absoluteFilePath(QDir::fromNativeSeparators(home)));
+}
+
+void ProgramFolder::settle()
+{
+    const QString home = qEnvironmentVariable("PENVARA_HOME");
+    // Settled where it was given: the programs started in the program folder (the restore's
+    // restart, the updater) inherit it, and a relative name read from there would lead them to
+    // another, empty folder.
+    if (!home.isEmpty() && QDir::isRelativePath(home))
+        qputenv("PENVARA_HOME", QFile::encodeName(QDir::current().absoluteFilePath(home)));
 }
 
 QString ProgramFolder::file(const QString &relative)

@@ -3,7 +3,7 @@
 #include <QString>
 
 // The folder the program keeps its files below: $PENVARA_HOME when set, else the folder of the
-// executable. No trailing separator.
+// executable. No trailing separator. Only reads: settle() is what writes the setting.
 QString programFolder();
 
 // The paths below the program folder that the shell uses, with "/" separators.
@@ -11,6 +11,10 @@ class ProgramFolder
 {
 public:
     static QString path() { return programFolder(); }
+    // Turns a relative $PENVARA_HOME into the absolute folder it names from where the program
+    // started, for this process and every program it starts. Called once by main(), before any
+    // thread could read the environment while it is written.
+    static void settle();
     // The program folder followed by `relative`, which starts with "/".
     static QString file(const QString &relative);
     static QString dataFile();   // System/Vok/0.pnvr

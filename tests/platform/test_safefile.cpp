@@ -201,6 +201,38 @@ private slots:
         QVERIFY(SafeFile::isTemporaryName(temporary.fileName(), QStringLiteral("0.pnvr")));
     }
 
+    // A target whose name is as long as a name can be gets a temporary name cut to fit, whole
+    // characters at a time: a character cut in half would leave a name no file system keeps.
+    void longNamesAreCutAtWholeCharacters_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("stem");
+        const QString grin = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("four-byte characters")
+            << grin.repeated(61) + QStringLiteral("abcdef.pvbr") << grin.repeated(58);
+        QTest::newRow("three-byte characters")
+            << QStringLiteral("\u20AC").repeated(82) + QStringLiteral("abcd.pvbr")
+            << QStringLiteral("\u20AC").repeated(78);
+    }
+    void longNamesAreCutAtWholeCharacters()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, stem);
+        QCOMPARE(QFile::encodeName(target).size(), 255);
+        const QString full = m_dir.filePath(target);
+        g_recordRenames = true;
+        QVERIFY(writeFileWhole(full, "new"));
+        g_recordRenames = false;
+        QCOMPARE(readAll(full), QByteArray("new"));
+        QCOMPARE(g_renamedFrom.size(), 1);
+        const QString temporary = QFileInfo(g_renamedFrom.first()).fileName();
+        QVERIFY(QFile::encodeName(temporary).size() <= 255);
+        QCOMPARE(temporary.left(temporary.size() - 6),
+                 QLatin1Char('.') + stem + QStringLiteral(".penvara-save-"));
+        QVERIFY(SafeFile::isTemporaryName(temporary, target));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList(target));
+    }
+
     void temporaryNames_data()
     {
         QTest::addColumn<QString>("name");

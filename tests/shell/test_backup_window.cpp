@@ -1,5 +1,6 @@
 #include "app/PenvaraProgram.h"
 #include "platform/SafeFile.h"
+#include "shell/ProgramLock.h"
 #include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/frmBackup.h"
@@ -27,6 +28,7 @@ private:
     BackupHome m_files;
     QList<int> m_ends;
     QList<QStringList> m_starts; // program, then its arguments
+    QList<bool> m_startsFindFolderFree;
     std::unique_ptr<Penvara> m_app;
 
     frmBackup *makePanel()
@@ -63,10 +65,13 @@ private slots:
         QVERIFY(m_files.make(QStringLiteral("Now"), QStringLiteral("10")));
         m_ends.clear();
         m_starts.clear();
+        m_startsFindFolderFree.clear();
         SpreadsheetProbe::setCheck([] { return false; });
         ProgramStarter::setStarter(
             [this](const QString &program, const QStringList &arguments, const QString &) {
                 m_starts << (QStringList(program) + arguments);
+                ProgramLock started(m_files.home);
+                m_startsFindFolderFree << (started.take() == ProgramLock::Result::Taken);
                 return true;
             });
         m_app = std::make_unique<PenvaraProgram>(nullptr, [this](int code) { m_ends << code; });
@@ -300,6 +305,10 @@ private slots:
 
     void rightPasswordRestoresAndRestarts()
     {
+        // Held as the running program holds it: the program started again must find the folder
+        // free, or it would take itself for a second copy.
+        ProgramLock running(m_files.home);
+        QCOMPARE(running.take(), ProgramLock::Result::Taken);
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
         const QString backup = otherBackup();
@@ -311,6 +320,7 @@ private slots:
         QCOMPARE(prompter.last().icon, Prompter::Icon::Information);
         QCOMPARE(m_starts.size(), 1);
         QCOMPARE(m_starts.constFirst(), QStringList(QCoreApplication::applicationFilePath()));
+        QCOMPARE(m_startsFindFolderFree, QList<bool>({true}));
         QCOMPARE(m_ends, QList<int>({0}));
         QVERIFY(!frame(panel)->isVisible());
         QCOMPARE(dfm::read(m_files.dataFile), dfm::read(backup));

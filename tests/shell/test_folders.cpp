@@ -138,8 +138,41 @@ private slots:
         QVERIFY(QFileInfo(vok.filePath(QStringLiteral("Backups/.0.pnvr.penvara-save-abcdef"))).isDir());
     }
 
+    // A data file that is a link is saved beside the file it links to, under that file's name:
+    // a save killed there leaves its copy there, and only that form is removed.
+    void saveLeftoversBesideTheLinkedFileAreRemoved()
+    {
+        AppFolders::CreateAppFolders();
+        const QString data = ProgramFolder::dataFile();
+        const QString elsewhere = ProgramFolder::file(QStringLiteral("/elsewhere"));
+        QVERIFY(QDir().mkpath(elsewhere));
+        const QDir target(elsewhere);
+        QVERIFY(QFile::remove(data));
+        QVERIFY(QFile::link(target.filePath(QStringLiteral("money.pnvr")), data));
+        const QStringList leftovers = {QStringLiteral(".money.pnvr.penvara-save-aBcDeF"),
+                                       QStringLiteral(".money.pnvr.penvara-save-Xy1234")};
+        const QStringList kept = {QStringLiteral("money.pnvr"), QStringLiteral("other.txt"),
+                                  QStringLiteral(".money.pnvr.penvara-save-abcdefg"),
+                                  QStringLiteral(".other.pnvr.penvara-save-abcdef"),
+                                  QStringLiteral(".0.pnvr.penvara-save-abcdef")};
+        for (const QString &name : leftovers + kept) {
+            QFile f(target.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("copy");
+        }
+        QCOMPARE(DataFileRescue::removeSaveLeftovers(data), 2);
+        QStringList expected = kept;
+        expected.sort();
+        QStringList actual = target.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        actual.sort();
+        QCOMPARE(actual, expected);
+        QVERIFY(QFileInfo(data).isSymLink());
+    }
+
     // The restore starts the program again, and the upgrade its updater, in the program folder:
     // a folder given by a relative name must still lead there, not to an empty folder below it.
+    // main() settles it once; the getters only read, so that no thread ever reads the
+    // environment while it is written.
     void relativeHomeNamesOneFolderWherever()
     {
         const QString home = testhome::fresh();
@@ -147,14 +180,19 @@ private slots:
         QVERIFY(QDir(home).mkpath(QStringLiteral("rel")));
         QVERIFY(QDir::setCurrent(home));
         qputenv("PENVARA_HOME", "rel");
+        const QString read = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
+        const QByteArray afterRead = qgetenv("PENVARA_HOME");
+        ProgramFolder::settle();
         const QString first = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
         const bool moved = QDir::setCurrent(ProgramFolder::path());
         const QString second = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
         QDir::setCurrent(before);
         qputenv("PENVARA_HOME", home.toUtf8());
+        QCOMPARE(afterRead, QByteArray("rel"));
+        QCOMPARE(read, home + QStringLiteral("/rel/System/Vok/0.pnvr"));
         QVERIFY(moved);
         QCOMPARE(second, first);
-        QCOMPARE(first, home + QStringLiteral("/rel/System/Vok/0.pnvr"));
+        QCOMPARE(first, read);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "shell/ProgramLock.h"
 #include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/UpgradeStaging.h"
@@ -32,6 +33,7 @@ private:
     std::unique_ptr<Penvara> m_app;
     QList<int> m_ends;
     QList<QStringList> m_starts;
+    QList<bool> m_startsFindFolderFree;
     QStringList m_topics;
 
     void servePage(const QByteArray &html, int status = 200)
@@ -86,11 +88,14 @@ private slots:
         qputenv("PENVARA_COMMUNITY_URL", (m_server->baseUrl() + QStringLiteral("/community.html")).toUtf8());
         m_ends.clear();
         m_starts.clear();
+        m_startsFindFolderFree.clear();
         m_topics.clear();
         SpreadsheetProbe::setCheck([] { return false; });
         ProgramStarter::setStarter(
             [this](const QString &program, const QStringList &arguments, const QString &) {
                 m_starts << (QStringList(program) + arguments);
+                ProgramLock started(m_home);
+                m_startsFindFolderFree << (started.take() == ProgramLock::Result::Taken);
                 return true;
             });
         HelpAccess::setViewer([this](QWidget *, const QString &topic) { m_topics << topic; });
@@ -219,6 +224,9 @@ private slots:
         QFETCH(QString, notice);
         QFETCH(int, questions);
         FixedClock clock(QDateTime(QDate(2026, 3, 4), QTime(9, 0)));
+        // Held as the running program holds it: the updater may start the new version at once.
+        ProgramLock running(m_home);
+        QCOMPARE(running.take(), ProgramLock::Result::Taken);
         RecordingPrompter prompter;
         prompter.answer(Prompter::Answer::Yes);
         servePage(page);
@@ -233,6 +241,7 @@ private slots:
         QCOMPARE(prompter.last().title, QStringLiteral("Orvanta Upgrade 3/4/2026"));
         QCOMPARE(m_starts.size(), 1);
         QCOMPARE(m_starts.constFirst().constFirst(), m_home + QStringLiteral("/Upgrade.exe"));
+        QCOMPARE(m_startsFindFolderFree, QList<bool>({true}));
         QCOMPARE(w->LabelDownloadPercent->text(), QStringLiteral("95 % Done"));
         QVERIFY(w->LabelDownloadPercent->isVisible());
         QCOMPARE(w->statusPicture(), w->ImageDownloadingNewVersion);

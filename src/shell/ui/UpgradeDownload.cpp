@@ -5,6 +5,7 @@
 #include "shell/WebAddresses.h"
 #include "shell/ui/WebDownload.h"
 
+#include "shell/ProgramLock.h"
 #include "shell/ProgramStarter.h"
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -137,6 +138,8 @@ void UpgradeDownload::handOver()
         errorEnding();
         return;
     }
+    // The updater may start the new version at once; this copy only ends from here.
+    ProgramLock::releaseHeld();
     // By its absolute path with an argument list: no shell ever reads these names.
     if (!ProgramStarter::startDetached(m_staging.updaterPath(), {m_executableName}, m_programFolder)) {
         errorEnding();

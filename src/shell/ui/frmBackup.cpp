@@ -4,6 +4,7 @@
 #include "platform/Prompter.h"
 #include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
+#include "shell/ProgramLock.h"
 #include "shell/ProgramStarter.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/HelpAccess.h"
@@ -237,7 +238,9 @@ void frmBackup::lblEnter_Click()
     hidePasswordFrame();
     prompter.show(QStringLiteral("Application needs to be restarted before backup can take effect"),
                   Prompter::Icon::Information);
-    // The new instance reads the restored data file; this one ends without asking anything.
+    // The new instance reads the restored data file; this one ends without asking anything, and
+    // writes nothing more: the program folder is the new one's from here.
+    ProgramLock::releaseHeld();
     ProgramStarter::startDetached(QCoreApplication::applicationFilePath(), {}, ProgramFolder::path());
     m_app.end();
 }

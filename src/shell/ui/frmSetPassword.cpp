@@ -90,7 +90,10 @@ void frmSetPassword::lblSaveSetup_Click()
         if (hash) grid.ChangeItem(DataGridLayout::PasswordRow, DataGridLayout::ValueColumn, before);
         Text1->setText(typed);
         Text2->setText(typed);
-        prompter.show(QStringLiteral("The password could not be saved to the data file."),
+        const bool changedElsewhere =
+            hash && DataFileWriter::lastFailure() == DataFileWriter::Failure::ChangedElsewhere;
+        prompter.show(changedElsewhere ? DataFileWriter::changedElsewhereText()
+                                       : QStringLiteral("The password could not be saved to the data file."),
                       Prompter::Icon::Critical);
         return;
     }
