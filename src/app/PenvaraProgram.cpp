@@ -21,7 +21,8 @@ PenvaraProgram::PenvaraProgram(Prompter *prompter, ProgramEnd::Handler ending)
     connect(this, &Penvara::displayFontDue, this, [this] { income()->LOADFONTS(); });
     connect(this, &Penvara::layoutFontsFound, this,
             [this](const QStringList &links) { income()->showLayoutLinks(links); });
-    // The spreadsheet application had them while it wanted them; by now nobody looks for them.
+    // The spreadsheet application had the workbooks while it wanted them; one that still holds
+    // only what the export wrote is of no more use, and one saved over is the user's and stays.
     ExportedWorkbooks::removeEarlier();
 }
 
