@@ -6,6 +6,27 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+
+namespace {
+// The box undoes any change whose result typing could not have built, so that a paste, an input
+// method or a key that slips past the key rule stores no "9e9".
+class AmountValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        return AmountKeyFilter::typeable(input) ? Acceptable : Invalid;
+    }
+};
+} // namespace
+
+void AmountBox::guardText(QLineEdit *box)
+{
+    box->setValidator(new AmountValidator(box));
+}
 
 bool AmountBox::refuses(const QLineEdit *box, const QKeyEvent *event)
 {

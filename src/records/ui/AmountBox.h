@@ -9,6 +9,9 @@ class QLineEdit;
 class AmountBox
 {
 public:
+    // Gives the box the rule that every change of its text must pass, whichever way the text
+    // comes: keys, a paste of any kind (the middle button's included), a drop or an input method.
+    static void guardText(QLineEdit *box);
     // True when the key must be dropped: a character the amount key rule refuses, or a paste.
     static bool refuses(const QLineEdit *box, const QKeyEvent *event);
     static void emptyClipboard();
