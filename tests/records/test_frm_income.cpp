@@ -79,6 +79,7 @@ void TestFrmIncome::init()
 void TestFrmIncome::cleanup()
 {
     m_program.reset();
+    QLocale::setDefault(QLocale::system());
 }
 
 void TestFrmIncome::createsIncomesAndExpenses()
@@ -338,8 +339,9 @@ void TestFrmIncome::adjustBoxesPassTheAmountRule_data()
 void TestFrmIncome::adjustBoxesPassTheAmountRule()
 {
     QFETCH(QByteArray, box);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     click("adjustbalance");
-    type(box.constData(), QStringLiteral("1.5"));
+    type(box.constData(), QStringLiteral("1,5"));
     auto *amount = child<QLineEdit>(box.constData());
     QCOMPARE(amount->text(), QStringLiteral("1.5"));
     // The insert that every paste ends in, and an input method's text.

@@ -29,6 +29,8 @@ namespace {
 // The ways text comes into an amount box.
 enum Entry
 {
+    Keys,
+    Keypad,
     Paste,
     InputMethod
 };
@@ -47,6 +49,7 @@ private slots:
     void amountBoxTakesOnlyAmounts();
     void everyEntryPassesTheAmountRule_data();
     void everyEntryPassesTheAmountRule();
+    void decimalCommaIsStoredAsPoint();
     void calendarDateLastsUntilFrameOpensAgain();
     void emptyListOffersSetup_data();
     void emptyListOffersSetup();
@@ -216,14 +219,28 @@ void TestFrmTransactions::everyEntryPassesTheAmountRule_data()
         QTest::newRow(name) << QString::fromLatin1(locale) << QString::fromLatin1(before) << int(entry)
                             << QString::fromLatin1(entered) << QString::fromLatin1(shown);
     };
+    // The locale's decimal sign is the decimal point; elsewhere a comma stays refused.
+    row("comma typed, German", "de_DE", "", Keys, "12,50", "12.50");
+    row("comma typed, French", "fr_FR", "", Keys, "3,5", "3.5");
+    row("comma typed, Russian", "ru_RU", "", Keys, "0,75", "0.75");
+    row("comma typed, American", "en_US", "", Keys, "12,50", "1250");
+    row("dot typed, German", "de_DE", "", Keys, "12.5", "12.5");
+    row("comma after a dot, German", "de_DE", "", Keys, "1.2,3", "1.23");
+    row("third decimal after a comma", "de_DE", "", Keys, "12,505", "12.50");
+    row("keypad comma, American", "en_US", "", Keypad, "7,25", "7.25");
+    row("keypad comma, German", "de_DE", "", Keypad, "7,25", "7.25");
+    row("keypad dot, German", "de_DE", "", Keypad, "7.25", "7.25");
     // Pasted text and an input method's text pass the same rule as a whole.
     row("exponent pasted", "en_US", "5", Paste, "9e9", "5");
     row("sign pasted", "en_US", "", Paste, "-5", "");
     row("second dot pasted", "en_US", "1.5", Paste, ".5", "1.5");
     row("amount pasted", "en_US", "", Paste, "12.50", "12.50");
     row("past the length", "en_US", "", Paste, "123456789", "1234567");
+    row("comma pasted, German", "de_DE", "", Paste, "12,50", "12.50");
     row("comma pasted, American", "en_US", "", Paste, "12,50", "");
+    row("grouped pasted, German", "de_DE", "", Paste, "1.250,50", "");
     row("exponent from an input method", "en_US", "5", InputMethod, "9e9", "5");
+    row("comma from an input method", "de_DE", "", InputMethod, "12,50", "12.50");
 }
 
 void TestFrmTransactions::everyEntryPassesTheAmountRule()
@@ -240,6 +257,12 @@ void TestFrmTransactions::everyEntryPassesTheAmountRule()
     QTest::keyClicks(value, before);
     QCOMPARE(value->text(), before);
     switch (entry) {
+    case Keys:
+        QTest::keyClicks(value, entered);
+        break;
+    case Keypad:
+        QTest::keyClicks(value, entered, Qt::KeypadModifier);
+        break;
     case Paste: {
         // The middle button pastes the selection where the platform has one; the paste ends in
         // the box's insert, as every other paste does.
@@ -260,6 +283,21 @@ void TestFrmTransactions::everyEntryPassesTheAmountRule()
     }
     }
     QCOMPARE(value->text(), shown);
+}
+
+void TestFrmTransactions::decimalCommaIsStoredAsPoint()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    click("createincome");
+    pickName(QStringLiteral("Salary"));
+    QTest::keyClicks(child<QLineEdit>("TransactionValue"), QStringLiteral("12,50"));
+    click("lblSave");
+    QCOMPARE(m_program->prompter.last().text, QStringLiteral("Transaction Saved"));
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("112.5"));
+    List file;
+    QVERIFY(RecordsProgram::loadDataFile(file));
+    QCOMPARE(datagrid::cells(file, 1, 9, 14), QStringLiteral("3/14/2026|Salary|12.50||512.5|"));
+    QCOMPARE(datagrid::totals(file), QStringLiteral("512.5|812.5|300"));
 }
 
 void TestFrmTransactions::calendarDateLastsUntilFrameOpensAgain()
