@@ -17,3 +17,15 @@ bool AmountKeyFilter::accepts(const QString &text, int selectionStart, int selec
     }
     return false;
 }
+
+bool AmountKeyFilter::typeable(const QString &text)
+{
+    bool dot = false;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('.') && !dot)
+            dot = true;
+        else if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}

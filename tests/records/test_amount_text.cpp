@@ -18,6 +18,8 @@ private slots:
     void singleLine();
     void keyFilter_data();
     void keyFilter();
+    void typeable_data();
+    void typeable();
 };
 
 void TestAmountText::fromDouble_data()
@@ -146,6 +148,33 @@ void TestAmountText::keyFilter()
     QFETCH(QString, typed);
     QFETCH(bool, accepted);
     QCOMPARE(AmountKeyFilter::accepts(text, start, length, typed.at(0)), accepted);
+}
+
+void TestAmountText::typeable_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("typeable");
+    QTest::newRow("empty") << "" << true;
+    QTest::newRow("lone dot") << "." << true;
+    QTest::newRow("amount") << "12.50" << true;
+    QTest::newRow("leading zeros and trailing dot") << "007." << true;
+    QTest::newRow("third decimal") << "1.234" << true;
+    QTest::newRow("exponent") << "9e9" << false;
+    QTest::newRow("sign") << "-5" << false;
+    QTest::newRow("plus") << "+5" << false;
+    QTest::newRow("two dots") << "1.2.3" << false;
+    QTest::newRow("comma") << "12,50" << false;
+    QTest::newRow("blank") << " 5" << false;
+    QTest::newRow("line break") << "5\n" << false;
+    QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << false;
+    QTest::newRow("infinity") << "inf" << false;
+}
+
+void TestAmountText::typeable()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, typeable);
+    QCOMPARE(AmountKeyFilter::typeable(text), typeable);
 }
 
 QTEST_GUILESS_MAIN(TestAmountText)

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -38,6 +39,8 @@ private slots:
     void adjustsBalance();
     void adjustRefusals_data();
     void adjustRefusals();
+    void adjustBoxesPassTheAmountRule_data();
+    void adjustBoxesPassTheAmountRule();
     void deletesAllTransactions_data();
     void deletesAllTransactions();
     void failedSavesAreReported();
@@ -76,6 +79,7 @@ void TestFrmIncome::init()
 void TestFrmIncome::cleanup()
 {
     m_program.reset();
+    QLocale::setDefault(QLocale::system());
 }
 
 void TestFrmIncome::createsIncomesAndExpenses()
@@ -322,6 +326,30 @@ void TestFrmIncome::adjustRefusals()
     QCOMPARE(child<QLineEdit>("txtnewincome")->text(), income);
     QCOMPARE(datagrid::totals(loaded()), QStringLiteral("0|0|0"));
     QCOMPARE(datagrid::cells(loaded(), 1, 9, 14), QStringLiteral("|||||"));
+}
+
+void TestFrmIncome::adjustBoxesPassTheAmountRule_data()
+{
+    QTest::addColumn<QByteArray>("box");
+    QTest::newRow("income") << QByteArray("txtnewincome");
+    QTest::newRow("expense") << QByteArray("txtnewexpense");
+    QTest::newRow("balance") << QByteArray("txtnewbalance");
+}
+
+void TestFrmIncome::adjustBoxesPassTheAmountRule()
+{
+    QFETCH(QByteArray, box);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    click("adjustbalance");
+    type(box.constData(), QStringLiteral("1,5"));
+    auto *amount = child<QLineEdit>(box.constData());
+    QCOMPARE(amount->text(), QStringLiteral("1.5"));
+    // The insert that every paste ends in, and an input method's text.
+    amount->insert(QStringLiteral("e9"));
+    QInputMethodEvent typed;
+    typed.setCommitString(QStringLiteral("-"));
+    QApplication::sendEvent(amount, &typed);
+    QCOMPARE(amount->text(), QStringLiteral("1.5"));
 }
 
 void TestFrmIncome::deletesAllTransactions_data()

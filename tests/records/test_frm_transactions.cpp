@@ -11,8 +11,10 @@
 #include "support/WindowControls.h"
 
 #include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
@@ -22,6 +24,17 @@
 #include <cerrno>
 
 using Icon = Prompter::Icon;
+
+namespace {
+// The ways text comes into an amount box.
+enum Entry
+{
+    Keys,
+    Keypad,
+    Paste,
+    InputMethod
+};
+} // namespace
 
 class TestFrmTransactions : public QObject
 {
@@ -34,6 +47,9 @@ private slots:
     void refusals_data();
     void refusals();
     void amountBoxTakesOnlyAmounts();
+    void everyEntryPassesTheAmountRule_data();
+    void everyEntryPassesTheAmountRule();
+    void decimalCommaIsStoredAsPoint();
     void calendarDateLastsUntilFrameOpensAgain();
     void emptyListOffersSetup_data();
     void emptyListOffersSetup();
@@ -71,6 +87,7 @@ void TestFrmTransactions::init()
 void TestFrmTransactions::cleanup()
 {
     m_program.reset();
+    QLocale::setDefault(QLocale::system());
 }
 
 void TestFrmTransactions::recordsIncomeThenExpense()
@@ -188,6 +205,99 @@ void TestFrmTransactions::amountBoxTakesOnlyAmounts()
     QTest::keyClick(value, Qt::Key_Down);
     QTest::keyClick(child<QLineEdit>("txtNote"), Qt::Key_Up);
     QCOMPARE(value->text(), QString());
+}
+
+void TestFrmTransactions::everyEntryPassesTheAmountRule_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("entered");
+    QTest::addColumn<QString>("shown");
+    const auto row = [](const char *name, const char *locale, const char *before, Entry entry,
+                        const char *entered, const char *shown) {
+        QTest::newRow(name) << QString::fromLatin1(locale) << QString::fromLatin1(before) << int(entry)
+                            << QString::fromLatin1(entered) << QString::fromLatin1(shown);
+    };
+    // The locale's decimal sign is the decimal point; elsewhere a comma stays refused.
+    row("comma typed, German", "de_DE", "", Keys, "12,50", "12.50");
+    row("comma typed, French", "fr_FR", "", Keys, "3,5", "3.5");
+    row("comma typed, Russian", "ru_RU", "", Keys, "0,75", "0.75");
+    row("comma typed, American", "en_US", "", Keys, "12,50", "1250");
+    row("dot typed, German", "de_DE", "", Keys, "12.5", "12.5");
+    row("comma after a dot, German", "de_DE", "", Keys, "1.2,3", "1.23");
+    row("third decimal after a comma", "de_DE", "", Keys, "12,505", "12.50");
+    row("keypad comma, American", "en_US", "", Keypad, "7,25", "7.25");
+    row("keypad comma, German", "de_DE", "", Keypad, "7,25", "7.25");
+    row("keypad dot, German", "de_DE", "", Keypad, "7.25", "7.25");
+    // Pasted text and an input method's text pass the same rule as a whole.
+    row("exponent pasted", "en_US", "5", Paste, "9e9", "5");
+    row("sign pasted", "en_US", "", Paste, "-5", "");
+    row("second dot pasted", "en_US", "1.5", Paste, ".5", "1.5");
+    row("amount pasted", "en_US", "", Paste, "12.50", "12.50");
+    row("past the length", "en_US", "", Paste, "123456789", "1234567");
+    row("comma pasted, German", "de_DE", "", Paste, "12,50", "12.50");
+    row("comma pasted, American", "en_US", "", Paste, "12,50", "");
+    row("grouped pasted, German", "de_DE", "", Paste, "1.250,50", "");
+    row("exponent from an input method", "en_US", "5", InputMethod, "9e9", "5");
+    row("comma from an input method", "de_DE", "", InputMethod, "12,50", "12.50");
+}
+
+void TestFrmTransactions::everyEntryPassesTheAmountRule()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, before);
+    QFETCH(int, entry);
+    QFETCH(QString, entered);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(locale));
+    click("createincome");
+    pickName(QStringLiteral("Salary"));
+    auto *value = child<QLineEdit>("TransactionValue");
+    QTest::keyClicks(value, before);
+    QCOMPARE(value->text(), before);
+    switch (entry) {
+    case Keys:
+        QTest::keyClicks(value, entered);
+        break;
+    case Keypad:
+        QTest::keyClicks(value, entered, Qt::KeypadModifier);
+        break;
+    case Paste: {
+        // The middle button pastes the selection where the platform has one; the paste ends in
+        // the box's insert, as every other paste does.
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (clipboard->supportsSelection()) {
+            clipboard->setText(entered, QClipboard::Selection);
+            QTest::mouseClick(value, Qt::MiddleButton, {}, QPoint(value->width() - 4, value->height() / 2));
+        } else {
+            value->insert(entered);
+        }
+        break;
+    }
+    case InputMethod: {
+        QInputMethodEvent typed;
+        typed.setCommitString(entered);
+        QApplication::sendEvent(value, &typed);
+        break;
+    }
+    }
+    QCOMPARE(value->text(), shown);
+}
+
+void TestFrmTransactions::decimalCommaIsStoredAsPoint()
+{
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    click("createincome");
+    pickName(QStringLiteral("Salary"));
+    QTest::keyClicks(child<QLineEdit>("TransactionValue"), QStringLiteral("12,50"));
+    click("lblSave");
+    QCOMPARE(m_program->prompter.last().text, QStringLiteral("Transaction Saved"));
+    QCOMPARE(child<QLabel>("lblCurrentValue")->text(), QStringLiteral("112.5"));
+    List file;
+    QVERIFY(RecordsProgram::loadDataFile(file));
+    QCOMPARE(datagrid::cells(file, 1, 9, 14), QStringLiteral("3/14/2026|Salary|12.50||512.5|"));
+    QCOMPARE(datagrid::totals(file), QStringLiteral("512.5|812.5|300"));
 }
 
 void TestFrmTransactions::calendarDateLastsUntilFrameOpensAgain()

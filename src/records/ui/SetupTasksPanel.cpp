@@ -141,6 +141,8 @@ SetupTasksPanel::SetupTasksPanel(QWidget *parent) : EntryPanel(parent)
                            twips::rect(2300, 2400, 1900, 315));
     m_newBalance = makeBox(QStringLiteral("txtnewbalance"), QStringLiteral("0"), m_adjust,
                            twips::rect(2300, 3000, 1900, 315));
+    for (QLineEdit *box : {m_newIncome, m_newExpense, m_newBalance})
+        AmountBox::guardText(box);
     auto *image3 =
         makeLabel(QStringLiteral("Image3"), QString(), m_adjust, twips::rect(240, 3600, 4000, 600));
     image3->setMouseTracking(true);

@@ -60,6 +60,7 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : EntryPanel(paren
     m_value = new QLineEdit(QStringLiteral("0"), m_frame);
     m_value->setObjectName(QStringLiteral("TransactionValue"));
     m_value->setMaxLength(7);
+    AmountBox::guardText(m_value);
     m_value->setGeometry(170, 70, 100, 22);
     m_note = new QLineEdit(m_frame);
     m_note->setObjectName(QStringLiteral("txtNote"));
