@@ -453,6 +453,37 @@ private slots:
         QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 4 of 4"));
     }
 
+    void amountsPrintWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("balance") << "TRANSACTION REPORT" << 5 << "72471253.25" << int(QPageLayout::Portrait);
+        QTest::newRow("income") << "TRANSACTION REPORT" << 3 << "72471253.25" << int(QPageLayout::Portrait);
+        QTest::newRow("expense, landscape")
+            << "TRANSACTION REPORT" << 4 << "-1234567890.125" << int(QPageLayout::Landscape);
+        QTest::newRow("ranking value")
+            << "INCOME REPORT" << 2 << "-123456789012.345" << int(QPageLayout::Portrait);
+    }
+    // The amount columns are narrow; an amount wider than its cell prints smaller, never cut.
+    void amountsPrintWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, column);
+        QFETCH(QString, amount);
+        QFETCH(int, orientation);
+        const int columns = kind == QLatin1String("TRANSACTION REPORT") ? 6 : 3;
+        open(kind, columns, 3, QPageLayout::Orientation(orientation));
+        m_report->ChangeItem(2, column, amount);
+        panel().PrintPage_Click();
+        QStringList row;
+        for (int c = 1; c <= columns; ++c)
+            row << (c == column ? amount : QStringLiteral("r2c%1").arg(c));
+        const PdfFile pdf = printed();
+        QVERIFY2(pdf.lines(1).contains(row.join(QLatin1Char(' '))), qPrintable(pdf.pageTexts.value(0)));
+    }
+
     void typingIntoAComboIsRefused_data()
     {
         QTest::addColumn<QString>("typedInto");
