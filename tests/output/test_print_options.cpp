@@ -3,6 +3,7 @@
 #include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
 #include "output/ui/frmPrintTransactionOptions.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ui/LinkLabel.h"
 #include "support/FixedClock.h"
 #include "support/PdfFile.h"
@@ -451,6 +452,32 @@ private slots:
         QCOMPARE(pdf.pages, 3);
         QCOMPARE(printedRows(pdf, 1), range(34, 66));
         QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 4 of 4"));
+    }
+
+    // "Print to File" onto the data file, reached through a link and answered Yes at every
+    // question: refused with a message before any page, and the data file stays as it was.
+    void printToFileOntoTheDataFileIsRefused()
+    {
+        QVERIFY(QDir().mkpath(m_home + QStringLiteral("/System/Vok")));
+        const QByteArray data("#@#\r\n\r\nthe user's data");
+        {
+            QFile file(ProgramFolder::dataFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+        }
+        const QString link = m_home + QStringLiteral("/report.pdf");
+        QVERIFY(QFile::link(ProgramFolder::dataFile(), link));
+        open(m_kind, 6, 40);
+        m_prompter->answerPrinter({true, {}, {}, link});
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(m_prompter->texts(),
+                 (QStringList{"Print to PDF? ", "Print to PDF?", SharedPrinter::refusedFileText(link)}));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
+        QVERIFY(panel().CurrentnlyPrinting->isHidden());
+        QFile file(ProgramFolder::dataFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), data);
     }
 
     void amountsPrintWhole_data()
