@@ -20,4 +20,6 @@ struct PageLabel
     QColor background = Qt::white;
     QColor foreground = Qt::black;
     bool border = false;
+    // The caption prints whole: a text wider than the label is printed smaller, never cut.
+    bool shrinkToFit = false;
 };

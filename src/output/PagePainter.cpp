@@ -3,6 +3,7 @@
 #include "output/PrintLayout.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QPaintDevice>
 #include <QPainter>
@@ -34,6 +35,20 @@ QFont labelFont(const PageLabel &l)
     font.setBold(l.bold);
     font.setStyleStrategy(QFont::PreferOutline);
     return font;
+}
+
+// `font` made smaller until `text` takes no more than `width` twips: an amount cut at the cell's
+// edge would read as another amount.
+QFont fitted(const QFont &font, const QString &text, int width)
+{
+    const double advance = QFontMetricsF(font).horizontalAdvance(text);
+    if (advance <= width || width <= 0) return font;
+    QFont smaller = font;
+    int size = std::max(1, int(std::floor(font.pixelSize() * width / advance)));
+    smaller.setPixelSize(size);
+    while (size > 1 && QFontMetricsF(smaller).horizontalAdvance(text) > width)
+        smaller.setPixelSize(--size);
+    return smaller;
 }
 } // namespace
 
@@ -75,9 +90,17 @@ void paint(QPainter &painter, const PrintLayout &layout)
             l.family + QLatin1Char('/') + QString::number(l.pointSize) + (l.bold ? u'b' : u'r');
         auto f = fonts.constFind(key);
         if (f == fonts.constEnd()) f = fonts.insert(key, labelFont(l));
-        painter.setFont(*f);
+        QRect textRect = l.place.adjusted(textInset, l.border ? textInset : 0, -textInset, 0);
+        if (l.shrinkToFit) {
+            const QFont font = fitted(*f, l.caption, textRect.width());
+            // On the line of its row's other cells.
+            textRect.translate(0,
+                               int(std::lround(QFontMetricsF(*f).ascent() - QFontMetricsF(font).ascent())));
+            painter.setFont(font);
+        } else {
+            painter.setFont(*f);
+        }
         painter.setPen(l.foreground);
-        const QRect textRect = l.place.adjusted(textInset, l.border ? textInset : 0, -textInset, 0);
         painter.drawText(textRect, int(l.alignment | Qt::AlignTop | Qt::TextSingleLine), l.caption);
     }
     painter.restore();

@@ -37,6 +37,7 @@ ReportPageLayout::ReportPageLayout(const QString &name, const std::vector<Column
                          QRect(c.left, firstCellTop + cellPitch * (n - 1), c.width, cellHeight));
             cell.opaque = true;
             cell.border = true;
+            cell.shrinkToFit = c.amounts;
         }
     }
 

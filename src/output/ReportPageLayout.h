@@ -16,6 +16,8 @@ public:
         QChar letter;
         int left;
         int width;
+        // Amounts: a cell prints its whole text, smaller where it is wider than the cell.
+        bool amounts = false;
     };
 
     // `noteWidths`: the note column's width in portrait and landscape for rows 1 to 25.

@@ -18,9 +18,9 @@ frmPrintTransactionReport::frmPrintTransactionReport()
     : ReportPageLayout(QStringLiteral("frmPrintTransactionReport"),
                        {{QLatin1Char('A'), 120, 1335},
                         {QLatin1Char('B'), 1440, 1575},
-                        {QLatin1Char('C'), 3000, 975},
-                        {QLatin1Char('D'), 3960, 975},
-                        {QLatin1Char('E'), 4920, 975},
+                        {QLatin1Char('C'), 3000, 975, true},
+                        {QLatin1Char('D'), 3960, 975, true},
+                        {QLatin1Char('E'), 4920, 975, true},
                         {QLatin1Char('F'), 5880, 5415}},
                        QRect(1320, 840, 8055, 375), QStringLiteral("Transaction Report Printed on"),
                        columnHeader(), 8715)

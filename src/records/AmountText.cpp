@@ -62,12 +62,61 @@ QDate AmountText::toDate(const QString &text, const QString &pattern)
     return QLocale::system().toDate(text, pattern);
 }
 
+QString AmountText::withoutZone(const QString &timeFormat)
+{
+    QString format = timeFormat;
+    const auto separator = [](QChar c) { return c.isSpace() || c == QLatin1Char(','); };
+    bool quoted = false;
+    qsizetype i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (quoted || c != QLatin1Char('t')) {
+            ++i;
+            continue;
+        }
+        qsizetype start = i;
+        qsizetype end = i;
+        while (end < format.size() && format.at(end) == QLatin1Char('t'))
+            ++end;
+        // Brackets that hold the zone alone go with it: "HH:mm:ss (t)", "h:mm:ss [t]".
+        qsizetype before = start;
+        while (before > 0 && format.at(before - 1).isSpace())
+            --before;
+        qsizetype after = end;
+        while (after < format.size() && format.at(after).isSpace())
+            ++after;
+        if (before > 0 && after < format.size()) {
+            const QChar open = format.at(before - 1);
+            const QChar close = format.at(after);
+            if ((open == QLatin1Char('(') && close == QLatin1Char(')')) ||
+                (open == QLatin1Char('[') && close == QLatin1Char(']'))) {
+                start = before - 1;
+                end = after + 1;
+            }
+        }
+        // So do the blanks and commas that join it to the fields beside it: those after it when
+        // a field follows ("t HH:mm:ss"), else those before it ("h:mm:ss AP, t").
+        qsizetype next = end;
+        while (next < format.size() && separator(format.at(next)))
+            ++next;
+        if (next < format.size()) {
+            end = next;
+        } else {
+            end = format.size();
+            while (start > 0 && separator(format.at(start - 1)))
+                --start;
+        }
+        format.remove(start, end - start);
+        i = start;
+    }
+    return format.trimmed();
+}
+
 QString AmountText::fromMoment(const QDateTime &moment)
 {
-    QString timeFormat = QLocale::system().timeFormat(QLocale::LongFormat);
-    timeFormat.remove(QLatin1Char('t'));
-    return fromDate(moment.date()) + QLatin1Char(' ') +
-           QLocale::system().toString(moment.time(), timeFormat.trimmed());
+    const QString timeFormat = withoutZone(QLocale::system().timeFormat(QLocale::LongFormat));
+    return fromDate(moment.date()) + QLatin1Char(' ') + QLocale::system().toString(moment.time(), timeFormat);
 }
 
 QString AmountText::singleLine(const QString &text)

@@ -32,6 +32,9 @@ public:
     // A date and the time as the user's long time format writes it, with seconds and without
     // the zone name that the long format adds: the moment a printout or a chart was made.
     static QString fromMoment(const QDateTime &moment);
+    // A time format without its zone name: the zone's field together with the brackets that
+    // hold it and the blanks and commas that join it to the other fields. Quoted text stays.
+    static QString withoutZone(const QString &timeFormat);
 
     // Names and notes are single-line: line breaks are dropped before they are stored, and so is
     // half a character, which the data file cannot hold.

@@ -437,13 +437,32 @@ private slots:
         QCOMPARE(m_prompter->texts().size(), 7);
     }
 
-    // The chart is placed from the paper's edge; the pages printed after it keep their margins.
+    void aChartPrintLeavesTheNextPagesWhereTheyWere_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QMarginsF>("margins");
+        QTest::newRow("A4") << int(QPageSize::A4) << int(QPageLayout::Portrait) << QMarginsF(10, 10, 10, 10);
+        QTest::newRow("Letter") << int(QPageSize::Letter) << int(QPageLayout::Portrait)
+                                << QMarginsF(5, 12, 20, 30);
+        QTest::newRow("Legal, landscape")
+            << int(QPageSize::Legal) << int(QPageLayout::Landscape) << QMarginsF(25, 5, 5, 25);
+    }
+
+    // The chart is placed from the paper's edge of an A4 page; the pages printed after it keep
+    // the paper, orientation and margins the user set.
     void aChartPrintLeavesTheNextPagesWhereTheyWere()
     {
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QMarginsF, margins);
         QPrinter &printer = SharedPrinter::printer();
         printer.setOutputFileName(QString());
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setFullPage(false);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::PageSizeId(paper)),
+                                          QPageLayout::Orientation(orientation), margins,
+                                          QPageLayout::Millimeter));
+        const QPageLayout set = printer.pageLayout();
         frmPrint page;
         const auto printBalance = [this, &page](const QString &pdf) {
             m_prompter->answer(Prompter::Answer::Yes);
@@ -461,11 +480,56 @@ private slots:
         QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
         QVERIFY(QFile::exists(chart));
 
+        PdfFile printed;
+        QVERIFY(printed.read(chart));
+        QCOMPARE(printed.pageSizePoints.toSize(),
+                 QPageLayout(QPageSize(QPageSize::A4), set.orientation(), {}).fullRectPoints().size());
+        QCOMPARE(printer.pageLayout(), set);
+        QVERIFY(!printer.fullPage());
+
         const QString after = ProgramFolder::file(QStringLiteral("/after.pdf"));
         QVERIFY(printBalance(after));
+        QVERIFY(printed.read(after));
+        QCOMPARE(printed.pageSizePoints.toSize(), set.fullRectPoints().size());
         const QPointF place = firstWordPlace(before);
         QVERIFY(!place.isNull());
         QCOMPARE(firstWordPlace(after), place);
+    }
+
+    // Neither the chart's print nor its picture takes the data file's place, also not through a
+    // link that the user answers Yes for.
+    void neverWritesOverTheDataFile()
+    {
+        const QByteArray data("#@#\r\n\r\nthe user's data");
+        {
+            QFile file(ProgramFolder::dataFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+        }
+        const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));
+        const QString bmp = ProgramFolder::file(QStringLiteral("/System/Vok/Reports/chart.bmp"));
+        QVERIFY(QFile::link(ProgramFolder::dataFile(), pdf));
+        QVERIFY(QFile::link(ProgramFolder::dataFile(), bmp));
+
+        SharedPrinter::printer().setOutputFileName(QString());
+        m_prompter->answerPrinter({true, {}, {}, pdf});
+        m_prompter->answer(Prompter::Answer::Yes);
+        QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
+        QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", SharedPrinter::refusedFileText(pdf)}));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        frmGraphPrint *print = m_graph->printWindow();
+        QVERIFY(print && print->isVisible());
+        QVERIFY(print->picPrinting->isHidden());
+        QTest::mouseClick(print->clsekeyboard, Qt::LeftButton);
+
+        m_prompter->answerFile(bmp);
+        QTest::mouseClick(m_graph->lblSave, Qt::LeftButton);
+        QCOMPARE(m_prompter->last().text, QStringLiteral("Chart was not saved!"));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+
+        QFile file(ProgramFolder::dataFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), data);
     }
 
     void eachPrintWritesItsOwnFileWithAWindowBehindEveryQuestion()

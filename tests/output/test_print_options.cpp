@@ -3,6 +3,7 @@
 #include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
 #include "output/ui/frmPrintTransactionOptions.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ui/LinkLabel.h"
 #include "support/FixedClock.h"
 #include "support/PdfFile.h"
@@ -451,6 +452,63 @@ private slots:
         QCOMPARE(pdf.pages, 3);
         QCOMPARE(printedRows(pdf, 1), range(34, 66));
         QCOMPARE(pdf.lines(3).last(), QStringLiteral("Page 4 of 4"));
+    }
+
+    // "Print to File" onto the data file, reached through a link and answered Yes at every
+    // question: refused with a message before any page, and the data file stays as it was.
+    void printToFileOntoTheDataFileIsRefused()
+    {
+        QVERIFY(QDir().mkpath(m_home + QStringLiteral("/System/Vok")));
+        const QByteArray data("#@#\r\n\r\nthe user's data");
+        {
+            QFile file(ProgramFolder::dataFile());
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(data);
+        }
+        const QString link = m_home + QStringLiteral("/report.pdf");
+        QVERIFY(QFile::link(ProgramFolder::dataFile(), link));
+        open(m_kind, 6, 40);
+        m_prompter->answerPrinter({true, {}, {}, link});
+        panel().SetupPrinterAndPrint();
+        QCOMPARE(m_prompter->texts(),
+                 (QStringList{"Print to PDF? ", "Print to PDF?", SharedPrinter::refusedFileText(link)}));
+        QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
+        QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));
+        QVERIFY(panel().CurrentnlyPrinting->isHidden());
+        QFile file(ProgramFolder::dataFile());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), data);
+    }
+
+    void amountsPrintWhole_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("balance") << "TRANSACTION REPORT" << 5 << "72471253.25" << int(QPageLayout::Portrait);
+        QTest::newRow("income") << "TRANSACTION REPORT" << 3 << "72471253.25" << int(QPageLayout::Portrait);
+        QTest::newRow("expense, landscape")
+            << "TRANSACTION REPORT" << 4 << "-1234567890.125" << int(QPageLayout::Landscape);
+        QTest::newRow("ranking value")
+            << "INCOME REPORT" << 2 << "-123456789012.345" << int(QPageLayout::Portrait);
+    }
+    // The amount columns are narrow; an amount wider than its cell prints smaller, never cut.
+    void amountsPrintWhole()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, column);
+        QFETCH(QString, amount);
+        QFETCH(int, orientation);
+        const int columns = kind == QLatin1String("TRANSACTION REPORT") ? 6 : 3;
+        open(kind, columns, 3, QPageLayout::Orientation(orientation));
+        m_report->ChangeItem(2, column, amount);
+        panel().PrintPage_Click();
+        QStringList row;
+        for (int c = 1; c <= columns; ++c)
+            row << (c == column ? amount : QStringLiteral("r2c%1").arg(c));
+        const PdfFile pdf = printed();
+        QVERIFY2(pdf.lines(1).contains(row.join(QLatin1Char(' '))), qPrintable(pdf.pageTexts.value(0)));
     }
 
     void typingIntoAComboIsRefused_data()

@@ -1,5 +1,6 @@
 #include "output/ui/PrintDocument.h"
 #include "output/ui/SharedPrinter.h"
+#include "shell/ProgramFolder.h"
 #include "support/PdfFile.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
@@ -136,6 +137,67 @@ private slots:
         QCOMPARE(prompter.fileRequests.size(), 1);
         QCOMPARE(prompter.fileRequests.first().fileName, QStringLiteral("Transaction Report.pdf"));
         QVERIFY(prompter.fileRequests.first().confirmOverwrite);
+    }
+
+    void dataFileIsNoPrintOutput_data()
+    {
+        // How the file to print to is reached (the printer dialog's "Print to File" or the PDF
+        // printer's save dialog), and the name given there, from the program folder.
+        QTest::addColumn<bool>("inDialog");
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("refused");
+        QTest::newRow("dialog: the data file") << true << "/System/Vok/0.pnvr"
+                                               << "/System/Vok/0.pnvr";
+        QTest::newRow("dialog: a link to it") << true << "/link.pdf"
+                                              << "/link.pdf";
+        QTest::newRow("dialog: by a roundabout name") << true << "/System/Temp/../Vok/./0.pnvr"
+                                                      << "/System/Temp/../Vok/./0.pnvr";
+        QTest::newRow("dialog: a backup") << true << "/System/Vok/Backups/May.pvbk"
+                                          << "/System/Vok/Backups/May.pvbk";
+        QTest::newRow("save dialog: the data file") << false << "/System/Vok/0.pnvr"
+                                                    << "/System/Vok/0.pnvr";
+        QTest::newRow("save dialog: a link to it") << false << "/link.pdf"
+                                                   << "/link.pdf";
+        QTest::newRow("save dialog: a link, typed without .pdf") << false << "/link"
+                                                                 << "/link.pdf";
+    }
+
+    // The data file (or a backup) never becomes a PDF, even when the user answers every
+    // question with Yes: the print is refused before anything is written, and he is told.
+    void dataFileIsNoPrintOutput()
+    {
+        QFETCH(bool, inDialog);
+        QFETCH(QString, given);
+        QFETCH(QString, refused);
+        const QString home = testhome::fresh();
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Temp")));
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok/Backups")));
+        const QByteArray data("#@#\r\n\r\nthe user's data");
+        for (const QString &file :
+             {ProgramFolder::dataFile(), home + QStringLiteral("/System/Vok/Backups/May.pvbk")}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(data);
+        }
+        QVERIFY(QFile::link(ProgramFolder::dataFile(), home + QStringLiteral("/link.pdf")));
+        const QString path = home + given;
+
+        RecordingPrompter prompter;
+        prompter.answer(Prompter::Answer::Yes);
+        if (inDialog) {
+            const SharedPrinter::DialogPrint print;
+            prompter.answerPrinter({true, {}, {}, path});
+            QVERIFY(prompter.choosePrinter(SharedPrinter::printer()));
+            QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Chart Report")), std::nullopt);
+        } else {
+            prompter.answerFile(path);
+            QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Chart Report")), std::nullopt);
+        }
+        QCOMPARE(prompter.messages.size(), 1);
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QCOMPARE(prompter.last().text, SharedPrinter::refusedFileText(home + refused));
+        QVERIFY(prompter.last().text.startsWith(QStringLiteral("You can't print to ") + home + refused));
+        QCOMPARE(contents(ProgramFolder::dataFile()), data);
     }
 
     void printedTellsWhere()

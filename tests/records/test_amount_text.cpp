@@ -15,6 +15,8 @@ private slots:
     void negated_data();
     void negated();
     void dates();
+    void timeWithoutZone_data();
+    void timeWithoutZone();
     void singleLine();
     void keyFilter_data();
     void keyFilter();
@@ -104,6 +106,36 @@ void TestAmountText::dates()
     QCOMPARE(AmountText::datePattern(), QStringLiteral("M/d/yyyy"));
     QCOMPARE(AmountText::fromDate(QDate(2026, 3, 4)), QStringLiteral("3/4/2026"));
     QCOMPARE(AmountText::toDate(QStringLiteral("12/31/1999")), QDate(1999, 12, 31));
+}
+
+void TestAmountText::timeWithoutZone_data()
+{
+    // Long time formats as the locales give them: the zone goes, and nothing that held it stays.
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("after a blank (en_US)") << "h:mm:ss AP t"
+                                           << "h:mm:ss AP";
+    QTest::newRow("in brackets (fa_IR)") << "H:mm:ss (t)"
+                                         << "H:mm:ss";
+    QTest::newRow("in square brackets (yue_HK)") << "APh:mm:ss [t]"
+                                                 << "APh:mm:ss";
+    QTest::newRow("after a comma (sq_AL)") << "h:mm:ss AP, t"
+                                           << "h:mm:ss AP";
+    QTest::newRow("in front (my_MM)") << "t HH:mm:ss"
+                                      << "HH:mm:ss";
+    QTest::newRow("after quoted text (bg_BG)") << "H:mm:ss 'ч'. t"
+                                               << "H:mm:ss 'ч'.";
+    QTest::newRow("a t in quoted text stays") << "H:mm:ss 'Uhrzeit' t"
+                                              << "H:mm:ss 'Uhrzeit'";
+    QTest::newRow("no zone") << "HH:mm:ss"
+                             << "HH:mm:ss";
+}
+
+void TestAmountText::timeWithoutZone()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, time);
+    QCOMPARE(AmountText::withoutZone(format), time);
 }
 
 void TestAmountText::singleLine()

@@ -3,6 +3,7 @@
 #include "charts/ChartClipboard.h"
 #include "charts/ui/ChartView.h"
 #include "charts/ui/frmGraphPrint.h"
+#include "output/ReportFile.h"
 #include "platform/Clock.h"
 #include "platform/FileExtension.h"
 #include "platform/Prompter.h"
@@ -412,6 +413,12 @@ void frmGraph::lblSave_Click()
     if (!chosen || chosen->isEmpty()) return;
     // A picture is a bitmap whatever the name says: the name ends in ".bmp" unless typed so.
     const QString path = FileExtension::ensure(*chosen, u"bmp");
+    // A picture never takes the place of the data file or a backup, as no report does; the
+    // write would follow a link to them.
+    if (ReportFile::isProtectedTarget(*chosen) || ReportFile::isProtectedTarget(path)) {
+        Prompter::instance().show(chartSaveFailedText(), Prompter::Icon::Critical);
+        return;
+    }
 
     const QImage picture = MSChart1->picture();
     ChartClipboard::copy(picture);

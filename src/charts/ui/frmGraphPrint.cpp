@@ -303,8 +303,9 @@ void frmGraphPrint::Printnow_Click()
 bool frmGraphPrint::PrintChartPage(const QString &file)
 {
     QPrinter &p = SharedPrinter::printer();
-    // The chart is placed from the paper's edge; the pages printed after it keep their margins.
-    const bool fullPage = p.fullPage();
+    // The chart is placed from the paper's edge of an A4 page; the pages printed after it keep
+    // the paper, orientation and margins they had.
+    const SharedPrinter::KeptPageSettings kept;
     p.setFullPage(true);
     p.setPageSize(QPageSize(QPageSize::A4));
     p.setPageOrientation(m_preview.orientcode() == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
@@ -323,7 +324,6 @@ bool frmGraphPrint::PrintChartPage(const QString &file)
         printed = document.finish();
     }
     if (!printed) document.abort();
-    p.setFullPage(fullPage);
     if (!printed) SharedPrinter::showPrinterError();
     show();
     Command1->click();

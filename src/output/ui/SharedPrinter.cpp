@@ -1,5 +1,6 @@
 #include "output/ui/SharedPrinter.h"
 
+#include "output/ReportFile.h"
 #include "platform/FileExtension.h"
 #include "platform/Prompter.h"
 
@@ -17,6 +18,15 @@ void pdfWithoutPrinter(QPrinter &printer)
 {
     if (printer.outputFormat() == QPrinter::NativeFormat && printer.printerName().isEmpty())
         printer.setOutputFormat(QPrinter::PdfFormat);
+}
+
+// A print is refused the files that no report may take the place of, by the save dialogs' own
+// rule, which follows links. Told before anything is printed.
+bool refused(const QString &file)
+{
+    if (!ReportFile::isProtectedTarget(file)) return false;
+    Prompter::instance().show(SharedPrinter::refusedFileText(file), Prompter::Icon::Critical);
+    return true;
 }
 } // namespace
 
@@ -39,6 +49,23 @@ SharedPrinter::DialogPrint::~DialogPrint()
     pdfWithoutPrinter(p);
 }
 
+SharedPrinter::KeptPageSettings::KeptPageSettings()
+    : m_layout(printer().pageLayout()), m_fullPage(printer().fullPage())
+{
+}
+
+SharedPrinter::KeptPageSettings::~KeptPageSettings()
+{
+    QPrinter &p = printer();
+    // A printer that refuses the layout whole still takes back its parts.
+    if (!p.setPageLayout(m_layout)) {
+        p.setPageSize(m_layout.pageSize());
+        p.setPageOrientation(m_layout.orientation());
+        p.setPageMargins(m_layout.margins(), m_layout.units());
+    }
+    p.setFullPage(m_fullPage);
+}
+
 QString SharedPrinter::deviceName()
 {
     const QPrinter &p = printer();
@@ -50,8 +77,14 @@ std::optional<QString> SharedPrinter::outputFile(const QString &documentName)
 {
     QPrinter &p = printer();
     p.setDocName(documentName);
+    // The printer dialog's "Print to File" takes any name, the data file's too, and the print
+    // would follow a link to it.
+    const QString chosenInDialog = p.outputFileName();
+    if (!chosenInDialog.isEmpty()) {
+        if (refused(chosenInDialog)) return std::nullopt;
+        if (p.outputFormat() == QPrinter::PdfFormat) return chosenInDialog;
+    }
     if (p.outputFormat() != QPrinter::PdfFormat) return QString();
-    if (!p.outputFileName().isEmpty()) return p.outputFileName();
     Prompter::FileRequest request;
     request.title = QStringLiteral("Save Print Output As");
     request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -66,12 +99,20 @@ std::optional<QString> SharedPrinter::outputFile(const QString &documentName)
     // A PDF is named as one. The dialog asked about the name as typed: a file that only the
     // extension names is asked about here.
     const QString path = FileExtension::ensure(*chosen, u"pdf");
+    // The name as typed counts too, as in the report save dialogs.
+    if (refused(*chosen) || (path != *chosen && refused(path))) return std::nullopt;
     if (path != *chosen && QFileInfo::exists(path) &&
         !prompter.askYesNo(QDir::toNativeSeparators(path) +
                                QStringLiteral(" already exists.\nDo you want to replace it?"),
                            Prompter::Icon::Exclamation, Prompter::Answer::No))
         return std::nullopt;
     return path;
+}
+
+QString SharedPrinter::refusedFileText(const QString &file)
+{
+    return QStringLiteral("You can't print to ") + QDir::toNativeSeparators(file) +
+           QStringLiteral(".\nThat file keeps your Penvara data.");
 }
 
 QString SharedPrinter::printedText(const QString &file)

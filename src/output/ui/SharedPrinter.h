@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageLayout>
 #include <QString>
 
 #include <optional>
@@ -21,7 +22,8 @@ public:
     // the user names in the save dialog, which offers `documentName` with ".pdf" in the
     // documents folder; ".pdf" is added to a name typed without it. A file is replaced only
     // after a question that names it. Nothing when the user cancels there or declines, and then
-    // nothing is printed.
+    // nothing is printed. Nothing either, after a message, for a file that a report could not be
+    // saved over (the data file or a backup), however it was reached.
     static std::optional<QString> outputFile(const QString &documentName);
 
     // The print that a printer dialog starts, from before the dialog to the end of the print. A
@@ -36,10 +38,29 @@ public:
         DialogPrint &operator=(const DialogPrint &) = delete;
     };
 
+    // A print that lays out its own page (size, orientation, margins, full page) gives the
+    // printer back as it found it when the scope ends, so that the pages printed after it come
+    // out as the user set them.
+    class KeptPageSettings
+    {
+    public:
+        KeptPageSettings();
+        ~KeptPageSettings();
+        KeptPageSettings(const KeptPageSettings &) = delete;
+        KeptPageSettings &operator=(const KeptPageSettings &) = delete;
+
+    private:
+        QPageLayout m_layout;
+        bool m_fullPage = false;
+    };
+
     // "Printed to " and the file: where a PDF went, as the user is told once it is written.
     static QString printedText(const QString &file);
     // Tells it in a short message; a print to a real printer (no file) tells nothing.
     static void tellPrinted(const QString &file);
+
+    // What the user is told when the file to print to is the data file or a backup.
+    static QString refusedFileText(const QString &file);
 
     // "Printer error detected!", a line break and "Check your system default printer settings
     // and status.": what a print that fails tells the user.
