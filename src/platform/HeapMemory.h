@@ -1,9 +1,9 @@
 #pragma once
 
-// The process's heap is mimalloc, linked in place of the C library's malloc. It takes its memory
-// from the system in huge pages, and keeps freed memory for reuse until asked to give it back;
-// grids of hundreds of thousands of rows, which hold most of the program's memory, ask once they
-// are freed.
+// The process's heap is mimalloc, linked in place of the C library's malloc. It keeps freed
+// memory for reuse a while, unless the user's own settings of the heap say otherwise, and gives
+// it back when asked; grids of hundreds of thousands of rows, which hold most of the program's
+// memory, ask once they are freed.
 class HeapMemory
 {
 public:
