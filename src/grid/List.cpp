@@ -2,6 +2,7 @@
 
 #include "grid/GridColors.h"
 #include "grid/ListViewHooks.h"
+#include "grid/TextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,37 @@ qint32 List::firstRowWithoutText(int column) const
     return std::min(next, ListCount + 1);
 }
 
+std::vector<int> List::widestTexts(std::span<const int> columns, TextMeasure &measure) const
+{
+    std::vector<int> widths(columns.size(), 0);
+    std::vector<int> whole; // the columns to measure text by text
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int c = columns[i];
+        if (c < 1 || c > ColumnCount) continue;
+        if (const std::optional<int> kept = m_widest.widest(c, measure))
+            widths[i] = *kept;
+        else if (std::find(whole.begin(), whole.end(), c) == whole.end())
+            whole.push_back(c);
+    }
+    if (whole.empty()) return widths;
+    int widest[MaxColumns + 1] = {};
+    qint64 count[MaxColumns + 1] = {};
+    forEachTextInMemoryOrder(whole, 1, ListCount, [&](qint32, int c, const QString &text) {
+        const int width = measure.width(c, text);
+        if (width > widest[c]) {
+            widest[c] = width;
+            count[c] = 0;
+        }
+        if (width == widest[c]) ++count[c];
+    });
+    for (const int c : whole)
+        m_widest.keep(c, measure.key(c), widest[c], count[c]);
+    for (size_t i = 0; i < columns.size(); ++i) {
+        if (std::find(whole.begin(), whole.end(), columns[i]) != whole.end()) widths[i] = widest[columns[i]];
+    }
+    return widths;
+}
+
 QString List::GetItem(qint32 line, int Colum) const
 {
     if (line < 1 || line > ListCount || Colum < 1 || Colum > GetItemColumns) return QString();
@@ -68,6 +100,7 @@ void List::ChangeItem(qint32 Row, int Column, const QString &Text)
     CellRecord *cell = shownCellRef(Row, Column);
     if (!cell) return;
     pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell->Text));
+    m_widest.changed(Column, cell->Text, Text);
     cell->Text = Text;
     // A cell emptied again gives its storage back.
     if (cell->isNew()) rowRef(Row)->resetCell(Column);
@@ -213,9 +246,20 @@ std::vector<std::pair<qint32, const GridRow *>> List::rowsInMemoryOrder(qint32 f
     return ordered;
 }
 
+void List::noteRowsGone(qint32 first, qint32 last)
+{
+    if (!m_widest.keepsAny()) return;
+    for (qint32 r = m_rows.lastUsed(last); r >= first; r = m_rows.lastUsed(r - 1)) {
+        const GridRow &row = rowAt(r);
+        for (int k = 0; k < row.storedCount(); ++k)
+            m_widest.changed(row.storedColumn(k), row.storedCell(k).Text, QString());
+    }
+}
+
 void List::resizeRows(qint32 count)
 {
     count = std::max<qint32>(count, 0);
+    noteRowsGone(count + 1, ListCount);
     m_rows.truncate(count);
     ListCount = count;
 }
@@ -233,7 +277,10 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
         Index = ListCount;
     }
     fitRowNumbers();
-    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) cell->Text = St1;
+    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) {
+        m_widest.changed(1, cell->Text, St1);
+        cell->Text = St1;
+    }
     if (!insert) layoutChanged();
     pushStandard(JournalEntry::simple(JournalTag::AddItm, Index));
     RenderAll();
@@ -255,6 +302,7 @@ void List::AddMoreThanOneRow(qint32 NumberOfRows)
 void List::RemoveItem(qint32 Index, bool NeIzrisi)
 {
     if (Index < 1 || Index > ListCount) return;
+    noteRowsGone(Index, Index);
     if (ListCount == 1) {
         // Removing the only row leaves one empty row and no journal entry behind.
         if (!m_inUndo && !m_inRedo) m_redoLog.clear();
@@ -278,6 +326,7 @@ void List::RemoveItem(qint32 Index, bool NeIzrisi)
 
 void List::Clear()
 {
+    m_widest.forgetAll();
     const qint32 n = ListCount;
     m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearEnd));
     // Empty rows are journaled as runs, not one entry each: a grid may hold millions of them.
@@ -308,6 +357,7 @@ void List::ClearEntireList()
 
 void List::clearTable(bool keepRows)
 {
+    m_widest.forgetAll();
     for (int c = ColumnCount; c >= 2; --c) {
         if (m_view) m_view->columnUnloaded(c);
         m_columns.pop_back();
@@ -553,6 +603,8 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
     Width = std::max(Width, int(MinColumnWidth));
     if (WidthOut) *WidthOut = Width;
     if (Index < 0 || Index > ColumnCount + 1) return Index;
+    // The kept widths go by column number, which a new column may move.
+    m_widest.forgetAll();
     if (Index == 0) {
         Index = ColumnCount + 1;
         if (Index > MaxColumns) return Index;
@@ -595,6 +647,7 @@ void List::RemoveColumn(int Index)
         return;
     }
     if (Index < 1 || Index > ColumnCount) return;
+    m_widest.forgetAll();
     // The removed cells move straight into the journal group, one pass over the rows.
     if (!m_inColumnUndo) {
         const Column &column = m_columns[size_t(Index)];
@@ -767,7 +820,10 @@ void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool te
         const CellRecord &source = image.cell(c);
         if (textOnly && source.Text.isEmpty()) continue;
         if (source.isNew() && target->cell(c).isNew()) continue; // keeps storage sparse
-        if (CellRecord *cell = target->cellRef(c)) *cell = source;
+        if (CellRecord *cell = target->cellRef(c)) {
+            m_widest.changed(c, cell->Text, source.Text);
+            *cell = source;
+        }
     }
 }
 
@@ -804,6 +860,7 @@ int List::replayTop(Journal &log, Replay mode)
         QString present;
         if (CellRecord *cell = cellRef(e.a, e.b)) {
             present = cell->Text;
+            m_widest.changed(e.b, present, e.text);
             cell->Text = e.text;
         }
         mirror.push_back(JournalEntry::cellText(e.a, e.b, present));
@@ -875,7 +932,11 @@ int List::replayTop(Journal &log, Replay mode)
                 CellRecord *cell = rowEntry.tag == JournalTag::ColumnRow && !rowEntry.text.isEmpty()
                                        ? shownCellRef(r, e.a)
                                        : nullptr;
-                if (cell) *cell = rowEntry.columnCellRecord();
+                if (cell) {
+                    CellRecord record = rowEntry.columnCellRecord();
+                    m_widest.changed(e.a, cell->Text, record.Text);
+                    *cell = std::move(record);
+                }
                 r += popRowEntry(log);
                 ++used;
             }
@@ -997,13 +1058,17 @@ void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
 {
     CellRecord *cell = shownCellRef(row, column);
     if (!cell || cell->Text == text) return;
+    m_widest.changed(column, cell->Text, text);
     cell->Text = text;
     RenderColumn(column);
 }
 
 void List::setCellTextQuietly(qint32 row, int column, const QString &text)
 {
-    if (CellRecord *cell = shownCellRef(row, column)) cell->Text = text;
+    if (CellRecord *cell = shownCellRef(row, column)) {
+        m_widest.changed(column, cell->Text, text);
+        cell->Text = text;
+    }
 }
 
 void List::journalEditorVisit(qint32 row, int column, const QString &before)
