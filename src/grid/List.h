@@ -304,6 +304,15 @@ private:
     };
     // Carries out entry 1 of the journal being replayed; returns how many entries it used.
     int replayTop(Journal &log, Replay mode);
+    // The steps of replayTop that do more than call one operation. Each pushes onto `mirror` the
+    // entry that replays it back, where the operations it calls do not; those that read on down
+    // `log` give how many entries they took beyond the first.
+    void restoreRemovedRow(JournalEntry &entry);
+    void swapCellText(const JournalEntry &entry, Journal &mirror);
+    void dropAddedRows(qint32 count, Journal &mirror);
+    int restoreClearedRows(qint32 rows, Journal &log, Journal &mirror);
+    void removeAddedColumn(int column, Journal &mirror);
+    int restoreRemovedColumn(const JournalEntry &entry, Journal &log, Journal &mirror);
     static QString entryText(const Journal &log, int i);
     // Entry i counted the way UndoLogCount() counts; its text.
     static QString loggedEntryText(const Journal &log, int i);
