@@ -1,5 +1,11 @@
 // Every report, chart, deletion and recorded transaction, end to end through the windows, at
 // 10,000 to 1,000,000 transactions, with the figures the program is held to:
+// - "x_floor": the action's median time over the floor of the same data file, taken in this run:
+//   the file read, deciphered and split into lines in a fresh process, as bench_datafile takes
+//   it; at 100,000 every report and chart is to stay within 10;
+// - "x_save" (record and delete): the action's median time over that of one save of the data
+//   grid (BM_Save), which waits for the same syncs; at 100,000 recording is to stay within 1.6
+//   and deleting within 2.0;
 // - "x_cold_load": the action's time over one cold load of the same data file (a load in a
 //   fresh process, as bench_datafile measures it); at 100,000 every action is to stay within
 //   0.4 ("x_cold_load_best" compares the fastest runs, which a busy machine disturbs least);
@@ -14,10 +20,12 @@
 #include "ProcessStatus.h"
 #include "app/PenvaraProgram.h"
 #include "charts/ui/frmGraph.h"
+#include "grid/GridFileReader.h"
 #include "grid/List.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
+#include "records/MoneyBook.h"
 #include "records/ui/TransactionEntryPanel.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
@@ -37,12 +45,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -51,12 +62,14 @@ constexpr int Reference = 100000; // the size the growth is taken from
 constexpr int Largest = 1000000;
 
 QString g_self;
-// The mean time and share of a cold load of every action at every size, for BM_Targets. A
-// benchmark runs a few times before its reported run; the last run stays.
+// The mean time, share of a cold load and median time of every action at every size, for
+// BM_Targets and the ratios between actions. A benchmark runs a few times before its reported
+// run; the last run stays.
 struct Figure
 {
     double seconds = 0;
     double share = 0;
+    double median = 0;
 };
 std::map<int, std::map<std::string, Figure>> g_figures;
 
@@ -90,6 +103,29 @@ struct Seconds
     double mean = 0;
     double best = 0; // the fastest run: what a quiet machine gives
 };
+
+double median(std::vector<double> values)
+{
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The floor of the data file of `transactions`: the median of five, each in a fresh process.
+double floorSeconds(int transactions)
+{
+    static std::map<int, double> floors;
+    if (auto it = floors.find(transactions); it != floors.end()) return it->second;
+    const QString file = dataFile(transactions);
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+        const QByteArray out = runChild({QStringLiteral("--split-once"), file});
+        if (out.isEmpty()) qFatal("the floor's process failed");
+        runs.push_back(out.split(' ').value(0).toDouble() / 1e9);
+    }
+    return floors.emplace(transactions, median(runs)).first->second;
+}
 
 // Five cold loads, each in a fresh process.
 Seconds coldLoad(int transactions)
@@ -251,7 +287,9 @@ void timeAction(benchmark::State &state, const char *name, const std::function<v
 {
     const int n = int(state.range(0));
     const Seconds cold = coldLoad(n);
+    const double floor = floorSeconds(n);
     Seconds run;
+    std::vector<double> runs;
     double synced = 0;
     for (auto _ : state) {
         QElapsedTimer timer;
@@ -261,6 +299,7 @@ void timeAction(benchmark::State &state, const char *name, const std::function<v
         QCoreApplication::processEvents();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
         state.SetIterationTime(seconds);
+        runs.push_back(seconds);
         run.mean += seconds;
         run.best = run.best == 0 ? seconds : std::min(run.best, seconds);
         synced += double(g_syncNanoseconds - syncedBefore) / 1e9;
@@ -271,11 +310,16 @@ void timeAction(benchmark::State &state, const char *name, const std::function<v
     state.counters["cold_load_ms"] = cold.mean * 1000.0;
     state.counters["x_cold_load"] = run.mean / cold.mean;
     state.counters["x_cold_load_best"] = run.best / cold.best;
+    const double middle = median(runs);
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["x_floor"] = middle / floor;
+    if (g_figures[n].count("Save") && std::string(name) != "Save")
+        state.counters["x_save"] = middle / g_figures[n]["Save"].median;
     if (synced > 0) {
         state.counters["sync_ms"] = synced * 1000.0;
         state.counters["x_cold_load_no_sync"] = (run.mean - synced) / cold.mean;
     }
-    g_figures[n][name] = {run.mean, run.mean / cold.mean};
+    g_figures[n][name] = {run.mean, run.mean / cold.mean, middle};
     if (n == Largest && g_figures[Reference].count(name))
         state.counters["growth"] = run.mean / g_figures[Reference][name].seconds;
     state.SetComplexityN(n);
@@ -306,6 +350,18 @@ void BM_Chart(benchmark::State &state)
     timeAction(
         state, names[index], [&] { pickChart(app, index); }, [&] { unlikeLastReport(app); });
     app.graph()->closefilter_Click();
+}
+
+// One save of the data grid as it stands, through the same writer as every money action: what
+// recording and deleting are measured against. Syncs as in BM_RecordTransaction.
+void BM_Save(benchmark::State &state)
+{
+    const SyncTiming syncs;
+    PenvaraProgram &app = *program(int(state.range(0))).app;
+    const MoneyBook book(app.dataGrid(), ProgramFolder::dataFile());
+    timeAction(state, "Save", [&] {
+        if (!book.save(book.mark())) qFatal("the data file could not be written");
+    });
 }
 
 // An expense recorded in the transactions window: the data grid changed and the data file saved.
@@ -386,6 +442,23 @@ void BM_Targets(benchmark::State &state)
     for (const auto &[name, figure] : g_figures[Reference])
         share = std::max(share, figure.share);
     state.counters["worst_x_cold_load_100k"] = share;
+    // Reports and charts over the floor; recording and deleting over one save.
+    double overFloor = 0;
+    std::string worst;
+    for (const auto &[name, figure] : g_figures[Reference]) {
+        if (name == "Save" || name == "RecordTransaction" || name == "DeleteTransaction") continue;
+        if (figure.median > overFloor) {
+            overFloor = figure.median;
+            worst = name;
+        }
+    }
+    if (floorSeconds(Reference) > 0)
+        state.counters["worst_x_floor_100k"] = overFloor / floorSeconds(Reference);
+    state.SetLabel("slowest report or chart at 100k: " + worst);
+    if (const double save = g_figures[Reference]["Save"].median; save > 0) {
+        state.counters["record_x_save_100k"] = g_figures[Reference]["RecordTransaction"].median / save;
+        state.counters["delete_x_save_100k"] = g_figures[Reference]["DeleteTransaction"].median / save;
+    }
     state.counters["slowest_100k_ms"] = slowest(Reference) * 1000.0;
     state.counters["slowest_1M_ms"] = slowest(Largest) * 1000.0;
     if (slowest(Reference) > 0 && slowest(Largest) > 0)
@@ -402,6 +475,7 @@ void eachSize(benchmark::internal::Benchmark *b, int kinds)
 
 BENCHMARK(BM_Report)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 11); });
 BENCHMARK(BM_Chart)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 4); });
+BENCHMARK(BM_Save)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
 BENCHMARK(BM_RecordTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
 BENCHMARK(BM_DeleteTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
 BENCHMARK(BM_Targets)->Iterations(1);
@@ -416,6 +490,25 @@ int loadOnce(const char *file)
     timer.start();
     if (grid.OpenFile(QString::fromLocal8Bit(file)) != ListLoadResult::Loaded) return 1;
     std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+    return 0;
+}
+
+// The floor's child: the file read, deciphered and split into lines as a load does it, then
+// "<nanoseconds> <lines>" on stdout.
+int splitOnce(const char *path)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return 1;
+    GridFileReader reader(file, file.size());
+    QByteArrayView line;
+    long long lines = 0;
+    while (reader.nextLine(&line))
+        ++lines;
+    const qint64 ns = timer.nsecsElapsed();
+    if (reader.readFailed()) return 1;
+    std::printf("%lld %lld\n", static_cast<long long>(ns), lines);
     return 0;
 }
 
@@ -448,6 +541,10 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
         return DataGenerator::write(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]), false) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) {
+        QCoreApplication core(argc, argv);
+        return splitOnce(argv[2]);
+    }
     if (argc == 3 && std::strcmp(argv[1], "--session") == 0) return session(argc, argv);
     g_self = QString::fromLocal8Bit(argv[0]);
     QApplication app(argc, argv);

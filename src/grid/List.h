@@ -4,6 +4,7 @@
 #include "grid/GridFileFormat.h"
 #include "grid/GridRows.h"
 #include "grid/JournalEntry.h"
+#include "grid/WidestTexts.h"
 #include "platform/FileStamp.h"
 
 #include <QByteArray>
@@ -24,6 +25,7 @@ class QIODevice;
 struct GridSearchParameters;
 class ListPasswordGate;
 class ListExportHooks;
+class TextMeasure;
 
 // How the last OpenFile ended, so that a caller never mistakes an unreadable file for a missing one.
 enum class ListLoadResult
@@ -187,6 +189,11 @@ public:
     }
     // The first row whose cell in `column` has no text; ListCount + 1 when every row's has.
     qint32 firstRowWithoutText(int column) const;
+    // The width of the widest text of each of `columns`, as `measure` gives widths (0 for a
+    // column the grid does not have). The widths are kept from one call to the next and kept up
+    // as cells change: a call measures only the texts written or removed since, unless the
+    // measure's key for a column has changed.
+    std::vector<int> widestTexts(std::span<const int> columns, TextMeasure &measure) const;
     bool isEditEnabled(int column) const;
     int columnLeft(int column) const;
     int columnsWidth() const; // the grid area's width: sum of (width + 1)
@@ -275,6 +282,8 @@ private:
     // their cells lie in memory.
     std::vector<std::pair<qint32, const GridRow *>> rowsInMemoryOrder(qint32 first, qint32 last) const;
     qint32 storedRows() const { return m_rows.size(); }
+    // Rows first..last are about to go: their texts leave the kept widest widths.
+    void noteRowsGone(qint32 first, qint32 last);
     void resizeRows(qint32 count);
     void pushStandard(JournalEntry &&entry);
     void pushUndoAndClearRedo(JournalEntry &&entry);
@@ -299,6 +308,15 @@ private:
     };
     // Carries out entry 1 of the journal being replayed; returns how many entries it used.
     int replayTop(Journal &log, Replay mode);
+    // The steps of replayTop that do more than call one operation. Each pushes onto `mirror` the
+    // entry that replays it back, where the operations it calls do not; those that read on down
+    // `log` give how many entries they took beyond the first.
+    void restoreRemovedRow(JournalEntry &entry);
+    void swapCellText(const JournalEntry &entry, Journal &mirror);
+    void dropAddedRows(qint32 count, Journal &mirror);
+    int restoreClearedRows(qint32 rows, Journal &log, Journal &mirror);
+    void removeAddedColumn(int column, Journal &mirror);
+    int restoreRemovedColumn(const JournalEntry &entry, Journal &log, Journal &mirror);
     static QString entryText(const Journal &log, int i);
     // Entry i counted the way UndoLogCount() counts; its text.
     static QString loggedEntryText(const Journal &log, int i);
@@ -315,6 +333,8 @@ private:
     void showFound(qint32 row, int column, int position, int length);
 
     GridRows m_rows;
+    // Asked for by the reports, which read a const grid.
+    mutable WidestTexts m_widest;
     std::vector<Column> m_columns; // index 0 is the template
     Journal m_undoLog;
     Journal m_redoLog;

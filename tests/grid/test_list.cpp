@@ -1,4 +1,5 @@
 #include "grid/List.h"
+#include "grid/TextMeasure.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
@@ -59,6 +60,41 @@ void fill(List &l, int columns, int rows)
         for (int c = 1; c <= columns; ++c)
             l.ChangeItem(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
     l.ClearUndoRedo();
+}
+// One pixel a character, in a font named by `font`; every text measured is counted.
+class CountingMeasure : public TextMeasure
+{
+public:
+    QString key(int) override { return font; }
+    int width(int, const QString &text) override
+    {
+        ++measured;
+        return int(text.size());
+    }
+    QString font = QStringLiteral("a");
+    int measured = 0;
+};
+
+// The widest texts of all columns, measured one by one.
+QList<int> widestByHand(const List &l)
+{
+    QList<int> widths;
+    for (int c = 1; c <= l.ColumnCount; ++c) {
+        int widest = 0;
+        for (qint32 r = 1; r <= l.ListCount; ++r)
+            widest = std::max(widest, int(l.cellAt(r, c).Text.size()));
+        widths << widest;
+    }
+    return widths;
+}
+
+QList<int> widestKept(const List &l, TextMeasure &measure)
+{
+    std::vector<int> columns;
+    for (int c = 1; c <= l.ColumnCount; ++c)
+        columns.push_back(c);
+    const std::vector<int> widths = l.widestTexts(columns, measure);
+    return QList<int>(widths.begin(), widths.end());
 }
 } // namespace
 
@@ -1009,6 +1045,131 @@ private slots:
             }
             QCOMPARE(snapshot(l), end);
             QCOMPARE(l.RedoLogCount(), 0);
+        }
+    }
+
+    // Once measured, the widest widths cost only the texts that came or went since.
+    void widestTextsMeasureOnlyWhatChanged_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<int>("measured");
+        QTest::addColumn<QList<int>>("widths");
+        // Rows 1 to 9 hold texts 3 wide, rows 10 to 20 texts 4 wide.
+        QTest::newRow("nothing") << 0 << 0 << QList<int>{4, 4, 4};
+        QTest::newRow("a cell written") << 1 << 2 << QList<int>{4, 5, 4};
+        QTest::newRow("a row removed") << 2 << 3 << QList<int>{4, 4, 4};
+        // The wider text came and went again: the column's widest is measured anew.
+        QTest::newRow("a wider text undone") << 3 << 4 + 20 << QList<int>{4, 4, 4};
+        QTest::newRow("the widest texts gone: the column again") << 4 << 11 + 9 << QList<int>{3, 4, 4};
+        QTest::newRow("a wider text cut off with its row by an undo") << 5 << 2 + 20 << QList<int>{4, 4, 4};
+        QTest::newRow("another font: all again") << 6 << 60 << QList<int>{4, 4, 4};
+        QTest::newRow("a column put in front: all again") << 7 << 60 << QList<int>{0, 4, 4, 4};
+    }
+
+    void widestTextsMeasureOnlyWhatChanged()
+    {
+        QFETCH(int, change);
+        QFETCH(int, measured);
+        QFETCH(QList<int>, widths);
+        List l;
+        fill(l, 3, 20);
+        CountingMeasure measure;
+        QCOMPARE(widestKept(l, measure), (QList<int>{4, 4, 4}));
+        QCOMPARE(measure.measured, 60);
+        measure.measured = 0;
+        switch (change) {
+        case 1:
+            l.ChangeItem(5, 2, QStringLiteral("wider"));
+            break;
+        case 2:
+            l.RemoveItem(12);
+            break;
+        case 3:
+            l.ChangeItem(5, 2, QStringLiteral("wider"));
+            l.undo(1);
+            break;
+        case 4:
+            for (qint32 r = 10; r <= 20; ++r)
+                l.ChangeItem(r, 1, QString());
+            break;
+        case 5:
+            l.AddMoreThanOneRow(3);
+            l.setCellTextQuietly(22, 1, QStringLiteral("abcdefgh"));
+            l.undo(1);
+            break;
+        case 6:
+            measure.font = QStringLiteral("b");
+            break;
+        case 7:
+            l.AddColumn(1, 60, QStringLiteral("new"));
+            break;
+        }
+        QCOMPARE(widestKept(l, measure), widths);
+        QCOMPARE(measure.measured, measured);
+    }
+
+    // Whatever changes the cells, the kept widths are those of the texts the grid holds.
+    void widestTextsFollowEveryChange_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("small grids") << 6;
+        QTest::newRow("over page edges") << 40;
+    }
+
+    void widestTextsFollowEveryChange()
+    {
+        QFETCH(int, rows);
+        QRandomGenerator rng(20261214);
+        for (int round = 0; round < 30; ++round) {
+            List l;
+            fill(l, 1 + int(rng.bounded(4)), 1 + int(rng.bounded(rows)));
+            CountingMeasure measure;
+            for (int op = 0; op < 60; ++op) {
+                const qint32 r = 1 + qint32(rng.bounded(l.ListCount));
+                const int c = 1 + int(rng.bounded(l.ColumnCount));
+                const QString text = QString(int(rng.bounded(9)), u'w');
+                switch (rng.bounded(14)) {
+                case 0:
+                case 1:
+                    l.ChangeItem(r, c, text);
+                    break;
+                case 2:
+                    l.AddRow(text, qint32(rng.bounded(l.ListCount + 2)));
+                    break;
+                case 3:
+                    l.RemoveItem(r);
+                    break;
+                case 4:
+                    l.AddMoreThanOneRow(qint32(rng.bounded(20)));
+                    break;
+                case 5:
+                case 6:
+                    l.undo(1 + int(rng.bounded(3)));
+                    break;
+                case 7:
+                    l.redo(1 + int(rng.bounded(3)));
+                    break;
+                case 8:
+                    l.setCellTextQuietly(r, c, text);
+                    break;
+                case 9:
+                    l.setCellTextFromEditor(r, c, text);
+                    break;
+                case 10:
+                    l.FindAndReplaceText(QStringLiteral("w"), QStringLiteral("ww"), rng.bounded(2), true);
+                    break;
+                case 11:
+                    if (rng.bounded(4) == 0) l.Clear();
+                    break;
+                case 12:
+                    if (rng.bounded(4) == 0) l.AddColumn(int(rng.bounded(l.ColumnCount + 2)), 60);
+                    break;
+                case 13:
+                    if (rng.bounded(4) == 0 && l.ColumnCount > 1) l.RemoveColumn(c);
+                    break;
+                }
+                QCOMPARE(widestKept(l, measure), widestByHand(l));
+            }
         }
     }
 };

@@ -13,9 +13,11 @@
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"
 
+#include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
@@ -83,6 +85,52 @@ private:
 
     RecordingPrompter &prompter() { return m_program->prompter; }
     QString reportPath(const QString &name) { return ReportFile::folder() + name; }
+    // The first amount of the report that its cell cuts short, with the cell's width.
+    QString cutAmount() const
+    {
+        const List &report = *m_reports->List1;
+        for (int c = 3; c <= 5; ++c) {
+            const QFontMetricsF cell(m_reports->List1View->columnPicture(c)->font());
+            for (qint32 r = 1; r <= report.ListCount; ++r) {
+                const QString text = report.GetItem(r, c);
+                if (cell.horizontalAdvance(text) > report.GetWidthColumn(c))
+                    return QStringLiteral("%1 in a column %2 wide").arg(text).arg(report.GetWidthColumn(c));
+            }
+        }
+        return QString();
+    }
+    // The transaction report of a menu entry: of one name, Food, or of one date range, March.
+    void showReport(const QString &entry)
+    {
+        click(m_reports, qPrintable(entry));
+        if (entry == QLatin1String("lbltransactionsper1expense")) {
+            windowcontrols::pickName(windowcontrols::child<QListWidget>(m_reports, "Lista"),
+                                     QStringLiteral("Food"));
+            click(m_reports, "showfilter");
+        } else if (entry == QLatin1String("lbltransactionsperdate")) {
+            QCalendarWidget *calendar = windowcontrols::child<QCalendarWidget>(m_reports, "MonthView1");
+            for (const auto &[label, day] : {std::pair{"lbldatefrom", 1}, std::pair{"lbldateto", 31}}) {
+                click(m_reports, label);
+                calendar->setSelectedDate(QDate(2026, 3, day));
+                emit calendar->clicked(QDate(2026, 3, day));
+            }
+            click(m_reports, "setkeyboard");
+        }
+    }
+    void putLargeAmounts()
+    {
+        List &grid = m_program->dataGrid();
+        datagrid::putLog(grid, 3, QStringLiteral("3/3/2026|Salary|72471153.25||72471353.25|"));
+        datagrid::putLog(grid, 4, QStringLiteral("3/4/2026|Food||-10000000.5|82471353.75|"));
+        m_program->save();
+    }
+    static QStringList transactionReports()
+    {
+        return {"lbltransactions",           "lbltransactionsfirstlast",  "lbltransactionsperincome",
+                "lbltransactionsperexpense", "lbltransactionsperbalance", "lbltransactionsper1expense",
+                "lbltransactionsperdate"};
+    }
+
     QString opened()
     {
         QFile f(m_bin.filePath(QStringLiteral("opened.txt")));
@@ -200,9 +248,8 @@ private slots:
     void largeAmountsShowWhole_data()
     {
         QTest::addColumn<QString>("entry");
-        for (const char *entry : {"lbltransactions", "lbltransactionsfirstlast", "lbltransactionsperincome",
-                                  "lbltransactionsperexpense", "lbltransactionsperbalance"})
-            QTest::newRow(entry) << QString::fromLatin1(entry);
+        for (const QString &entry : transactionReports())
+            QTest::newRow(qPrintable(entry)) << entry;
     }
 
     // An eight-digit balance cut after its point would read as a whole number: every amount of a
@@ -210,31 +257,14 @@ private slots:
     void largeAmountsShowWhole()
     {
         QFETCH(QString, entry);
-        List &grid = m_program->dataGrid();
-        datagrid::putLog(grid, 3, QStringLiteral("3/3/2026|Salary|72471153.25||72471353.25|"));
-        datagrid::putLog(grid, 4, QStringLiteral("3/4/2026|Food||-10000000.5|82471353.75|"));
-        m_program->save();
-        auto wholeInCells = [this] {
-            const List &report = *m_reports->List1;
-            for (int c = 3; c <= 5; ++c) {
-                const QFontMetricsF cell(m_reports->List1View->columnPicture(c)->font());
-                for (qint32 r = 1; r <= report.ListCount; ++r) {
-                    const QString text = report.GetItem(r, c);
-                    if (cell.horizontalAdvance(text) > report.GetWidthColumn(c))
-                        return QStringLiteral("%1 in a column %2 wide")
-                            .arg(text)
-                            .arg(report.GetWidthColumn(c));
-                }
-            }
-            return QString();
-        };
-        click(m_reports, qPrintable(entry));
+        putLargeAmounts();
+        showReport(entry);
         QStringList balances;
         for (qint32 r = 1; r <= m_reports->List1->ListCount; ++r)
             balances << m_reports->List1->GetItem(r, 5);
         QVERIFY(balances.contains(QStringLiteral("72471353.25")) ||
                 balances.contains(QStringLiteral("82471353.75")));
-        QCOMPARE(wholeInCells(), QString());
+        QCOMPARE(cutAmount(), QString());
         const QByteArray design =
             "||Date|65||Transaction|120||Income|60||Expense|60||Balance|60||Note|90\r\n";
         QVERIFY(m_reports->List1->plainForm().value().contains(design));
@@ -247,8 +277,52 @@ private slots:
         prompter().answerFile(path);
         click(m_reports, "lblOpenTransactionFile");
         QVERIFY(prompter().messages.isEmpty());
-        QCOMPARE(wholeInCells(), QString());
+        QCOMPARE(cutAmount(), QString());
         QVERIFY(m_reports->List1->plainForm().value().contains(design));
+    }
+
+    // The data grid keeps its columns' widest widths as its cells change: a report of it
+    // measures only the texts written since the last one, and shows every amount whole.
+    void reportsOfTheDataGridMeasureOnlyNewTexts()
+    {
+        showReport(QStringLiteral("lbltransactions"));
+        const qint64 first = m_reports->List1View->measuredTexts();
+        QVERIFY(first > 0);
+        for (const QString &entry : transactionReports()) {
+            click(m_reports, "lblCloseTransactionReport");
+            showReport(entry);
+            QCOMPARE(m_reports->List1View->measuredTexts(), first);
+        }
+        // The dates and amounts of two records: six texts.
+        putLargeAmounts();
+        for (const QString &entry : transactionReports()) {
+            click(m_reports, "lblCloseTransactionReport");
+            showReport(entry);
+            QCOMPARE(cutAmount(), QString());
+            QCOMPARE(m_reports->List1View->measuredTexts(), first + 6);
+        }
+        // A report file is measured as it is read.
+        const QString path = reportPath(QStringLiteral("Large.pvtr"));
+        prompter().answerFile(path);
+        click(m_reports, "lblSaveTransactionReport");
+        prompter().answerFile(path);
+        click(m_reports, "lblOpenTransactionFile");
+        QVERIFY(m_reports->List1View->measuredTexts() > first + 6);
+        QCOMPARE(cutAmount(), QString());
+    }
+
+    // Widths kept in one font are no widths in another: a report drawn in a larger font is
+    // measured again.
+    void reportInAnotherFontMeasuredAgain()
+    {
+        putLargeAmounts();
+        showReport(QStringLiteral("lbltransactions"));
+        QCOMPARE(cutAmount(), QString());
+        m_reports->List1View->columnPicture(0)->setFont(PictureBox::arial(20));
+        click(m_reports, "lblCloseTransactionReport");
+        showReport(QStringLiteral("lbltransactionsperbalance"));
+        QCOMPARE(m_reports->List1View->columnPicture(5)->font().pointSizeF(), 20.0);
+        QCOMPARE(cutAmount(), QString());
     }
 
     void refusedReportChangesNothing()

@@ -3,6 +3,7 @@
 #include "grid/GridColors.h"
 #include "grid/GridKeys.h"
 #include "grid/List.h"
+#include "grid/TextMeasure.h"
 #include "grid/ui/PictureBox.h"
 #include "grid/ui/cmdButton.h"
 #include "grid/ui/lblTxt.h"
@@ -48,6 +49,41 @@ QPixmap arrowPicture(int direction, bool enabled)
     }
     return QPixmap::fromImage(image);
 }
+
+// Goes up whenever the fonts on offer change: a text may then be drawn in other glyphs.
+int fontsGeneration()
+{
+    static int generation = 0;
+    [[maybe_unused]] static const bool watching = [] {
+        QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] { ++generation; });
+        return true;
+    }();
+    return generation;
+}
+
+// Texts of another grid's columns measured as the columns of this view that show them draw
+// them: `pictures[from]` draws the source's column `from`.
+class ShownWidths : public TextMeasure
+{
+public:
+    ShownWidths(const std::vector<PictureBox *> &pictures, qint64 &measured)
+        : m_pictures(pictures), m_measured(measured)
+    {
+    }
+    QString key(int column) override
+    {
+        return m_pictures[size_t(column)]->font().key() + u'/' + QString::number(fontsGeneration());
+    }
+    int width(int column, const QString &text) override
+    {
+        ++m_measured;
+        return int(std::ceil(m_pictures[size_t(column)]->textWidth(text)));
+    }
+
+private:
+    const std::vector<PictureBox *> &m_pictures;
+    qint64 &m_measured;
+};
 
 } // namespace
 
@@ -266,9 +302,29 @@ void ListControl::fitColumns(std::initializer_list<int> columns)
     // One walk for all the columns: each row's cells are read once.
     m_list->forEachTextInMemoryOrder(fitted, 1, m_list->ListCount, [&](qint32, int k, const QString &text) {
         widest[size_t(k)] = std::max(widest[size_t(k)], picture[size_t(k)]->textWidth(text));
+        ++m_measuredTexts;
     });
     for (const int k : fitted)
         m_list->showColumnAtLeast(k, int(std::ceil(widest[size_t(k)])));
+}
+
+void ListControl::fitColumnsFrom(const List &source, std::initializer_list<std::pair<int, int>> columns)
+{
+    std::vector<PictureBox *> pictures(size_t(List::MaxColumns) + 1, nullptr);
+    std::vector<int> shown;
+    std::vector<int> from;
+    for (const auto &[k, f] : columns) {
+        if (k < 1 || k > m_list->ColumnCount || !columnPicture(k) || f < 1 || f > List::MaxColumns ||
+            pictures[size_t(f)])
+            continue;
+        pictures[size_t(f)] = columnPicture(k);
+        shown.push_back(k);
+        from.push_back(f);
+    }
+    ShownWidths measure(pictures, m_measuredTexts);
+    const std::vector<int> widest = source.widestTexts(from, measure);
+    for (size_t i = 0; i < shown.size(); ++i)
+        m_list->showColumnAtLeast(shown[i], widest[i]);
 }
 
 void ListControl::fitColumn(int k, const QStringList &texts)

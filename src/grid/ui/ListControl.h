@@ -46,6 +46,13 @@ public:
     // Widens column `k` on the screen in the same way to the widest of `texts`, which its cells
     // may come to hold.
     void fitColumn(int k, const QStringList &texts);
+    // Widens column k of each pair (k, from) on the screen in the same way to the widest text of
+    // column `from` of `source`, as column k draws texts: for a grid that shows all or some of the
+    // source's rows, which is then never cut and may be wider than its own texts. The source
+    // keeps the widths between fits and measures only the texts it has been given since.
+    void fitColumnsFrom(const List &source, std::initializer_list<std::pair<int, int>> columns);
+    // How many texts of cells the column fits have measured.
+    qint64 measuredTexts() const { return m_measuredTexts; }
     lblTxt *editor(int k) const;
     QLabel *headerLabel(int k) const;
     int splitterColumn() const { return m_splitColumn; }
@@ -130,6 +137,7 @@ private:
     // A grid the control was given may go first when their window closes.
     QPointer<List> m_list;
     QString m_editorFont;
+    qint64 m_measuredTexts = 0;
 
     PictureBox *m_picOzadje = nullptr;
     PictureBox *m_StolpecHide = nullptr;

@@ -7,6 +7,7 @@
 #include "records/AmountText.h"
 #include "records/TransactionDeletion.h"
 #include "reports/ReportLoad.h"
+#include "reports/ReportTable.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/BusyScope.h"
@@ -51,16 +52,34 @@ bool ReportGrids::loadDataFile()
     return false;
 }
 
-void ReportGrids::fitColumns()
+bool ReportGrids::fitDateColumn()
 {
-    if (List1->GetColumnHeader(1) != QLatin1String("Date")) return;
+    if (List1->GetColumnHeader(1) != QLatin1String("Date")) return false;
     // The widest short date of the locale: every month's 28th, in a year of like digits.
     QStringList dates;
     for (int month = 1; month <= 12; ++month)
         dates << AmountText::fromDate(QDate(2028, month, 28));
     List1View->fitColumn(1, dates);
+    return true;
+}
+
+void ReportGrids::fitColumns()
+{
+    if (!fitDateColumn()) return;
     // The dates, and Income, Expense and Balance: an amount cut short reads as another amount.
     List1View->fitColumns({1, 3, 4, 5});
+}
+
+void ReportGrids::fitColumns(const ReportTable &table)
+{
+    const std::vector<int> &from = table.sourceColumns;
+    if (table.source != &m_app.dataGrid() || from.size() < 5) {
+        fitColumns();
+        return;
+    }
+    if (!fitDateColumn()) return;
+    // Measured once, on the first report after the data grid was loaded.
+    List1View->fitColumnsFrom(*table.source, {{1, from[0]}, {3, from[2]}, {4, from[3]}, {5, from[4]}});
 }
 
 void ReportGrids::makeReportReadOnly()

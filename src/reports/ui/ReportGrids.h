@@ -10,6 +10,7 @@ class List;
 class ListControl;
 class Penvara;
 class QWidget;
+struct ReportTable;
 
 // The reports window's two grids: the report grid on the screen, which the user reads but never
 // edits, and the hidden work grid the data file is loaded into.
@@ -33,6 +34,10 @@ public:
     // date and amount columns as wide as their widest texts, where the report's widths are
     // narrower; its files keep the report's widths.
     void fitColumns();
+    // The same for the report `table` just shown. A report of the data grid takes the widths of
+    // the data grid's whole columns, which the data grid keeps as its cells change: wider than a
+    // part of it may need, never narrower, and nothing measured again.
+    void fitColumns(const ReportTable &table);
     // The user reads reports; he never edits them.
     void makeReportReadOnly();
     // The report grid fills the window right of the icon strip and below the title.
@@ -49,6 +54,8 @@ private:
     // The data file as saved, loaded into the work grid and checked; on a file that fails the
     // check the program ends after saying why, and false is returned.
     bool loadDataFile();
+    // The date column as wide as the locale's widest date; false when the report has no dates.
+    bool fitDateColumn();
 
     Penvara &m_app;
     MoneyBook m_book;

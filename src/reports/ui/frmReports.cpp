@@ -262,7 +262,7 @@ bool frmReports::PrepareTransactionReport()
 void frmReports::showReport(const ReportTable &table)
 {
     ReportBuilder::fill(*List1, table);
-    m_grids->fitColumns();
+    m_grids->fitColumns(table);
     // The work grid is not needed until the next build loads the file again.
     List2->ClearEntireList();
     List1->iSelected = 1;
@@ -368,8 +368,9 @@ void frmReports::lbltransactions_Click()
 
 void frmReports::showEnteringOrder(const List &source)
 {
-    ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(source));
-    m_grids->fitColumns();
+    const ReportTable table = ReportBuilder::enteringOrder(source);
+    ReportBuilder::fill(*List1, table);
+    m_grids->fitColumns(table);
     // A row counts as chosen only once the user picks it in this showing of the report.
     List1->iSelected = 0;
     m_grids->makeReportReadOnly();
