@@ -1,8 +1,8 @@
 // Every report, chart, deletion and recorded transaction, end to end through the windows, at
 // 10,000 to 1,000,000 transactions, with the figures the program is held to:
 // - "x_floor": the action's median time over the floor of the same data file, taken in this run:
-//   the file read, deciphered and split into lines in a fresh process, as bench_datafile takes
-//   it; at 100,000 every report and chart is to stay within 10;
+//   the file read, deciphered and its lines counted 32 bytes at a time in a fresh process, as
+//   bench_datafile takes it; at 100,000 every report and chart is to stay within 10;
 // - "x_save" (record and delete): the action's median time over that of one save of the data
 //   grid (BM_Save), which waits for the same syncs; at 100,000 recording is to stay within 1.6
 //   and deleting within 2.0;
@@ -17,10 +17,10 @@
 //   its peak is to stay under 450 MiB.
 // Data files are generated in a child process, so that the benchmark's heap holds only what the
 // program itself made.
+#include "LoadFloor.h"
 #include "ProcessStatus.h"
 #include "app/PenvaraProgram.h"
 #include "charts/ui/frmGraph.h"
-#include "grid/GridFileReader.h"
 #include "grid/List.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
@@ -493,25 +493,6 @@ int loadOnce(const char *file)
     return 0;
 }
 
-// The floor's child: the file read, deciphered and split into lines as a load does it, then
-// "<nanoseconds> <lines>" on stdout.
-int splitOnce(const char *path)
-{
-    QElapsedTimer timer;
-    timer.start();
-    QFile file(QString::fromLocal8Bit(path));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return 1;
-    GridFileReader reader(file, file.size());
-    QByteArrayView line;
-    long long lines = 0;
-    while (reader.nextLine(&line))
-        ++lines;
-    const qint64 ns = timer.nsecsElapsed();
-    if (reader.readFailed()) return 1;
-    std::printf("%lld %lld\n", static_cast<long long>(ns), lines);
-    return 0;
-}
-
 int session(int argc, char **argv)
 {
     QApplication qapp(argc, argv);
@@ -541,10 +522,7 @@ int main(int argc, char **argv)
     if (argc == 4 && std::strcmp(argv[1], "--generate") == 0)
         return DataGenerator::write(QString::fromLocal8Bit(argv[3]), std::atoi(argv[2]), false) ? 0 : 1;
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2]);
-    if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) {
-        QCoreApplication core(argc, argv);
-        return splitOnce(argv[2]);
-    }
+    if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) return loadFloorOnce(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--session") == 0) return session(argc, argv);
     g_self = QString::fromLocal8Bit(argv[0]);
     QApplication app(argc, argv);
