@@ -148,6 +148,44 @@ ReportAmount::Rank rankOf(const std::string &digits, bool negative)
     return {negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max(), digits};
 }
 
+// The rank of the form most cells hold, in one pass and without a copy: a sign, at most 18
+// digits and a ".". Nothing for any other form, which the exact reading then takes.
+std::optional<ReportAmount::Rank> quickRank(const QString &text)
+{
+    const qsizetype n = text.size();
+    if (n == 0 || n > 20) return std::nullopt;
+    const QChar *c = text.constData();
+    qsizetype i = 0;
+    const bool negative = c[0] == u'-';
+    if (negative || c[0] == u'+') ++i;
+    quint64 digits = 0;
+    int count = 0;
+    int places = -1; // no "." yet
+    for (; i < n; ++i) {
+        const char16_t u = c[i].unicode();
+        if (u >= u'0' && u <= u'9') {
+            digits = digits * 10 + quint64(u - u'0');
+            ++count;
+            if (places >= 0) ++places;
+        } else if (u == u'.' && places < 0) {
+            places = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0 || count > 18) return std::nullopt;
+    quint64 whole = digits;
+    if (places > 0) {
+        quint64 power = 1;
+        for (int p = 0; p < places; ++p)
+            power *= 10;
+        whole = digits / power;
+        const quint64 rest = digits % power;
+        if (rest * 2 > power || (rest * 2 == power && whole % 2 != 0)) ++whole;
+    }
+    return ReportAmount::Rank{negative ? -qint64(whole) : qint64(whole), {}};
+}
+
 // The exact value rounded to a whole number, halves to even; the rounding of a magnitude is the
 // same on either side of zero.
 ReportAmount::Rank roundedRank(const ReportAmount::Decimal &amount)
@@ -238,6 +276,7 @@ std::strong_ordering operator<=>(const ReportAmount::Rank &a, const ReportAmount
 
 std::optional<ReportAmount::Rank> ReportAmount::rank(const QString &text)
 {
+    if (std::optional<Rank> quick = quickRank(text)) return quick;
     const std::optional<Decimal> amount = decimal(text);
     if (!amount) return std::nullopt;
     return roundedRank(*amount);
