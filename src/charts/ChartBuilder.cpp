@@ -3,6 +3,7 @@
 #include "charts/ChartModel.h"
 #include "grid/List.h"
 #include "records/AmountText.h"
+#include "reports/AmountSum.h"
 #include "reports/ReportAmount.h"
 
 #include <array>
@@ -60,25 +61,18 @@ ChartBuilder::Result ChartBuilder::build(const List &report, Kind kind, const QD
 
 double ChartBuilder::othersSum(const List &report, int valueColumn)
 {
-    // Summed exactly, in whole cents, and rounded once to whole units, halves to even: a sum of
-    // doubles drifts off an exact half (0.7 + 0.6 + 0.2 gives 1.4999999999999998) and rounds it
-    // the wrong way. Whole numbers add up the same in any order, so the amounts are read in the
-    // order their cells lie in memory, which on a large report is many times faster than the
-    // rows' order; 128 bits hold any sum of a grid's rows. A row that holds no number adds
-    // nothing.
+    // Summed exactly, each amount with every digit it holds, and rounded once to whole units,
+    // halves to even: a sum of doubles drifts off an exact half (0.7 + 0.6 + 0.2 gives
+    // 1.4999999999999998) and rounds it the wrong way, and so does a sum of amounts rounded
+    // first. Exact sums come out the same in any order, so the amounts are read in the order
+    // their cells lie in memory, which on a large report is many times faster than the rows'
+    // order. A row that holds no number adds nothing.
     const qint32 first = NamedColumns + 1;
     if (report.ListCount < first) return 0.0;
-    __int128 cents = 0;
+    AmountSum sum;
     report.forEachTextInMemoryOrder(valueColumn, first, report.ListCount,
-                                    [&cents](qint32, const QString &text) {
-                                        if (const auto c = ReportAmount::cents(text)) cents += *c;
-                                    });
-    __int128 whole = cents / 100;
-    const __int128 rest = cents % 100; // takes the sign of the sum
-    const int away = rest < 0 ? -1 : 1;
-    const __int128 half = rest < 0 ? -rest : rest;
-    if (half > 50 || (half == 50 && whole % 2 != 0)) whole += away;
-    return double(whole);
+                                    [&sum](qint32, const QString &text) { sum.add(text); });
+    return sum.roundedWhole();
 }
 
 QString ChartBuilder::othersLabel(double sum)

@@ -44,8 +44,8 @@ public:
     };
     [[nodiscard]] static Result build(const List &report, Kind kind, const QDateTime &now, ChartModel &chart);
 
-    // The sum of the values from row 10 on, exact to the cent and then rounded to whole units,
-    // halves to even; rows that are no number do not count.
+    // The exact sum of the values from row 10 on, rounded to whole units, halves to even; rows
+    // that are no number do not count.
     static double othersSum(const List &report, int valueColumn);
     static QString othersLabel(double sum);
     // "Income on " and the short date with the time.

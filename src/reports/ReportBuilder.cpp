@@ -46,13 +46,17 @@ ReportTable newestFirst(const List &file, const std::vector<qint32> &picked)
 
 // Sorts (rank, row) pairs by rank, highest first, keeping the order of equal ranks: a radix sort,
 // which spends the same on each pair however many there are, where a comparison sort spends more
-// on each as a grid grows.
-void sortByRankDescending(std::vector<std::pair<qint32, qint32>> &ranked)
+// on each as a grid grows. It sorts on the distance below the highest rank, byte by byte, and
+// only on the bytes in which the ranks differ at all.
+void sortByRankDescending(std::vector<std::pair<qint64, qint32>> &ranked)
 {
-    // Unsigned keys in the opposite order of the ranks.
-    auto key = [](qint32 rank) { return ~(quint32(rank) ^ 0x80000000u); };
-    std::vector<std::pair<qint32, qint32>> sorted(ranked.size());
-    for (int shift = 0; shift < 32; shift += 8) {
+    if (ranked.size() < 2) return;
+    const auto [low, high] = std::minmax_element(ranked.begin(), ranked.end());
+    const quint64 top = quint64(high->first);
+    const quint64 span = top - quint64(low->first);
+    auto key = [top](qint64 rank) { return top - quint64(rank); };
+    std::vector<std::pair<qint64, qint32>> sorted(ranked.size());
+    for (int shift = 0; shift < 64 && (span >> shift) != 0; shift += 8) {
         std::array<size_t, 257> starts{};
         for (const auto &r : ranked)
             ++starts[((key(r.first) >> shift) & 0xFF) + 1];
@@ -71,21 +75,29 @@ void sortByRankDescending(std::vector<std::pair<qint32, qint32>> &ranked)
 // highest first, ties in grid order; then every other row in grid order.
 std::vector<qint32> rankedRows(const List &file, int column, qint32 start)
 {
-    std::vector<std::pair<qint32, qint32>> ranked; // rank, row
+    std::vector<std::pair<qint64, qint32>> ranked; // rank, row
+    // Ranks beyond 64 bits above the start: every one of them lies above all the others.
+    std::vector<std::pair<ReportAmount::Rank, qint32>> beyond;
     std::vector<qint32> rest;
     ranked.reserve(size_t(file.ListCount));
     for (qint32 r = 1; r <= file.ListCount; ++r) {
         const QString &key = text(file, r, column);
         if (key.isEmpty()) continue;
-        const std::optional<qint32> rank = ReportAmount::rank(key);
-        if (rank && *rank > start)
-            ranked.emplace_back(*rank, r);
-        else
+        std::optional<ReportAmount::Rank> rank = ReportAmount::rank(key);
+        if (!rank || rank->value <= start)
             rest.push_back(r);
+        else if (!rank->beyond.empty())
+            beyond.emplace_back(std::move(*rank), r);
+        else
+            ranked.emplace_back(rank->value, r);
     }
+    std::stable_sort(beyond.begin(), beyond.end(),
+                     [](const auto &a, const auto &b) { return a.first > b.first; });
     sortByRankDescending(ranked);
     std::vector<qint32> order;
-    order.reserve(ranked.size() + rest.size());
+    order.reserve(beyond.size() + ranked.size() + rest.size());
+    for (const auto &r : beyond)
+        order.push_back(r.second);
     for (const auto &r : ranked)
         order.push_back(r.second);
     order.insert(order.end(), rest.begin(), rest.end());

@@ -28,6 +28,21 @@ private slots:
         QCOMPARE(chart.data(10), QStringLiteral("4"));
         QCOMPARE(chart.columnLabel(10), QStringLiteral("Others 4"));
     }
+
+    // An amount box takes "." whatever the locale, and as many digits as the user types.
+    void longPointAmountsDrawAndSum()
+    {
+        const QString huge = QLatin1Char('1') + QString(69, u'0') + QStringLiteral(".25");
+        const QStringList values{huge, "80", "70", "60", "50", "40", "30", "20", "10", huge};
+        List report;
+        rankinggrid::fill(report, values);
+        ChartModel chart;
+        QCOMPARE(ChartBuilder::build(report, ChartBuilder::Kind::Income,
+                                     QDateTime(QDate(2026, 3, 14), QTime(9, 30)), chart),
+                 ChartBuilder::Result::Built);
+        QCOMPARE(chart.value(1), std::optional<double>(1e69));
+        QCOMPARE(chart.columnLabel(10), QStringLiteral("Others 1e+69"));
+    }
 };
 
 int main(int argc, char *argv[])

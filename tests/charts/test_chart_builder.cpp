@@ -51,6 +51,15 @@ private slots:
         QTest::newRow("large values all count")
             << (nine + QStringList{"2000000000", "2000000000", "1"}) << "4000000001"
             << "Others 4000000001";
+        // Every digit counts, a third decimal and a fifteenth whole digit alike.
+        QTest::newRow("decimals below the cent add up") << (nine + QStringList{"0.505", "0.005"}) << "1"
+                                                        << "Others 1";
+        QTest::newRow("fifteen digits all count")
+            << (nine + QStringList{"100000000000000", "1"}) << "100000000000001"
+            << "Others 100000000000001";
+        QTest::newRow("beyond a double's digits")
+            << (nine + QStringList{"1e+20", "-99999999999999999999"}) << "1"
+            << "Others 1";
         QTest::newRow("blank report") << QStringList{"", "", ""} << "0"
                                       << "Others";
     }

@@ -51,6 +51,8 @@ private slots:
     void everyEntryPassesTheAmountRule();
     void decimalCommaIsStoredAsPoint();
     void calendarDateLastsUntilFrameOpensAgain();
+    void calendarGoesWithTheFrame_data();
+    void calendarGoesWithTheFrame();
     void emptyListOffersSetup_data();
     void emptyListOffersSetup();
     void failedSaveShowsNoSuccess();
@@ -319,6 +321,35 @@ void TestFrmTransactions::calendarDateLastsUntilFrameOpensAgain()
     click("lblCancel");
     click("createincome");
     QCOMPARE(child<QLabel>("lbldate")->text(), QStringLiteral("3/14/2026"));
+}
+
+void TestFrmTransactions::calendarGoesWithTheFrame_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Close") << "Close";
+    QTest::newRow("Escape in the amount box") << "Escape";
+    QTest::newRow("another window") << "Reports";
+}
+
+void TestFrmTransactions::calendarGoesWithTheFrame()
+{
+    QFETCH(QString, way);
+    click("createincome");
+    click("lbldate");
+    auto *calendar = child<QCalendarWidget>("MonthView1");
+    auto *exit = child<QPushButton>("MonthView1EXIT");
+    QVERIFY(calendar->isVisible());
+    if (way == QLatin1String("Close")) {
+        click("lblCancel");
+    } else if (way == QLatin1String("Escape")) {
+        QTest::keyClick(child<QLineEdit>("TransactionValue"), Qt::Key_Escape);
+    } else {
+        m_window->Reports_Click();
+        m_window->show();
+    }
+    QVERIFY(child<QLabel>("Label1")->isVisible());
+    QVERIFY(!calendar->isVisible());
+    QVERIFY(!exit->isVisible());
 }
 
 void TestFrmTransactions::emptyListOffersSetup_data()

@@ -53,8 +53,6 @@ class TestReportBuilder : public QObject
 private slots:
     void amountReader_data();
     void amountReader();
-    void amountCents_data();
-    void amountCents();
     void descending_data();
     void descending();
     void lastOnTop_data();
@@ -78,57 +76,70 @@ private slots:
 void TestReportBuilder::amountReader_data()
 {
     QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("rank"); // -7777 for no rank
-    QTest::newRow("whole") << "250" << 250;
-    QTest::newRow("half down to even") << "12.5" << 12;
-    QTest::newRow("half up to even") << "13.5" << 14;
-    QTest::newRow("below half") << "12.4" << 12;
-    QTest::newRow("above half") << "11.6" << 12;
-    QTest::newRow("negative half") << "-2.5" << -2;
-    QTest::newRow("deletion record") << "-40" << -40;
-    QTest::newRow("grouped is no amount") << "1,000" << -7777;
-    QTest::newRow("word") << "abc" << -7777;
-    QTest::newRow("empty") << "" << -7777;
-    QTest::newRow("beyond 32 bits") << "3000000000" << -7777;
-    QTest::newRow("largest 32-bit") << "2147483647" << 2147483647;
+    QTest::addColumn<QString>("rank"); // empty for no rank
+    QTest::newRow("whole") << "250"
+                           << "250";
+    QTest::newRow("half down to even") << "12.5"
+                                       << "12";
+    QTest::newRow("half up to even") << "13.5"
+                                     << "14";
+    QTest::newRow("below half") << "12.4"
+                                << "12";
+    QTest::newRow("above half") << "11.6"
+                                << "12";
+    QTest::newRow("negative half") << "-2.5"
+                                   << "-2";
+    QTest::newRow("deletion record") << "-40"
+                                     << "-40";
+    QTest::newRow("grouped is no amount") << "1,000"
+                                          << "";
+    QTest::newRow("word") << "abc"
+                          << "";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("beyond 32 bits") << "3000000000"
+                                    << "3000000000";
+    QTest::newRow("largest 32-bit") << "2147483647"
+                                    << "2147483647";
+    QTest::newRow("fourteen zeros") << "100000000000000"
+                                    << "100000000000000";
+    QTest::newRow("largest 64-bit") << "9223372036854775807"
+                                    << "9223372036854775807";
+    QTest::newRow("beyond 64 bits") << "9223372036854775808"
+                                    << "9223372036854775808";
+    QTest::newRow("below 64 bits") << "-9223372036854775809"
+                                   << "-9223372036854775809";
+    QTest::newRow("written with an exponent") << "1.5e+20"
+                                              << "150000000000000000000";
+    QTest::newRow("largest double") << "1.79769313486231e+308"
+                                    << "179769313486231" + QString(294, u'0');
+    QTest::newRow("beyond every double") << "1e309"
+                                         << "";
+    // Halves a double does not hold: decided by the digits as written.
+    QTest::newRow("long half down to even") << "12345678901234567890.5"
+                                            << "12345678901234567890";
+    QTest::newRow("long half up to even") << "12345678901234567891.5"
+                                          << "12345678901234567892";
+    QTest::newRow("a hair above half") << "2.5000000000000000001"
+                                       << "3";
+    QTest::newRow("carried into a new digit") << "999999999999999999999.5"
+                                              << "1000000000000000000000";
 }
 
 void TestReportBuilder::amountReader()
 {
     QFETCH(QString, text);
-    QFETCH(int, rank);
-    const std::optional<qint32> got = ReportAmount::rank(text);
-    if (rank == -7777)
+    QFETCH(QString, rank);
+    const std::optional<ReportAmount::Rank> got = ReportAmount::rank(text);
+    if (rank.isEmpty()) {
         QVERIFY(!got);
-    else
-        QCOMPARE(got, std::optional<qint32>(rank));
-}
-
-void TestReportBuilder::amountCents_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<qint64>("cents"); // -7777 for none
-    QTest::newRow("tenths") << "0.7" << qint64(70);
-    QTest::newRow("whole") << "100" << qint64(10000);
-    QTest::newRow("eight digits") << "72471353.25" << qint64(7247135325);
-    QTest::newRow("negative") << "-0.1" << qint64(-10);
-    QTest::newRow("deletion record") << "-40" << qint64(-4000);
-    // A third decimal is rounded to the cent, halves to even.
-    QTest::newRow("finer than a cent") << "0.125" << qint64(12);
-    QTest::newRow("grouped is no amount") << "1,000" << qint64(-7777);
-    QTest::newRow("word") << "abc" << qint64(-7777);
-    QTest::newRow("beyond exact cents") << "1e14" << qint64(-7777);
-}
-
-void TestReportBuilder::amountCents()
-{
-    QFETCH(QString, text);
-    QFETCH(qint64, cents);
-    const std::optional<qint64> got = ReportAmount::cents(text);
-    if (cents == -7777)
-        QVERIFY(!got);
-    else
-        QCOMPARE(got, std::optional<qint64>(cents));
+        return;
+    }
+    QVERIFY(got);
+    const QString written = got->beyond.empty() ? QString::number(got->value)
+                                                : (got->value < 0 ? QStringLiteral("-") : QString()) +
+                                                      QString::fromStdString(got->beyond);
+    QCOMPARE(written, rank);
 }
 
 void TestReportBuilder::descending_data()
@@ -157,8 +168,32 @@ void TestReportBuilder::descending_data()
     QTest::newRow("keys that are no number join the trailing group")
         << expense << 0
         << QStringList{amount("a", expense, "abc"), amount("b", expense, "5"), amount("c", expense, "1,000"),
-                       amount("d", expense, "-3"), amount("e", expense, "9999999999")}
+                       amount("d", expense, "-3"), amount("e", expense, "1e999")}
         << QStringList{"b", "a", "c", "d", "e"};
+    QTest::newRow("amounts beyond 32 bits rank by value")
+        << income << 0 << QStringList{amount("a", income, "10"),
+                                      amount("b", income, "100000000000000"),
+                                      amount("c", income, "2147483648"),
+                                      amount("d", income, "2147483647"),
+                                      amount("e", income, "100000000000000"),
+                                      amount("f", income, "9999999999")}
+        << QStringList{"b", "e", "f", "c", "d", "a"};
+    // Beyond 64 bits and beyond what a double tells apart: the digits as written decide, and
+    // equal ranks keep grid order.
+    QTest::newRow("amounts beyond 64 bits rank by every digit")
+        << income << 0 << QStringList{amount("a", income, "12345678901234567890.5"),
+                                      amount("b", income, "5"),
+                                      amount("c", income, "12345678901234567891"),
+                                      amount("d", income, "1e+20"),
+                                      amount("e", income, "12345678901234567890.4"),
+                                      amount("f", income, "99999999999999999999.5"),
+                                      amount("g", income, "9223372036854775807")}
+        << QStringList{"d", "f", "c", "a", "e", "g", "b"};
+    QTest::newRow("balance: far below the start trails")
+        << balance << int(ReportBuilder::BalanceStart)
+        << QStringList{amount("a", balance, "-100000000000000000000"), amount("b", balance, "-5"),
+                       amount("c", balance, "-3000000000"), amount("d", balance, "100000000000000000000")}
+        << QStringList{"d", "b", "a", "c"};
     QTest::newRow("income report never lists an expense")
         << income << 0 << QStringList{amount("pay", income, "100"), "", amount("food", expense, "40"), ""}
         << QStringList{"pay"};
@@ -399,6 +434,9 @@ void TestReportBuilder::ranking_data()
     QTest::newRow("after deleting all transactions nothing is listed")
         << true << QStringList{"A|n|", "B||"} << QStringList{};
     QTest::newRow("a table without entries") << false << QStringList{} << QStringList{};
+    QTest::newRow("a value of fifteen digits ranks first")
+        << true << QStringList{"Small||10", "Big||100000000000000", "Mid||2147483648"}
+        << QStringList{"Big|100000000000000|", "Mid|2147483648|", "Small|10|"};
     QTest::newRow("a last entry without a name is dropped")
         << true << QStringList{"A||5", "||3"} << QStringList{"A|5|"};
 }

@@ -440,6 +440,24 @@ private slots:
         m_app->settings()->GASIFONT(); // nothing left: nothing happens
     }
 
+    // The strip's picture is background too: the pointer leaving a link or the Online icon
+    // over it turns them back, as the window system delivers the move.
+    void highlightsTurnBackOverTheStrip()
+    {
+        frmBackup *backup = m_app->backup();
+        backup->show();
+        QVERIFY(QTest::qWaitForWindowExposed(backup));
+        IconLabel *online = icon(backup, "ImageOnline");
+        hover(backup->savebackup, QPoint(3, 3));
+        hover(online, online->rect().center());
+        QVERIFY(backup->savebackup->font().underline());
+        QWidget *strip = backup->findChild<QWidget *>(QStringLiteral("MenuFrame"));
+        const QPoint below = strip->geometry().bottomLeft() + QPoint(strip->width() / 2, -4);
+        QTest::mouseMove(backup, below);
+        QTRY_VERIFY(!backup->savebackup->font().underline());
+        QCOMPARE(online->icon().cacheKey(), m_app->settings()->ImageOnlineNotSelected->icon().cacheKey());
+    }
+
     void linksTurnBackOverTheBackground()
     {
         frmBackup *backup = m_app->backup();

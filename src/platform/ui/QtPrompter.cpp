@@ -3,9 +3,12 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QStyleOptionTitleBar>
 
 namespace {
 QMessageBox::StandardButton toButton(Prompter::Answer a)
@@ -23,6 +26,28 @@ QMessageBox::StandardButton toButton(Prompter::Answer a)
         return QMessageBox::Retry;
     }
     return QMessageBox::Ok;
+}
+
+// A short message without an icon makes a box narrower than its title bar needs: the window
+// manager then shows the title cut in the middle ("Pe... ra"). The box is kept as wide as a
+// title bar that shows the whole title, in bold, beside a window icon and every title button.
+void keepTitleWhole(QMessageBox &box)
+{
+    QStyleOptionTitleBar bar;
+    bar.initFrom(&box);
+    bar.rect = QRect(0, 0, 1000, box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &box));
+    bar.titleBarFlags = Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                        Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint |
+                        Qt::WindowMinMaxButtonsHint;
+    const int chrome =
+        bar.rect.width() -
+        box.style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarLabel).width();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const int width = QFontMetrics(font).horizontalAdvance(box.windowTitle()) + chrome;
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), grid->rowCount(), 0,
+                      1, grid->columnCount());
 }
 
 QString joinFilters(const QStringList &filters)
@@ -72,6 +97,7 @@ Prompter::Answer QtPrompter::ask(const Message &message)
         break;
     }
     if (message.defaultAnswer) box.setDefaultButton(toButton(*message.defaultAnswer));
+    keepTitleWhole(box);
     // A message in the middle of a long action is answered with the ordinary pointer.
     const bool busy = QApplication::overrideCursor() != nullptr;
     if (busy) QApplication::setOverrideCursor(Qt::ArrowCursor);

@@ -211,6 +211,8 @@ void TransactionEntryPanel::lblSave_Click()
 
 void TransactionEntryPanel::lblCancel_Click()
 {
+    // The calendar stands on the window, not in the frame: it goes with the frame all the same.
+    MonthView1EXIT_Click();
     m_frame->hide();
     m_names->hide();
     m_createIncome->show();

@@ -30,6 +30,10 @@ IconStrip::IconStrip(QWidget *window, Options options) : QObject(window), m_wind
     MenuFrame = new QLabel(window);
     MenuFrame->setObjectName(QStringLiteral("MenuFrame"));
     MenuFrame->setGeometry(0, 0, twips::px(1020), window->height());
+    // A picture behind the icons: the pointer over it is over the window's background, which
+    // turns highlighted links and the Online icon back. As a widget of its own it would take
+    // those moves and drop them.
+    MenuFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
     MenuFrame->installEventFilter(this);
     window->installEventFilter(this);
 
