@@ -102,12 +102,14 @@ std::optional<ReportFile::Balance> ReportFile::parseBalance(QByteArrayView plain
 
 bool ReportFile::isProtectedTarget(const QString &path)
 {
-    const QFileInfo target(path);
-    if (target.suffix().compare(QLatin1String(kBackupSuffix), Qt::CaseInsensitive) == 0) return true;
-    // The backup window saves below Backups under any name the user types.
-    if (BackupFile::sameFile(target.absolutePath(),
-                             ProgramFolder::file(QStringLiteral("/System/Vok/Backups"))))
-        return true;
+    // A write follows a link to the file it leads to: that file is judged as well as the name.
+    for (const QFileInfo &target : {QFileInfo(path), SafeFile::replacedFile(path)}) {
+        if (target.suffix().compare(QLatin1String(kBackupSuffix), Qt::CaseInsensitive) == 0) return true;
+        // The backup window saves below Backups under any name the user types.
+        if (BackupFile::sameFile(target.absolutePath(),
+                                 ProgramFolder::file(QStringLiteral("/System/Vok/Backups"))))
+            return true;
+    }
     return BackupFile::sameFile(ProgramFolder::dataFile(), path);
 }
 

@@ -192,7 +192,8 @@ QDate ShortDateReader::readOtherForm(QStringView text) const
         // After the numbers at most a word of its own, as the year mark of "1.12.2026 г.", and
         // not a month's name, which would name a second month.
         if (count > 4 || !endsClean) return {};
-        if (count == 4 && (tokens[3].before != u" " || monthOfName(tokens[3].word) != 0)) return {};
+        if (count == 4 && (tokens[3].number || tokens[3].before != u" " || monthOfName(tokens[3].word) != 0))
+            return {};
         const QString &between = tokens[1].before;
         if (tokens[2].before != between) return {};
         const bool dots = between == u"." || between == u". ";

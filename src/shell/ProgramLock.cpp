@@ -7,6 +7,7 @@
 
 namespace {
 ProgramLock *g_held = nullptr;
+ProgramLock *g_released = nullptr;
 } // namespace
 
 ProgramLock::ProgramLock(const QString &programFolder)
@@ -38,6 +39,7 @@ ProgramLock::Result ProgramLock::take(std::chrono::milliseconds patience)
     }
     if (m_lock.tryLock(patience)) {
         g_held = this;
+        if (g_released == this) g_released = nullptr;
         return Result::Taken;
     }
     return m_lock.error() == QLockFile::LockFailedError ? Result::HeldElsewhere : Result::Unavailable;
@@ -46,12 +48,21 @@ ProgramLock::Result ProgramLock::take(std::chrono::milliseconds patience)
 void ProgramLock::release()
 {
     if (g_held == this) g_held = nullptr;
+    if (g_released == this) g_released = nullptr;
     m_lock.unlock();
 }
 
 void ProgramLock::releaseHeld()
 {
-    if (g_held) g_held->release();
+    ProgramLock *held = g_held;
+    if (!held) return;
+    held->release();
+    g_released = held;
+}
+
+bool ProgramLock::retakeReleased()
+{
+    return g_released && g_released->take() == Result::Taken;
 }
 
 QString ProgramLock::runningText()

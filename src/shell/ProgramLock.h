@@ -36,6 +36,9 @@ public:
     // Releases the lock this process holds, if any: the program's own restart, and the updater
     // that starts the new version, are started only after it, so that they find the folder free.
     static void releaseHeld();
+    // Takes back the lock that releaseHeld() let go, for a copy that goes on after all because
+    // what it was to start could not be started. False when another copy took it meanwhile.
+    static bool retakeReleased();
     // What a second copy tells the user before it ends.
     static QString runningText();
 

@@ -154,6 +154,8 @@ private slots:
                                                       << "/System/Temp/../Vok/./0.pnvr";
         QTest::newRow("dialog: a backup") << true << "/System/Vok/Backups/May.pvbk"
                                           << "/System/Vok/Backups/May.pvbk";
+        QTest::newRow("dialog: a link to a backup") << true << "/backup.pdf"
+                                                    << "/backup.pdf";
         QTest::newRow("save dialog: the data file") << false << "/System/Vok/0.pnvr"
                                                     << "/System/Vok/0.pnvr";
         QTest::newRow("save dialog: a link to it") << false << "/link.pdf"
@@ -180,6 +182,8 @@ private slots:
             f.write(data);
         }
         QVERIFY(QFile::link(ProgramFolder::dataFile(), home + QStringLiteral("/link.pdf")));
+        QVERIFY(QFile::link(home + QStringLiteral("/System/Vok/Backups/May.pvbk"),
+                            home + QStringLiteral("/backup.pdf")));
         const QString path = home + given;
 
         RecordingPrompter prompter;
@@ -198,6 +202,7 @@ private slots:
         QCOMPARE(prompter.last().text, SharedPrinter::refusedFileText(home + refused));
         QVERIFY(prompter.last().text.startsWith(QStringLiteral("You can't print to ") + home + refused));
         QCOMPARE(contents(ProgramFolder::dataFile()), data);
+        QCOMPARE(contents(home + QStringLiteral("/System/Vok/Backups/May.pvbk")), data);
     }
 
     void printedTellsWhere()

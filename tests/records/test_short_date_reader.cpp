@@ -171,6 +171,8 @@ void TestShortDateReader::readsOtherForms_data()
     QTest::newRow("year before the era, year first") << us << "-2026-12-01" << QDate();
     QTest::newRow("year before the era, month name") << us << "1 Dec -2026" << QDate();
     QTest::newRow("four numbers") << us << "1.12.2026.5" << QDate();
+    QTest::newRow("a number after, day first") << us << "1.12.2026 12" << QDate();
+    QTest::newRow("a number after, year first") << us << "2026-12-01 7" << QDate();
     QTest::newRow("separators unlike") << us << "2026-12/01" << QDate();
     QTest::newRow("blank before") << us << " 01.12.2026" << QDate();
     QTest::newRow("two full stops after") << us << "01.12.2026.." << QDate();

@@ -79,6 +79,29 @@ private slots:
         QCOMPARE(restarted.take(), Result::Taken);
     }
 
+    // A copy whose restart or updater could not be started goes on: it takes its lock back,
+    // unless another copy came in between.
+    void releasedLockIsTakenBack()
+    {
+        ProgramLock running(m_home);
+        QCOMPARE(running.take(), Result::Taken);
+        ProgramLock::releaseHeld();
+        QVERIFY(ProgramLock::retakeReleased());
+        QVERIFY(running.held());
+        ProgramLock second(m_home);
+        QCOMPARE(second.take(), Result::HeldElsewhere);
+
+        ProgramLock::releaseHeld();
+        QCOMPARE(second.take(), Result::Taken);
+        QVERIFY(!ProgramLock::retakeReleased());
+        QVERIFY(!running.held());
+        second.release();
+        // Taken back once, the lock is not taken back again.
+        QVERIFY(ProgramLock::retakeReleased());
+        running.release();
+        QVERIFY(!ProgramLock::retakeReleased());
+    }
+
     // Where no lock can be made, no copy can save either: the program runs without one.
     void noPlaceForALock()
     {

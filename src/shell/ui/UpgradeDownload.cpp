@@ -142,6 +142,8 @@ void UpgradeDownload::handOver()
     ProgramLock::releaseHeld();
     // By its absolute path with an argument list: no shell ever reads these names.
     if (!ProgramStarter::startDetached(m_staging.updaterPath(), {m_executableName}, m_programFolder)) {
+        // The error box and the clean-up after it belong to this copy while it still runs.
+        ProgramLock::retakeReleased();
         errorEnding();
         return;
     }
