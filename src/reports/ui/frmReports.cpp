@@ -12,6 +12,7 @@
 #include "reports/ui/NamePicker.h"
 #include "reports/ui/ReportControls.h"
 #include "reports/ui/ReportGrids.h"
+#include "reports/ui/ReportTransactionDeletion.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
@@ -40,6 +41,7 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     List1 = m_grids->List1;
     List2 = m_grids->List2;
     List1View = m_grids->List1View;
+    m_deletion = new ReportTransactionDeletion(app, *List1, this);
 
     buildMenu();
     buildListView();
@@ -389,7 +391,7 @@ void frmReports::imgDeleteTransaction_Click()
 {
     imgDeleteTransaction->setBorder(false);
     if (m_building) return;
-    m_grids->deleteSelectedTransaction([this](const List &data) {
+    m_deletion->deleteSelected([this](const List &data) {
         // The file now holds exactly the data grid, so the report is rebuilt from the grid in
         // memory rather than from reading the file back. The data row stays, emptied, and so the
         // report's rows stand where they stood: only the emptied one is built anew. The wait box

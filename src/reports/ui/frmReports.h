@@ -14,12 +14,14 @@ class ListReportOutput;
 class NamePicker;
 class QLabel;
 class ReportGrids;
+class ReportTransactionDeletion;
 struct PrintLayouts;
 struct ReportTable;
 
 // The reports window: the report menu, the list view with the report grid and the switching
 // between them and the balance, name-picker and date panels, which open over the menu; and the
-// window's icons. The panels, the grids and the list view's output are classes of their own.
+// window's icons. The panels, the grids, the list view's output and the deletion of a transaction
+// are classes of their own.
 class frmReports : public ChromeWindow
 {
     Q_OBJECT
@@ -160,6 +162,7 @@ private:
     PrintLayouts &m_layouts;
     ReportFileActions m_reportFiles;
     ReportGrids *m_grids = nullptr;
+    ReportTransactionDeletion *m_deletion = nullptr;
     ListReportOutput *m_output = nullptr;
     bool m_building = false;
 };
