@@ -544,50 +544,45 @@ void frmReports::lblGraph_Click()
 void frmReports::Reports_Click()
 {
     sizeWindow();
-    lblCancelBalanceReport_Click();
+    closeViews();
+    // A reset forgets the date the calendar was picking as well.
+    frmDate->closeCalendar();
+}
+
+void frmReports::closeViews()
+{
+    BALANCEREPORT->hide();
+    ZATVARAJREPORT();
+    // Takes the picker and date panels and the print options away and shows the menu.
     closefilter_Click();
-    clsekeyboard_Click();
-    closePrintOptions();
-    lblCancelBalanceReport_Click();
-    lblCloseTransactionReport_Click();
+}
+
+void frmReports::leaveFor(ChromeWindow *target)
+{
+    target->show();
+    hide();
+    closeViews();
 }
 
 void frmReports::zovesetup()
 {
-    m_app.window(Place::Setup)->show();
-    hide();
-    List1View->hide();
-    BALANCEREPORT->hide();
-    ZATVARAJREPORT();
-    frmDate->hide();
-    closefilter_Click();
+    leaveFor(m_app.window(Place::Setup));
+    // Only this way out takes the calendar off the date panel (its date kept); after the other
+    // two it shows again when the panel next opens.
     frmDate->hideCalendar();
 }
 
 void frmReports::zovetransactions()
 {
-    m_app.window(Place::Transactions)->show();
-    hide();
-    closePrintOptions();
-    List1View->hide();
-    BALANCEREPORT->hide();
-    ZATVARAJREPORT();
-    frmDate->hide();
-    closefilter_Click();
+    leaveFor(m_app.window(Place::Transactions));
 }
 
 void frmReports::zovedatabase()
 {
     ChromeWindow *backup = m_app.window(Place::Backup);
-    backup->show();
+    // The backup window's Setup icon may still show the border of the click that left it.
     backup->strip()->Setup->setBorder(false);
-    hide();
-    closePrintOptions();
-    List1View->hide();
-    BALANCEREPORT->hide();
-    ZATVARAJREPORT();
-    frmDate->hide();
-    closefilter_Click();
+    leaveFor(backup);
 }
 
 void frmReports::Setup_Click()

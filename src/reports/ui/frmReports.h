@@ -125,6 +125,10 @@ private:
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
     void closePrintOptions();
+    // Back to the report menu with every panel closed.
+    void closeViews();
+    // `target` shown in place of this window, which is left in the report menu.
+    void leaveFor(ChromeWindow *target);
 
     // The work grid the data file is loaded into; never shown.
     List *List2 = nullptr;
