@@ -4,6 +4,8 @@
 #include "records/MoneyTables.h"
 #include "shell/ui/ChromeWindow.h"
 
+#include <functional>
+
 class BalancePanel;
 class DatePanel;
 class IconLabel;
@@ -115,11 +117,24 @@ private:
 
     // Window state normal and the list-report size.
     void sizeWindow();
+    // Whether a build takes the list-report size first: the menu and the panels' Show links do,
+    // the builders that the charts and printing call keep the window's size.
+    enum class Sizing
+    {
+        Keep,
+        ListReport
+    };
+    // One build at a time, with the wait box while it runs: a build that another one is still
+    // running is passed over. Once in, the window is sized as `sizing` says and `prepare` runs
+    // (the panel the build was asked from goes), both before the data file is read; `show` builds
+    // the report from the grid read, and is not run after a file that failed its check.
+    void build(Sizing sizing, const std::function<void()> &prepare,
+               const std::function<void(const List &source)> &show);
     // The report grid takes the transaction columns and one blank row and is shown.
     bool PrepareTransactionReport();
     void showReport(const ReportTable &table);
-    void transactionReport(int logColumn, qint32 start);
-    void ranking(EntryKind kind);
+    void transactionReport(Sizing sizing, int logColumn, qint32 start);
+    void ranking(Sizing sizing, EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
     void showEnteringOrder(const List &source);
     void openPicker(EntryKind kind);
