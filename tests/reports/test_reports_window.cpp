@@ -77,6 +77,8 @@ private slots:
     void hoverMarks();
     void chartReports();
     void invalidDataFileEndsWithoutWriting();
+    void buildDuringBuildIsPassedOver_data();
+    void buildDuringBuildIsPassedOver();
     void fileChangedOutsideIsReadAgain();
 
 private:
@@ -669,6 +671,53 @@ void TestReportsWindow::invalidDataFileEndsWithoutWriting()
     QCOMPARE(m_program->prompter.last().icon, Icon::Critical);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
+}
+
+void TestReportsWindow::buildDuringBuildIsPassedOver_data()
+{
+    QTest::addColumn<QString>("panelOpener");
+    QTest::addColumn<QString>("panel");
+    QTest::addColumn<QString>("link");
+    QTest::newRow("last on top") << QString() << QString() << "lbltransactionsfirstlast";
+    QTest::newRow("entering order") << QString() << QString() << "lbltransactions";
+    QTest::newRow("per balance") << QString() << QString() << "lbltransactionsperbalance";
+    QTest::newRow("ranking") << QString() << QString() << "lblExpenseReport";
+    QTest::newRow("date range") << "lbltransactionsperdate"
+                                << "frmDate"
+                                << "setkeyboard";
+    QTest::newRow("single name") << "lbltransactionsper1expense"
+                                 << "frmFilter"
+                                 << "showfilter";
+}
+
+// A report asked for while another one is still built (here from the message of the failed
+// check, which comes mid-build) is passed over whole: nothing read, and its panel left open.
+void TestReportsWindow::buildDuringBuildIsPassedOver()
+{
+    QFETCH(QString, panelOpener);
+    QFETCH(QString, panel);
+    QFETCH(QString, link);
+    m_program->dataGrid().ChangeItem(3, 1, QStringLiteral("Total Income: "));
+    m_program->save();
+    showMenu();
+    QWidget *panelFrame = nullptr;
+    if (!panelOpener.isEmpty()) {
+        click(m_reports, qPrintable(panelOpener));
+        panelFrame = windowcontrols::child<QFrame>(m_reports, qPrintable(panel));
+        if (panel == QLatin1String("frmFilter"))
+            windowcontrols::pickName(windowcontrols::child<QListWidget>(m_reports, "Lista"),
+                                     QStringLiteral("Food"));
+    }
+    int prompts = 0;
+    bool panelKept = true;
+    m_program->prompter.onPrompt = [&] {
+        if (++prompts > 1) return;
+        click(m_reports, qPrintable(link));
+        if (panelFrame) panelKept = panelFrame->isVisible();
+    };
+    m_reports->CeoIncomeReport();
+    QCOMPARE(m_program->prompter.messages.size(), 1);
+    QVERIFY(panelKept);
 }
 
 // The data grid stands in for the data file only while the file is the one it saved.

@@ -5,12 +5,10 @@
 #include "grid/ui/PictureBox.h"
 #include "platform/Prompter.h"
 #include "records/AmountText.h"
-#include "records/TransactionDeletion.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportTable.h"
 #include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
-#include "shell/ui/BusyScope.h"
 #include "shell/ui/Penvara.h"
 #include "shell/ui/Twips.h"
 #include "shell/ui/frmPassword.h"
@@ -20,8 +18,7 @@
 
 #include <optional>
 
-ReportGrids::ReportGrids(Penvara &app, QWidget *window)
-    : QObject(window), m_app(app), m_book(app.dataGrid(), ProgramFolder::dataFile())
+ReportGrids::ReportGrids(Penvara &app, QWidget *window) : QObject(window), m_app(app)
 {
     List1 = new List(window);
     List1->setObjectName(QStringLiteral("List1"));
@@ -103,35 +100,4 @@ bool ReportGrids::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == List1View && event->type() == QEvent::FocusIn) makeReportReadOnly();
     return QObject::eventFilter(watched, event);
-}
-
-void ReportGrids::deleteSelectedTransaction(const std::function<void(const List &data)> &rebuild)
-{
-    const qint32 r = List1->iSelected;
-    List &data = m_book.grid();
-    const TransactionDeletion::Selection selection =
-        TransactionDeletion::checkSelection(*List1, r, r > 0, data);
-    if (selection != TransactionDeletion::Selection::Ok) {
-        Prompter::instance().show(TransactionDeletion::message(selection),
-                                  selection == TransactionDeletion::Selection::AdjustmentRecord
-                                      ? Prompter::Icon::Information
-                                      : Prompter::Icon::Critical);
-        return;
-    }
-    if (!Prompter::instance().askYesNo(TransactionDeletion::deleteOneQuestion(), Prompter::Icon::Critical,
-                                       Prompter::Answer::No, TransactionDeletion::questionTitle()))
-        return;
-    std::optional<BusyScope> busy(std::in_place, m_app.passwordWindow());
-    data.iSelected = r;
-    const int mark = m_book.mark();
-    TransactionDeletion::deleteOne(data, r);
-    List1->iSelected = 0;
-    if (!m_book.save(mark)) {
-        // The file keeps the transaction, and so do the data grid (taken back by the failed
-        // save) and the report, which was left as it stood.
-        busy.reset();
-        Prompter::instance().show(MoneyBook::saveFailedText(), Prompter::Icon::Critical);
-        return;
-    }
-    rebuild(data);
 }

@@ -1,10 +1,6 @@
 #pragma once
 
-#include "records/MoneyBook.h"
-
 #include <QObject>
-
-#include <functional>
 
 class List;
 class ListControl;
@@ -42,10 +38,6 @@ public:
     void makeReportReadOnly();
     // The report grid fills the window right of the icon strip and below the title.
     void placeReportGrid(const QSize &window);
-    // The delete icon of the entering-order report: the transaction of the report row the user
-    // picked taken out of the data grid and saved, once he says yes. `rebuild` shows the report
-    // of the data grid again while the wait box of the deletion still stands.
-    void deleteSelectedTransaction(const std::function<void(const List &data)> &rebuild);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -58,5 +50,4 @@ private:
     bool fitDateColumn();
 
     Penvara &m_app;
-    MoneyBook m_book;
 };

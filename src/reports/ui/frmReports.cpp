@@ -12,6 +12,7 @@
 #include "reports/ui/NamePicker.h"
 #include "reports/ui/ReportControls.h"
 #include "reports/ui/ReportGrids.h"
+#include "reports/ui/ReportTransactionDeletion.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/CaptionFit.h"
 #include "shell/ui/IconLabel.h"
@@ -40,6 +41,7 @@ frmReports::frmReports(Penvara &app, PrintLayouts &layouts)
     List1 = m_grids->List1;
     List2 = m_grids->List2;
     List1View = m_grids->List1View;
+    m_deletion = new ReportTransactionDeletion(app, *List1, this);
 
     buildMenu();
     buildListView();
@@ -270,83 +272,83 @@ void frmReports::showReport(const ReportTable &table)
     Palireportform();
 }
 
-void frmReports::transactionReport(int logColumn, qint32 start)
+void frmReports::build(Sizing sizing, const std::function<void()> &prepare,
+                       const std::function<void(const List &source)> &show)
 {
     const BuildScope scope(m_building, m_app.passwordWindow());
-    const List *source = scope.entered() ? m_grids->reportSource() : nullptr;
-    if (!source) return;
-    showReport(ReportBuilder::descending(*source, logColumn, start));
+    if (!scope.entered()) return;
+    if (sizing == Sizing::ListReport) sizeWindow();
+    if (prepare) prepare();
+    const List *source = m_grids->reportSource();
+    if (source) show(*source);
 }
 
-void frmReports::ranking(EntryKind kind)
+void frmReports::transactionReport(Sizing sizing, int logColumn, qint32 start)
 {
-    const BuildScope scope(m_building, m_app.passwordWindow());
-    const List *source = scope.entered() ? m_grids->reportSource() : nullptr;
-    if (!source) return;
-    // Names, values and notes all come from the one grid read: a data file changed on disk
-    // holds its entries in other rows than the data grid in memory.
-    showReport(ReportBuilder::ranking(*source, kind));
-    TRANSACTIONTITLE->setText(kind == EntryKind::Income ? incomeKind() : expenseKind());
+    build(sizing, {}, [this, logColumn, start](const List &source) {
+        showReport(ReportBuilder::descending(source, logColumn, start));
+    });
+}
+
+void frmReports::ranking(Sizing sizing, EntryKind kind)
+{
+    build(sizing, {}, [this, kind](const List &source) {
+        // Names, values and notes all come from the one grid read: a data file changed on disk
+        // holds its entries in other rows than the data grid in memory.
+        showReport(ReportBuilder::ranking(source, kind));
+        TRANSACTIONTITLE->setText(kind == EntryKind::Income ? incomeKind() : expenseKind());
+    });
 }
 
 void frmReports::CeoIncomeReport()
 {
-    ranking(EntryKind::Income);
+    ranking(Sizing::Keep, EntryKind::Income);
 }
 
 void frmReports::CeoExpenseReport()
 {
-    ranking(EntryKind::Expense);
+    ranking(Sizing::Keep, EntryKind::Expense);
 }
 
 void frmReports::CeoIncomeTransactionReport()
 {
-    transactionReport(MoneyTables::LogIncome, ReportBuilder::AmountStart);
+    transactionReport(Sizing::Keep, MoneyTables::LogIncome, ReportBuilder::AmountStart);
 }
 
 void frmReports::CeoExpenseTransactionReport()
 {
-    transactionReport(MoneyTables::LogExpense, ReportBuilder::AmountStart);
+    transactionReport(Sizing::Keep, MoneyTables::LogExpense, ReportBuilder::AmountStart);
 }
 
 void frmReports::lbltransactionsperincome_Click()
 {
-    sizeWindow();
-    CeoIncomeTransactionReport();
+    transactionReport(Sizing::ListReport, MoneyTables::LogIncome, ReportBuilder::AmountStart);
 }
 
 void frmReports::lbltransactionsperexpense_Click()
 {
-    sizeWindow();
-    CeoExpenseTransactionReport();
+    transactionReport(Sizing::ListReport, MoneyTables::LogExpense, ReportBuilder::AmountStart);
 }
 
 void frmReports::lbltransactionsperbalance_Click()
 {
-    sizeWindow();
-    transactionReport(MoneyTables::LogBalance, ReportBuilder::BalanceStart);
+    transactionReport(Sizing::ListReport, MoneyTables::LogBalance, ReportBuilder::BalanceStart);
 }
 
 void frmReports::lblIncomeReport_Click()
 {
-    sizeWindow();
-    CeoIncomeReport();
+    ranking(Sizing::ListReport, EntryKind::Income);
 }
 
 void frmReports::lblExpenseReport_Click()
 {
-    sizeWindow();
-    CeoExpenseReport();
+    ranking(Sizing::ListReport, EntryKind::Expense);
 }
 
 void frmReports::lbltransactionsfirstlast_Click()
 {
-    const BuildScope scope(m_building, m_app.passwordWindow());
-    if (!scope.entered()) return;
-    sizeWindow();
-    const List *source = m_grids->reportSource();
-    if (!source) return;
-    showReport(ReportBuilder::lastOnTop(*source));
+    build(Sizing::ListReport, {},
+          [this](const List &source) { showReport(ReportBuilder::lastOnTop(source)); });
 }
 
 void frmReports::Run3rdreport()
@@ -356,14 +358,12 @@ void frmReports::Run3rdreport()
 
 void frmReports::lbltransactions_Click()
 {
-    const BuildScope scope(m_building, m_app.passwordWindow());
-    if (!scope.entered()) return;
-    sizeWindow();
-    imgDeleteTransaction->show();
-    const List *source = m_grids->reportSource();
-    if (!source) return;
-    showEnteringOrder(*source);
-    List2->ClearEntireList();
+    build(
+        Sizing::ListReport, [this] { imgDeleteTransaction->show(); },
+        [this](const List &source) {
+            showEnteringOrder(source);
+            List2->ClearEntireList();
+        });
 }
 
 void frmReports::showEnteringOrder(const List &source)
@@ -389,7 +389,7 @@ void frmReports::imgDeleteTransaction_Click()
 {
     imgDeleteTransaction->setBorder(false);
     if (m_building) return;
-    m_grids->deleteSelectedTransaction([this](const List &data) {
+    m_deletion->deleteSelected([this](const List &data) {
         // The file now holds exactly the data grid, so the report is rebuilt from the grid in
         // memory rather than from reading the file back. The data row stays, emptied, and so the
         // report's rows stand where they stood: only the emptied one is built anew. The wait box
@@ -437,19 +437,15 @@ void frmReports::lbltransactionsper1expense_Click()
 void frmReports::showfilter_Click()
 {
     if (!frmFilter->confirmPick()) return;
-    sizeWindow();
-    frmFilter->hide();
     SingleNameTransactionReport();
 }
 
 void frmReports::SingleNameTransactionReport()
 {
-    const BuildScope scope(m_building, m_app.passwordWindow());
-    if (!scope.entered()) return;
     const QString name = frmFilter->pickedName();
-    const List *source = m_grids->reportSource();
-    if (!source) return;
-    showReport(ReportBuilder::singleName(*source, name));
+    build(
+        Sizing::ListReport, [this] { frmFilter->hide(); },
+        [this, &name](const List &source) { showReport(ReportBuilder::singleName(source, name)); });
 }
 
 void frmReports::closefilter_Click()
@@ -472,17 +468,11 @@ void frmReports::lbltransactionsperdate_Click()
 void frmReports::setkeyboard_Click()
 {
     qsizetype unread = 0;
-    {
-        const BuildScope scope(m_building, m_app.passwordWindow());
-        if (!scope.entered()) return;
-        sizeWindow();
-        frmDate->hide();
-        const QDate from = frmDate->from();
-        const QDate to = frmDate->to();
-        const List *source = m_grids->reportSource();
-        if (!source) return;
-        showReport(ReportBuilder::dateRange(*source, from, to, &unread));
-    }
+    const QDate from = frmDate->from();
+    const QDate to = frmDate->to();
+    build(
+        Sizing::ListReport, [this] { frmDate->hide(); },
+        [&](const List &source) { showReport(ReportBuilder::dateRange(source, from, to, &unread)); });
     // Told over the report, once the wait box is gone.
     if (unread > 0)
         Prompter::instance().show(ReportBuilder::unreadDatesText(unread), Prompter::Icon::Information);
@@ -542,50 +532,45 @@ void frmReports::lblGraph_Click()
 void frmReports::Reports_Click()
 {
     sizeWindow();
-    lblCancelBalanceReport_Click();
+    closeViews();
+    // A reset forgets the date the calendar was picking as well.
+    frmDate->closeCalendar();
+}
+
+void frmReports::closeViews()
+{
+    BALANCEREPORT->hide();
+    ZATVARAJREPORT();
+    // Takes the picker and date panels and the print options away and shows the menu.
     closefilter_Click();
-    clsekeyboard_Click();
-    closePrintOptions();
-    lblCancelBalanceReport_Click();
-    lblCloseTransactionReport_Click();
+}
+
+void frmReports::leaveFor(ChromeWindow *target)
+{
+    target->show();
+    hide();
+    closeViews();
 }
 
 void frmReports::zovesetup()
 {
-    m_app.window(Place::Setup)->show();
-    hide();
-    List1View->hide();
-    BALANCEREPORT->hide();
-    ZATVARAJREPORT();
-    frmDate->hide();
-    closefilter_Click();
+    leaveFor(m_app.window(Place::Setup));
+    // Only this way out takes the calendar off the date panel (its date kept); after the other
+    // two it shows again when the panel next opens.
     frmDate->hideCalendar();
 }
 
 void frmReports::zovetransactions()
 {
-    m_app.window(Place::Transactions)->show();
-    hide();
-    closePrintOptions();
-    List1View->hide();
-    BALANCEREPORT->hide();
-    ZATVARAJREPORT();
-    frmDate->hide();
-    closefilter_Click();
+    leaveFor(m_app.window(Place::Transactions));
 }
 
 void frmReports::zovedatabase()
 {
     ChromeWindow *backup = m_app.window(Place::Backup);
-    backup->show();
+    // The backup window's Setup icon may still show the border of the click that left it.
     backup->strip()->Setup->setBorder(false);
-    hide();
-    closePrintOptions();
-    List1View->hide();
-    BALANCEREPORT->hide();
-    ZATVARAJREPORT();
-    frmDate->hide();
-    closefilter_Click();
+    leaveFor(backup);
 }
 
 void frmReports::Setup_Click()

@@ -4,6 +4,8 @@
 #include "records/MoneyTables.h"
 #include "shell/ui/ChromeWindow.h"
 
+#include <functional>
+
 class BalancePanel;
 class DatePanel;
 class IconLabel;
@@ -14,12 +16,14 @@ class ListReportOutput;
 class NamePicker;
 class QLabel;
 class ReportGrids;
+class ReportTransactionDeletion;
 struct PrintLayouts;
 struct ReportTable;
 
 // The reports window: the report menu, the list view with the report grid and the switching
 // between them and the balance, name-picker and date panels, which open over the menu; and the
-// window's icons. The panels, the grids and the list view's output are classes of their own.
+// window's icons. The panels, the grids, the list view's output and the deletion of a transaction
+// are classes of their own.
 class frmReports : public ChromeWindow
 {
     Q_OBJECT
@@ -113,16 +117,33 @@ private:
 
     // Window state normal and the list-report size.
     void sizeWindow();
+    // Whether a build takes the list-report size first: the menu and the panels' Show links do,
+    // the builders that the charts and printing call keep the window's size.
+    enum class Sizing
+    {
+        Keep,
+        ListReport
+    };
+    // One build at a time, with the wait box while it runs: a build that another one is still
+    // running is passed over. Once in, the window is sized as `sizing` says and `prepare` runs
+    // (the panel the build was asked from goes), both before the data file is read; `show` builds
+    // the report from the grid read, and is not run after a file that failed its check.
+    void build(Sizing sizing, const std::function<void()> &prepare,
+               const std::function<void(const List &source)> &show);
     // The report grid takes the transaction columns and one blank row and is shown.
     bool PrepareTransactionReport();
     void showReport(const ReportTable &table);
-    void transactionReport(int logColumn, qint32 start);
-    void ranking(EntryKind kind);
+    void transactionReport(Sizing sizing, int logColumn, qint32 start);
+    void ranking(Sizing sizing, EntryKind kind);
     // The entering-order report from `source`, a grid laid out as the data file.
     void showEnteringOrder(const List &source);
     void openPicker(EntryKind kind);
     void SingleNameTransactionReport();
     void closePrintOptions();
+    // Back to the report menu with every panel closed.
+    void closeViews();
+    // `target` shown in place of this window, which is left in the report menu.
+    void leaveFor(ChromeWindow *target);
 
     // The work grid the data file is loaded into; never shown.
     List *List2 = nullptr;
@@ -160,6 +181,7 @@ private:
     PrintLayouts &m_layouts;
     ReportFileActions m_reportFiles;
     ReportGrids *m_grids = nullptr;
+    ReportTransactionDeletion *m_deletion = nullptr;
     ListReportOutput *m_output = nullptr;
     bool m_building = false;
 };
