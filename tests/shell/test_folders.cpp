@@ -7,6 +7,20 @@
 #include <QFile>
 #include <QtTest>
 
+namespace {
+QStringList sorted(QStringList names)
+{
+    names.sort();
+    return names;
+}
+
+// Everything in `folder`, hidden names too.
+QStringList sortedEntries(const QDir &folder)
+{
+    return sorted(folder.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+} // namespace
+
 class TestFolders : public QObject
 {
     Q_OBJECT
@@ -130,11 +144,7 @@ private slots:
         }
         QVERIFY(QDir().mkpath(vok.filePath(QStringLiteral("Backups/.0.pnvr.penvara-save-abcdef"))));
         QCOMPARE(DataFileRescue::removeSaveLeftovers(data), 2);
-        QStringList expected = kept;
-        expected.sort();
-        QStringList actual = vok.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        actual.sort();
-        QCOMPARE(actual, expected);
+        QCOMPARE(sortedEntries(vok), sorted(kept));
         QVERIFY(QFileInfo(vok.filePath(QStringLiteral("Backups/.0.pnvr.penvara-save-abcdef"))).isDir());
     }
 
@@ -161,11 +171,7 @@ private slots:
             f.write("copy");
         }
         QCOMPARE(DataFileRescue::removeSaveLeftovers(data), 2);
-        QStringList expected = kept;
-        expected.sort();
-        QStringList actual = target.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
-        actual.sort();
-        QCOMPARE(actual, expected);
+        QCOMPARE(sortedEntries(target), sorted(kept));
         QVERIFY(QFileInfo(data).isSymLink());
     }
 
