@@ -323,8 +323,10 @@ bool frmGraphPrint::PrintChartPage(const QString &file)
         ChartPainter::paint(*painter, QRectF(QPointF(0, 0), logical), m_graph.MSChart1->model());
         printed = document.finish();
     }
-    if (!printed) document.abort();
-    if (!printed) SharedPrinter::showPrinterError();
+    if (!printed) {
+        document.abort();
+        SharedPrinter::showPrinterError();
+    }
     show();
     Command1->click();
     repaint();
