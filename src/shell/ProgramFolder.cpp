@@ -25,7 +25,7 @@ void ProgramFolder::settle()
     // restart, the updater) inherit it, and a relative name read from there would lead them to
     // another, empty folder.
     if (!home.isEmpty() && QDir::isRelativePath(home))
-        qputenv("PENVARA_HOME", QFile::encodeName(QDir::current().absoluteFilePath(home)));
+        qputenv("PENVARA_HOME", QFile::encodeName(programFolder()));
 }
 
 QString ProgramFolder::file(const QString &relative)
