@@ -128,7 +128,7 @@ QString otherComputerQuestion(const QString &host, qint64 ageMs, const QString &
            QStringLiteral("\n\nDoes ") + title + QStringLiteral(" still run on ") + computer +
            QStringLiteral("? Then answer No, and end it there first: two copies would each save over "
                           "the other's work.\n\nIf it no longer runs there (that computer was switched "
-                          "off, or lost the folder while ") +
+                          "off, or the folder was taken away from it while ") +
            title + QStringLiteral(" ran), the lock was left behind. Take it over and start ") + title +
            QStringLiteral(" here?");
 }
@@ -158,10 +158,10 @@ QString strangerNotice(const QString &path, const QString &stranger)
     const QString title = programTitle();
     return title + QStringLiteral(" keeps its lock at\n") + path +
            QStringLiteral("\nso that only one copy of ") + title +
-           QStringLiteral(" works on a data file at a time. In its place there is ") + stranger +
-           QStringLiteral(", which ") + title + QStringLiteral(" leaves as it is.\n\n") + title +
-           QStringLiteral(" starts without its lock: start no second copy while this one runs. Move what is "
-                          "in the lock's place away to have the lock back.");
+           QStringLiteral(" works on a data file at a time, but in its place there is ") + stranger +
+           QStringLiteral(".\n\n") + title +
+           QStringLiteral(" leaves it as it is and starts without its lock: start no second copy while this "
+                          "one runs. Move it away to have the lock back.");
 }
 enum class Removal
 {

@@ -169,7 +169,7 @@ private slots:
 
         QCOMPARE(code, 99);
         QVERIFY(!prompter.messages.isEmpty());
-        QVERIFY2(prompter.messages.first().text.contains(QStringLiteral("there is a folder,")),
+        QVERIFY2(prompter.messages.first().text.contains(QStringLiteral("there is a folder.\n")),
                  qPrintable(prompter.messages.first().text));
         QVERIFY(prompter.messages.first().text.contains(lock + QLatin1Char('\n')));
         QCOMPARE(prompter.messages.first().icon, Prompter::Icon::Exclamation);

@@ -227,15 +227,15 @@ private slots:
             << Result::LeftToOtherComputer << question;
         QTest::newRow("folder") << Place::Folder << 60 << none << Result::Unavailable
                                 << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
-                                               QStringLiteral("there is a folder,")};
+                                               QStringLiteral("there is a folder.\n")};
         QTest::newRow("dangling link")
             << Place::DanglingLink << 60 << none << Result::Unavailable
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
-                           QStringLiteral("a link to /nowhere/0.pnvr.lock, which does not exist")};
+                           QStringLiteral("a link to /nowhere/0.pnvr.lock, which does not exist.\n")};
         QTest::newRow("link to a file")
             << Place::LinkToFile << 60 << none << Result::Unavailable
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"), QStringLiteral("a link to "),
-                           QStringLiteral("/Notes.txt,")};
+                           QStringLiteral("/Notes.txt.\n")};
         QTest::newRow("pipe") << Place::Pipe << 60 << none << Result::Unavailable
                               << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                              QStringLiteral("a named pipe")};
