@@ -40,9 +40,16 @@ int PenvaraProgram::run(Prompter *prompter)
     // Taken before the start-up removes, makes or reads anything in the program folder: a copy
     // running there keeps its files.
     ProgramLock lock(ProgramFolder::path());
-    if (lock.take() == ProgramLock::Result::HeldElsewhere) {
+    switch (lock.take(prompter)) {
+    case ProgramLock::Result::HeldElsewhere:
         prompter->show(ProgramLock::runningText(), Prompter::Icon::Information);
         return 1;
+    case ProgramLock::Result::LeftToOtherComputer:
+        // The user was just asked, and chose to leave that copy its data file.
+        return 1;
+    case ProgramLock::Result::Taken:
+    case ProgramLock::Result::Unavailable:
+        break;
     }
     PenvaraProgram program(prompter);
     program.start();

@@ -22,7 +22,8 @@ public:
     ~PenvaraProgram() override;
 
     // The whole run in this process, on the program folder: ends at once, after telling the user,
-    // when another copy runs there. Returns the exit code.
+    // when another copy runs on its data file, or when the user leaves the data file to a copy
+    // that may still run on another computer. Returns the exit code.
     static int run(Prompter *prompter);
 
     frmIncome *income();

@@ -1,22 +1,198 @@
 #include "shell/ProgramLock.h"
 
 #include "platform/Prompter.h"
+#include "platform/RegularFile.h"
+#include "platform/SafeFile.h"
 
+#include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <QThread>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/stat.h>
 
 namespace {
 ProgramLock *g_held = nullptr;
 ProgramLock *g_released = nullptr;
+
+constexpr std::chrono::milliseconds Pause{100};
+// How long a left-over lock may stay busy (another copy removing it, or its maker still writing
+// it) before it counts as held.
+constexpr int BusyRounds = 50;
+
+QString dataFile(const QString &programFolder)
+{
+    return programFolder + QStringLiteral("/System/Vok/0.pnvr");
+}
+
+QString folderLockFile(const QString &programFolder)
+{
+    return dataFile(programFolder) + QStringLiteral(".lock");
+}
+
+// What a lock file tells of the copy that made it, read as QLockFile reads it: a pid, the
+// program's name, the computer's name, its unique id and its boot's id, a line each.
+struct Owner
+{
+    enum class State
+    {
+        Missing,
+        Unreadable, // empty, cut short, garbage, or no regular file
+        Read
+    };
+    State state = State::Missing;
+    qint64 pid = 0;
+    QString host;
+    QByteArray hostId;
+    QByteArray bytes;
+    // The file's inode and time: a lock made anew in a removed one's place, even with the same
+    // bytes, is another lock.
+    QByteArray identity;
+};
+
+Owner readOwner(const QString &path)
+{
+    Owner owner;
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
+        owner.identity = QByteArray::number(qulonglong(status.st_dev)) + ':' +
+                         QByteArray::number(qulonglong(status.st_ino)) + ':' +
+                         QByteArray::number(qlonglong(status.st_mtim.tv_sec)) + '.' +
+                         QByteArray::number(qlonglong(status.st_mtim.tv_nsec));
+    switch (RegularFile::readWhole(path, 4096, &owner.bytes)) {
+    case RegularFile::Outcome::Missing:
+        return owner;
+    case RegularFile::Outcome::Read:
+        break;
+    default:
+        owner.state = Owner::State::Unreadable;
+        return owner;
+    }
+    QByteArray lines[5];
+    qsizetype from = 0;
+    for (QByteArray &line : lines) {
+        if (from >= owner.bytes.size()) break;
+        qsizetype end = owner.bytes.indexOf('\n', from);
+        end = end < 0 ? owner.bytes.size() : end + 1;
+        // Each line loses its last character, the line end, as QLockFile's reading takes it.
+        line = owner.bytes.mid(from, end - from - 1);
+        from = end;
+    }
+    bool ok = false;
+    owner.pid = lines[0].toLongLong(&ok);
+    owner.state = ok && owner.pid > 0 ? Owner::State::Read : Owner::State::Unreadable;
+    owner.host = QString::fromUtf8(lines[2]);
+    owner.hostId = lines[3];
+    return owner;
+}
+
+// The same judgement as QLockFile's: the unique id when both sides know one, else the name.
+bool madeHere(const Owner &owner)
+{
+    bool here = owner.host.isEmpty() || owner.host == QSysInfo::machineHostName();
+    const QByteArray ours = QSysInfo::machineUniqueId();
+    if (!owner.hostId.isEmpty() && !ours.isEmpty()) here = owner.hostId == ours;
+    return here;
+}
+
+qint64 ageMs(const QString &path)
+{
+    return QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
+}
+
+QString counted(qint64 n, const char *unit)
+{
+    return QString::number(n) + QLatin1Char(' ') + QLatin1String(unit) +
+           (n == 1 ? QString() : QStringLiteral("s"));
+}
+
+QString ageText(qint64 ms)
+{
+    const qint64 minutes = ms / 60000;
+    if (minutes < 1) return QStringLiteral("less than a minute");
+    if (minutes < 60) return counted(minutes, "minute");
+    if (minutes < 48 * 60) return counted(minutes / 60, "hour");
+    return counted(minutes / (24 * 60), "day");
+}
+
+QString otherComputerQuestion(const QString &host, qint64 ageMs, const QString &path)
+{
+    const QString title = programTitle();
+    const QString computer = QLatin1Char('"') + host + QLatin1Char('"');
+    return title + QStringLiteral(" was started on the computer ") + computer + QLatin1Char(' ') +
+           ageText(ageMs) + QStringLiteral(" ago, and its lock on this data file is still there:\n") + path +
+           QStringLiteral("\n\nDoes ") + title + QStringLiteral(" still run on ") + computer +
+           QStringLiteral("? Then answer No, and end it there first: two copies would each save over "
+                          "the other's work.\n\nIf it no longer runs there (that computer was switched "
+                          "off, or the folder was taken away from it while ") +
+           title + QStringLiteral(" ran), the lock was left behind. Take it over and start ") + title +
+           QStringLiteral(" here?");
+}
+
+// What stands in the lock's place when it is no lock file, in words; empty for a regular file or
+// nothing at all.
+QString strangerText(const QString &path)
+{
+    const QFileInfo place(path);
+    if (place.isSymLink()) {
+        const QString target = place.symLinkTarget();
+        return QStringLiteral("a link to ") + target +
+               (place.exists() ? QString() : QStringLiteral(", which does not exist"));
+    }
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))
+        return QString();
+    if (S_ISDIR(status.st_mode)) return QStringLiteral("a folder");
+    if (S_ISFIFO(status.st_mode)) return QStringLiteral("a named pipe");
+    if (S_ISSOCK(status.st_mode)) return QStringLiteral("a socket");
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return QStringLiteral("a device");
+    return QStringLiteral("something that is no file");
+}
+
+QString strangerNotice(const QString &path, const QString &stranger)
+{
+    const QString title = programTitle();
+    return title + QStringLiteral(" keeps its lock at\n") + path +
+           QStringLiteral("\nso that only one copy of ") + title +
+           QStringLiteral(" works on a data file at a time, but in its place there is ") + stranger +
+           QStringLiteral(".\n\n") + title +
+           QStringLiteral(" leaves it as it is and starts without its lock: start no second copy while this "
+                          "one runs. Move it away to have the lock back.");
+}
+enum class Removal
+{
+    Removed,
+    Busy,
+    NoPlace
+};
+
+// Removes the lock at `lock`'s file if it is still the one read as `seen`.
+Removal removeLeftOver(QLockFile &lock, const Owner &seen)
+{
+    // One copy at a time judges and removes, as QLockFile does, so that none removes the lock
+    // that another has just made in the left-over one's place: that one is new, and no longer
+    // the one judged.
+    QLockFile removing(lock.fileName() + QStringLiteral(".rmlock"));
+    // Held for a moment only: one that stays was left by a copy killed while it held it.
+    removing.setStaleLockTime(ProgramLock::UnreadableLockAge);
+    if (!removing.tryLock(0))
+        return removing.error() == QLockFile::LockFailedError ? Removal::Busy : Removal::NoPlace;
+    const Owner now = readOwner(lock.fileName());
+    if (now.state == Owner::State::Missing) return Removal::Removed;
+    if (now.identity != seen.identity || now.bytes != seen.bytes) return Removal::Busy;
+    // Fails while the copy that made the lock still holds it open and locked on this computer.
+    if (lock.removeStaleLockFile() || !QFileInfo::exists(lock.fileName())) return Removal::Removed;
+    return QFileInfo(QFileInfo(lock.fileName()).absolutePath()).isWritable() ? Removal::Busy
+                                                                             : Removal::NoPlace;
+}
+
 } // namespace
 
-ProgramLock::ProgramLock(const QString &programFolder)
-    : m_folder(programFolder), m_lock(lockFile(programFolder))
-{
-    // The lock lasts as long as the program runs: only its holder's end makes it stale, however
-    // old it is.
-    m_lock.setStaleLockTime(0);
-}
+ProgramLock::ProgramLock(const QString &programFolder) : m_folder(programFolder) {}
 
 ProgramLock::~ProgramLock()
 {
@@ -25,31 +201,114 @@ ProgramLock::~ProgramLock()
 
 QString ProgramLock::lockFile(const QString &programFolder)
 {
-    return programFolder + QStringLiteral("/System/Vok/0.pnvr.lock");
+    return SafeFile::replacedFile(dataFile(programFolder)).absoluteFilePath() + QStringLiteral(".lock");
 }
 
-ProgramLock::Result ProgramLock::take(std::chrono::milliseconds patience)
+ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseconds patience)
 {
-    if (m_lock.isLocked()) return Result::Taken;
+    if (held()) return Result::Taken;
     // The folders are made as the start-up makes them, one level at a time and only below an
     // existing program folder: the lock comes before the start-up's own folders.
     for (const QString &relative : {QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
         const QString folder = m_folder + relative;
         if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
     }
-    if (m_lock.tryLock(patience)) {
+    // A data file kept where no lock can be made (a link into a folder that may not be written,
+    // or that is gone) cannot be saved there either; the program folder's own lock still keeps
+    // two copies from clearing each other's files away.
+    const QString guarded = lockFile(m_folder);
+    Attempt attempt = takeAt(guarded, prompter, patience);
+    if (attempt == Attempt::NoPlace && guarded != folderLockFile(m_folder))
+        attempt = takeAt(folderLockFile(m_folder), prompter, patience);
+    switch (attempt) {
+    case Attempt::Taken:
         g_held = this;
         if (g_released == this) g_released = nullptr;
         return Result::Taken;
+    case Attempt::Held:
+        return Result::HeldElsewhere;
+    case Attempt::LeftToOtherComputer:
+        return Result::LeftToOtherComputer;
+    case Attempt::Occupied:
+    case Attempt::NoPlace:
+        break;
     }
-    return m_lock.error() == QLockFile::LockFailedError ? Result::HeldElsewhere : Result::Unavailable;
+    return Result::Unavailable;
+}
+
+ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter,
+                                         std::chrono::milliseconds patience)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    // A lock lasts as long as its copy runs, however old it grows; QLockFile itself takes over
+    // only the lock of a copy that ended on this computer, or before it was restarted.
+    lock->setStaleLockTime(0);
+    const QDeadlineTimer patienceLeft(patience);
+    // Counted from the first sight too, so that a clock running ahead where the lock was made
+    // cannot make the wait endless.
+    QDeadlineTimer unreadableLeft(QDeadlineTimer::Forever);
+    bool asked = false;
+    int busy = 0;
+    for (;;) {
+        // Whatever else stands there is no copy's lock, and may be the user's: it is left alone.
+        // Read, a pipe would wait for a writer for ever.
+        const QString stranger = strangerText(path);
+        if (!stranger.isEmpty()) {
+            if (prompter) prompter->show(strangerNotice(path, stranger), Prompter::Icon::Exclamation);
+            return Attempt::Occupied;
+        }
+        if (lock->tryLock(0)) {
+            m_lock = std::move(lock);
+            return Attempt::Taken;
+        }
+        if (lock->error() != QLockFile::LockFailedError) return Attempt::NoPlace;
+
+        const Owner owner = readOwner(path);
+        Removal removal = Removal::Busy;
+        if (owner.state == Owner::State::Missing) continue;
+        if (owner.state == Owner::State::Unreadable) {
+            // Its maker may be writing it right now; one that is still empty when it has grown
+            // old never will be.
+            if (unreadableLeft.isForever()) unreadableLeft.setRemainingTime(UnreadableLockAge);
+            if (ageMs(path) >= std::chrono::milliseconds(UnreadableLockAge).count() ||
+                unreadableLeft.hasExpired())
+                removal = removeLeftOver(*lock, owner);
+            else
+                busy = 0;
+        } else if (madeHere(owner)) {
+            // QLockFile found the copy that made it running, or could not remove the lock of one
+            // that ended: in a folder that may not be written, where no copy can save either.
+            if (::kill(pid_t(owner.pid), 0) != 0 && errno == ESRCH) {
+                removal = removeLeftOver(*lock, owner);
+            } else {
+                if (patienceLeft.hasExpired()) return Attempt::Held;
+                busy = 0;
+            }
+        } else {
+            // Whether it still runs cannot be seen from here.
+            if (!prompter || asked) return Attempt::Held;
+            asked = true;
+            Prompter::Message question;
+            question.text = otherComputerQuestion(owner.host, ageMs(path), path);
+            question.icon = Prompter::Icon::Question;
+            question.buttons = Prompter::Buttons::YesNo;
+            question.defaultAnswer = Prompter::Answer::No;
+            if (prompter->ask(question) != Prompter::Answer::Yes) return Attempt::LeftToOtherComputer;
+            removal = removeLeftOver(*lock, owner);
+        }
+        if (removal == Removal::Removed) continue;
+        if (removal == Removal::NoPlace) return Attempt::NoPlace;
+        if (++busy > BusyRounds) return Attempt::Held;
+        QThread::msleep(static_cast<unsigned long>(Pause.count()));
+    }
 }
 
 void ProgramLock::release()
 {
     if (g_held == this) g_held = nullptr;
     if (g_released == this) g_released = nullptr;
-    m_lock.unlock();
+    if (m_lock) m_lock->unlock();
+    m_lock.reset();
 }
 
 void ProgramLock::releaseHeld()

@@ -4,21 +4,27 @@
 #include <QString>
 
 #include <chrono>
+#include <memory>
 
-// One running copy of the program per program folder. Two copies would each save their own data
-// grid over the other's data file, and each one's start-up would clear away what the other is
-// still using. The lock is a file beside the data file; the lock of a copy that was killed is
-// known as such and taken over.
+class Prompter;
+
+// One running copy of the program per data file. Two copies would each save their own data grid
+// over the other's, and each one's start-up would clear away what the other is still using. The
+// lock lies beside the file that the saves replace: two program folders whose data files are
+// links to one file share one lock. The lock of a copy that ended without letting go is known as
+// such and taken over; only a copy that still runs on this computer keeps it for certain.
 class ProgramLock
 {
 public:
     enum class Result
     {
         Taken,
-        // Another copy runs on this program folder.
+        // Another copy runs on this data file.
         HeldElsewhere,
-        // No lock can be made there (a folder that may not be written): no copy can save there
-        // either, so the program runs without one.
+        // A copy started on another computer may still run there, and the user left it its lock.
+        LeftToOtherComputer,
+        // No lock can be made there (a folder that may not be written, or something that is no
+        // lock file in the lock's place): the program runs without one.
         Unavailable
     };
 
@@ -27,12 +33,24 @@ public:
     ProgramLock(const ProgramLock &) = delete;
     ProgramLock &operator=(const ProgramLock &) = delete;
 
-    // Waits up to `patience` for a copy that is ending.
-    Result take(std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
+    // With a prompter, the user is asked about a lock left by a copy on another computer, and
+    // told of whatever stands in the lock's place. Without one, such a lock counts as held, and
+    // what stands in its place goes unsaid. Waits up to `patience` for a copy that is ending.
+    Result take(Prompter *prompter = nullptr,
+                std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
     void release();
-    bool held() const { return m_lock.isLocked(); }
+    bool held() const { return m_lock && m_lock->isLocked(); }
+    // The lock file this copy holds; empty while it holds none.
+    QString heldFile() const { return held() ? m_lock->fileName() : QString(); }
 
+    // Where a copy on `programFolder` takes its lock: beside the file that its data file's saves
+    // replace. When no lock can be made there, it takes the one below the program folder
+    // (System/Vok/0.pnvr.lock) instead.
     static QString lockFile(const QString &programFolder);
+    // A lock that says nothing of its copy (empty, or cut short by a power cut) is left over once
+    // it is this old: the copy that makes a lock writes it at once.
+    static constexpr std::chrono::seconds UnreadableLockAge{5};
+
     // Releases the lock this process holds, if any: the program's own restart, and the updater
     // that starts the new version, are started only after it, so that they find the folder free.
     static void releaseHeld();
@@ -43,6 +61,16 @@ public:
     static QString runningText();
 
 private:
+    enum class Attempt
+    {
+        Taken,
+        Held,
+        LeftToOtherComputer,
+        Occupied, // something else in the lock's place, which the user was told of
+        NoPlace   // the lock's folder takes no lock
+    };
+    Attempt takeAt(const QString &path, Prompter *prompter, std::chrono::milliseconds patience);
+
     QString m_folder;
-    QLockFile m_lock;
+    std::unique_ptr<QLockFile> m_lock;
 };

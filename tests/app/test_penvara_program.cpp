@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,6 +43,17 @@ void put(const QString &path, const QByteArray &bytes)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Runs the program on $PENVARA_HOME; a start that goes on to wait in the event loop is ended
+// there with 99.
+int runEnded(Prompter *prompter)
+{
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(5000);
+    return PenvaraProgram::run(prompter);
 }
 } // namespace
 
@@ -84,6 +96,85 @@ private slots:
         QVERIFY(prompter.last().title.isEmpty()); // the program title
         QCOMPARE(snapshot(home), before);
         QVERIFY(running.held());
+        SpreadsheetProbe::setCheck({});
+    }
+
+    // A start that finds its data file in another copy's hands ends before its start-up clears
+    // anything away: a copy on another program folder whose data file is a link to the same
+    // file, and a copy on another computer that the user leaves its lock to.
+    void startLeftToAnotherCopyTouchesNothing_data()
+    {
+        QTest::addColumn<bool>("otherComputer");
+        QTest::addColumn<QString>("told");
+
+        QTest::newRow("program folder sharing the data file")
+            << false << QStringLiteral("Penvara is already running.");
+        QTest::newRow("other computer, left to it")
+            << true << QStringLiteral("Take it over and start Penvara here?");
+    }
+
+    void startLeftToAnotherCopyTouchesNothing()
+    {
+        QFETCH(bool, otherComputer);
+        QFETCH(QString, told);
+        const QString home = testhome::fresh();
+        SpreadsheetProbe::setCheck([] { return false; });
+        QTemporaryDir kept;
+        QTemporaryDir otherFolder;
+        const QString shared = kept.path() + QStringLiteral("/Money.pnvr");
+        QVERIFY(dfm::write(shared, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("10")));
+        for (const QString &folder : {home, otherFolder.path()}) {
+            for (const char *sub : {"System/Temp", "System/Vok/Reports", "System/Vok/Backups", "System/UVEN"})
+                QVERIFY(QDir(folder).mkpath(QLatin1String(sub)));
+            QVERIFY(QFile::link(shared, folder + QStringLiteral("/System/Vok/0.pnvr")));
+        }
+        // The running copy's save in progress, beside the file it replaces, and its workbook.
+        put(kept.path() + QStringLiteral("/.Money.pnvr.penvara-save-aB3dE9"), "being saved");
+        put(home + QStringLiteral("/System/Temp/Penvara Report Xy12Zq.xlsx"), "being read");
+
+        ProgramLock running(otherFolder.path());
+        if (otherComputer) {
+            put(shared + QStringLiteral(".lock"), "4242\nPenvara\nlaptop-upstairs\n0123456789abcdef\n\n");
+        } else {
+            QCOMPARE(running.take(), ProgramLock::Result::Taken);
+        }
+        const QStringList before = snapshot(home) + snapshot(kept.path());
+
+        RecordingPrompter prompter;
+        prompter.answer(Prompter::Answer::No);
+        const int code = runEnded(&prompter);
+
+        QCOMPARE(code, 1);
+        QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.last().text.endsWith(told), qPrintable(prompter.last().text));
+        QCOMPARE(snapshot(home) + snapshot(kept.path()), before);
+        SpreadsheetProbe::setCheck({});
+    }
+
+    // What stands in the lock's place and is no lock is named, and kept; the program then runs
+    // without a lock rather than never again.
+    void startGoesOnBesideAFolderInTheLocksPlace()
+    {
+        const QString home = testhome::fresh();
+        SpreadsheetProbe::setCheck([] { return false; });
+        QVERIFY(QDir(home).mkpath(QStringLiteral("System/Vok")));
+        QVERIFY(dfm::write(ProgramFolder::dataFile(), dfm::passwordHash(QStringLiteral("pw")),
+                           QStringLiteral("10")));
+        const QString lock = ProgramFolder::dataFile() + QStringLiteral(".lock");
+        QVERIFY(QDir().mkpath(lock));
+        put(lock + QStringLiteral("/mine.txt"), "the user's");
+
+        RecordingPrompter prompter;
+        const int code = runEnded(&prompter);
+
+        QCOMPARE(code, 99);
+        QVERIFY(!prompter.messages.isEmpty());
+        QVERIFY2(prompter.messages.first().text.contains(QStringLiteral("there is a folder.\n")),
+                 qPrintable(prompter.messages.first().text));
+        QVERIFY(prompter.messages.first().text.contains(lock + QLatin1Char('\n')));
+        QCOMPARE(prompter.messages.first().icon, Prompter::Icon::Exclamation);
+        QVERIFY(QFileInfo(lock).isDir());
+        QVERIFY(QFileInfo::exists(lock + QStringLiteral("/mine.txt")));
         SpreadsheetProbe::setCheck({});
     }
 };

@@ -1,16 +1,108 @@
 #include "shell/ProgramLock.h"
+#include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 using Result = ProgramLock::Result;
+using Answer = Prompter::Answer;
+
+namespace {
+// What stands in the lock's place before a start.
+enum class Place
+{
+    Empty,        // an empty file: its maker was killed before it wrote it, or a power cut
+    Garbage,      // a file that is no lock
+    BeingWritten, // an empty file that a running copy fills in a moment later
+    LiveHere,     // the lock of a copy that runs on this computer
+    DeadHere,     // the lock of a copy that ended on this computer without letting go
+    OtherComputer,
+    Folder,
+    DanglingLink,
+    LinkToFile,
+    Pipe
+};
+
+// The lines a lock holds after the pid, as QLockFile writes them: the program's name, the
+// computer's name, its unique id and the id of its boot.
+QByteArray ownerLines(const QByteArray &host, const QByteArray &hostId, const QByteArray &bootId)
+{
+    const QByteArray program = QFileInfo(QCoreApplication::applicationFilePath()).fileName().toUtf8();
+    return program + '\n' + host + '\n' + hostId + '\n' + bootId + '\n';
+}
+
+QByteArray lockHere(qint64 pid)
+{
+    return QByteArray::number(pid) + '\n' +
+           ownerLines(QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(),
+                      QSysInfo::bootUniqueId());
+}
+
+QByteArray lockElsewhere()
+{
+    return QByteArray("4242\n") + ownerLines("laptop-upstairs", "0123456789abcdef0123456789abcdef",
+                                             "fedcba98-7654-3210-fedc-ba9876543210");
+}
+
+void put(const QString &path, const QByteArray &bytes, qint64 ageSeconds)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+    // Written out first, or the write at close would make the file new again.
+    QVERIFY(file.flush());
+    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
+                             QFileDevice::FileModificationTime));
+}
+
+// What is at `path`, as far as a start may change it.
+QString describe(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink()) return QStringLiteral("link ") + info.symLinkTarget();
+    if (info.isDir())
+        return QStringLiteral("folder ") + QDir(path).entryList(QDir::Files).join(QLatin1Char(','));
+    if (info.isFile()) {
+        QFile file(path);
+        return QStringLiteral("file ") +
+               QString::fromUtf8(file.open(QIODevice::ReadOnly) ? file.readAll() : "?");
+    }
+    return info.exists() ? QStringLiteral("other") : QStringLiteral("nothing");
+}
+
+// A child process that fills the empty lock at `path` with its own lock after a moment, as a
+// copy that was just starting does, and then runs until it is killed.
+pid_t fillInLater(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray rest = ownerLines(QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(),
+                                       QSysInfo::bootUniqueId());
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    ::usleep(300 * 1000);
+    char pid[32];
+    const int length = std::snprintf(pid, sizeof pid, "%d\n", int(::getpid()));
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC);
+    if (fd < 0 || ::write(fd, pid, size_t(length)) != length ||
+        ::write(fd, rest.constData(), size_t(rest.size())) != rest.size())
+        ::_exit(1);
+    ::close(fd);
+    for (;;)
+        ::pause();
+}
+} // namespace
 
 class TestProgramLock : public QObject
 {
@@ -100,6 +192,206 @@ private slots:
         QVERIFY(ProgramLock::retakeReleased());
         running.release();
         QVERIFY(!ProgramLock::retakeReleased());
+    }
+
+    // Only a copy that runs on this computer keeps the lock for certain. A lock that says nothing
+    // is left over once it is old enough for its maker to have written it; one made on another
+    // computer is the user's to take over; whatever else is in the lock's place is left as it
+    // is, named to the user, and the program runs without a lock.
+    void whatStandsInTheLocksPlace_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<std::optional<Answer>>("answer");
+        QTest::addColumn<Result>("expected");
+        QTest::addColumn<QStringList>("told"); // all in the one message shown; empty: no message
+
+        const int young = int(ProgramLock::UnreadableLockAge.count()) - 1;
+        const std::optional<Answer> none;
+        QTest::newRow("empty, old") << Place::Empty << 60 << none << Result::Taken << QStringList();
+        QTest::newRow("empty, young") << Place::Empty << young << none << Result::Taken << QStringList();
+        QTest::newRow("garbage") << Place::Garbage << 60 << none << Result::Taken << QStringList();
+        QTest::newRow("being written")
+            << Place::BeingWritten << 0 << none << Result::HeldElsewhere << QStringList();
+        QTest::newRow("live copy here")
+            << Place::LiveHere << 6 * 3600 << none << Result::HeldElsewhere << QStringList();
+        QTest::newRow("dead copy here") << Place::DeadHere << 60 << none << Result::Taken << QStringList();
+        const QStringList question{QStringLiteral("\"laptop-upstairs\""), QStringLiteral(" 3 hours ago"),
+                                   QStringLiteral("/System/Vok/0.pnvr.lock\n"),
+                                   QStringLiteral("Take it over")};
+        QTest::newRow("other computer, taken over")
+            << Place::OtherComputer << 3 * 3600 + 60 << std::optional(Answer::Yes) << Result::Taken
+            << question;
+        QTest::newRow("other computer, left")
+            << Place::OtherComputer << 3 * 3600 + 60 << std::optional(Answer::No)
+            << Result::LeftToOtherComputer << question;
+        QTest::newRow("folder") << Place::Folder << 60 << none << Result::Unavailable
+                                << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
+                                               QStringLiteral("there is a folder.\n")};
+        QTest::newRow("dangling link")
+            << Place::DanglingLink << 60 << none << Result::Unavailable
+            << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
+                           QStringLiteral("a link to /nowhere/0.pnvr.lock, which does not exist.\n")};
+        QTest::newRow("link to a file")
+            << Place::LinkToFile << 60 << none << Result::Unavailable
+            << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"), QStringLiteral("a link to "),
+                           QStringLiteral("/Notes.txt.\n")};
+        QTest::newRow("pipe") << Place::Pipe << 60 << none << Result::Unavailable
+                              << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
+                                             QStringLiteral("a named pipe")};
+    }
+
+    void whatStandsInTheLocksPlace()
+    {
+        QFETCH(Place, place);
+        QFETCH(int, ageSeconds);
+        QFETCH(std::optional<Answer>, answer);
+        QFETCH(Result, expected);
+        QFETCH(QStringList, told);
+
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        const QString path = ProgramLock::lockFile(m_home);
+        QCOMPARE(path, m_home + QStringLiteral("/System/Vok/0.pnvr.lock"));
+        pid_t writer = 0;
+        switch (place) {
+        case Place::Empty:
+            put(path, QByteArray(), ageSeconds);
+            break;
+        case Place::Garbage:
+            put(path,
+                "\x7f"
+                "ELF\x02\x01 not a lock",
+                ageSeconds);
+            break;
+        case Place::BeingWritten:
+            put(path, QByteArray(), ageSeconds);
+            writer = fillInLater(path);
+            QVERIFY(writer > 0);
+            break;
+        case Place::LiveHere:
+            put(path, lockHere(QCoreApplication::applicationPid()), ageSeconds);
+            break;
+        case Place::DeadHere: {
+            const pid_t child = ::fork();
+            if (child == 0) ::_exit(0);
+            QCOMPARE(::waitpid(child, nullptr, 0), child);
+            put(path, lockHere(child), ageSeconds);
+            break;
+        }
+        case Place::OtherComputer:
+            put(path, lockElsewhere(), ageSeconds);
+            break;
+        case Place::Folder:
+            QVERIFY(QDir().mkpath(path));
+            put(path + QStringLiteral("/mine.txt"), "the user's", 0);
+            break;
+        case Place::DanglingLink:
+            QVERIFY(QFile::link(QStringLiteral("/nowhere/0.pnvr.lock"), path));
+            break;
+        case Place::LinkToFile:
+            put(m_home + QStringLiteral("/Notes.txt"), "the user's", 0);
+            QVERIFY(QFile::link(m_home + QStringLiteral("/Notes.txt"), path));
+            break;
+        case Place::Pipe:
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        }
+        const QString before = describe(path);
+
+        RecordingPrompter prompter;
+        if (answer) prompter.answer(*answer);
+        ProgramLock lock(m_home);
+        const Result result = lock.take(&prompter);
+        if (writer > 0) {
+            ::kill(writer, SIGKILL);
+            ::waitpid(writer, nullptr, 0);
+        }
+
+        QCOMPARE(result, expected);
+        QCOMPARE(lock.held(), expected == Result::Taken);
+        if (told.isEmpty()) {
+            QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+        } else {
+            QCOMPARE(prompter.messages.size(), 1);
+            for (const QString &part : told)
+                QVERIFY2(prompter.last().text.contains(part),
+                         qPrintable(part + QStringLiteral(" not in: ") + prompter.last().text));
+            QVERIFY(prompter.last().text.contains(m_home));
+            QVERIFY(prompter.last().title.isEmpty()); // the program title
+            if (answer) {
+                QCOMPARE(prompter.last().buttons, Prompter::Buttons::YesNo);
+                QCOMPARE(prompter.last().defaultAnswer, std::optional(Answer::No));
+            }
+        }
+        if (expected == Result::Taken) {
+            QCOMPARE(lock.heldFile(), path);
+            QCOMPARE(describe(path).section(QLatin1Char('\n'), 0, 0),
+                     QStringLiteral("file ") + QString::number(QCoreApplication::applicationPid()));
+        } else if (writer == 0) {
+            QCOMPARE(describe(path), before);
+        }
+        if (place == Place::LinkToFile)
+            QCOMPARE(describe(m_home + QStringLiteral("/Notes.txt")), QStringLiteral("file the user's"));
+    }
+
+    // The lock guards the file that the saves replace: program folders whose data files are
+    // links to one file share one lock, whichever folder the second copy starts on.
+    void foldersSharingADataFileShareTheLock()
+    {
+        QTemporaryDir elsewhere;
+        QTemporaryDir other;
+        const QString shared = elsewhere.path() + QStringLiteral("/Money.pnvr");
+        put(shared, "data", 0);
+        for (const QString &folder : {m_home, other.path()}) {
+            QVERIFY(QDir(folder).mkpath(QStringLiteral("System/Vok")));
+            QVERIFY(QFile::link(shared, folder + QStringLiteral("/System/Vok/0.pnvr")));
+        }
+        ProgramLock first(other.path());
+        QCOMPARE(first.take(), Result::Taken);
+        QCOMPARE(first.heldFile(), shared + QStringLiteral(".lock"));
+        ProgramLock second(m_home);
+        QCOMPARE(second.take(), Result::HeldElsewhere);
+        first.release();
+        QCOMPARE(second.take(), Result::Taken);
+    }
+
+    // Where the lock goes: beside the file that a save writes, also before it exists; below the
+    // program folder when the data file's own folder takes no lock.
+    void lockLiesBesideTheReplacedFile_data()
+    {
+        QTest::addColumn<QString>("linkTarget"); // empty: no link; relative to a spare folder
+        QTest::addColumn<bool>("besideTarget");
+
+        QTest::newRow("no data file yet") << QString() << false;
+        QTest::newRow("link") << QStringLiteral("Money.pnvr") << true;
+        QTest::newRow("dangling link") << QStringLiteral("Later.pnvr") << true;
+        QTest::newRow("link into no folder") << QStringLiteral("Money.pnvr/Inside.pnvr") << false;
+        QTest::newRow("link into a missing folder") << QStringLiteral("Gone/Money.pnvr") << false;
+    }
+
+    void lockLiesBesideTheReplacedFile()
+    {
+        QFETCH(QString, linkTarget);
+        QFETCH(bool, besideTarget);
+        QTemporaryDir elsewhere;
+        put(elsewhere.path() + QStringLiteral("/Money.pnvr"), "data", 0);
+        const QString target = elsewhere.path() + QLatin1Char('/') + linkTarget;
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        if (!linkTarget.isEmpty())
+            QVERIFY(QFile::link(target, m_home + QStringLiteral("/System/Vok/0.pnvr")));
+
+        ProgramLock lock(m_home);
+        QCOMPARE(lock.take(), Result::Taken);
+        QCOMPARE(lock.heldFile(), besideTarget ? target + QStringLiteral(".lock")
+                                               : m_home + QStringLiteral("/System/Vok/0.pnvr.lock"));
+        ProgramLock second(m_home);
+        QCOMPARE(second.take(), Result::HeldElsewhere);
+        // The program's own restart lets go of it and takes it back in the same place.
+        ProgramLock::releaseHeld();
+        QVERIFY(!QFileInfo::exists(besideTarget ? target + QStringLiteral(".lock")
+                                                : m_home + QStringLiteral("/System/Vok/0.pnvr.lock")));
+        QVERIFY(ProgramLock::retakeReleased());
+        QCOMPARE(second.take(), Result::HeldElsewhere);
     }
 
     // Where no lock can be made, no copy can save either: the program runs without one.
