@@ -107,6 +107,7 @@ private slots:
         QTest::newRow("removed") << "remove" << false;
         QTest::newRow("emptied") << "empty" << false;
         QTest::newRow("touched") << "touch" << false;
+        QTest::newRow("touched after a save of this copy") << "save, touch" << false;
         QTest::newRow("mode changed") << "chmod" << false;
         QTest::newRow("hard link added") << "link" << false;
         QTest::newRow("new inode number") << "inode" << false;
@@ -122,6 +123,10 @@ private slots:
         const QString data = ProgramFolder::dataFile();
         List grid;
         QCOMPARE(grid.OpenFile(data), ListLoadResult::Loaded);
+        if (other.startsWith(QLatin1String("save, "))) {
+            other.remove(0, 6);
+            QVERIFY(DataFileWriter::save(grid));
+        }
         waitForFileClock(data);
         const QByteArray loaded = dfm::read(data);
         const struct timespec modified = status(data).st_mtim;
