@@ -15,8 +15,6 @@ ContentDigest::ContentDigest() : m_state(XXH3_createState())
 }
 
 ContentDigest::~ContentDigest() = default;
-ContentDigest::ContentDigest(ContentDigest &&) noexcept = default;
-ContentDigest &ContentDigest::operator=(ContentDigest &&) noexcept = default;
 
 void ContentDigest::FreeState::operator()(XXH3_state_s *state) const
 {

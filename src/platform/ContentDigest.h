@@ -24,8 +24,8 @@ public:
 
     ContentDigest();
     ~ContentDigest();
-    ContentDigest(ContentDigest &&) noexcept;
-    ContentDigest &operator=(ContentDigest &&) noexcept;
+    ContentDigest(const ContentDigest &) = delete;
+    ContentDigest &operator=(const ContentDigest &) = delete;
 
     // The bytes that follow those added before.
     void add(const char *data, qsizetype size);
