@@ -10,7 +10,7 @@ PENVARA_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-tools-dev qt6-tools-dev-tools qt6-documentation-tools
   libqt6sql6-sqlite libqt6help6 qt6-qpa-plugins
-  libsodium-dev libxlsxwriter-dev libminizip-dev libmimalloc-dev libbenchmark-dev
+  libsodium-dev libxlsxwriter-dev libminizip-dev libmimalloc-dev libbenchmark-dev libxxhash-dev
   python3 python3-fonttools fonts-dejavu-core fonts-liberation2
   poppler-utils unzip xvfb xauth locales
   # xdg-open hands an exported workbook to the desktop's spreadsheet application.

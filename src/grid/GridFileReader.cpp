@@ -40,6 +40,7 @@ bool GridFileReader::fill()
     if (got == 0) return false;
 
     char *data = m_buffer.data() + at;
+    m_digest.add(data, got);
     if (!m_started) {
         m_started = true;
         m_enciphered = got >= 3 && QByteArrayView(data, 3) == GridFileFormat::encipheredMarker(m_key);
@@ -80,4 +81,22 @@ bool GridFileReader::nextLine(QByteArrayView *line)
     m_cutShort = true;
     m_pos = m_buffer.size();
     return false;
+}
+
+std::optional<ContentDigest::Value> GridFileReader::digestOfWhole()
+{
+    // What the lines did not need is only hashed, never deciphered.
+    if (m_remaining > 0 && !m_failed) {
+        QByteArray rest(GridFileFormat::chunkLength(m_remaining), Qt::Uninitialized);
+        while (m_remaining > 0) {
+            const qint64 n = m_device.read(rest.data(), std::min<qint64>(rest.size(), m_remaining));
+            if (n < 0) m_failed = true;
+            if (n <= 0) break;
+            m_digest.add(rest.constData(), qsizetype(n));
+            m_remaining -= n;
+        }
+        m_remaining = 0;
+    }
+    if (m_failed) return std::nullopt;
+    return m_digest.value();
 }

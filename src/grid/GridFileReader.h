@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/ContentDigest.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
+
+#include <optional>
 
 class QIODevice;
 
@@ -24,6 +28,10 @@ public:
     // Whether the file ended inside a line, which was then passed over: every file the program
     // writes ends with CR LF.
     bool cutShort() const { return m_cutShort; }
+    // The digest of the file's bytes as they lie on the disk, enciphered or not, taken as the
+    // lines are read: what a later look at the file compares with. A reader that stopped before
+    // the end reads the rest for it. Nothing when the file could not be read.
+    std::optional<ContentDigest::Value> digestOfWhole();
 
 private:
     // Reads the next chunk behind what is left unread; false when nothing more came.
@@ -33,6 +41,7 @@ private:
     qint64 m_remaining;
     QByteArray m_key;
     QByteArray m_buffer;
+    ContentDigest m_digest;
     qsizetype m_pos = 0;
     bool m_started = false;
     bool m_enciphered = false;

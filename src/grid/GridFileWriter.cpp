@@ -26,6 +26,7 @@ bool GridFileWriter::pass(qsizetype length)
                                            : m_device.write(m_buffer.constData(), length);
     if (written != length) m_failed = true;
     if (!m_failed) {
+        m_digest.add(m_buffer.constData(), length);
         SafeFile::startWriteback(m_device, m_written, length);
         m_written += length;
     }

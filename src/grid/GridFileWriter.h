@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ContentDigest.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -17,6 +19,8 @@ public:
     bool written();
     // The rest, as the last chunk; false when any write failed.
     bool finish();
+    // The digest of the bytes written so far, as the device received them.
+    ContentDigest::Value digest() const { return m_digest.value(); }
 
     // The write to the device, replaceable so that the tests can make it fail whatever the
     // device; nullptr puts QIODevice::write back.
@@ -29,6 +33,7 @@ private:
     QIODevice &m_device;
     QByteArray m_key; // empty for the plain form
     QByteArray m_buffer;
+    ContentDigest m_digest;
     bool m_failed = false;
     qint64 m_written = 0;
 };

@@ -5,6 +5,7 @@
 #include "grid/GridRows.h"
 #include "grid/JournalEntry.h"
 #include "grid/WidestTexts.h"
+#include "platform/ContentDigest.h"
 #include "platform/FileStamp.h"
 
 #include <QByteArray>
@@ -213,9 +214,15 @@ public:
     // loaded whole from there, and neither the grid nor the file has changed since.
     bool holdsFileOf(const QString &path) const;
     // Whether another program wrote over `path` since this grid last loaded it or saved it there:
-    // the file there now is another one, and holds something. A file that is gone or empty has
-    // nothing a save could lose; a path this grid never loaded or saved counts as unchanged.
-    bool fileChangedElsewhere(const QString &path) const;
+    // the file there now holds other bytes than those this grid read or wrote. A new stamp alone
+    // (a touch, a chmod, a new inode or device number) has the file read and its digest compared;
+    // when the content is the same, the new stamp counts as seen, and the next look needs no read.
+    // A file that is gone or empty has nothing a save could lose; a path this grid never loaded
+    // or saved counts as unchanged. SaveFile and SaveFileAs ask this once the new file is synced,
+    // right before it takes the file's place, and write nothing when it holds.
+    bool fileChangedElsewhere(const QString &path);
+    // Whether the last SaveFile or SaveFileAs wrote nothing because fileChangedElsewhere() held.
+    bool lastSaveFoundFileChanged() const { return m_saveFoundFileChanged; }
     QString filePassword() const { return m_filePassword; }
 
     // View state: geometry the data operations keep in step (pixels).
@@ -324,7 +331,9 @@ private:
     // Defined with the data file and the search.
     bool acceptPasswordLine(const QString &line);
     // source null: the file could not be opened, and the load ends with withoutSource.
-    ListLoadResult endLoad(const QString &FileName, QIODevice *source, ListLoadResult withoutSource);
+    // *digest, when asked for, gets the digest of the source's bytes.
+    ListLoadResult endLoad(const QString &FileName, QIODevice *source, ListLoadResult withoutSource,
+                           std::optional<ContentDigest::Value> *digest = nullptr);
     ListLoadResult load(GridFileReader &reader);
     bool writePlainForm(GridFileWriter &writer) const;
     // passwordLine null: the plain form; else the protected form, enciphered.
@@ -361,11 +370,13 @@ private:
         QList<GridFileFormat::HeaderEntry> columns;
     };
     std::optional<FileCopy> m_fileCopy;
-    // The file this grid last loaded or saved, as it was then; no stamp when there was none.
+    // The file this grid last loaded or saved, as it was then; no stamp when there was none, no
+    // digest when its bytes could not be read whole.
     struct SeenFile
     {
         QString path;
         std::optional<FileStamp> stamp;
+        std::optional<ContentDigest::Value> digest;
     };
     std::optional<SeenFile> m_seenFile;
     // The columns' captions and widths as the file's header gives them.
@@ -373,6 +384,7 @@ private:
     void noteFileCopy(const std::optional<FileStamp> &stamp);
     ListLoadResult m_lastLoad = ListLoadResult::Missing;
     bool m_lastLoadDamaged = false;
+    bool m_saveFoundFileChanged = false;
     qint32 m_rowLimit = MaxRows;
 
     ListViewHooks *m_view = nullptr;

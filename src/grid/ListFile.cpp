@@ -21,14 +21,16 @@ ListLoadResult List::OpenFile(const QString &FileName)
     // Taken before the read: a file that changes during it no longer matches afterwards.
     const std::optional<FileStamp> stamp = FileStamp::of(FileName);
     // Whatever comes of the load, this is the file a later save would replace.
-    m_seenFile = SeenFile{FileName, stamp};
+    m_seenFile = SeenFile{FileName, stamp, std::nullopt};
     if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
     // A pipe in the file's place would hold the load, and with it the start-up, until a writer
     // came: whatever is no regular file is unreadable.
     QFile file;
     if (!RegularFile::open(file, FileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
         return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
-    const ListLoadResult result = endLoad(FileName, &file, ListLoadResult::Unreadable);
+    std::optional<ContentDigest::Value> digest;
+    const ListLoadResult result = endLoad(FileName, &file, ListLoadResult::Unreadable, &digest);
+    m_seenFile->digest = digest;
     if (result == ListLoadResult::Loaded && !m_lastLoadDamaged) noteFileCopy(stamp);
     return result;
 }
@@ -40,11 +42,19 @@ bool List::holdsFileOf(const QString &path) const
     return m_fileCopy->columns == savedColumns() && FileStamp::of(path) == m_fileCopy->file;
 }
 
-bool List::fileChangedElsewhere(const QString &path) const
+bool List::fileChangedElsewhere(const QString &path)
 {
     if (!m_seenFile || m_seenFile->path != path) return false;
     const std::optional<FileStamp> now = FileStamp::of(path);
-    return now && now->size > 0 && now != m_seenFile->stamp;
+    if (!now || now->size == 0 || now == m_seenFile->stamp) return false;
+    // Only the content tells, and what was read counts only if the file stood still meanwhile.
+    if (!m_seenFile->digest) return true;
+    const std::optional<ContentDigest::Value> digest = ContentDigest::ofFile(path);
+    if (!digest || digest != m_seenFile->digest || FileStamp::of(path) != now) return true;
+    // The grid still holds what the file holds.
+    if (m_fileCopy && m_seenFile->stamp && m_fileCopy->file == *m_seenFile->stamp) m_fileCopy->file = *now;
+    m_seenFile->stamp = now;
+    return false;
 }
 
 QList<GridFileFormat::HeaderEntry> List::savedColumns() const
@@ -73,7 +83,8 @@ ListLoadResult List::OpenBytes(const QString &FileName, QByteArray bytes)
     return endLoad(FileName, &buffer, ListLoadResult::Loaded);
 }
 
-ListLoadResult List::endLoad(const QString &FileName, QIODevice *source, ListLoadResult withoutSource)
+ListLoadResult List::endLoad(const QString &FileName, QIODevice *source, ListLoadResult withoutSource,
+                             std::optional<ContentDigest::Value> *digest)
 {
     m_currentFileName = FileName;
     iIsEncrypted = false;
@@ -85,6 +96,7 @@ ListLoadResult List::endLoad(const QString &FileName, QIODevice *source, ListLoa
     if (source) {
         GridFileReader reader(*source, source->size());
         result = load(reader);
+        if (digest) *digest = reader.digestOfWhole();
         if (reader.readFailed()) {
             m_lastLoadDamaged = result == ListLoadResult::Loaded;
             result = ListLoadResult::Unreadable;
@@ -220,6 +232,7 @@ ListLoadResult List::load(GridFileReader &reader)
 
 bool List::SaveFile(const QString &FileName, bool Encrypted)
 {
+    m_saveFoundFileChanged = false;
     if (FileName != m_currentFileName) return SaveFileAs(FileName, Encrypted);
     // A grid that was neither loaded nor saved protected takes its password line from the
     // set-password window.
@@ -229,6 +242,7 @@ bool List::SaveFile(const QString &FileName, bool Encrypted)
 
 bool List::SaveFileAs(const QString &FileName, bool Encrypted)
 {
+    m_saveFoundFileChanged = false;
     if (!Encrypted) {
         iIsEncrypted = false;
         m_currentFileName = FileName;
@@ -322,9 +336,15 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
         file.cancel();
         return false;
     }
-    if (!file.commit()) return false;
+    // Looked at as late as can be: the set-password window may have stood open for long, and
+    // the write and its sync take their time.
+    const bool committed = file.commit([&] {
+        m_saveFoundFileChanged = fileChangedElsewhere(FileName);
+        return !m_saveFoundFileChanged;
+    });
+    if (!committed) return false;
     const std::optional<FileStamp> written = FileStamp::of(FileName);
     noteFileCopy(written);
-    m_seenFile = SeenFile{FileName, written};
+    m_seenFile = SeenFile{FileName, written, writer.digest()};
     return true;
 }

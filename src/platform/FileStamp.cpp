@@ -4,6 +4,10 @@
 
 #include <sys/stat.h>
 
+namespace {
+FileStamp::Transform transform = nullptr;
+} // namespace
+
 std::optional<FileStamp> FileStamp::of(const QString &path)
 {
     struct stat st;
@@ -14,5 +18,13 @@ std::optional<FileStamp> FileStamp::of(const QString &path)
     stamp.size = qint64(st.st_size);
     stamp.modifiedSeconds = qint64(st.st_mtim.tv_sec);
     stamp.modifiedNanoseconds = qint64(st.st_mtim.tv_nsec);
+    stamp.changedSeconds = qint64(st.st_ctim.tv_sec);
+    stamp.changedNanoseconds = qint64(st.st_ctim.tv_nsec);
+    if (transform) transform(stamp);
     return stamp;
+}
+
+void FileStamp::setTransform(Transform t)
+{
+    transform = t;
 }

@@ -113,16 +113,16 @@ bool SafeFile::write(QByteArrayView bytes)
     return !m_failed;
 }
 
-bool SafeFile::commit()
+bool SafeFile::commit(const std::function<bool()> &mayReplace)
 {
     if (m_failed || !m_file.isOpen()) return false;
-    const bool done = finish();
+    const bool done = finish(mayReplace);
     cancel();
     m_failed = !done;
     return done;
 }
 
-bool SafeFile::finish()
+bool SafeFile::finish(const std::function<bool()> &mayReplace)
 {
     // The data is synced once, here, and a failed sync is a failed write: a write that the disk
     // did not keep must never count as saved.
@@ -131,6 +131,7 @@ bool SafeFile::finish()
     if (m_unnamed && !nameTemporary()) return false;
     m_file.close();
     if (::close(std::exchange(m_fd, -1)) != 0) return false;
+    if (mayReplace && !mayReplace()) return false;
     if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
         return false;
     m_temporary.clear();

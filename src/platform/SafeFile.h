@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <functional>
+
 // Every file the program writes goes through here. The new content goes to a temporary file
 // beside the target, readable and writable by the user only; it is flushed and synced to the
 // disk, takes the target's place by a rename, and the folder is synced so that the rename
@@ -33,7 +35,9 @@ public:
 
     [[nodiscard]] bool open();
     [[nodiscard]] bool write(QByteArrayView bytes);
-    [[nodiscard]] bool commit();
+    // `mayReplace`, when given, is asked once the new file is synced, right before it takes the
+    // target's place: false fails the write and leaves the target as it was.
+    [[nodiscard]] bool commit(const std::function<bool()> &mayReplace = {});
     void cancel();
     // For a writer that streams through its own buffer straight into the file; it reports its
     // own write errors, and commit() still syncs before anything takes the target's place.
@@ -65,7 +69,7 @@ public:
     static void startWriteback(QIODevice &device, qint64 offset, qint64 length);
 
 private:
-    bool finish();
+    bool finish(const std::function<bool()> &mayReplace);
     bool nameTemporary();
     void syncFolder() const;
 

@@ -10,8 +10,10 @@
 namespace {
 DataFileWriter::Failure g_lastFailure = DataFileWriter::Failure::None;
 
-// Every write of the data file: refused while the file there is another program's, and an end of
-// the program asked for meanwhile waits until the file is whole.
+// Every write of the data file: refused while the file there holds another program's content,
+// and an end of the program asked for meanwhile waits until the file is whole. The grid looks
+// again right before its new file takes the data file's place; looking here as well spares the
+// user a set-password window for a save that cannot be done.
 bool write(List &grid, const QString &file, const std::function<bool()> &writeGrid)
 {
     if (grid.fileChangedElsewhere(file)) {
@@ -20,7 +22,9 @@ bool write(List &grid, const QString &file, const std::function<bool()> &writeGr
     }
     ProgramEnd::WriteScope scope;
     const bool written = writeGrid();
-    g_lastFailure = written ? DataFileWriter::Failure::None : DataFileWriter::Failure::Unwritable;
+    g_lastFailure = written                           ? DataFileWriter::Failure::None
+                    : grid.lastSaveFoundFileChanged() ? DataFileWriter::Failure::ChangedElsewhere
+                                                      : DataFileWriter::Failure::Unwritable;
     return written;
 }
 } // namespace

@@ -5,9 +5,12 @@
 class List;
 
 // The data grid is written to the data file only through here, always protected, so that an
-// end of the program asked for meanwhile waits for the write (see ProgramEnd). A data file that
-// another program wrote since the grid loaded or saved it is never written over: the write is
-// refused like one that failed, and that program's data stays.
+// end of the program asked for meanwhile waits for the write (see ProgramEnd). A data file whose
+// content another program changed since the grid loaded or saved it is never written over: the
+// write is refused like one that failed, and that program's data stays. It is looked at right
+// before the new file takes its place, after any set-password window. A file that only looks
+// changed (touched, chmod, numbered anew by its file system, or the same bytes written again)
+// is saved over as usual.
 class DataFileWriter
 {
 public:

@@ -160,6 +160,42 @@ private slots:
         QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("new.pvbk"))));
     }
 
+    // The last word before the rename comes once the new file is synced, with the target still
+    // as it was; a no leaves it so, and nothing behind.
+    void aLastLookBeforeTheRename_data()
+    {
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("allowed") << true;
+        QTest::newRow("refused") << false;
+    }
+    void aLastLookBeforeTheRename()
+    {
+        QFETCH(bool, allowed);
+        QVERIFY(writeFileWhole(path(), "old"));
+        int asked = 0;
+        int syncsWhenAsked = 0;
+        QByteArray targetWhenAsked;
+        g_dataSyncs = 0;
+        {
+            SafeFile file(path());
+            QVERIFY(file.open());
+            QVERIFY(file.write("new"));
+            QCOMPARE(file.commit([&] {
+                ++asked;
+                syncsWhenAsked = g_dataSyncs;
+                targetWhenAsked = readAll(path());
+                return allowed;
+            }),
+                     allowed);
+        }
+        QCOMPARE(asked, 1);
+        QCOMPARE(syncsWhenAsked, 1);
+        QCOMPARE(targetWhenAsked, QByteArray("old"));
+        QCOMPARE(readAll(path()), allowed ? QByteArray("new") : QByteArray("old"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("0.pnvr")});
+    }
+
     // Once renamed the new file is the truth: a folder the disk did not sync leaves the write
     // done, and only one that could have been synced is told to the notice.
     void theRenamedFileIsTheTruthWhateverTheFolderSync_data()

@@ -1,4 +1,7 @@
 #include "grid/List.h"
+#include "grid/ListPasswordGate.h"
+#include "platform/FileStamp.h"
+#include "platform/SafeFile.h"
 #include "shell/DataFileWriter.h"
 #include "shell/ProgramFolder.h"
 #include "support/DataFileMaker.h"
@@ -7,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace dfm = datafilemaker;
 
@@ -20,6 +27,56 @@ QString balanceOnDisk()
     if (grid.OpenFile(ProgramFolder::dataFile()) != ListLoadResult::Loaded) return QString();
     return grid.GetItem(BalanceRow, ValueColumn);
 }
+
+struct stat status(const QString &path)
+{
+    struct stat st = {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+struct timespec changeTime(const QString &path)
+{
+    return status(path).st_ctim;
+}
+
+// As touch -d and touch -r set it, to the nanosecond.
+bool setModificationTime(const QString &path, const struct timespec &time)
+{
+    const struct timespec times[2] = {{0, UTIME_OMIT}, time};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// The file times come from a clock that moves in steps of some milliseconds: a change made in the
+// same step as the load would leave even the change time as it was. Waits for the next step.
+void waitForFileClock(const QString &path)
+{
+    const struct timespec before = changeTime(path);
+    const QString probe = path + QStringLiteral(".clock");
+    for (int i = 0; i < 1000; ++i) {
+        QFile(probe).open(QIODevice::WriteOnly);
+        const struct timespec now = changeTime(probe);
+        QFile::remove(probe);
+        if (now.tv_sec != before.tv_sec || now.tv_nsec != before.tv_nsec) return;
+        QThread::msleep(1);
+    }
+}
+
+// The set-password window, during which `write` stands for another program at work.
+class WritingGate : public ListPasswordGate
+{
+public:
+    bool acceptFilePassword(const QString &) override { return true; }
+    bool askNewPassword(QString *password) override
+    {
+        ++asked;
+        password->clear();
+        if (write) write();
+        return true;
+    }
+    std::function<void()> write;
+    int asked = 0;
+};
 } // namespace
 
 class TestDataFileWriter : public QObject
@@ -32,10 +89,12 @@ private slots:
         QVERIFY(QDir(testhome::fresh()).mkpath(QStringLiteral("System/Vok")));
         QVERIFY(dfm::write(ProgramFolder::dataFile(), QString(), QStringLiteral("10")));
     }
+    void cleanup() { FileStamp::setTransform(nullptr); }
 
     // Another program (a second copy of this one among them) that wrote the data file after it
     // was loaded keeps what it wrote: the save is refused as a failed one, the change is taken
-    // back and the message says why. What is gone or empty holds nothing to lose.
+    // back and the message says why, also when the modification time was put back. What is gone
+    // or empty holds nothing to lose, and a file that only looks different holds the same bytes.
     void dataFileWrittenElsewhere_data()
     {
         QTest::addColumn<QString>("other");
@@ -43,8 +102,18 @@ private slots:
         QTest::newRow("untouched") << "" << false;
         QTest::newRow("saved by another copy") << "copy" << true;
         QTest::newRow("written in place") << "in place" << true;
+        QTest::newRow("same size, other content") << "same size" << true;
+        QTest::newRow("same size, modification time put back") << "same size, time back" << true;
         QTest::newRow("removed") << "remove" << false;
         QTest::newRow("emptied") << "empty" << false;
+        QTest::newRow("touched") << "touch" << false;
+        QTest::newRow("touched after a save of this copy") << "save, touch" << false;
+        QTest::newRow("mode changed") << "chmod" << false;
+        QTest::newRow("hard link added") << "link" << false;
+        QTest::newRow("new inode number") << "inode" << false;
+        QTest::newRow("new device number") << "device" << false;
+        QTest::newRow("same bytes written again") << "same bytes" << false;
+        QTest::newRow("same bytes put in its place") << "same bytes renamed" << false;
     }
 
     void dataFileWrittenElsewhere()
@@ -54,6 +123,13 @@ private slots:
         const QString data = ProgramFolder::dataFile();
         List grid;
         QCOMPARE(grid.OpenFile(data), ListLoadResult::Loaded);
+        if (other.startsWith(QLatin1String("save, "))) {
+            other.remove(0, 6);
+            QVERIFY(DataFileWriter::save(grid));
+        }
+        waitForFileClock(data);
+        const QByteArray loaded = dfm::read(data);
+        const struct timespec modified = status(data).st_mtim;
 
         if (other == QLatin1String("copy")) {
             List copy;
@@ -68,6 +144,28 @@ private slots:
             QVERIFY(QFile::remove(data));
         } else if (other == QLatin1String("empty")) {
             QVERIFY(QFile::resize(data, 0));
+        } else if (other.startsWith(QLatin1String("same size"))) {
+            QFile file(data);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(loaded.size() / 2));
+            QVERIFY(file.write(QByteArray(1, char(loaded.at(loaded.size() / 2) ^ 1))) == 1);
+            file.close();
+            if (other.endsWith(QLatin1String("time back"))) QVERIFY(setModificationTime(data, modified));
+        } else if (other == QLatin1String("touch")) {
+            QVERIFY(setModificationTime(data, {modified.tv_sec + 60, modified.tv_nsec}));
+        } else if (other == QLatin1String("chmod")) {
+            QVERIFY(QFile::setPermissions(data, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        } else if (other == QLatin1String("link")) {
+            QCOMPARE(::link(QFile::encodeName(data).constData(), QFile::encodeName(data + ".2").constData()),
+                     0);
+        } else if (other == QLatin1String("inode")) {
+            FileStamp::setTransform([](FileStamp &stamp) { stamp.inode += 1; });
+        } else if (other == QLatin1String("device")) {
+            FileStamp::setTransform([](FileStamp &stamp) { stamp.device ^= 0x100; });
+        } else if (other == QLatin1String("same bytes")) {
+            QVERIFY(dfm::writeBytes(data, loaded));
+        } else if (other == QLatin1String("same bytes renamed")) {
+            QVERIFY(writeFileWhole(data, loaded));
         }
         const QByteArray onDisk = dfm::read(data);
 
@@ -90,6 +188,53 @@ private slots:
         grid.ChangeItem(BalanceRow, ValueColumn, QStringLiteral("556"));
         QVERIFY(DataFileWriter::save(grid));
         QCOMPARE(balanceOnDisk(), QStringLiteral("556"));
+    }
+
+    // The first protected save of a grid loaded from a plain file stops for the set-password
+    // window. Another program that writes the data file while it is open keeps what it wrote.
+    void writtenWhileAskingForPassword_data()
+    {
+        QTest::addColumn<bool>("written");
+        QTest::newRow("nothing written meanwhile") << false;
+        QTest::newRow("saved by another copy meanwhile") << true;
+    }
+    void writtenWhileAskingForPassword()
+    {
+        QFETCH(bool, written);
+        const QString data = ProgramFolder::dataFile();
+        {
+            List plain;
+            QCOMPARE(plain.OpenFile(data), ListLoadResult::Loaded);
+            QVERIFY(plain.SaveFileAs(data, false));
+        }
+        List grid;
+        WritingGate gate;
+        grid.setPasswordGate(&gate);
+        QCOMPARE(grid.OpenFile(data), ListLoadResult::Loaded);
+        QVERIFY(!grid.iIsEncrypted);
+        QByteArray theirs;
+        if (written)
+            gate.write = [&] {
+                List copy;
+                QCOMPARE(copy.OpenFile(data), ListLoadResult::Loaded);
+                copy.ChangeItem(BalanceRow, ValueColumn, QStringLiteral("777"));
+                QVERIFY(copy.SaveFile(data, true));
+                theirs = dfm::read(data);
+            };
+
+        const int mark = grid.UndoLogCount();
+        grid.ChangeItem(BalanceRow, ValueColumn, QStringLiteral("555"));
+        QCOMPARE(DataFileWriter::saveOrTakeBack(grid, data, mark), !written);
+        QCOMPARE(gate.asked, 1);
+        if (written) {
+            QCOMPARE(dfm::read(data), theirs);
+            QCOMPARE(grid.GetItem(BalanceRow, ValueColumn), QStringLiteral("10"));
+            QCOMPARE(DataFileWriter::lastFailure(), DataFileWriter::Failure::ChangedElsewhere);
+            QCOMPARE(DataFileWriter::saveFailedText(), DataFileWriter::changedElsewhereText());
+            return;
+        }
+        QCOMPARE(DataFileWriter::lastFailure(), DataFileWriter::Failure::None);
+        QCOMPARE(balanceOnDisk(), QStringLiteral("555"));
     }
 };
 
