@@ -94,17 +94,35 @@ double yOf(const ChartPainter::Layout &l, double v)
     return l.plot.bottom() - axisFraction(l, v) * l.plot.height();
 }
 
+// The widest legend text in a font of `pixels`.
+double widestLegendText(const ChartModel &chart, double pixels)
+{
+    const QFontMetricsF fm(chartFont(pixels));
+    double width = 0;
+    for (int s = 1; s <= chart.seriesCount(); ++s)
+        width = std::max(width, fm.horizontalAdvance(chart.legendText(s)));
+    return width;
+}
+
 void layoutLegend(const ChartModel &chart, ChartPainter::Layout &l, QRectF &rest)
 {
     if (!chart.showLegend()) return;
-    const QFontMetricsF fm(chartFont(l.fontPixels));
+    // The legend takes what its texts need, up to half the picture. Texts wider still are
+    // written smaller, never cut: "Rent 43659" short of its last digits names another amount.
+    const double room = rest.width() * 0.5;
+    const auto needs = [&](double pixels) {
+        const double height = QFontMetricsF(chartFont(pixels)).height();
+        return height * 0.8 + 6 + widestLegendText(chart, pixels) + 8;
+    };
+    double pixels = std::lround(l.fontPixels);
+    while (pixels > 1 && needs(pixels) > room)
+        --pixels;
+    l.legendFontPixels = pixels;
+    const QFontMetricsF fm(chartFont(pixels));
     const double line = fm.height() + 4;
     const double swatch = fm.height() * 0.8;
-    double textWidth = 0;
     const int count = chart.seriesCount();
-    for (int s = 1; s <= count; ++s)
-        textWidth = std::max(textWidth, fm.horizontalAdvance(chart.legendText(s)));
-    const double width = std::min(rest.width() * 0.4, swatch + 6 + textWidth + 8);
+    const double width = std::min(room, needs(pixels));
     const double height = line * count;
     const double left = rest.right() - width;
     double top = rest.center().y() - height / 2;
@@ -341,14 +359,12 @@ void ChartPainter::paint(QPainter &painter, const QRectF &area, const ChartModel
         painter.setRenderHint(QPainter::Antialiasing, true);
     }
     if (!l.legend.isEmpty()) {
-        painter.setFont(chartFont(l.fontPixels));
-        const QFontMetricsF fm(painter.font());
+        painter.setFont(chartFont(l.legendFontPixels));
         for (const LegendEntry &e : l.legend) {
             painter.setPen(QPen(Qt::black, 1));
             painter.setBrush(chart.seriesColor(e.series));
             painter.drawRect(e.swatch);
-            painter.drawText(e.text, Qt::AlignLeft | Qt::AlignVCenter,
-                             fm.elidedText(e.label, Qt::ElideRight, e.text.width()));
+            painter.drawText(e.text, Qt::AlignLeft | Qt::AlignVCenter, e.label);
         }
     }
     painter.restore();

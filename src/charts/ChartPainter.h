@@ -57,6 +57,7 @@ public:
         double axisStep = 1; // 0 on a plain axis, whose only ticks are its ends and 0
         QList<double> ticks; // the values marked on the axis, lowest first
         double fontPixels = 11;
+        double legendFontPixels = 11; // the chart's, or smaller where a legend text needs it
     };
 
     static Layout layout(const ChartModel &chart, const QSizeF &size);

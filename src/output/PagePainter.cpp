@@ -16,6 +16,8 @@ constexpr double twipsPerInch = 1440.0;
 constexpr double twipsPerPoint = 20.0;
 // Text sits a pixel and a half inside the label, as on the screen.
 constexpr int textInset = 23;
+// Bordered cells side by side share one border: each reaches this far under the next.
+constexpr int borderWidth = 15;
 
 // A face the system lacks prints in the page's own Arial, never in whatever the font matcher
 // picks; the answer is kept, since a page asks it for every cell.
@@ -74,7 +76,7 @@ void paint(QPainter &painter, const PrintLayout &layout)
     painter.scale(scaleX, scaleY);
     painter.fillRect(extent, layout.background());
     QPen border(Qt::black);
-    border.setWidth(15);
+    border.setWidth(borderWidth);
     QHash<QString, QFont> fonts;
     for (const PageLabel &l : layout.labels()) {
         if (!l.visible) continue;
@@ -92,7 +94,10 @@ void paint(QPainter &painter, const PrintLayout &layout)
         if (f == fonts.constEnd()) f = fonts.insert(key, labelFont(l));
         QRect textRect = l.place.adjusted(textInset, l.border ? textInset : 0, -textInset, 0);
         if (l.shrinkToFit) {
-            const QFont font = fitted(*f, l.caption, textRect.width());
+            // A text made smaller fills its cell: it keeps its inset from where the next cell
+            // begins, under the border they share, as the next cell's text keeps its own.
+            // Fitted to the cell's own end, it would run into that text.
+            const QFont font = fitted(*f, l.caption, textRect.width() - (l.border ? borderWidth : 0));
             // On the line of its row's other cells.
             textRect.translate(0,
                                int(std::lround(QFontMetricsF(*f).ascent() - QFontMetricsF(font).ascent())));

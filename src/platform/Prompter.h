@@ -63,6 +63,9 @@ public:
         QString directory;
         QString fileName;
         QStringList filters; // "Penvara backup (*.pvbk)"
+        // The open dialog looks for a name typed without an extension under this one (given
+        // without its dot), where the save put it.
+        QString defaultSuffix;
         // The save dialog asks before an existing file is replaced; otherwise the window asks
         // its own question, in its own words, after the dialog.
         bool confirmOverwrite = false;

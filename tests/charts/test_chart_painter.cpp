@@ -182,6 +182,48 @@ private slots:
             QCOMPARE(at(image, b.front.center()), QColor(10, 200, 30));
     }
 
+    void legendShowsItsTextsWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("seriesInRow");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("smaller");
+        const QSize window(467, 299); // the charts window's chart
+        QTest::newRow("short names") << "Rent" << false << window << false;
+        QTest::newRow("long names") << "Rent Income" << false << window << false;
+        QTest::newRow("long names, printed") << "Rent Income" << false << QSize(1400, 897) << false;
+        QTest::newRow("longest names")
+            << "Rent Income of the Flat at the Corner of the Square" << false << window << true;
+        QTest::newRow("row label") << "Rent" << true << window << false;
+    }
+    // Each legend text reads whole inside the picture: a name with its amount cut short would
+    // name another amount. Only texts too wide for half the picture are written smaller.
+    void legendShowsItsTextsWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, seriesInRow);
+        QFETCH(QSize, size);
+        QFETCH(bool, smaller);
+        ChartModel chart;
+        fill(chart);
+        for (int c = 1; c <= ChartModel::Columns; ++c)
+            chart.setColumnLabel(c, QStringLiteral("%1 %2").arg(name).arg(4365941.95 - c, 0, 'f', 2));
+        chart.setRowLabel(QStringLiteral("Income on 12/14/2026 10:00:00 AM"));
+        chart.setDataSeriesInRow(seriesInRow);
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(size));
+        QVERIFY(!l.legend.isEmpty());
+        QFont font;
+        font.setPixelSize(int(l.legendFontPixels));
+        const QFontMetricsF fm(font);
+        for (const ChartPainter::LegendEntry &e : l.legend) {
+            QVERIFY2(fm.horizontalAdvance(e.label) <= e.text.width(),
+                     qPrintable(QStringLiteral("%1 in %2 px").arg(e.label).arg(e.text.width())));
+            QVERIFY(l.area.contains(e.text));
+            QVERIFY(e.text.height() >= fm.height());
+        }
+        QCOMPARE(l.legendFontPixels < std::round(l.fontPixels), smaller);
+    }
+
     void frameAndShadow_data()
     {
         QTest::addColumn<int>("frame");

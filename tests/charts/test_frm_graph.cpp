@@ -267,6 +267,38 @@ private slots:
         QCOMPARE(m_graph->Picture1->pos(), QPoint(twips::px(1200), twips::px(277)));
     }
 
+    void legendReadsWholeInTheWindow_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("3-D bars") << "treeDBar"
+                                  << "Rent Income 4365941.95";
+        QTest::newRow("pie") << "twoDPie"
+                             << "Rent Income 4365941.95";
+        QTest::newRow("a longer name") << "twoDBar"
+                                       << "Rent Income of the Flat at the Corner 4365941.95";
+    }
+    // The chart is wider than its container: the legend stands inside what the container shows,
+    // and nothing of the chart reaches under the container's edge.
+    void legendReadsWholeInTheWindow()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, label);
+        item(qPrintable(type))->trigger();
+        ChartView *view = m_graph->MSChart1;
+        view->model().setColumnLabel(1, label);
+        view->update();
+        QVERIFY(view->width() > m_graph->Picture1->width());
+        const QImage shown = m_graph->Picture1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect chart = view->geometry() & m_graph->Picture1->rect();
+        QStringList inked;
+        for (int x = chart.right() - 2; x <= chart.right(); ++x)
+            for (int y = chart.top(); y <= chart.bottom(); ++y)
+                if (shown.pixelColor(x, y) != ChartPainter::backgroundColor())
+                    inked << QStringLiteral("(%1,%2)").arg(x).arg(y);
+        QVERIFY2(inked.isEmpty(), qPrintable(inked.join(QLatin1Char(' '))));
+    }
+
     void seriesClicksAndColours()
     {
         ChartView *view = m_graph->MSChart1;

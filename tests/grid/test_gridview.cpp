@@ -107,6 +107,8 @@ private slots:
     void insertIsOneUndoStep_data();
     void insertIsOneUndoStep();
     void longCellIsShownWhole();
+    void fittedColumnKeepsItsTextClear_data();
+    void fittedColumnKeepsItsTextClear();
     void editorsTakeTheDisplayFontPushedDown();
     void ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd();
     void downOntoAPartlyHiddenRowScrolls();
@@ -390,6 +392,58 @@ void TestGridView::longCellIsShownWhole()
     QCOMPARE(f.list->GetItem(2, 1), longText);
     f.list->SelectItem(1, 1, 1);
     QCOMPARE(f.list->UndoLogCount(), 0);
+}
+
+void TestGridView::fittedColumnKeepsItsTextClear_data()
+{
+    QTest::addColumn<QString>("fit");
+    QTest::newRow("to its cells") << QStringLiteral("cells");
+    QTest::newRow("to texts it may hold") << QStringLiteral("texts");
+    QTest::newRow("to another grid's cells") << QStringLiteral("source");
+}
+
+// A column fitted to its widest text shows it as clear of the line after the column as the text
+// of the next column stands clear of the line before it, and a few pixels at the least.
+void TestGridView::fittedColumnKeepsItsTextClear()
+{
+    QFETCH(QString, fit);
+    const QString date = QStringLiteral("12/14/2026");
+    Fixture f(2, {10, 10});
+    for (const int c : {1, 2})
+        f.list->ChangeItem(1, c, date);
+    List source;
+    source.ChangeItem(1, 1, date);
+    for (const int c : {1, 2}) {
+        if (fit == QLatin1String("cells"))
+            f.grid->fitColumns({c});
+        else if (fit == QLatin1String("texts"))
+            f.grid->fitColumn(c, {date});
+        else
+            f.grid->fitColumnsFrom(source, {{c, 1}});
+    }
+    const QImage image = f.grid->grab().toImage();
+    const QColor back = rgb(gridcolors::ControlBack);
+    // The first and last pixel column of row 1 that the date inks, in a column's picture.
+    const auto ink = [&](int c) {
+        const PictureBox *pic = f.grid->columnPicture(c);
+        const QPoint origin = pic->mapTo(f.grid, QPoint(0, 0));
+        const int top = List::HeaderHeight + 2;
+        int first = -1, last = -1;
+        for (int x = 0; x < pic->width(); ++x)
+            for (int y = top; y < top + f.list->rowHeight() - 3; ++y)
+                if (image.pixelColor(origin.x() + x, y) != back) {
+                    if (first < 0) first = x;
+                    last = x;
+                }
+        return std::pair{first, last};
+    };
+    const auto [start, end] = ink(1);
+    const int after = f.grid->columnPicture(1)->width() - 1 - end;
+    QVERIFY(start >= 0);
+    QVERIFY2(after >= 2 && after >= ink(2).first,
+             qPrintable(QStringLiteral("%1 px after the text, %2 before the next column's")
+                            .arg(after)
+                            .arg(ink(2).first)));
 }
 
 void TestGridView::editorsTakeTheDisplayFontPushedDown()

@@ -511,6 +511,60 @@ private slots:
         QVERIFY2(pdf.lines(1).contains(row.join(QLatin1Char(' '))), qPrintable(pdf.pageTexts.value(0)));
     }
 
+    void shrunkAmountKeepsItsMargin_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("next");
+        QTest::addColumn<int>("orientation");
+        QTest::newRow("balance beside the note") << "TRANSACTION REPORT" << 5 << "72471499.02"
+                                                 << "\u00dcberweisung" << int(QPageLayout::Portrait);
+        QTest::newRow("balance beside the note, landscape")
+            << "TRANSACTION REPORT" << 5 << "72471499.02"
+            << "\u00dcberweisung" << int(QPageLayout::Landscape);
+        QTest::newRow("income beside the expense") << "TRANSACTION REPORT" << 3 << "-1234567890.125"
+                                                   << "4711" << int(QPageLayout::Portrait);
+        QTest::newRow("ranking value beside the note") << "INCOME REPORT" << 2 << "-123456789012.345"
+                                                       << "Miete" << int(QPageLayout::Portrait);
+    }
+    // Neighbouring cells share their border. An amount printed smaller fills its cell; it must
+    // still keep the inset from the edge it shares with the next cell that the next cell's text
+    // keeps, so that the two texts stand apart on paper and in the page's text.
+    void shrunkAmountKeepsItsMargin()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, column);
+        QFETCH(QString, amount);
+        QFETCH(QString, next);
+        QFETCH(int, orientation);
+        const int columns = kind == QLatin1String("TRANSACTION REPORT") ? 6 : 3;
+        open(kind, columns, 3, QPageLayout::Orientation(orientation));
+        m_report->ChangeItem(2, column, amount);
+        m_report->ChangeItem(2, column + 1, next);
+        panel().PrintPage_Click();
+        const QList<PdfFile::Word> words = PdfFile::words(m_pdf, 1);
+        const auto place = [&words](const QString &text) {
+            for (const PdfFile::Word &w : words)
+                if (w.text == text) return w.box;
+            return QRectF();
+        };
+        const QRectF printed = place(amount);
+        const QRectF after = place(next);
+        QVERIFY2(!printed.isEmpty() && !after.isEmpty(), "the two texts are not on the page");
+        // Points to the twip: the first two cells' texts stand as far apart as their columns.
+        const QRectF first = place(QStringLiteral("r1c1"));
+        const QRectF second = place(QStringLiteral("r1c2"));
+        const int secondLeft = kind == QLatin1String("TRANSACTION REPORT") ? 1440 : 2880;
+        const double pointsPerTwip = (second.left() - first.left()) / (secondLeft - 120);
+        QVERIFY(pointsPerTwip > 0);
+        const double inset = 23 * pointsPerTwip;
+        QVERIFY2(after.left() - printed.right() >= 2 * inset - 0.05,
+                 qPrintable(QStringLiteral("%1 pt between the texts, %2 pt twice the inset")
+                                .arg(after.left() - printed.right())
+                                .arg(2 * inset)));
+    }
+
     void typingIntoAComboIsRefused_data()
     {
         QTest::addColumn<QString>("typedInto");

@@ -1,9 +1,12 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QStyleOptionTitleBar>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -55,6 +58,57 @@ private slots:
         font.setBold(true);
         QVERIFY2(label.width() >= QFontMetrics(font).horizontalAdvance(shownTitle),
                  qPrintable(QStringLiteral("%1 px wide").arg(shown.width())));
+    }
+
+    void openFindsATypedName_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("without its extension") << "May"
+                                               << "May.pvtr";
+        QTest::newRow("with it") << "May.pvtr"
+                                 << "May.pvtr";
+    }
+    // The open dialog takes a name typed without the extension that the save added, and answers
+    // with the file of that name under the extension.
+    void openFindsATypedName()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, opened);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("May.pvtr")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QStringList refusals;
+        // A refusal comes up as a box over the dialog: it is read and closed.
+        QTimer refused;
+        connect(&refused, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                refusals << box->text();
+                box->reject();
+            }
+        });
+        refused.start(20);
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(typed);
+            QTest::keyClick(name, Qt::Key_Return);
+            // Still open after a refusal: given up, as the user would cancel.
+            if (dialog->isVisible()) dialog->reject();
+        });
+        QtPrompter prompter;
+        Prompter::FileRequest request;
+        request.title = QStringLiteral("Open Transaction Report ");
+        request.directory = folder.path();
+        request.fileName = QStringLiteral("Transaction Report");
+        request.filters = {QStringLiteral("Penvara Transaction Reports(*.pvtr)")};
+        request.defaultSuffix = QStringLiteral("pvtr");
+        const std::optional<QString> path = prompter.openFileName(request);
+        QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(QLatin1Char('\n'))));
+        QCOMPARE(path, std::optional<QString>(folder.filePath(opened)));
     }
 };
 

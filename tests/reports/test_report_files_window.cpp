@@ -16,6 +16,7 @@
 #include <QCalendarWidget>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QListWidget>
 #include <QProcess>
@@ -243,6 +244,62 @@ private slots:
         QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isHidden());
         QVERIFY(m_reports->List1View->isVisible());
         QCOMPARE(plainOf(path), ranking);
+    }
+
+    void reportOpenedByItsTypedName_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QString>("open");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("transaction") << "lbltransactions"
+                                     << "lblSaveTransactionReport"
+                                     << "lblOpenTransactionFile"
+                                     << "pvtr";
+        QTest::newRow("income") << "lblIncomeReport"
+                                << "lblSaveTransactionReport"
+                                << "lblOpenTransactionFile"
+                                << "pvir";
+        QTest::newRow("expense") << "lblExpenseReport"
+                                 << "lblSaveTransactionReport"
+                                 << "lblOpenTransactionFile"
+                                 << "pver";
+        QTest::newRow("balance") << "lblbalancereport"
+                                 << "lblSaveBalanceReport"
+                                 << "lblOpenFile"
+                                 << "pvbr";
+    }
+    // The name typed without its extension, as it was typed for the save, opens the saved report;
+    // the open dialog looks for such a name under the kind's extension.
+    void reportOpenedByItsTypedName()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, save);
+        QFETCH(QString, open);
+        QFETCH(QString, extension);
+        click(m_reports, qPrintable(entry));
+        const QString typed = reportPath(QStringLiteral("May"));
+        prompter().answerFile(typed);
+        click(m_reports, qPrintable(save));
+        const QString saved = typed + QLatin1Char('.') + extension;
+        QVERIFY(QFileInfo::exists(saved));
+
+        const bool balance = open == QLatin1String("lblOpenFile");
+        auto *date = windowcontrols::child<QLabel>(m_reports, "lblBalanceDate");
+        const QByteArray report = m_reports->List1->plainForm().value();
+        // What the window shows until the report is opened again.
+        if (balance)
+            date->setText(QStringLiteral("4/1/2026"));
+        else
+            m_reports->List1->ChangeItem(1, 1, QStringLiteral("changed"));
+        prompter().answerFile(typed);
+        click(m_reports, qPrintable(open));
+        QVERIFY2(prompter().messages.isEmpty(), qPrintable(prompter().texts().join(QLatin1Char('\n'))));
+        if (balance)
+            QCOMPARE(date->text(), QStringLiteral("3/5/2026"));
+        else
+            QCOMPARE(m_reports->List1->plainForm().value(), report);
+        QCOMPARE(prompter().fileRequests.last().defaultSuffix, extension);
     }
 
     void largeAmountsShowWhole_data()

@@ -22,11 +22,13 @@
 #include "support/WindowControls.h"
 
 #include <QAbstractButton>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyleOptionGroupBox>
+#include <QTableView>
 #include <QTextDocument>
 #include <QtTest>
 
@@ -312,6 +314,13 @@ private:
         if (auto *label = qobject_cast<const QLabel *>(w)) return label->text();
         if (auto *editor = qobject_cast<const lblTxt *>(w)) return editor->Text();
         if (auto *button = qobject_cast<const QAbstractButton *>(w)) return button->text();
+        if (auto *calendar = qobject_cast<const QCalendarWidget *>(w)) {
+            const auto *days = calendar->findChild<const QTableView *>();
+            QStringList headings;
+            for (int c = 0; days && c < days->model()->columnCount(); ++c)
+                headings << days->model()->index(0, c).data().toString();
+            return headings.join(QLatin1Char(' '));
+        }
         if (auto *box = qobject_cast<const QGroupBox *>(w)) return box->title();
         return {};
     }
@@ -350,6 +359,26 @@ private:
             if (label->text().isEmpty()) return out;
             const QRect text = labelTextRect(label);
             out << TextPlace{w, shown & QRect(origin, label->size()), text.translated(origin)};
+        } else if (auto *calendar = qobject_cast<const QCalendarWidget *>(w)) {
+            if (calendar->verticalHeaderFormat() != QCalendarWidget::NoVerticalHeader)
+                out << TextPlace{w, shown, {}, QStringLiteral("shows week numbers")};
+            // The weekday headings: the day view's first row, drawn by its delegate with a margin
+            // on each side.
+            const auto *days = calendar->findChild<const QTableView *>();
+            if (!days || calendar->horizontalHeaderFormat() == QCalendarWidget::NoHorizontalHeader)
+                return out;
+            const QAbstractItemModel *model = days->model();
+            const int margin = days->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, days) + 1;
+            const QPoint viewport = days->viewport()->mapTo(m_window, QPoint(0, 0));
+            for (int c = 0; c < model->columnCount(); ++c) {
+                const QModelIndex heading = model->index(0, c);
+                const QVariant font = model->data(heading, Qt::FontRole);
+                const QFontMetrics fm(font.isValid() ? font.value<QFont>() : days->font());
+                const QRect cell = days->visualRect(heading).translated(viewport);
+                const int need = fm.horizontalAdvance(model->data(heading).toString()) + 2 * margin;
+                out << TextPlace{w, shown & cell,
+                                 QRect(cell.center().x() - need / 2, cell.top(), need, cell.height())};
+            }
         } else if (auto *box = qobject_cast<const QGroupBox *>(w)) {
             if (box->title().isEmpty()) return out;
             QStyleOptionGroupBox option;

@@ -62,6 +62,34 @@ QStringList PdfFile::lines(int page) const
     return out;
 }
 
+QList<PdfFile::Word> PdfFile::words(const QString &path, int page)
+{
+    bool ok = false;
+    const QString page1 = QString::number(page);
+    const QString xhtml = run(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-bbox"), QStringLiteral("-f"), page1, QStringLiteral("-l"),
+                               page1, path, QStringLiteral("-")},
+                              &ok);
+    QList<Word> out;
+    if (!ok) return out;
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" "
+                       "yMax=\"([\\d.]+)\">([^<]*)</word>"));
+    for (auto it = word.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QPointF topLeft(m.captured(1).toDouble(), m.captured(2).toDouble());
+        const QPointF bottomRight(m.captured(3).toDouble(), m.captured(4).toDouble());
+        // The page's own text, with the markup's escapes undone.
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        out << Word{text, QRectF(topLeft, bottomRight)};
+    }
+    return out;
+}
+
 namespace {
 QDateTime longPast()
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,15 @@ struct PdfFile
     QStringList fonts;
     // The non-empty lines of a page, with runs of blanks squeezed to one.
     QStringList lines(int page) const;
+
+    // A word of a page as poppler finds it, in points from the page's top left corner.
+    struct Word
+    {
+        QString text;
+        QRectF box;
+    };
+    // The words of page `page` of the file (pdftotext -bbox), in reading order.
+    static QList<Word> words(const QString &path, int page);
 
     // Dates the file back to a fixed day long past, so that any later write of it shows:
     // isDatedBack is then false.

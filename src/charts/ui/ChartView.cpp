@@ -30,13 +30,22 @@ void ChartView::EditCopy()
 
 int ChartView::seriesAt(const QPoint &point) const
 {
-    return ChartPainter::seriesAt(m_model, QSizeF(size()), QPointF(point));
+    const QRectF area = shownArea();
+    return ChartPainter::seriesAt(m_model, area.size(), QPointF(point) - area.topLeft());
+}
+
+QRectF ChartView::shownArea() const
+{
+    QRect shown = rect();
+    if (const QWidget *container = parentWidget()) shown &= QRect(-pos(), container->size());
+    return QRectF(shown.isEmpty() ? rect() : shown);
 }
 
 void ChartView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    ChartPainter::paint(p, QRectF(rect()), m_model);
+    p.fillRect(rect(), ChartPainter::backgroundColor());
+    ChartPainter::paint(p, shownArea(), m_model);
 }
 
 void ChartView::mouseReleaseEvent(QMouseEvent *event)

@@ -35,6 +35,11 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    // The part of the chart that its container shows, where the chart is drawn on screen: the
+    // window makes the chart wider than its container, and a legend laid out to the chart's own
+    // edge would go on under the container's.
+    QRectF shownArea() const;
+
     ChartModel m_model;
     QTimer m_clickTimer;
     int m_pendingSeries = 0;

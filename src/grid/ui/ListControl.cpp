@@ -21,6 +21,10 @@
 namespace {
 
 constexpr int DesignStripWidth = 86; // the row-number strip before it is first fitted
+// A cell draws its text from its left edge; a column fitted to its widest text keeps this much
+// after it, so that the text stands as clear of the next column as the next column's text does
+// of its own line.
+constexpr int FitMargin = 3;
 constexpr int ArrowInset = 3;
 constexpr int PressedArrowInset = 4;
 
@@ -305,7 +309,7 @@ void ListControl::fitColumns(std::initializer_list<int> columns)
         ++m_measuredTexts;
     });
     for (const int k : fitted)
-        m_list->showColumnAtLeast(k, int(std::ceil(widest[size_t(k)])));
+        m_list->showColumnAtLeast(k, int(std::ceil(widest[size_t(k)])) + FitMargin);
 }
 
 void ListControl::fitColumnsFrom(const List &source, std::initializer_list<std::pair<int, int>> columns)
@@ -324,13 +328,13 @@ void ListControl::fitColumnsFrom(const List &source, std::initializer_list<std::
     ShownWidths measure(pictures, m_measuredTexts);
     const std::vector<int> widest = source.widestTexts(from, measure);
     for (size_t i = 0; i < shown.size(); ++i)
-        m_list->showColumnAtLeast(shown[i], widest[i]);
+        m_list->showColumnAtLeast(shown[i], widest[i] + FitMargin);
 }
 
 void ListControl::fitColumn(int k, const QStringList &texts)
 {
     if (!columnPicture(k) || k < 1 || k > m_list->ColumnCount) return;
-    m_list->showColumnAtLeast(k, int(std::ceil(widestText(k, texts))));
+    m_list->showColumnAtLeast(k, int(std::ceil(widestText(k, texts))) + FitMargin);
 }
 
 qreal ListControl::widestText(int k, const QStringList &texts) const

@@ -15,6 +15,7 @@ Prompter::FileRequest request(ReportFile::Kind kind, bool save)
     r.fileName = ReportFile::defaultName(kind);
     r.directory = ReportFile::folder();
     r.filters = {ReportFile::filter(kind)};
+    if (!save) r.defaultSuffix = ReportFile::extension(kind);
     return r;
 }
 
@@ -90,8 +91,12 @@ std::optional<QString> ReportFileActions::chooseFileToOpen(ReportFile::Kind kind
 {
     m_app.CreateAppFolders();
     const std::optional<QString> chosen = Prompter::instance().openFileName(request(kind, false));
-    if (!chosen || chosen->isEmpty() || !QFileInfo::exists(*chosen)) return std::nullopt;
-    return chosen;
+    if (!chosen || chosen->isEmpty()) return std::nullopt;
+    if (QFileInfo::exists(*chosen)) return chosen;
+    // A name typed as it was typed for the save, which added the kind's extension.
+    const QString saved = FileExtension::ensure(*chosen, ReportFile::extension(kind));
+    if (QFileInfo::exists(saved)) return saved;
+    return std::nullopt;
 }
 
 std::optional<QByteArray> ReportFileActions::readReport(const QString &path)

@@ -35,7 +35,8 @@ public:
     static QString listDeviceMessage();
 
 private:
-    // The path chosen in the open dialog of `kind`, when it names an existing file.
+    // The existing file that the open dialog of `kind` names: as typed, or under the kind's
+    // extension.
     std::optional<QString> chooseFileToOpen(ReportFile::Kind kind);
     // Saves `plain` under the kind's dialog; the titles of the two messages differ by kind.
     void save(ReportFile::Kind kind, const QByteArray &plain, const QString &cancelTitle,

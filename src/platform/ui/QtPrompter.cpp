@@ -121,8 +121,12 @@ std::optional<QString> QtPrompter::openFileName(const FileRequest &request)
 {
     QString dir = request.directory;
     if (!request.fileName.isEmpty()) dir += QLatin1Char('/') + request.fileName;
-    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), request.title, dir,
-                                                      joinFilters(request.filters));
+    QFileDialog dialog(QApplication::activeWindow(), request.title, dir, joinFilters(request.filters));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const QString path = dialog.selectedFiles().constFirst();
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

@@ -9,6 +9,7 @@
 #include "records/ui/AmountBox.h"
 #include "shell/ui/BusyScope.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/MonthCalendar.h"
 #include "shell/ui/StackedCaption.h"
 
 #include <QCalendarWidget>
@@ -84,7 +85,7 @@ TransactionEntryPanel::TransactionEntryPanel(QWidget *parent) : EntryPanel(paren
     makeKindPictures();
 
     makeNameList(QRect(355, 20, 130, 290), QRect(488, 20, 15, 290));
-    m_calendar = new QCalendarWidget(this);
+    m_calendar = new MonthCalendar(this);
     m_calendar->setObjectName(QStringLiteral("MonthView1"));
     m_calendar->setGeometry(150, 60, 260, 190);
     m_calendar->hide();

@@ -5,6 +5,7 @@
 #include "reports/ui/ReportControls.h"
 #include "shell/ui/CaptionFit.h"
 #include "shell/ui/LinkLabel.h"
+#include "shell/ui/MonthCalendar.h"
 #include "shell/ui/Twips.h"
 
 #include <QCalendarWidget>
@@ -27,7 +28,7 @@ DatePanel::DatePanel(QWidget *parent) : ReportPanel(parent, "frmDate", twips::re
                            reportcontrols::Blue);
     lbldateto = makeLink(this, "lbldateto", QString(), false, twips::rect(1560, 2040, 1815, 255),
                          reportcontrols::Blue);
-    MonthView1 = new QCalendarWidget(this);
+    MonthView1 = new MonthCalendar(this);
     MonthView1->setObjectName(QStringLiteral("MonthView1"));
     MonthView1->setGeometry(twips::rect(840, 1440, 2640, 2310));
     MonthView1->setMinimumSize(MonthView1->sizeHint().boundedTo(QSize(260, 200)));
