@@ -89,6 +89,11 @@ std::vector<int> List::widestTexts(std::span<const int> columns, TextMeasure &me
     return widths;
 }
 
+void List::writeTextsInBulk()
+{
+    m_widest.forgetAll();
+}
+
 QString List::GetItem(qint32 line, int Colum) const
 {
     if (line < 1 || line > ListCount || Colum < 1 || Colum > GetItemColumns) return QString();
@@ -100,8 +105,7 @@ void List::ChangeItem(qint32 Row, int Column, const QString &Text)
     CellRecord *cell = shownCellRef(Row, Column);
     if (!cell) return;
     pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell->Text));
-    m_widest.changed(Column, cell->Text, Text);
-    cell->Text = Text;
+    writeCellText(*cell, Column, Text);
     // A cell emptied again gives its storage back.
     if (cell->isNew()) rowRef(Row)->resetCell(Column);
     if (!DoNotRender) RenderColumn(Column);
@@ -277,10 +281,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
         Index = ListCount;
     }
     fitRowNumbers();
-    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) {
-        m_widest.changed(1, cell->Text, St1);
-        cell->Text = St1;
-    }
+    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) writeCellText(*cell, 1, St1);
     if (!insert) layoutChanged();
     pushStandard(JournalEntry::simple(JournalTag::AddItm, Index));
     RenderAll();
@@ -326,7 +327,7 @@ void List::RemoveItem(qint32 Index, bool NeIzrisi)
 
 void List::Clear()
 {
-    m_widest.forgetAll();
+    writeTextsInBulk();
     const qint32 n = ListCount;
     m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearEnd));
     // Empty rows are journaled as runs, not one entry each: a grid may hold millions of them.
@@ -357,7 +358,7 @@ void List::ClearEntireList()
 
 void List::clearTable(bool keepRows)
 {
-    m_widest.forgetAll();
+    writeTextsInBulk();
     for (int c = ColumnCount; c >= 2; --c) {
         if (m_view) m_view->columnUnloaded(c);
         m_columns.pop_back();
@@ -404,7 +405,7 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
     if (WidthOut) *WidthOut = Width;
     if (Index < 0 || Index > ColumnCount + 1) return Index;
     // The kept widths go by column number, which a new column may move.
-    m_widest.forgetAll();
+    writeTextsInBulk();
     if (Index == 0) {
         Index = ColumnCount + 1;
         if (Index > MaxColumns) return Index;
@@ -447,7 +448,7 @@ void List::RemoveColumn(int Index)
         return;
     }
     if (Index < 1 || Index > ColumnCount) return;
-    m_widest.forgetAll();
+    writeTextsInBulk();
     // The removed cells move straight into the journal group, one pass over the rows.
     if (!m_inColumnUndo) {
         const Column &column = m_columns[size_t(Index)];
@@ -600,17 +601,13 @@ void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
 {
     CellRecord *cell = shownCellRef(row, column);
     if (!cell || cell->Text == text) return;
-    m_widest.changed(column, cell->Text, text);
-    cell->Text = text;
+    writeCellText(*cell, column, text);
     RenderColumn(column);
 }
 
 void List::setCellTextQuietly(qint32 row, int column, const QString &text)
 {
-    if (CellRecord *cell = shownCellRef(row, column)) {
-        m_widest.changed(column, cell->Text, text);
-        cell->Text = text;
-    }
+    if (CellRecord *cell = shownCellRef(row, column)) writeCellText(*cell, column, text);
 }
 
 void List::journalEditorVisit(qint32 row, int column, const QString &before)
