@@ -3,6 +3,7 @@
 #include "grid/ui/PictureBox.h"
 #include "output/ReportFile.h"
 #include "output/ReportScramble.h"
+#include "records/MoneyTables.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
@@ -22,6 +23,8 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using Icon = Prompter::Icon;
 using Answer = Prompter::Answer;
@@ -309,6 +312,46 @@ private slots:
         click(m_reports, "lblOpenTransactionFile");
         QVERIFY(m_reports->List1View->measuredTexts() > first + 6);
         QCOMPARE(cutAmount(), QString());
+    }
+
+    void reportWidthsFollowTheDataAlone_data()
+    {
+        QTest::addColumn<bool>("gridHoldsFile");
+        QTest::newRow("read from the data grid") << true;
+        QTest::newRow("read from the data file") << false;
+    }
+
+    // A report's widths come from its data alone: the same whatever report came before it, and
+    // whichever grid it was read from. A balance outside the range widens the column all the same.
+    void reportWidthsFollowTheDataAlone()
+    {
+        QFETCH(bool, gridHoldsFile);
+        List &grid = m_program->dataGrid();
+        datagrid::putLog(grid, 3, QStringLiteral("1/3/2015|Salary|72471153.25||72471353.25|"));
+        m_program->save();
+        if (!gridHoldsFile) {
+            // The same text written again: the data is the same, but the grid no longer holds
+            // the file as it was saved.
+            grid.ChangeItem(3, MoneyTables::LogNote, QString());
+            QVERIFY(!grid.holdsFileOf(ProgramFolder::dataFile()));
+        }
+        auto widths = [this] {
+            QList<int> shown;
+            for (int c = 1; c <= m_reports->List1->ColumnCount; ++c)
+                shown << m_reports->List1->GetWidthColumn(c);
+            return shown;
+        };
+        showReport(QStringLiteral("lbltransactionsperdate"));
+        const QList<int> first = widths();
+        QCOMPARE(m_reports->List1->ListCount, 2);
+        click(m_reports, "lblCloseTransactionReport");
+        showReport(QStringLiteral("lbltransactions"));
+        click(m_reports, "lblCloseTransactionReport");
+        showReport(QStringLiteral("lbltransactionsperdate"));
+        QCOMPARE(widths(), first);
+        const int balance =
+            int(std::ceil(m_reports->List1View->columnPicture(5)->textWidth(QStringLiteral("72471353.25"))));
+        QCOMPARE(first[4], std::max(balance, 60));
     }
 
     // Widths kept in one font are no widths in another: a report drawn in a larger font is
