@@ -2,6 +2,7 @@
 
 #include "grid/GridColors.h"
 #include "grid/ListViewHooks.h"
+#include "grid/ShapeWidths.h"
 #include "grid/TextMeasure.h"
 
 #include <algorithm>
@@ -73,13 +74,61 @@ std::vector<int> List::widestTexts(std::span<const int> columns, TextMeasure &me
     if (whole.empty()) return widths;
     int widest[MaxColumns + 1] = {};
     qint64 count[MaxColumns + 1] = {};
-    forEachTextInMemoryOrder(whole, 1, ListCount, [&](qint32, int c, const QString &text) {
-        const int width = measure.width(c, text);
+    // Only the texts that can reach the widest so far are measured, each shape of text once.
+    std::vector<std::optional<ShapeWidths>> shapes(MaxColumns + 1);
+    for (const int c : whole)
+        shapes[size_t(c)].emplace(measure, c);
+    // The widths of texts seen lately, by where their characters lie, -1 for one narrower than
+    // the widest (which only grows, so that it stays narrower): a text that a load shared among
+    // many cells is looked at once.
+    struct Seen
+    {
+        const QChar *data = nullptr;
+        qsizetype size = 0;
+        int column = 0;
+        int width = -1;
+    };
+    constexpr size_t SeenSlots = 4096;
+    std::vector<Seen> seen(SeenSlots);
+    // Each row's stored cells are read once, in the order they lie in memory, and those of the
+    // wanted columns asked for ahead as forEachTextInMemoryOrder asks for them.
+    bool wanted[MaxColumns + 1] = {};
+    for (const int c : whole)
+        wanted[c] = true;
+    auto forEachWantedText = [&](auto &&f) {
+        const auto rows = rowsInMemoryOrder(1, ListCount);
+        const size_t n = rows.size();
+        auto eachWanted = [&](const GridRow &row, auto &&g) {
+            for (int k = 0; k < row.storedCount(); ++k) {
+                const int c = row.storedColumn(k);
+                if (c >= 1 && c <= MaxColumns && wanted[c]) g(c, row.storedCell(k).Text);
+            }
+        };
+        constexpr size_t Step = 8;
+        for (size_t i = 0; i < n; ++i) {
+            if (i + 3 * Step < n) __builtin_prefetch(rows[i + 3 * Step].second);
+            if (i + 2 * Step < n) rows[i + 2 * Step].second->prefetchCells();
+            if (i + Step < n)
+                eachWanted(*rows[i + Step].second,
+                           [](int, const QString &text) { __builtin_prefetch(text.constData()); });
+            eachWanted(*rows[i].second, [&](int c, const QString &text) {
+                if (!text.isEmpty()) f(c, text);
+            });
+        }
+    };
+    forEachWantedText([&](int c, const QString &text) {
+        Seen &slot = seen[(quintptr(text.constData()) >> 4) % SeenSlots];
+        if (slot.data != text.constData() || slot.size != text.size() || slot.column != c) {
+            const std::optional<int> found = shapes[size_t(c)]->widthFrom(text, widest[c]);
+            slot = {text.constData(), text.size(), c, found ? *found : -1};
+        }
+        const int width = slot.width;
+        if (width < widest[c]) return;
         if (width > widest[c]) {
             widest[c] = width;
             count[c] = 0;
         }
-        if (width == widest[c]) ++count[c];
+        ++count[c];
     });
     for (const int c : whole)
         m_widest.keep(c, measure.key(c), widest[c], count[c]);
