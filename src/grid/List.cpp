@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <thread>
 
 List::List(QObject *parent) : QObject(parent)
 {
@@ -73,65 +74,60 @@ std::vector<int> List::widestTexts(std::span<const int> columns, TextMeasure &me
     }
     if (whole.empty()) return widths;
     int widest[MaxColumns + 1] = {};
-    qint64 count[MaxColumns + 1] = {};
-    // Only the texts that can reach the widest so far are measured, each shape of text once.
+    // Only the texts that can reach the widest are measured, each shape of text once.
     std::vector<std::optional<ShapeWidths>> shapes(MaxColumns + 1);
-    for (const int c : whole)
-        shapes[size_t(c)].emplace(measure, c);
-    // The widths of texts seen lately, by where their characters lie, -1 for one narrower than
-    // the widest (which only grows, so that it stays narrower): a text that a load shared among
-    // many cells is looked at once.
-    struct Seen
-    {
-        const QChar *data = nullptr;
-        qsizetype size = 0;
-        int column = 0;
-        int width = -1;
-    };
-    constexpr size_t SeenSlots = 4096;
-    std::vector<Seen> seen(SeenSlots);
-    // Each row's stored cells are read once, in the order they lie in memory, and those of the
-    // wanted columns asked for ahead as forEachTextInMemoryOrder asks for them.
-    bool wanted[MaxColumns + 1] = {};
-    for (const int c : whole)
-        wanted[c] = true;
-    auto forEachWantedText = [&](auto &&f) {
-        const auto rows = rowsInMemoryOrder(1, ListCount);
-        const size_t n = rows.size();
-        auto eachWanted = [&](const GridRow &row, auto &&g) {
+    int place[MaxColumns + 1] = {}; // the column's place in `whole`, plus one: 0 for no column
+    for (size_t i = 0; i < whole.size(); ++i) {
+        shapes[size_t(whole[i])].emplace(measure, whole[i]);
+        shapes[size_t(whole[i])]->prepare();
+        place[whole[i]] = int(i) + 1;
+    }
+    // The texts are counted by shape in one walk, in the order the rows lie in memory: on a large
+    // grid, in slices at once, each thread waiting for its own part of the memory. Nothing
+    // changes the grid meanwhile, and the counting only reads.
+    const auto rows = rowsInMemoryOrder(1, ListCount);
+    const size_t n = rows.size();
+    constexpr size_t RowsPerSlice = size_t(1) << 17;
+    const size_t slices = std::clamp<size_t>(n / RowsPerSlice, 1,
+                                             std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    // tallies[i * slices + s]: column whole[i] in slice s.
+    std::vector<ShapeWidths::Tally> tallies(whole.size() * slices);
+    auto countSlice = [&](size_t slice) {
+        const size_t first = n * slice / slices;
+        const size_t last = n * (slice + 1) / slices;
+        auto eachWanted = [&](const GridRow &row, auto &&f) {
             for (int k = 0; k < row.storedCount(); ++k) {
                 const int c = row.storedColumn(k);
-                if (c >= 1 && c <= MaxColumns && wanted[c]) g(c, row.storedCell(k).Text);
+                if (c >= 1 && c <= MaxColumns && place[c]) f(c, row.storedCell(k).Text);
             }
         };
+        // Each row is asked for ahead of its turn, as in forEachTextInMemoryOrder.
         constexpr size_t Step = 8;
-        for (size_t i = 0; i < n; ++i) {
-            if (i + 3 * Step < n) __builtin_prefetch(rows[i + 3 * Step].second);
-            if (i + 2 * Step < n) rows[i + 2 * Step].second->prefetchCells();
-            if (i + Step < n)
+        for (size_t i = first; i < last; ++i) {
+            if (i + 3 * Step < last) __builtin_prefetch(rows[i + 3 * Step].second);
+            if (i + 2 * Step < last) rows[i + 2 * Step].second->prefetchCells();
+            if (i + Step < last)
                 eachWanted(*rows[i + Step].second,
                            [](int, const QString &text) { __builtin_prefetch(text.constData()); });
             eachWanted(*rows[i].second, [&](int c, const QString &text) {
-                if (!text.isEmpty()) f(c, text);
+                if (!text.isEmpty())
+                    shapes[size_t(c)]->tally(text, tallies[size_t(place[c] - 1) * slices + slice]);
             });
         }
     };
-    forEachWantedText([&](int c, const QString &text) {
-        Seen &slot = seen[(quintptr(text.constData()) >> 4) % SeenSlots];
-        if (slot.data != text.constData() || slot.size != text.size() || slot.column != c) {
-            const std::optional<int> found = shapes[size_t(c)]->widthFrom(text, widest[c]);
-            slot = {text.constData(), text.size(), c, found ? *found : -1};
-        }
-        const int width = slot.width;
-        if (width < widest[c]) return;
-        if (width > widest[c]) {
-            widest[c] = width;
-            count[c] = 0;
-        }
-        ++count[c];
-    });
-    for (const int c : whole)
-        m_widest.keep(c, measure.key(c), widest[c], count[c]);
+    std::vector<std::thread> threads;
+    for (size_t slice = 1; slice < slices; ++slice)
+        threads.emplace_back(countSlice, slice);
+    countSlice(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const int c = whole[i];
+        const auto [width, count] = shapes[size_t(c)]->widest(
+            std::span<const ShapeWidths::Tally>(tallies).subspan(i * slices, slices));
+        widest[c] = width;
+        m_widest.keep(c, measure.key(c), width, count);
+    }
     for (size_t i = 0; i < columns.size(); ++i) {
         if (std::find(whole.begin(), whole.end(), columns[i]) != whole.end()) widths[i] = widest[columns[i]];
     }

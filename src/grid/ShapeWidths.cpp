@@ -116,3 +116,87 @@ std::optional<int> ShapeWidths::widthFrom(const QString &text, int least)
     }
     return widthOfShape(text, shape, bound, least);
 }
+
+void ShapeWidths::Tally::add(quint64 shape, quint64 bound, const QString *text, qint64 count)
+{
+    size_t mask = m_slots.size() - 1;
+    size_t i = size_t(shape * 0x9E3779B97F4A7C15ull >> 40) & mask;
+    for (; m_slots[i] >= 0; i = (i + 1) & mask) {
+        Shape &known = m_shapes[size_t(m_slots[i])];
+        if (known.shape == shape) {
+            known.count += count;
+            return;
+        }
+    }
+    m_shapes.push_back({shape, bound, count, text});
+    if (2 * m_shapes.size() <= m_slots.size()) {
+        m_slots[i] = qint32(m_shapes.size() - 1);
+        return;
+    }
+    m_slots.assign(m_slots.size() * 2, -1);
+    mask = m_slots.size() - 1;
+    for (size_t k = 0; k < m_shapes.size(); ++k) {
+        size_t j = size_t(m_shapes[k].shape * 0x9E3779B97F4A7C15ull >> 40) & mask;
+        while (m_slots[j] >= 0)
+            j = (j + 1) & mask;
+        m_slots[j] = qint32(k);
+    }
+}
+
+void ShapeWidths::prepare()
+{
+    if (!m_figuresLooked) lookUpFigures();
+}
+
+void ShapeWidths::tally(const QString &text, Tally &into) const
+{
+    const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    if (m_figures && n <= ShapeLength) {
+        quint64 shape = 0;
+        quint64 bound = 0;
+        bool others = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const unsigned figure = unsigned(c[i] - u',');
+            others |= figure >= Figures;
+            const quint8 k = m_figureClass[figure % m_figureClass.size()];
+            shape = shape << 4 | k;
+            bound += m_bound[k];
+        }
+        if (!others) {
+            into.add(shape, bound, &text, 1);
+            return;
+        }
+    }
+    into.others.push_back(&text);
+}
+
+std::pair<int, qint64> ShapeWidths::widest(std::span<const Tally> tallies)
+{
+    Tally all;
+    for (const Tally &tally : tallies)
+        for (const Tally::Shape &shape : tally.shapes())
+            all.add(shape.shape, shape.bound, shape.text, shape.count);
+    std::vector<Tally::Shape> shapes = all.shapes();
+    std::sort(shapes.begin(), shapes.end(),
+              [](const Tally::Shape &a, const Tally::Shape &b) { return a.bound > b.bound; });
+    int widest = 0;
+    qint64 count = 0;
+    auto take = [&](int width, qint64 texts) {
+        if (width > widest) {
+            widest = width;
+            count = 0;
+        }
+        if (width == widest) count += texts;
+    };
+    for (const Tally::Shape &shape : shapes) {
+        const std::optional<int> width = widthOfShape(*shape.text, shape.shape, shape.bound, widest);
+        // Every shape after it is bounded lower still.
+        if (!width) break;
+        take(*width, shape.count);
+    }
+    for (const Tally &tally : tallies)
+        for (const QString *text : tally.others)
+            if (const std::optional<int> width = widthFrom(*text, widest)) take(*width, 1);
+    return {widest, count};
+}

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,35 @@ public:
     // The width of `text` as the measure gives it; nothing when the text is surely narrower than
     // `least`, and then it is not measured.
     std::optional<int> widthFrom(const QString &text, int least);
+
+    // What a walk over texts gathers without measuring any, so that threads can share the walk:
+    // how many texts of each shape of figures (amounts, dates) it met, and the other texts.
+    class Tally
+    {
+    public:
+        struct Shape
+        {
+            quint64 shape;
+            quint64 bound;
+            qint64 count;
+            const QString *text; // one text of the shape
+        };
+        void add(quint64 shape, quint64 bound, const QString *text, qint64 count);
+        const std::vector<Shape> &shapes() const { return m_shapes; }
+        std::vector<const QString *> others;
+
+    private:
+        std::vector<Shape> m_shapes;
+        std::vector<qint32> m_slots = std::vector<qint32>(256, -1); // open addressing into m_shapes
+    };
+    // Looks up what tally() reads; before any tally(), on the thread that may measure.
+    void prepare();
+    // Counts `text`, which must outlive `into`. Reads only what prepare() made: threads may
+    // call it at once, each with its own tally.
+    void tally(const QString &text, Tally &into) const;
+    // The widest width of the texts counted in `tallies`, and how many are that wide; measures
+    // a text of each shape that can reach the widest, and the other texts one by one.
+    std::pair<int, qint64> widest(std::span<const Tally> tallies);
 
 private:
     // Characters past this are not looked up: a text with one is measured.
