@@ -87,7 +87,7 @@ std::vector<int> List::widestTexts(std::span<const int> columns, TextMeasure &me
     // changes the grid meanwhile, and the counting only reads.
     const auto rows = rowsInMemoryOrder(1, ListCount);
     const size_t n = rows.size();
-    constexpr size_t RowsPerSlice = size_t(1) << 17;
+    constexpr size_t RowsPerSlice = size_t(1) << 15;
     const size_t slices = std::clamp<size_t>(n / RowsPerSlice, 1,
                                              std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
     // tallies[i * slices + s]: column whole[i] in slice s.

@@ -119,15 +119,22 @@ std::optional<int> ShapeWidths::widthFrom(const QString &text, int least)
 
 void ShapeWidths::Tally::add(quint64 shape, quint64 bound, const QString *text, qint64 count)
 {
+    // Texts of one shape often follow one another, such as the balances of a month.
+    if (m_last >= 0 && m_shapes[size_t(m_last)].shape == shape) {
+        m_shapes[size_t(m_last)].count += count;
+        return;
+    }
     size_t mask = m_slots.size() - 1;
     size_t i = size_t(shape * 0x9E3779B97F4A7C15ull >> 40) & mask;
     for (; m_slots[i] >= 0; i = (i + 1) & mask) {
         Shape &known = m_shapes[size_t(m_slots[i])];
         if (known.shape == shape) {
             known.count += count;
+            m_last = m_slots[i];
             return;
         }
     }
+    m_last = qint32(m_shapes.size());
     m_shapes.push_back({shape, bound, count, text});
     if (2 * m_shapes.size() <= m_slots.size()) {
         m_slots[i] = qint32(m_shapes.size() - 1);

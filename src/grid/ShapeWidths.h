@@ -48,6 +48,7 @@ public:
     private:
         std::vector<Shape> m_shapes;
         std::vector<qint32> m_slots = std::vector<qint32>(256, -1); // open addressing into m_shapes
+        qint32 m_last = -1;                                         // the shape added last
     };
     // Looks up what tally() reads; before any tally(), on the thread that may measure.
     void prepare();

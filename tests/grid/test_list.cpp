@@ -1240,6 +1240,40 @@ private slots:
         }
     }
 
+    // A grid large enough to be counted in slices at once gives the widths of measuring every
+    // text, and counts every text that is the widest, wherever in the grid it lies.
+    void widestTextsOfALargeGrid()
+    {
+        List l;
+        fill(l, 2, 1);
+        const qint32 rows = 300000;
+        l.AddMoreThanOneRow(rows - 1);
+        QRandomGenerator rng(37);
+        // A few amounts far wider than the rest, strewn over the grid.
+        for (qint32 r = 1; r <= rows; ++r) {
+            const quint32 cents = r % 6007 == 0 ? 100000000 + rng.bounded(900000000) : rng.bounded(1000000);
+            l.setCellTextQuietly(r, 1, QString::number(double(cents) / 100, 'f', 2));
+            if (r % 3 == 0) l.setCellTextQuietly(r, 2, randomText(rng));
+        }
+        for (const ModelFont::Kind kind : {ModelFont::LikeDigits, ModelFont::UnlikeDigits}) {
+            ModelFont font{kind};
+            ModelFont each{kind};
+            QList<int> widths{0, 0};
+            for (qint32 r = 1; r <= rows; ++r)
+                for (int c = 1; c <= 2; ++c)
+                    if (!l.cellAt(r, c).Text.isEmpty())
+                        widths[c - 1] = std::max(widths[c - 1], each.width(c, l.cellAt(r, c).Text));
+            QCOMPARE(widestKept(l, font), widths);
+        }
+        // Every one of the widest amounts gone, wherever it lies: the next widest takes over, which
+        // only a count of them all tells.
+        ModelFont font{ModelFont::LikeDigits};
+        const int widest = widestKept(l, font).first();
+        for (qint32 r = 1; r <= rows; ++r)
+            if (font.width(1, l.cellAt(r, 1).Text) == widest) l.setCellTextQuietly(r, 1, QStringLiteral("1"));
+        QVERIFY(widestKept(l, font).first() < widest);
+    }
+
     // In a font whose digits advance alike, a column of many amounts holds few shapes of text,
     // and only those that can be the widest are measured, each once.
     void widestTextsMeasureFewOfManyAmounts()
