@@ -13,6 +13,10 @@
 //   growth of the slowest action, to stay within 12;
 // - "sync_ms" (record and delete): the time the save spends in the data file's syncs, which
 //   the disk sets; "x_cold_load_no_sync" is the share without it;
+// - BM_FirstReport: the first report after a fresh load of the data file ("cold", which measures
+//   the data grid's columns for the report's widths) beside the same report shown again
+//   ("warm"), in one run: the cold one is to stay within 2 of the warm one; both count among
+//   the actions of "x_floor" and "growth";
 // - BM_SessionPeakMemory: a fresh program that opens every report and every chart; at 1,000,000
 //   its peak is to stay under 450 MiB.
 // Data files are generated in a child process, so that the benchmark's heap holds only what the
@@ -338,6 +342,60 @@ void BM_Report(benchmark::State &state)
         });
 }
 
+// The first report after the data grid was loaded from the data file, untimed, beside the same
+// report shown once more: min, median and max of each, in milliseconds.
+void BM_FirstReport(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const auto &[name, action] = reportActions()[size_t(state.range(1))];
+    state.SetLabel(name);
+    PenvaraProgram &app = *program(n).app;
+    const double floor = floorSeconds(n);
+    std::vector<double> cold;
+    std::vector<double> warm;
+    auto timed = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        action(app);
+        QCoreApplication::processEvents();
+        const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        app.reports()->Reports_Click();
+        unlikeLastReport(app);
+        return seconds;
+    };
+    for (auto _ : state) {
+        // As at start-up, the report grid holds no rows of a grid loaded before.
+        app.reports()->List1->ClearEntireList();
+        if (app.dataGrid().OpenFile(ProgramFolder::dataFile()) != ListLoadResult::Loaded)
+            qFatal("cannot load the data file");
+        QCoreApplication::processEvents();
+        cold.push_back(timed());
+        warm.push_back(timed());
+        state.SetIterationTime(cold.back());
+    }
+    const auto [coldMin, coldMax] = std::minmax_element(cold.begin(), cold.end());
+    const auto [warmMin, warmMax] = std::minmax_element(warm.begin(), warm.end());
+    state.counters["cold_min_ms"] = *coldMin * 1000.0;
+    state.counters["cold_median_ms"] = median(cold) * 1000.0;
+    state.counters["cold_max_ms"] = *coldMax * 1000.0;
+    state.counters["warm_min_ms"] = *warmMin * 1000.0;
+    state.counters["warm_median_ms"] = median(warm) * 1000.0;
+    state.counters["warm_max_ms"] = *warmMax * 1000.0;
+    state.counters["cold_x_warm"] = median(cold) / median(warm);
+    state.counters["floor_ms"] = floor * 1000.0;
+    state.counters["cold_x_floor"] = median(cold) / floor;
+    state.counters["warm_x_floor"] = median(warm) / floor;
+    for (const auto &[suffix, runs] : {std::pair{"Cold", &cold}, std::pair{"Warm", &warm}}) {
+        const std::string figure = std::string(name) + suffix;
+        double mean = 0;
+        for (const double seconds : *runs)
+            mean += seconds / double(runs->size());
+        g_figures[n][figure] = {mean, mean / coldLoad(n).mean, median(*runs)};
+        if (n == Largest && g_figures[Reference].count(figure))
+            state.counters[std::string("growth_") + suffix] = mean / g_figures[Reference][figure].seconds;
+    }
+}
+
 // The four charts of the charts window, each picked from its list.
 void BM_Chart(benchmark::State &state)
 {
@@ -459,6 +517,16 @@ void BM_Targets(benchmark::State &state)
         state.counters["record_x_save_100k"] = g_figures[Reference]["RecordTransaction"].median / save;
         state.counters["delete_x_save_100k"] = g_figures[Reference]["DeleteTransaction"].median / save;
     }
+    double coldOverWarm = 0;
+    for (const int size : {Reference, Largest}) {
+        for (const auto &[name, figure] : g_figures[size]) {
+            if (name.size() <= 4 || name.compare(name.size() - 4, 4, "Cold") != 0) continue;
+            const std::string warm = name.substr(0, name.size() - 4) + "Warm";
+            if (g_figures[size].count(warm) && g_figures[size][warm].median > 0)
+                coldOverWarm = std::max(coldOverWarm, figure.median / g_figures[size][warm].median);
+        }
+    }
+    if (coldOverWarm > 0) state.counters["worst_cold_x_warm"] = coldOverWarm;
     state.counters["slowest_100k_ms"] = slowest(Reference) * 1000.0;
     state.counters["slowest_1M_ms"] = slowest(Largest) * 1000.0;
     if (slowest(Reference) > 0 && slowest(Largest) > 0)
@@ -474,6 +542,14 @@ void eachSize(benchmark::internal::Benchmark *b, int kinds)
 }
 
 BENCHMARK(BM_Report)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 11); });
+// The entering order shows every row; the narrow date range few of them, so that its first
+// showing is mostly the measuring of the data grid's columns.
+BENCHMARK(BM_FirstReport)->Apply([](benchmark::internal::Benchmark *b) {
+    for (int n : {10000, Reference, Largest})
+        for (int k : {0, 10})
+            b->Args({n, k});
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+});
 BENCHMARK(BM_Chart)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 4); });
 BENCHMARK(BM_Save)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
 BENCHMARK(BM_RecordTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });

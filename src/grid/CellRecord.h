@@ -17,6 +17,14 @@ struct CellRecord
     bool Underlined : 1 = false;
 
     bool isNew() const { return Text.isEmpty() && !Bold && !Italic && !Underlined && Color == 0; }
+    // Everything but the text, which its grid writes through a door of its own.
+    void takeFormat(const CellRecord &other)
+    {
+        Color = other.Color;
+        Bold = other.Bold;
+        Italic = other.Italic;
+        Underlined = other.Underlined;
+    }
     // Bold, underlined, italic, in that order: "100" is a cell that is bold only.
     QString formatDigits() const;
     void setFormatDigits(const QString &digits);

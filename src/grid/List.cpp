@@ -2,11 +2,13 @@
 
 #include "grid/GridColors.h"
 #include "grid/ListViewHooks.h"
+#include "grid/ShapeWidths.h"
 #include "grid/TextMeasure.h"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <thread>
 
 List::List(QObject *parent) : QObject(parent)
 {
@@ -72,21 +74,69 @@ std::vector<int> List::widestTexts(std::span<const int> columns, TextMeasure &me
     }
     if (whole.empty()) return widths;
     int widest[MaxColumns + 1] = {};
-    qint64 count[MaxColumns + 1] = {};
-    forEachTextInMemoryOrder(whole, 1, ListCount, [&](qint32, int c, const QString &text) {
-        const int width = measure.width(c, text);
-        if (width > widest[c]) {
-            widest[c] = width;
-            count[c] = 0;
+    // Only the texts that can reach the widest are measured, each shape of text once.
+    std::vector<std::optional<ShapeWidths>> shapes(MaxColumns + 1);
+    int place[MaxColumns + 1] = {}; // the column's place in `whole`, plus one: 0 for no column
+    for (size_t i = 0; i < whole.size(); ++i) {
+        shapes[size_t(whole[i])].emplace(measure, whole[i]);
+        shapes[size_t(whole[i])]->prepare();
+        place[whole[i]] = int(i) + 1;
+    }
+    // The texts are counted by shape in one walk, in the order the rows lie in memory: on a large
+    // grid, in slices at once, each thread waiting for its own part of the memory. Nothing
+    // changes the grid meanwhile, and the counting only reads.
+    const auto rows = rowsInMemoryOrder(1, ListCount);
+    const size_t n = rows.size();
+    constexpr size_t RowsPerSlice = size_t(1) << 15;
+    const size_t slices = std::clamp<size_t>(n / RowsPerSlice, 1,
+                                             std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
+    // tallies[i * slices + s]: column whole[i] in slice s.
+    std::vector<ShapeWidths::Tally> tallies(whole.size() * slices);
+    auto countSlice = [&](size_t slice) {
+        const size_t first = n * slice / slices;
+        const size_t last = n * (slice + 1) / slices;
+        auto eachWanted = [&](const GridRow &row, auto &&f) {
+            for (int k = 0; k < row.storedCount(); ++k) {
+                const int c = row.storedColumn(k);
+                if (c >= 1 && c <= MaxColumns && place[c]) f(c, row.storedCell(k).Text);
+            }
+        };
+        // Each row is asked for ahead of its turn, as in forEachTextInMemoryOrder.
+        constexpr size_t Step = 8;
+        for (size_t i = first; i < last; ++i) {
+            if (i + 3 * Step < last) __builtin_prefetch(rows[i + 3 * Step].second);
+            if (i + 2 * Step < last) rows[i + 2 * Step].second->prefetchCells();
+            if (i + Step < last)
+                eachWanted(*rows[i + Step].second,
+                           [](int, const QString &text) { __builtin_prefetch(text.constData()); });
+            eachWanted(*rows[i].second, [&](int c, const QString &text) {
+                if (!text.isEmpty())
+                    shapes[size_t(c)]->tally(text, tallies[size_t(place[c] - 1) * slices + slice]);
+            });
         }
-        if (width == widest[c]) ++count[c];
-    });
-    for (const int c : whole)
-        m_widest.keep(c, measure.key(c), widest[c], count[c]);
+    };
+    std::vector<std::thread> threads;
+    for (size_t slice = 1; slice < slices; ++slice)
+        threads.emplace_back(countSlice, slice);
+    countSlice(0);
+    for (std::thread &thread : threads)
+        thread.join();
+    for (size_t i = 0; i < whole.size(); ++i) {
+        const int c = whole[i];
+        const auto [width, count] = shapes[size_t(c)]->widest(
+            std::span<const ShapeWidths::Tally>(tallies).subspan(i * slices, slices));
+        widest[c] = width;
+        m_widest.keep(c, measure.key(c), width, count);
+    }
     for (size_t i = 0; i < columns.size(); ++i) {
         if (std::find(whole.begin(), whole.end(), columns[i]) != whole.end()) widths[i] = widest[columns[i]];
     }
     return widths;
+}
+
+void List::writeTextsInBulk()
+{
+    m_widest.forgetAll();
 }
 
 QString List::GetItem(qint32 line, int Colum) const
@@ -100,8 +150,7 @@ void List::ChangeItem(qint32 Row, int Column, const QString &Text)
     CellRecord *cell = shownCellRef(Row, Column);
     if (!cell) return;
     pushUndoAndClearRedo(JournalEntry::cellText(Row, Column, cell->Text));
-    m_widest.changed(Column, cell->Text, Text);
-    cell->Text = Text;
+    writeCellText(*cell, Column, Text);
     // A cell emptied again gives its storage back.
     if (cell->isNew()) rowRef(Row)->resetCell(Column);
     if (!DoNotRender) RenderColumn(Column);
@@ -277,10 +326,7 @@ qint32 List::AddRow(const QString &St1, qint32 Index)
         Index = ListCount;
     }
     fitRowNumbers();
-    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) {
-        m_widest.changed(1, cell->Text, St1);
-        cell->Text = St1;
-    }
+    if (CellRecord *cell = St1.isEmpty() ? nullptr : cellRef(Index, 1)) writeCellText(*cell, 1, St1);
     if (!insert) layoutChanged();
     pushStandard(JournalEntry::simple(JournalTag::AddItm, Index));
     RenderAll();
@@ -326,7 +372,7 @@ void List::RemoveItem(qint32 Index, bool NeIzrisi)
 
 void List::Clear()
 {
-    m_widest.forgetAll();
+    writeTextsInBulk();
     const qint32 n = ListCount;
     m_undoLog.push_back(JournalEntry::simple(JournalTag::ClearEnd));
     // Empty rows are journaled as runs, not one entry each: a grid may hold millions of them.
@@ -357,7 +403,7 @@ void List::ClearEntireList()
 
 void List::clearTable(bool keepRows)
 {
-    m_widest.forgetAll();
+    writeTextsInBulk();
     for (int c = ColumnCount; c >= 2; --c) {
         if (m_view) m_view->columnUnloaded(c);
         m_columns.pop_back();
@@ -404,7 +450,7 @@ int List::AddColumn(int Index, int Width, const QString &HeaderTitle, int *Width
     if (WidthOut) *WidthOut = Width;
     if (Index < 0 || Index > ColumnCount + 1) return Index;
     // The kept widths go by column number, which a new column may move.
-    m_widest.forgetAll();
+    writeTextsInBulk();
     if (Index == 0) {
         Index = ColumnCount + 1;
         if (Index > MaxColumns) return Index;
@@ -447,7 +493,7 @@ void List::RemoveColumn(int Index)
         return;
     }
     if (Index < 1 || Index > ColumnCount) return;
-    m_widest.forgetAll();
+    writeTextsInBulk();
     // The removed cells move straight into the journal group, one pass over the rows.
     if (!m_inColumnUndo) {
         const Column &column = m_columns[size_t(Index)];
@@ -600,17 +646,13 @@ void List::setCellTextFromEditor(qint32 row, int column, const QString &text)
 {
     CellRecord *cell = shownCellRef(row, column);
     if (!cell || cell->Text == text) return;
-    m_widest.changed(column, cell->Text, text);
-    cell->Text = text;
+    writeCellText(*cell, column, text);
     RenderColumn(column);
 }
 
 void List::setCellTextQuietly(qint32 row, int column, const QString &text)
 {
-    if (CellRecord *cell = shownCellRef(row, column)) {
-        m_widest.changed(column, cell->Text, text);
-        cell->Text = text;
-    }
+    if (CellRecord *cell = shownCellRef(row, column)) writeCellText(*cell, column, text);
 }
 
 void List::journalEditorVisit(qint32 row, int column, const QString &before)

@@ -289,6 +289,17 @@ private:
     // their cells lie in memory.
     std::vector<std::pair<qint32, const GridRow *>> rowsInMemoryOrder(qint32 first, qint32 last) const;
     qint32 storedRows() const { return m_rows.size(); }
+    // The one door of a cell's text: every write of one goes through here, so that the kept
+    // widest widths hear of each text that comes and each that goes.
+    void writeCellText(CellRecord &cell, int column, QString text)
+    {
+        m_widest.changed(column, cell.Text, text);
+        cell.Text = std::move(text);
+    }
+    // The door for the writes that the kept widest widths cannot follow cell by cell (a load, a
+    // table replaced, columns moved or cleared): they are forgotten, and the next ask measures
+    // the columns whole. Comes before such writes, never after.
+    void writeTextsInBulk();
     // Rows first..last are about to go: their texts leave the kept widest widths.
     void noteRowsGone(qint32 first, qint32 last);
     void resizeRows(qint32 count);

@@ -179,6 +179,7 @@ ListLoadResult List::load(GridFileReader &reader)
     }
 
     m_rows.clear();
+    writeTextsInBulk();
     resizeRows(qint32(std::max<qint64>(*rowCount, 1)));
     fitRowNumbers();
 
@@ -206,7 +207,7 @@ ListLoadResult List::load(GridFileReader &reader)
             target->Italic = cell.italic;
             target->Underlined = cell.underlined;
             target->Color = cell.color;
-            target->Text = std::move(pendingTexts[i]);
+            writeCellText(*target, cell.column, std::move(pendingTexts[i]));
         }
         pending.clear();
         pendingTexts.clear();

@@ -87,8 +87,8 @@ void List::writeCellsFromImage(qint32 row, GridRow &&image, int columns, bool te
         if (textOnly && source.Text.isEmpty()) continue;
         if (source.isNew() && target->cell(c).isNew()) continue; // keeps storage sparse
         if (CellRecord *cell = target->cellRef(c)) {
-            m_widest.changed(c, cell->Text, source.Text);
-            *cell = source;
+            writeCellText(*cell, c, source.Text);
+            cell->takeFormat(source);
         }
     }
 }
@@ -175,8 +175,7 @@ void List::swapCellText(const JournalEntry &entry, Journal &mirror)
     QString present;
     if (CellRecord *cell = cellRef(entry.a, entry.b)) {
         present = cell->Text;
-        m_widest.changed(entry.b, present, entry.text);
-        cell->Text = entry.text;
+        writeCellText(*cell, entry.b, entry.text);
     }
     mirror.push_back(JournalEntry::cellText(entry.a, entry.b, present));
 }
@@ -237,8 +236,8 @@ int List::restoreRemovedColumn(const JournalEntry &entry, Journal &log, Journal 
                                : nullptr;
         if (cell) {
             CellRecord record = rowEntry.columnCellRecord();
-            m_widest.changed(entry.a, cell->Text, record.Text);
-            *cell = std::move(record);
+            writeCellText(*cell, entry.a, std::move(record.Text));
+            cell->takeFormat(record);
         }
         r += popRowEntry(log);
         ++used;

@@ -172,10 +172,7 @@ bool List::FindAndReplaceText(const QString &SrcText, const QString &NewText, bo
             const qsizetype next = k + NewText.size() + (sourceLength == 0 ? 1 : 0);
             k = next > text.size() ? -1 : folded.indexOf(foldedSource, next);
         }
-        if (CellRecord *cell = changed ? cellRef(r, c) : nullptr) {
-            m_widest.changed(c, cell->Text, text);
-            cell->Text = text;
-        }
+        if (CellRecord *cell = changed ? cellRef(r, c) : nullptr) writeCellText(*cell, c, std::move(text));
         return changed && !All;
     };
     auto scan = [&](qint32 fromRow, qint32 toRow) {

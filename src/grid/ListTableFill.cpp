@@ -38,7 +38,8 @@ private:
         *row = GridRow();
         // One block of exactly the row's filled cells.
         for (int k = 0; k < filled; ++k) {
-            if (CellRecord *cell = row->appendCell(m_picks[k].column, filled)) cell->Text = *m_picks[k].text;
+            if (CellRecord *cell = row->appendCell(m_picks[k].column, filled))
+                m_grid.writeCellText(*cell, m_picks[k].column, *m_picks[k].text);
         }
     }
     // Gathers the cells of `from` that go over into m_picks, in column order; gives how many, and
@@ -108,6 +109,8 @@ List::TableFill::TableFill(List &grid, const List &source, const std::vector<qin
 void List::TableFill::fill()
 {
     static const GridRow none;
+    // Rows are shared whole, past the door of each cell's text.
+    m_grid.writeTextsInBulk();
     // With no rows to take, the one row left must still be emptied.
     if (m_rows.empty()) take(1, nullptr, none);
     // A report of many rows reads much of its source. Taken in the report's order, its rows jump

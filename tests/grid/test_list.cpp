@@ -4,9 +4,11 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace {
 // Everything a user could see of a grid: cells with formats, captions, widths, editor switches.
@@ -86,6 +88,87 @@ QList<int> widestByHand(const List &l)
         widths << widest;
     }
     return widths;
+}
+
+// A font of fractional advances, as a view would measure it, with what makes texts hard to
+// measure from their characters: digits of one advance or of ten, pairs that kern, marks that
+// shaping places, and characters that come from another font. Every text measured is counted.
+class ModelFont : public TextMeasure
+{
+public:
+    enum Kind
+    {
+        LikeDigits,
+        UnlikeDigits,
+        Kerning,
+        Marks
+    };
+    explicit ModelFont(Kind kind) : m_kind(kind) {}
+
+    QString key(int) override { return QString::number(m_kind); }
+    int width(int, const QString &text) override
+    {
+        ++measured;
+        qreal width = 0;
+        char16_t before = 0;
+        for (const QChar q : text) {
+            const char16_t c = q.unicode();
+            width += advance(c);
+            if (kerns(before, c)) width -= 1.375;
+            // A mark stands over the letter before it, and takes room only after a digit.
+            if (m_kind == Marks && isMark(c) && isDigit(before)) width += 2.6;
+            before = c;
+        }
+        return int(std::ceil(width));
+    }
+    std::optional<qreal> summedAdvance(int, char16_t c) override
+    {
+        if (c >= 0x4E00) return std::nullopt; // from another font
+        if (m_kind == Marks && isMark(c)) return std::nullopt;
+        if (m_kind == Kerning && QStringView(u"1./74").contains(QChar(c))) return std::nullopt;
+        return advance(c);
+    }
+    int measured = 0;
+
+private:
+    static bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+    static bool isMark(char16_t c) { return c >= 0x300 && c < 0x370; }
+    bool kerns(char16_t a, char16_t b) const
+    {
+        return m_kind == Kerning &&
+               ((a == u'1' && b == u'.') || (a == u'/' && b == u'1') || (a == u'7' && b == u'4'));
+    }
+    qreal advance(char16_t c) const
+    {
+        if (isDigit(c)) return m_kind == UnlikeDigits ? 5.1 + 0.23 * (c - u'0') : 7.2265625;
+        if (isMark(c)) return 0;
+        if (c >= 0x4E00) return 12.9;
+        switch (c) {
+        case u'.':
+        case u',':
+            return 3.1;
+        case u'-':
+            return 4.33;
+        case u'/':
+            return 3.6;
+        default:
+            return 4.7 + 0.61 * (c % 9);
+        }
+    }
+    Kind m_kind;
+};
+
+// Texts such as a money column holds, with now and then a letter, a mark, a character of another
+// font, or more characters than most.
+QString randomText(QRandomGenerator &rng)
+{
+    static const QString common = QStringLiteral("0123456789012345678901234567890123456789..--//,");
+    static const QString rare = QStringLiteral("aWmi\u0301\u0308\u4E2D\u6587");
+    QString text;
+    const int length = 1 + int(rng.bounded(rng.bounded(10) == 0 ? 24 : 12));
+    for (int i = 0; i < length; ++i)
+        text += rng.bounded(25) == 0 ? rare[rng.bounded(rare.size())] : common[rng.bounded(common.size())];
+    return text;
 }
 
 QList<int> widestKept(const List &l, TextMeasure &measure)
@@ -1106,6 +1189,110 @@ private slots:
         }
         QCOMPARE(widestKept(l, measure), widths);
         QCOMPARE(measure.measured, measured);
+    }
+
+    void widestTextsEqualEveryTextMeasured_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("digits of one advance") << int(ModelFont::LikeDigits);
+        QTest::newRow("digits of ten advances") << int(ModelFont::UnlikeDigits);
+        QTest::newRow("kerned pairs") << int(ModelFont::Kerning);
+        QTest::newRow("combining marks") << int(ModelFont::Marks);
+    }
+
+    // The widths found measuring only some texts are those of measuring them all, whatever the
+    // font does with the characters, and stay so as the widest texts change and go.
+    void widestTextsEqualEveryTextMeasured()
+    {
+        QFETCH(int, kind);
+        QRandomGenerator rng(20261214 + quint32(kind));
+        for (int round = 0; round < 20; ++round) {
+            List l;
+            fill(l, 3, 1 + int(rng.bounded(300)));
+            for (qint32 r = 1; r <= l.ListCount; ++r)
+                for (int c = 1; c <= 3; ++c)
+                    l.ChangeItem(r, c, rng.bounded(8) == 0 ? QString() : randomText(rng));
+            ModelFont font{ModelFont::Kind(kind)};
+            auto everyText = [&] {
+                QList<int> widths;
+                ModelFont each{ModelFont::Kind(kind)};
+                for (int c = 1; c <= l.ColumnCount; ++c) {
+                    int widest = 0;
+                    for (qint32 r = 1; r <= l.ListCount; ++r)
+                        if (!l.cellAt(r, c).Text.isEmpty())
+                            widest = std::max(widest, each.width(c, l.cellAt(r, c).Text));
+                    widths << widest;
+                }
+                return widths;
+            };
+            QCOMPARE(widestKept(l, font), everyText());
+            // The widest texts emptied one by one: the next widest takes over.
+            for (int step = 0; step < 6; ++step) {
+                for (qint32 r = 1; r <= l.ListCount; ++r) {
+                    const QString &text = l.cellAt(r, 1).Text;
+                    if (!text.isEmpty() && font.width(1, text) == widestKept(l, font).first()) {
+                        l.ChangeItem(r, 1, rng.bounded(2) ? QString() : randomText(rng));
+                        break;
+                    }
+                }
+                QCOMPARE(widestKept(l, font), everyText());
+            }
+        }
+    }
+
+    // A grid large enough to be counted in slices at once gives the widths of measuring every
+    // text, and counts every text that is the widest, wherever in the grid it lies.
+    void widestTextsOfALargeGrid()
+    {
+        List l;
+        fill(l, 2, 1);
+        const qint32 rows = 300000;
+        l.AddMoreThanOneRow(rows - 1);
+        QRandomGenerator rng(37);
+        // A few amounts far wider than the rest, strewn over the grid.
+        for (qint32 r = 1; r <= rows; ++r) {
+            const quint32 cents = r % 6007 == 0 ? 100000000 + rng.bounded(900000000) : rng.bounded(1000000);
+            l.setCellTextQuietly(r, 1, QString::number(double(cents) / 100, 'f', 2));
+            if (r % 3 == 0) l.setCellTextQuietly(r, 2, randomText(rng));
+        }
+        for (const ModelFont::Kind kind : {ModelFont::LikeDigits, ModelFont::UnlikeDigits}) {
+            ModelFont font{kind};
+            ModelFont each{kind};
+            QList<int> widths{0, 0};
+            for (qint32 r = 1; r <= rows; ++r)
+                for (int c = 1; c <= 2; ++c)
+                    if (!l.cellAt(r, c).Text.isEmpty())
+                        widths[c - 1] = std::max(widths[c - 1], each.width(c, l.cellAt(r, c).Text));
+            QCOMPARE(widestKept(l, font), widths);
+        }
+        // Every one of the widest amounts gone, wherever it lies: the next widest takes over, which
+        // only a count of them all tells.
+        ModelFont font{ModelFont::LikeDigits};
+        const int widest = widestKept(l, font).first();
+        for (qint32 r = 1; r <= rows; ++r)
+            if (font.width(1, l.cellAt(r, 1).Text) == widest) l.setCellTextQuietly(r, 1, QStringLiteral("1"));
+        QVERIFY(widestKept(l, font).first() < widest);
+    }
+
+    // In a font whose digits advance alike, a column of many amounts holds few shapes of text,
+    // and only those that can be the widest are measured, each once.
+    void widestTextsMeasureFewOfManyAmounts()
+    {
+        List l;
+        fill(l, 2, 4000);
+        QRandomGenerator rng(7);
+        for (qint32 r = 1; r <= l.ListCount; ++r) {
+            l.ChangeItem(r, 1, QString::number(double(rng.bounded(100000000)) / 100, 'f', 2));
+            l.ChangeItem(r, 2,
+                         QStringLiteral("%1/%2/20%3")
+                             .arg(1 + rng.bounded(12))
+                             .arg(1 + rng.bounded(28))
+                             .arg(10 + rng.bounded(20)));
+        }
+        ModelFont font(ModelFont::LikeDigits);
+        // 999999.99 and 12/28/2029.
+        QCOMPARE(widestKept(l, font), (QList<int>{61, 66}));
+        QVERIFY2(font.measured <= 20, qPrintable(QString::number(font.measured)));
     }
 
     // Whatever changes the cells, the kept widths are those of the texts the grid holds.

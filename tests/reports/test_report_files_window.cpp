@@ -3,6 +3,7 @@
 #include "grid/ui/PictureBox.h"
 #include "output/ReportFile.h"
 #include "output/ReportScramble.h"
+#include "records/MoneyTables.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
@@ -21,8 +22,11 @@
 #include <QListWidget>
 #include <QProcess>
 #include <QProgressBar>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
 
 using Icon = Prompter::Icon;
 using Answer = Prompter::Answer;
@@ -366,6 +370,95 @@ private slots:
         click(m_reports, "lblOpenTransactionFile");
         QVERIFY(m_reports->List1View->measuredTexts() > first + 6);
         QCOMPARE(cutAmount(), QString());
+    }
+
+    void reportWidthsFollowTheDataAlone_data()
+    {
+        QTest::addColumn<bool>("gridHoldsFile");
+        QTest::newRow("read from the data grid") << true;
+        QTest::newRow("read from the data file") << false;
+    }
+
+    // A report's widths come from its data alone: the same whatever report came before it, and
+    // whichever grid it was read from. A balance outside the range widens the column all the same.
+    void reportWidthsFollowTheDataAlone()
+    {
+        QFETCH(bool, gridHoldsFile);
+        List &grid = m_program->dataGrid();
+        datagrid::putLog(grid, 3, QStringLiteral("1/3/2015|Salary|72471153.25||72471353.25|"));
+        m_program->save();
+        if (!gridHoldsFile) {
+            // The same text written again: the data is the same, but the grid no longer holds
+            // the file as it was saved.
+            grid.ChangeItem(3, MoneyTables::LogNote, QString());
+            QVERIFY(!grid.holdsFileOf(ProgramFolder::dataFile()));
+        }
+        auto widths = [this] {
+            QList<int> shown;
+            for (int c = 1; c <= m_reports->List1->ColumnCount; ++c)
+                shown << m_reports->List1->GetWidthColumn(c);
+            return shown;
+        };
+        showReport(QStringLiteral("lbltransactionsperdate"));
+        const QList<int> first = widths();
+        QCOMPARE(m_reports->List1->ListCount, 2);
+        click(m_reports, "lblCloseTransactionReport");
+        showReport(QStringLiteral("lbltransactions"));
+        click(m_reports, "lblCloseTransactionReport");
+        showReport(QStringLiteral("lbltransactionsperdate"));
+        QCOMPARE(widths(), first);
+        const int balance =
+            int(std::ceil(m_reports->List1View->columnPicture(5)->textWidth(QStringLiteral("72471353.25"))));
+        QCOMPARE(first[4], std::max(balance, 60));
+    }
+
+    void firstReportMeasuresFewTexts_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("Liberation Sans") << QStringLiteral("Liberation Sans");
+        QTest::newRow("DejaVu Serif") << QStringLiteral("DejaVu Serif");
+        QTest::newRow("DejaVu Sans Mono") << QStringLiteral("DejaVu Sans Mono");
+    }
+
+    // The first report of a large data grid measures a few of its texts, each of a shape that can
+    // be the widest, and still shows its columns exactly as wide as measuring every text would.
+    void firstReportMeasuresFewTexts()
+    {
+        QFETCH(QString, family);
+        QFont font(family);
+        font.setPixelSize(13);
+        m_reports->List1View->columnPicture(0)->setFont(font);
+        List &grid = m_program->dataGrid();
+        QRandomGenerator rng(37);
+        double balance = 0;
+        for (int row = 3; row <= 1500; ++row) {
+            const double amount = double(rng.bounded(1, 2000000)) / 100;
+            const bool income = rng.bounded(2) == 0;
+            balance += income ? amount : -amount;
+            const QString text = QString::number(amount, 'f', 2);
+            datagrid::putLog(grid, row,
+                             QStringLiteral("%1/%2/20%3|Food|%4|%5|%6|")
+                                 .arg(1 + rng.bounded(12))
+                                 .arg(1 + rng.bounded(28))
+                                 .arg(10 + rng.bounded(20))
+                                 .arg(income ? text : QString(), income ? QString() : text)
+                                 .arg(balance, 0, 'f', 2));
+        }
+        m_program->save();
+        const qint64 before = m_reports->List1View->measuredTexts();
+        showReport(QStringLiteral("lbltransactions"));
+        QCOMPARE(m_reports->List1->ListCount, grid.ListCount);
+        QVERIFY2(m_reports->List1View->measuredTexts() - before < 60,
+                 qPrintable(QString::number(m_reports->List1View->measuredTexts() - before)));
+        const int base[] = {0, 0, 0, 60, 60, 60};
+        for (int c = 3; c <= 5; ++c) {
+            PictureBox *picture = m_reports->List1View->columnPicture(c);
+            QCOMPARE(picture->font().family(), family);
+            qreal widest = 0;
+            for (qint32 r = 1; r <= grid.ListCount; ++r)
+                widest = std::max(widest, picture->textWidth(grid.GetItem(r, 9 + c - 1)));
+            QCOMPARE(m_reports->List1->GetWidthColumn(c), std::max(base[c], int(std::ceil(widest))));
+        }
     }
 
     // Widths kept in one font are no widths in another: a report drawn in a larger font is

@@ -83,6 +83,10 @@ public:
         ++m_measured;
         return int(std::ceil(m_pictures[size_t(column)]->textWidth(text)));
     }
+    std::optional<qreal> summedAdvance(int column, char16_t c) override
+    {
+        return m_pictures[size_t(column)]->summedAdvance(c);
+    }
 
 private:
     const std::vector<PictureBox *> &m_pictures;

@@ -149,6 +149,15 @@ qreal PictureBox::textWidth(const QString &text)
     return QFontMetricsF(font()).horizontalAdvance(text);
 }
 
+std::optional<qreal> PictureBox::summedAdvance(char16_t c)
+{
+    PlainFont &plain = plainFont(0, font());
+    if (!plain.valid) return std::nullopt;
+    const qreal advance = plainAdvance(plain, c);
+    if (advance == NotPlain) return std::nullopt;
+    return advance;
+}
+
 const QStaticText &PictureBox::shaped(const QString &text, quint8 style, const QFont &font)
 {
     QString key;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 // A picture with persistent drawing: what is printed or ruled on it stays until it is cleared,
@@ -36,6 +37,9 @@ public:
     // The width a text takes when printed plain (no bold, italic or underline) in the picture's
     // font, in pixels.
     qreal textWidth(const QString &text);
+    // What textWidth adds for `c` in a text of plain letters; nothing for a character that makes
+    // it shape the whole text.
+    std::optional<qreal> summedAdvance(char16_t c);
 
     // The grid's typeface: Arial, which the Liberation fonts stand in for on Linux.
     static QFont arial(double pointSize);

@@ -70,12 +70,13 @@ void ReportGrids::fitColumns()
 void ReportGrids::fitColumns(const ReportTable &table)
 {
     const std::vector<int> &from = table.sourceColumns;
-    if (table.source != &m_app.dataGrid() || from.size() < 5) {
+    if (!table.source || from.size() < 5) {
         fitColumns();
         return;
     }
     if (!fitDateColumn()) return;
-    // Measured once, on the first report after the data grid was loaded.
+    // Measured once, on the first report after the data grid was loaded; the work grid is
+    // measured at each load.
     List1View->fitColumnsFrom(*table.source, {{1, from[0]}, {3, from[2]}, {4, from[3]}, {5, from[4]}});
 }
 

@@ -30,9 +30,10 @@ public:
     // date and amount columns as wide as their widest texts, where the report's widths are
     // narrower; its files keep the report's widths.
     void fitColumns();
-    // The same for the report `table` just shown. A report of the data grid takes the widths of
-    // the data grid's whole columns, which the data grid keeps as its cells change: wider than a
-    // part of it may need, never narrower, and nothing measured again.
+    // The same for the report `table` just shown, which takes the widths of its source's whole
+    // columns: wider than a part of them may need, never narrower. The data grid keeps them as
+    // its cells change, so that nothing is measured again; the work grid, which holds the same
+    // data, gives the same widths, so that a report is as wide whichever grid it was read from.
     void fitColumns(const ReportTable &table);
     // The user reads reports; he never edits them.
     void makeReportReadOnly();
