@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(widths(), first);
         const int balance =
             int(std::ceil(m_reports->List1View->columnPicture(5)->textWidth(QStringLiteral("72471353.25"))));
-        QCOMPARE(first[4], std::max(balance, 60));
+        QCOMPARE(first[4], std::max(balance + ListControl::FitMargin, 60));
     }
 
     void firstReportMeasuresFewTexts_data()
@@ -457,7 +457,8 @@ private slots:
             qreal widest = 0;
             for (qint32 r = 1; r <= grid.ListCount; ++r)
                 widest = std::max(widest, picture->textWidth(grid.GetItem(r, 9 + c - 1)));
-            QCOMPARE(m_reports->List1->GetWidthColumn(c), std::max(base[c], int(std::ceil(widest))));
+            QCOMPARE(m_reports->List1->GetWidthColumn(c),
+                     std::max(base[c], int(std::ceil(widest)) + ListControl::FitMargin));
         }
     }
 

@@ -21,10 +21,6 @@
 namespace {
 
 constexpr int DesignStripWidth = 86; // the row-number strip before it is first fitted
-// A cell draws its text from its left edge; a column fitted to its widest text keeps this much
-// after it, so that the text stands as clear of the next column as the next column's text does
-// of its own line.
-constexpr int FitMargin = 3;
 constexpr int ArrowInset = 3;
 constexpr int PressedArrowInset = 4;
 

@@ -39,6 +39,10 @@ public:
     GridViewState viewState() const;
 
     PictureBox *columnPicture(int k) const;
+    // A cell draws its text from its left edge; a column fitted to its widest text keeps this
+    // much after it, so that the text stands as clear of the next column as the next column's
+    // text does of its own line.
+    static constexpr int FitMargin = 3;
     // Widens each of `columns` on the screen, where it is narrower, to the widest of its cells'
     // texts, as the column draws them: nothing in it shows cut. The grid's files keep the
     // columns' own widths.
