@@ -86,22 +86,11 @@ std::optional<int> ShapeWidths::widthFrom(const QString &text, int least)
     const qsizetype n = text.size();
     if (!m_figuresLooked) [[unlikely]]
         lookUpFigures();
-    // Amounts and dates: their characters' classes from a table of 14, with no branch.
-    if (m_figures && n <= ShapeLength) {
-        quint64 shape = 0;
-        quint64 bound = 0;
-        bool others = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            const unsigned figure = unsigned(c[i] - u',');
-            others |= figure >= Figures;
-            const quint8 k = m_figureClass[figure % m_figureClass.size()];
-            shape = shape << 4 | k;
-            bound += m_bound[k];
-        }
-        if (!others) return widthOfShape(text, shape, bound, least);
-    }
     quint64 shape = 0;
     quint64 bound = 0;
+    if (figureShape(text, &shape, &bound)) return widthOfShape(text, shape, bound, least);
+    shape = 0;
+    bound = 0;
     for (qsizetype i = 0; i < n; ++i) {
         quint8 k = c[i] < Looked ? m_classOf[c[i]] : Alone;
         if (k == Unknown) [[unlikely]]
@@ -157,25 +146,29 @@ void ShapeWidths::prepare()
 
 void ShapeWidths::tally(const QString &text, Tally &into) const
 {
+    quint64 shape = 0;
+    quint64 bound = 0;
+    if (figureShape(text, &shape, &bound))
+        into.add(shape, bound, &text, 1);
+    else
+        into.others.push_back(&text);
+}
+
+bool ShapeWidths::figureShape(const QString &text, quint64 *shape, quint64 *bound) const
+{
     const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    if (m_figures && n <= ShapeLength) {
-        quint64 shape = 0;
-        quint64 bound = 0;
-        bool others = false;
-        for (qsizetype i = 0; i < n; ++i) {
-            const unsigned figure = unsigned(c[i] - u',');
-            others |= figure >= Figures;
-            const quint8 k = m_figureClass[figure % m_figureClass.size()];
-            shape = shape << 4 | k;
-            bound += m_bound[k];
-        }
-        if (!others) {
-            into.add(shape, bound, &text, 1);
-            return;
-        }
+    if (!m_figures || n > ShapeLength) return false;
+    // Amounts and dates: their characters' classes from a table of 14, with no branch.
+    bool others = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const unsigned figure = unsigned(c[i] - u',');
+        others |= figure >= Figures;
+        const quint8 k = m_figureClass[figure % m_figureClass.size()];
+        *shape = *shape << 4 | k;
+        *bound += m_bound[k];
     }
-    into.others.push_back(&text);
+    return !others;
 }
 
 std::pair<int, qint64> ShapeWidths::widest(std::span<const Tally> tallies)

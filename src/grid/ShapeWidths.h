@@ -78,6 +78,10 @@ private:
     // The classes of the characters from ',' to '9' (the digits, the point, the comma, the minus
     // and the slash: amounts and dates), and whether each has a summed advance.
     void lookUpFigures();
+    // The shape and bound of `text` (both starting at 0) when it is made of figures alone and
+    // short enough for a shape; false for any other text, which the classes of all characters
+    // take, or which is measured.
+    bool figureShape(const QString &text, quint64 *shape, quint64 *bound) const;
     // The width of `text`, whose characters are all in classes, from the width kept for its
     // shape; nothing when its bound is below `least`.
     std::optional<int> widthOfShape(const QString &text, quint64 shape, quint64 bound, int least);
