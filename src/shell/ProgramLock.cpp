@@ -1,5 +1,6 @@
 #include "shell/ProgramLock.h"
 
+#include "platform/FileStamp.h"
 #include "platform/Prompter.h"
 #include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
@@ -49,20 +50,14 @@ struct Owner
     QString host;
     QByteArray hostId;
     QByteArray bytes;
-    // The file's inode and time: a lock made anew in a removed one's place, even with the same
-    // bytes, is another lock.
-    QByteArray identity;
+    // A lock made anew in a removed one's place, even with the same bytes, is another lock.
+    std::optional<FileStamp> stamp;
 };
 
 Owner readOwner(const QString &path)
 {
     Owner owner;
-    struct stat status;
-    if (::lstat(QFile::encodeName(path).constData(), &status) == 0)
-        owner.identity = QByteArray::number(qulonglong(status.st_dev)) + ':' +
-                         QByteArray::number(qulonglong(status.st_ino)) + ':' +
-                         QByteArray::number(qlonglong(status.st_mtim.tv_sec)) + '.' +
-                         QByteArray::number(qlonglong(status.st_mtim.tv_nsec));
+    owner.stamp = FileStamp::of(path);
     switch (RegularFile::readWhole(path, 4096, &owner.bytes)) {
     case RegularFile::Outcome::Missing:
         return owner;
@@ -183,7 +178,7 @@ Removal removeLeftOver(QLockFile &lock, const Owner &seen)
         return removing.error() == QLockFile::LockFailedError ? Removal::Busy : Removal::NoPlace;
     const Owner now = readOwner(lock.fileName());
     if (now.state == Owner::State::Missing) return Removal::Removed;
-    if (now.identity != seen.identity || now.bytes != seen.bytes) return Removal::Busy;
+    if (now.stamp != seen.stamp || now.bytes != seen.bytes) return Removal::Busy;
     // Fails while the copy that made the lock still holds it open and locked on this computer.
     if (lock.removeStaleLockFile() || !QFileInfo::exists(lock.fileName())) return Removal::Removed;
     return QFileInfo(QFileInfo(lock.fileName()).absolutePath()).isWritable() ? Removal::Busy
