@@ -5,6 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+// The first slot of `shape` in a table of mask + 1 slots, open addressing: shapes that differ
+// only in their last characters still spread.
+size_t firstSlot(quint64 shape, size_t mask)
+{
+    return size_t(shape * 0x9E3779B97F4A7C15ull >> 40) & mask;
+}
+} // namespace
+
 quint8 ShapeWidths::classOf(char16_t c)
 {
     quint8 &known = m_classOf[c];
@@ -30,7 +39,7 @@ int ShapeWidths::measured(const QString &text)
 std::optional<int> ShapeWidths::keptWidth(quint64 shape) const
 {
     const size_t mask = m_shapes.size() - 1;
-    for (size_t i = size_t(shape * 0x9E3779B97F4A7C15ull >> 40) & mask;; i = (i + 1) & mask) {
+    for (size_t i = firstSlot(shape, mask);; i = (i + 1) & mask) {
         if (m_shapes[i].first == shape) return m_shapes[i].second;
         if (m_shapes[i].first == 0) return std::nullopt;
     }
@@ -47,7 +56,7 @@ void ShapeWidths::keepWidth(quint64 shape, int width)
             if (kept) keepWidth(kept, w);
     }
     const size_t mask = m_shapes.size() - 1;
-    size_t i = size_t(shape * 0x9E3779B97F4A7C15ull >> 40) & mask;
+    size_t i = firstSlot(shape, mask);
     while (m_shapes[i].first != 0)
         i = (i + 1) & mask;
     m_shapes[i] = {shape, width};
@@ -114,7 +123,7 @@ void ShapeWidths::Tally::add(quint64 shape, quint64 bound, const QString *text, 
         return;
     }
     size_t mask = m_slots.size() - 1;
-    size_t i = size_t(shape * 0x9E3779B97F4A7C15ull >> 40) & mask;
+    size_t i = firstSlot(shape, mask);
     for (; m_slots[i] >= 0; i = (i + 1) & mask) {
         Shape &known = m_shapes[size_t(m_slots[i])];
         if (known.shape == shape) {
@@ -132,7 +141,7 @@ void ShapeWidths::Tally::add(quint64 shape, quint64 bound, const QString *text, 
     m_slots.assign(m_slots.size() * 2, -1);
     mask = m_slots.size() - 1;
     for (size_t k = 0; k < m_shapes.size(); ++k) {
-        size_t j = size_t(m_shapes[k].shape * 0x9E3779B97F4A7C15ull >> 40) & mask;
+        size_t j = firstSlot(m_shapes[k].shape, mask);
         while (m_slots[j] >= 0)
             j = (j + 1) & mask;
         m_slots[j] = qint32(k);
