@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -139,6 +140,179 @@ void layoutLegend(const ChartModel &chart, ChartPainter::Layout &l, QRectF &rest
     rest.setRight(left - Margin);
 }
 
+// How the category labels stand under their columns; at each size they are tried in this order.
+enum class Arrangement
+{
+    Flat,      // on one line, each within its column
+    Staggered, // on two lines, neighbours on different lines: each may take two columns
+    Slanted,   // turned 45 degrees, reading up to its column
+    Upright,   // turned 90 degrees, reading up to its column
+};
+
+constexpr double LabelGap = 3.0;     // between the plot and the labels, and below them
+constexpr double LabelSpacing = 2.0; // at least this between neighbouring labels
+// Turned labels may take this share of the plot's height; flat ones always have their line.
+constexpr double LabelBandShare = 0.4;
+
+// Cuts each label that is wider than `room`, yet never two different labels to the same text:
+// "Salary 2875" and "Sales 420" both cut to "S…" would name one bar twice. Each keeps the leading
+// characters that tell it from every other label, even where that takes more than the room.
+QStringList shortenApart(const QStringList &labels, const QFontMetricsF &fm, double room)
+{
+    const QString ellipsis(QChar(0x2026));
+    QStringList out;
+    for (const QString &label : labels) {
+        if (fm.horizontalAdvance(label) <= room) {
+            out << label;
+            continue;
+        }
+        qsizetype telling = 1;
+        for (const QString &other : labels) {
+            if (other == label) continue;
+            qsizetype same = 0;
+            while (same < label.size() && same < other.size() && label[same] == other[same])
+                ++same;
+            telling = std::max(telling, same + 1);
+        }
+        qsizetype keep = label.size();
+        while (keep > 0 && fm.horizontalAdvance(label.left(keep) + ellipsis) > room)
+            --keep;
+        keep = std::max(keep, telling);
+        out << (keep >= label.size() ? label : label.left(keep) + ellipsis);
+    }
+    return out;
+}
+
+// The labels under columns of width `slot` from `left`, their band starting at 0.
+QList<ChartPainter::CategoryLabel> placeLabels(const QStringList &texts, const QList<int> &columns,
+                                               Arrangement a, const QFontMetricsF &fm, double left,
+                                               double slot)
+{
+    const double h = fm.height();
+    QList<ChartPainter::CategoryLabel> out;
+    for (int i = 0; i < texts.size(); ++i) {
+        ChartPainter::CategoryLabel c;
+        c.column = columns[i];
+        c.text = texts[i];
+        const double w = fm.horizontalAdvance(c.text);
+        const double x = left + (i + 0.5) * slot;
+        if (a == Arrangement::Flat || a == Arrangement::Staggered) {
+            c.anchor = QPointF(x, a == Arrangement::Staggered ? (i % 2) * h : 0.0);
+            c.box = QRectF(-w / 2, 0, w, h);
+            c.alignment = Qt::AlignHCenter | Qt::AlignTop;
+        } else {
+            // The text ends at its column, so that each label points at its bar.
+            c.degrees = a == Arrangement::Slanted ? -45.0 : -90.0;
+            c.box = QRectF(-w, -h / 2, w, h);
+            c.alignment = Qt::AlignRight | Qt::AlignVCenter;
+            c.anchor = QPointF(x, 0);
+            c.anchor.ry() -= c.outline().boundingRect().top();
+        }
+        out << c;
+    }
+    return out;
+}
+
+// Whether no label comes nearer its neighbours than the spacing.
+bool labelsApart(const QList<ChartPainter::CategoryLabel> &labels, Arrangement a, const QFontMetricsF &fm,
+                 double slot)
+{
+    switch (a) {
+    case Arrangement::Flat:
+    case Arrangement::Staggered: {
+        const int next = a == Arrangement::Flat ? 1 : 2;
+        for (int i = 0; i + next < labels.size(); ++i)
+            if ((labels[i].box.width() + labels[i + next].box.width()) / 2 + LabelSpacing > next * slot)
+                return false;
+        return true;
+    }
+    case Arrangement::Slanted:
+        return fm.height() + LabelSpacing <= slot * std::sin(radians(45));
+    case Arrangement::Upright:
+        return fm.height() + LabelSpacing <= slot;
+    }
+    return false;
+}
+
+// Lays the category labels out under `plot`, whose bottom is raised by the room they take and
+// whose left moves right where slanted labels need room. Each label is drawn whole, in the
+// largest size with the least turn that fits; only where none fits are the labels cut, at the
+// smallest size, and then never to one text.
+void layoutCategories(const ChartModel &chart, ChartPainter::Layout &l, QRectF &plot)
+{
+    QStringList labels;
+    QList<int> columns;
+    if (chart.dataSeriesInRow()) {
+        for (int c = 1; c <= ChartModel::Columns; ++c) {
+            labels << chart.columnLabel(c);
+            columns << c;
+        }
+    } else {
+        labels << chart.rowLabel();
+        columns << 0;
+    }
+    const int count = int(labels.size());
+    const double xmin = l.backdrop.left() + Margin / 2;
+    const double xmax = l.backdrop.right() - Margin / 2;
+    const double bottom = plot.bottom();
+    const QFontMetricsF chartFm(chartFont(l.fontPixels));
+    const double flatBand = chartFm.height() + 2 * LabelGap;
+    const double maxBand = std::max(flatBand, (plot.height() - flatBand) * LabelBandShare);
+    // Turned and staggered labels start below the lowest value of the axis.
+    const double belowAxis = std::max(LabelGap, chartFm.height() / 2 + 1);
+    const QList<Arrangement> arrangements =
+        count > 1 ? QList<Arrangement>{Arrangement::Flat, Arrangement::Staggered, Arrangement::Slanted,
+                                       Arrangement::Upright}
+                  : QList<Arrangement>{Arrangement::Flat};
+
+    const auto settle = [&](QList<ChartPainter::CategoryLabel> placed, Arrangement a, double pixels,
+                            double left) {
+        const double top = a == Arrangement::Flat ? LabelGap : belowAxis;
+        double depth = 0;
+        for (const ChartPainter::CategoryLabel &c : placed)
+            depth = std::max(depth, c.outline().boundingRect().bottom());
+        plot.setLeft(left);
+        plot.setBottom(bottom - top - depth - LabelGap);
+        for (ChartPainter::CategoryLabel &c : placed)
+            c.anchor.ry() += plot.bottom() + top;
+        l.categories = placed;
+        l.categoryFontPixels = pixels;
+    };
+
+    for (double pixels = std::lround(l.fontPixels); pixels >= ChartPainter::MinLabelPixels; --pixels) {
+        const QFontMetricsF fm(chartFont(pixels));
+        for (const Arrangement a : arrangements) {
+            double left = plot.left();
+            QList<ChartPainter::CategoryLabel> placed;
+            QRectF bounds;
+            for (int tries = 0; tries < 5; ++tries) {
+                placed = placeLabels(labels, columns, a, fm, left, (plot.right() - left) / count);
+                bounds = QRectF();
+                for (const ChartPainter::CategoryLabel &c : std::as_const(placed))
+                    bounds |= c.outline().boundingRect();
+                // Only slanted labels reach left of their column far enough to move the plot.
+                if (a != Arrangement::Slanted || bounds.left() >= xmin - 0.01) break;
+                left += xmin - bounds.left();
+            }
+            const double top = a == Arrangement::Flat ? LabelGap : belowAxis;
+            if (bounds.left() < xmin - 0.01 || bounds.right() > xmax + 0.01 ||
+                top + bounds.bottom() + LabelGap > maxBand ||
+                !labelsApart(placed, a, fm, (plot.right() - left) / count) || plot.right() - left < count)
+                continue;
+            settle(placed, a, pixels, left);
+            return;
+        }
+    }
+
+    // Nothing fits whole: the smallest size, upright under columns or flat for the row, cut apart.
+    const QFontMetricsF fm(chartFont(ChartPainter::MinLabelPixels));
+    const Arrangement a = count > 1 ? Arrangement::Upright : Arrangement::Flat;
+    const double cx = plot.center().x();
+    const double room = count > 1 ? maxBand - belowAxis - LabelGap : 2 * std::min(cx - xmin, xmax - cx);
+    settle(placeLabels(shortenApart(labels, fm, room), columns, a, fm, plot.left(), plot.width() / count), a,
+           ChartPainter::MinLabelPixels, plot.left());
+}
+
 void layoutPie(const ChartModel &chart, ChartPainter::Layout &l)
 {
     const QFontMetricsF fm(chartFont(l.fontPixels));
@@ -146,6 +320,21 @@ void layoutPie(const ChartModel &chart, ChartPainter::Layout &l)
     const double side = std::max(0.0, std::min(room.width(), room.height()));
     l.pie = QRectF(room.center().x() - side / 2, room.center().y() - side / 2, side, side);
     l.plot = room;
+    // The row label under the pie, smaller where it needs it; cut only below the smallest size.
+    const QRectF below(l.backdrop.left() + Margin / 2, l.pie.bottom() + 4, l.backdrop.width() - Margin, 0);
+    double pixels = std::lround(l.fontPixels);
+    while (pixels > ChartPainter::MinLabelPixels &&
+           QFontMetricsF(chartFont(pixels)).horizontalAdvance(chart.rowLabel()) > below.width())
+        --pixels;
+    const QFontMetricsF labelFm(chartFont(pixels));
+    ChartPainter::CategoryLabel label;
+    label.text = shortenApart({chart.rowLabel()}, labelFm, below.width()).constFirst();
+    const double w = labelFm.horizontalAdvance(label.text);
+    label.anchor = QPointF(below.center().x(), below.top());
+    label.box = QRectF(-w / 2, 0, w, labelFm.height());
+    label.alignment = Qt::AlignHCenter | Qt::AlignTop;
+    l.categories = {label};
+    l.categoryFontPixels = pixels;
     // Shares of the largest value: a sum of the values themselves can pass the largest double.
     double largest = 0;
     for (int c = 1; c <= ChartModel::Columns; ++c)
@@ -176,6 +365,8 @@ void layoutBars(const ChartModel &chart, ChartPainter::Layout &l)
     double labelWidth = 0;
     for (const double t : std::as_const(l.ticks))
         labelWidth = std::max(labelWidth, fm.horizontalAdvance(AmountText::fromDouble(t)));
+    // The depth of 3-D charts is taken from the plot above one line of labels, whatever
+    // room the labels then take.
     QRectF plot = l.backdrop.adjusted(Margin + labelWidth + 6, Margin + fm.height() / 2, -Margin,
                                       -Margin - fm.height() - 6);
     const bool threeD = chart.isThreeD();
@@ -190,6 +381,8 @@ void layoutBars(const ChartModel &chart, ChartPainter::Layout &l)
             plot.setLeft(plot.left() - l.depth.x());
         plot.setTop(plot.top() - l.depth.y());
     }
+    plot.setBottom(l.backdrop.bottom() - Margin);
+    layoutCategories(chart, l, plot);
     if (plot.width() < 1 || plot.height() < 1)
         plot.setSize(QSizeF(std::max(plot.width(), 1.0), std::max(plot.height(), 1.0)));
     l.plot = plot;
@@ -225,7 +418,7 @@ void layoutBars(const ChartModel &chart, ChartPainter::Layout &l)
     l.bars = bars;
 }
 
-void drawBarsChart(QPainter &p, const ChartModel &chart, const ChartPainter::Layout &l)
+void drawBarsChart(QPainter &p, const ChartPainter::Layout &l)
 {
     const QFont font = chartFont(l.fontPixels);
     p.setFont(font);
@@ -270,37 +463,28 @@ void drawBarsChart(QPainter &p, const ChartModel &chart, const ChartPainter::Lay
         p.setBrush(b.color);
         p.drawRect(b.front);
     }
-
-    // Category labels: the one row's label, or each column's label when the row is the series.
-    p.setPen(Qt::black);
-    const QRectF below(plot.left(), plot.bottom() + 3, plot.width(), fm.height() + 2);
-    if (chart.dataSeriesInRow()) {
-        const double slot = plot.width() / ChartModel::Columns;
-        for (int c = 1; c <= ChartModel::Columns; ++c) {
-            const QRectF cell(plot.left() + (c - 1) * slot, below.top(), slot, below.height());
-            p.drawText(cell, Qt::AlignHCenter | Qt::AlignTop,
-                       fm.elidedText(chart.columnLabel(c), Qt::ElideRight, slot));
-        }
-    } else {
-        p.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
-                   fm.elidedText(chart.rowLabel(), Qt::ElideRight, below.width()));
-    }
 }
 
-void drawPie(QPainter &p, const ChartModel &chart, const ChartPainter::Layout &l)
+void drawPie(QPainter &p, const ChartPainter::Layout &l)
 {
-    const QFont font = chartFont(l.fontPixels);
-    p.setFont(font);
-    const QFontMetricsF fm(font);
     p.setPen(QPen(Qt::white, 1));
     for (const ChartPainter::Slice &s : l.slices) {
         p.setBrush(s.color);
         p.drawPie(l.pie, int(std::lround(s.startDegrees * 16)), int(std::lround(s.spanDegrees * 16)));
     }
+}
+
+void drawCategories(QPainter &p, const ChartPainter::Layout &l)
+{
     p.setPen(Qt::black);
-    const QRectF below(l.backdrop.left(), l.pie.bottom() + 4, l.backdrop.width(), fm.height() + 2);
-    p.drawText(below, Qt::AlignHCenter | Qt::AlignTop,
-               fm.elidedText(chart.rowLabel(), Qt::ElideRight, l.backdrop.width()));
+    p.setFont(chartFont(l.categoryFontPixels));
+    for (const ChartPainter::CategoryLabel &c : l.categories) {
+        p.save();
+        p.translate(c.anchor);
+        p.rotate(c.degrees);
+        p.drawText(c.box, c.alignment, c.text);
+        p.restore();
+    }
 }
 
 bool onSlice(const ChartPainter::Layout &l, const ChartPainter::Slice &s, const QPointF &point)
@@ -319,6 +503,14 @@ bool onSlice(const ChartPainter::Layout &l, const ChartPainter::Slice &s, const 
     return angle >= end;
 }
 } // namespace
+
+QPolygonF ChartPainter::CategoryLabel::outline() const
+{
+    QTransform turn;
+    turn.translate(anchor.x(), anchor.y());
+    turn.rotate(degrees);
+    return turn.map(QPolygonF(box));
+}
 
 ChartPainter::Layout ChartPainter::layout(const ChartModel &chart, const QSizeF &size)
 {
@@ -347,9 +539,10 @@ void ChartPainter::paint(QPainter &painter, const QRectF &area, const ChartModel
         painter.fillRect(l.backdrop.translated(ShadowOffset, ShadowOffset), shadowColor());
     painter.fillRect(l.backdrop, backgroundColor());
     if (chart.type() == ChartModel::Type::Pie2d)
-        drawPie(painter, chart, l);
+        drawPie(painter, l);
     else
-        drawBarsChart(painter, chart, l);
+        drawBarsChart(painter, l);
+    drawCategories(painter, l);
     if (chart.frameStyle() == 4) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.setPen(QPen(frameColor(), FrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));

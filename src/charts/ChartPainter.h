@@ -42,6 +42,18 @@ public:
         QRectF text;
         QString label;
     };
+    // A label under the bars: a column's when the row is the series, else the row's.
+    struct CategoryLabel
+    {
+        int column = 0; // 0 for the row label
+        QString text;   // the label whole, or cut only where no size or turn lets it fit
+        QPointF anchor;
+        double degrees = 0; // the turn about the anchor: 0 flat, -45 slanted, -90 upright
+        QRectF box;         // the text's box about the anchor, before the turn
+        int alignment = 0;  // Qt::Alignment of the text in its box
+        // Where the box lies on the chart once turned.
+        QPolygonF outline() const;
+    };
     struct Layout
     {
         QRectF area;
@@ -58,6 +70,8 @@ public:
         QList<double> ticks; // the values marked on the axis, lowest first
         double fontPixels = 11;
         double legendFontPixels = 11; // the chart's, or smaller where a legend text needs it
+        QList<CategoryLabel> categories;
+        double categoryFontPixels = 11; // the chart's, or smaller where the labels need it
     };
 
     static Layout layout(const ChartModel &chart, const QSizeF &size);
@@ -75,4 +89,6 @@ public:
     static QColor shadowColor() { return QColor(128, 128, 128); }
     static constexpr double FrameWidth = 3.0;
     static constexpr double ShadowOffset = 6.0;
+    // Category labels are not written smaller than this; below it they are cut instead.
+    static constexpr double MinLabelPixels = 7.0;
 };
