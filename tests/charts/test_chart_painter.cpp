@@ -25,6 +25,39 @@ void fill(ChartModel &chart)
     ChartLook(chart).restoreDefaults();
 }
 
+// Ten labels alike enough that their first letters name two bars each.
+const QStringList SimilarNames{"Rent 4365.50",     "Freelance 3120.00", "Salary 2875.25",  "Bonus 1500.00",
+                               "Dividends 980.40", "Tax Refund 760.00", "Overtime 540.75", "Sales 420.00",
+                               "Tutoring 310.00",  "Others 215"};
+const QSize WindowChart(467, 299); // the charts window's chart
+
+void labelColumns(ChartModel &chart, const QStringList &labels)
+{
+    for (int c = 1; c <= ChartModel::Columns; ++c)
+        chart.setColumnLabel(c, labels[c - 1]);
+    chart.setDataSeriesInRow(true);
+}
+
+// The labels under the bars stand apart, below the plot and inside the backdrop, each in a box
+// that holds its text at the labels' size.
+void verifyLabelsApart(const ChartPainter::Layout &l)
+{
+    QFont font;
+    font.setPixelSize(int(l.categoryFontPixels));
+    const QFontMetricsF fm(font);
+    for (int i = 0; i < l.categories.size(); ++i) {
+        const ChartPainter::CategoryLabel &c = l.categories[i];
+        const QRectF bounds = c.outline().boundingRect();
+        QVERIFY2(fm.horizontalAdvance(c.text) <= c.box.width() + 0.01 && fm.height() <= c.box.height() + 0.01,
+                 qPrintable(c.text));
+        QVERIFY2(l.backdrop.contains(bounds) && bounds.top() >= l.plot.bottom(), qPrintable(c.text));
+        // Boxes may touch, as the lines of staggered labels do, but not overlap.
+        for (int j = i + 1; j < l.categories.size(); ++j)
+            QVERIFY2(c.outline().intersected(l.categories[j].outline()).boundingRect().isEmpty(),
+                     qPrintable(c.text + QStringLiteral(" over ") + l.categories[j].text));
+    }
+}
+
 QColor at(const QImage &image, const QPointF &p)
 {
     return image.pixelColor(p.toPoint());
@@ -222,6 +255,127 @@ private slots:
             QVERIFY(e.text.height() >= fm.height());
         }
         QCOMPARE(l.legendFontPixels < std::round(l.fontPixels), smaller);
+    }
+
+    void categoryLabelsReadWhole_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("asTheChart"); // on one line, flat, in the chart's own size
+        QStringList shortNames;
+        for (int c = 1; c <= ChartModel::Columns; ++c)
+            shortNames << QStringLiteral("%1 %2").arg(QChar(u'A' + c - 1)).arg(c);
+        const int bar2d = int(ChartModel::Type::Bar2d);
+        QTest::newRow("short names") << shortNames << bar2d << WindowChart << true;
+        QTest::newRow("similar names") << SimilarNames << bar2d << WindowChart << false;
+        QTest::newRow("similar names, 3-D bars")
+            << SimilarNames << int(ChartModel::Type::Bar3d) << WindowChart << false;
+        QTest::newRow("similar names, 3-D step")
+            << SimilarNames << int(ChartModel::Type::Step3d) << WindowChart << false;
+        QTest::newRow("similar names, chart made larger for paper")
+            << SimilarNames << bar2d << QSize(1400, 897) << false;
+        QTest::newRow("similar names, chart made smaller")
+            << SimilarNames << bar2d << QSize(430, 275) << false;
+    }
+    // Rows as the series: every bar has the one colour, so only its label tells which it is. Each
+    // label is drawn whole; only a label too wide for its column is written smaller or turned.
+    void categoryLabelsReadWhole()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(int, type);
+        QFETCH(QSize, size);
+        QFETCH(bool, asTheChart);
+        ChartModel chart;
+        fill(chart);
+        labelColumns(chart, labels);
+        chart.setType(ChartModel::Type(type));
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(size));
+        QCOMPARE(l.categories.size(), ChartModel::Columns);
+        for (int c = 1; c <= ChartModel::Columns; ++c) {
+            QCOMPARE(l.categories[c - 1].column, c);
+            QCOMPARE(l.categories[c - 1].text, labels[c - 1]);
+        }
+        verifyLabelsApart(l);
+        QVERIFY(l.categoryFontPixels >= ChartPainter::MinLabelPixels);
+        const bool oneLine = std::all_of(l.categories.cbegin(), l.categories.cend(), [&](const auto &c) {
+            return c.degrees == 0 && c.anchor.y() == l.categories[0].anchor.y();
+        });
+        QCOMPARE(oneLine && l.categoryFontPixels == std::round(l.fontPixels), asTheChart);
+
+        // Each label stays under its own bar.
+        for (const ChartPainter::Bar &b : l.bars) {
+            const ChartPainter::CategoryLabel &c = l.categories[b.column - 1];
+            QVERIFY(c.anchor.x() >= b.front.left() && c.anchor.x() <= b.front.right());
+        }
+    }
+
+    void theRowLabelReadsWhole_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QSize>("size");
+        const QSize smaller(400, 256);
+        QTest::newRow("bars") << int(ChartModel::Type::Bar2d) << WindowChart;
+        QTest::newRow("bars, chart made smaller") << int(ChartModel::Type::Bar2d) << smaller;
+        QTest::newRow("pie") << int(ChartModel::Type::Pie2d) << WindowChart;
+        QTest::newRow("pie, chart made smaller") << int(ChartModel::Type::Pie2d) << smaller;
+    }
+    // Columns as the series: the one label under the chart is the row's, with its date and time.
+    void theRowLabelReadsWhole()
+    {
+        QFETCH(int, type);
+        QFETCH(QSize, size);
+        ChartModel chart;
+        fill(chart);
+        for (int c = 1; c <= ChartModel::Columns; ++c)
+            chart.setColumnLabel(c, SimilarNames[c - 1]);
+        chart.setRowLabel(QStringLiteral("Expense Transactions on 12/14/2026 10:00:00 AM"));
+        chart.setType(ChartModel::Type(type));
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(size));
+        QCOMPARE(l.categories.size(), 1);
+        QCOMPARE(l.categories[0].text, chart.rowLabel());
+        verifyLabelsApart(l);
+    }
+
+    void categoryLabelsAreNeverCutToOneText_data()
+    {
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QSize>("size");
+        QStringList longNames;
+        for (const QString &name : SimilarNames)
+            longNames << QStringLiteral("Earnings of the Household Account: ") + name;
+        QStringList sameNames;
+        for (int c = 1; c <= ChartModel::Columns; ++c)
+            sameNames << QStringLiteral("Salary from the Corner Shop %1").arg(2875.25 - c, 0, 'f', 2);
+        sameNames[8] = sameNames[9] = QStringLiteral(" "); // columns past the report's end
+        QTest::newRow("long names alike at first") << longNames << WindowChart;
+        QTest::newRow("one name, amounts alike") << sameNames << WindowChart;
+        QTest::newRow("similar names, small chart") << SimilarNames << QSize(160, 200);
+    }
+    // Where no size or turn lets the labels fit, they are cut, yet each keeps what tells it from
+    // every other label: two bars never read alike.
+    void categoryLabelsAreNeverCutToOneText()
+    {
+        QFETCH(QStringList, labels);
+        QFETCH(QSize, size);
+        ChartModel chart;
+        fill(chart);
+        labelColumns(chart, labels);
+        const ChartPainter::Layout l = ChartPainter::layout(chart, QSizeF(size));
+        QCOMPARE(l.categories.size(), ChartModel::Columns);
+        const QChar ellipsis(0x2026);
+        int cut = 0;
+        for (int i = 0; i < ChartModel::Columns; ++i) {
+            const QString &text = l.categories[i].text;
+            if (text != labels[i]) {
+                ++cut;
+                QVERIFY2(text.endsWith(ellipsis) && labels[i].startsWith(text.chopped(1)), qPrintable(text));
+            }
+            for (int j = 0; j < i; ++j)
+                QCOMPARE(text == l.categories[j].text, labels[i] == labels[j]);
+        }
+        QVERIFY(cut > 0);
+        QCOMPARE(l.categoryFontPixels, ChartPainter::MinLabelPixels);
     }
 
     void frameAndShadow_data()

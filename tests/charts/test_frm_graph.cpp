@@ -299,6 +299,48 @@ private slots:
         QVERIFY2(inked.isEmpty(), qPrintable(inked.join(QLatin1Char(' '))));
     }
 
+    // With the rows as the series every bar has the one colour, and only its label tells which
+    // it is: each label reads whole, on screen, in the saved picture and on paper, at the sizes
+    // the chart has there.
+    void categoryLabelsReadWholeWhereverTheChartGoes()
+    {
+        const QStringList labels{"Rent 4365.50",     "Freelance 3120.00", "Salary 2875.25",  "Bonus 1500.00",
+                                 "Dividends 980.40", "Tax Refund 760.00", "Overtime 540.75", "Sales 420.00",
+                                 "Tutoring 310.00",  "Others 215"};
+        item("RowCol")->trigger();
+        ChartView *view = m_graph->MSChart1;
+        QVERIFY(view->model().dataSeriesInRow());
+        for (int c = 1; c <= ChartModel::Columns; ++c)
+            view->model().setColumnLabel(c, labels[c - 1]);
+        const auto readWhole = [&](const QSizeF &size) {
+            const ChartPainter::Layout l = ChartPainter::layout(view->model(), size);
+            QStringList drawn;
+            for (const ChartPainter::CategoryLabel &c : l.categories)
+                drawn << c.text;
+            QCOMPARE(drawn, labels);
+            for (int i = 1; i < l.categories.size(); ++i)
+                QVERIFY(l.categories[i - 1]
+                            .outline()
+                            .intersected(l.categories[i].outline())
+                            .boundingRect()
+                            .isEmpty());
+        };
+
+        readWhole(QSizeF((view->geometry() & m_graph->Picture1->rect()).size()));
+        if (QTest::currentTestFailed()) return;
+
+        const QString saved = ProgramFolder::file(QStringLiteral("/System/Vok/Reports/chart.bmp"));
+        m_prompter->answerFile(saved);
+        QTest::mouseClick(m_graph->lblSave, Qt::LeftButton);
+        QCOMPARE(QImage(saved).convertToFormat(QImage::Format_RGB32), view->picture());
+        readWhole(QSizeF(view->size()));
+        if (QTest::currentTestFailed()) return;
+
+        m_prompter->answerPrinter(false);
+        m_graph->PrintPage_Click();
+        readWhole(QSizeF(m_graph->chwd / 15.0, m_graph->chht / 15.0));
+    }
+
     void seriesClicksAndColours()
     {
         ChartView *view = m_graph->MSChart1;
