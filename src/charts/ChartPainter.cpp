@@ -151,8 +151,9 @@ enum class Arrangement
 
 constexpr double LabelGap = 3.0;     // between the plot and the labels, and below them
 constexpr double LabelSpacing = 2.0; // at least this between neighbouring labels
-// Turned labels may take this share of the plot's height; flat ones always have their line.
-constexpr double LabelBandShare = 0.4;
+// Turned labels may take up to half the plot's height, the bars keep the rest; flat ones always
+// have their line.
+constexpr double LabelBandShare = 0.5;
 
 // Cuts each label that is wider than `room`, yet never two different labels to the same text:
 // "Salary 2875" and "Sales 420" both cut to "S…" would name one bar twice. Each keeps the leading

@@ -349,7 +349,7 @@ private slots:
             sameNames << QStringLiteral("Salary from the Corner Shop %1").arg(2875.25 - c, 0, 'f', 2);
         sameNames[8] = sameNames[9] = QStringLiteral(" "); // columns past the report's end
         QTest::newRow("long names alike at first") << longNames << WindowChart;
-        QTest::newRow("one name, amounts alike") << sameNames << WindowChart;
+        QTest::newRow("one name, amounts alike, small chart") << sameNames << QSize(340, 220);
         QTest::newRow("similar names, small chart") << SimilarNames << QSize(160, 200);
     }
     // Where no size or turn lets the labels fit, they are cut, yet each keeps what tells it from
