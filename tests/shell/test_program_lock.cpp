@@ -451,6 +451,75 @@ private slots:
             QCOMPARE(describe(m_home + QStringLiteral("/Notes.txt")), QStringLiteral("file the user's"));
     }
 
+    // Starts that all find the same left-over lock at once: exactly one of them takes it over,
+    // and the others find it held by the one that did.
+    void oneOfManyStartsTakesALeftOverLock_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::newRow("dead copy here") << Place::DeadHere;
+        QTest::newRow("dead copy here, mode 000") << Place::DeadHereNoAccess;
+        QTest::newRow("empty") << Place::Empty;
+    }
+
+    void oneOfManyStartsTakesALeftOverLock()
+    {
+        QFETCH(Place, place);
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        const QString path = ProgramLock::lockFile(m_home);
+        if (place == Place::Empty) {
+            put(path, QByteArray(), 60);
+        } else {
+            const pid_t dead = ::fork();
+            if (dead == 0) ::_exit(0);
+            QCOMPARE(::waitpid(dead, nullptr, 0), dead);
+            put(path, lockHere(dead), 60);
+        }
+        const bool asOrdinaryUser = place == Place::DeadHereNoAccess;
+        if (asOrdinaryUser) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            QVERIFY(OrdinaryUser::own(
+                {m_home, m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
+        }
+
+        int results[2];
+        int go[2];
+        QCOMPARE(::pipe(results), 0);
+        QCOMPARE(::pipe(go), 0);
+        constexpr int Starts = 6;
+        QList<pid_t> starts;
+        for (int i = 0; i < Starts; ++i) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(results[0]);
+                ::close(go[1]);
+                std::optional<OrdinaryUser> user;
+                if (asOrdinaryUser) user.emplace();
+                ProgramLock lock(m_home);
+                const char result = char('0' + int(lock.take()));
+                char done;
+                // Each one keeps what it took until all have tried.
+                if (::write(results[1], &result, 1) != 1 || ::read(go[0], &done, 1) < 0) ::_exit(2);
+                ::_exit(0);
+            }
+            starts << child;
+        }
+        ::close(results[1]);
+        ::close(go[0]);
+        QByteArray outcomes;
+        char result;
+        while (outcomes.size() < Starts && ::read(results[0], &result, 1) == 1)
+            outcomes += result;
+        ::close(results[0]);
+        ::close(go[1]);
+        for (const pid_t child : std::as_const(starts))
+            QCOMPARE(::waitpid(child, nullptr, 0), child);
+
+        QCOMPARE(outcomes.size(), Starts);
+        QCOMPARE(outcomes.count(char('0' + int(Result::Taken))), 1);
+        QCOMPARE(outcomes.count(char('0' + int(Result::HeldElsewhere))), Starts - 1);
+    }
+
     // The lock guards the file that the saves replace: program folders whose data files are
     // links to one file share one lock, whichever folder the second copy starts on.
     void foldersSharingADataFileShareTheLock()
