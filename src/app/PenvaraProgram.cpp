@@ -37,6 +37,12 @@ PenvaraProgram::~PenvaraProgram()
 
 int PenvaraProgram::run(Prompter *prompter)
 {
+    // Made before anything is asked: where it cannot be, nothing the user enters could be kept.
+    const QString unmade = ProgramFolder::make();
+    if (!unmade.isEmpty()) {
+        prompter->show(unmade, Prompter::Icon::Critical);
+        return 1;
+    }
     // Taken before the start-up removes, makes or reads anything in the program folder: a copy
     // running there keeps its files.
     ProgramLock lock(ProgramFolder::path());

@@ -15,6 +15,10 @@ public:
     // started, for this process and every program it starts. Called once by main(), before any
     // thread could read the environment while it is written.
     static void settle();
+    // Makes the program folder when it is not there yet, with the folders above it, as the
+    // program makes its own folders below it. Empty when the folder is there; else what keeps
+    // it from being made, and where, for the user.
+    static QString make();
     // The program folder followed by `relative`, which starts with "/".
     static QString file(const QString &relative);
     static QString dataFile();   // System/Vok/0.pnvr

@@ -14,16 +14,23 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 ProgramLock *g_held = nullptr;
 ProgramLock *g_released = nullptr;
 
 constexpr std::chrono::milliseconds Pause{100};
-// How long a left-over lock may stay busy (another copy removing it, or its maker still writing
-// it) before it counts as held.
-constexpr int BusyRounds = 50;
+// A removal mark that a killed copy left stays until it is this old.
+constexpr std::chrono::seconds RemovalMarkAge = ProgramLock::UnreadableLockAge;
+// How long a left-over lock may stay busy (another copy removing it) before it counts as held.
+// QLockFile measures a mark's age either way, so one dated ahead by a clock running fast stands
+// up to twice its stale age: the wait outlasts that, or a killed copy's mark would lock every
+// start out until the clocks caught up.
+constexpr std::chrono::milliseconds BusyWait = 2 * RemovalMarkAge + std::chrono::seconds(1);
 
 QString dataFile(const QString &programFolder)
 {
@@ -158,12 +165,47 @@ QString strangerNotice(const QString &path, const QString &stranger)
            QStringLiteral(" leaves it as it is and starts without its lock: start no second copy while this "
                           "one runs. Move it away to have the lock back.");
 }
-enum class Removal
+
+QString takeOverNotice(const QString &path, const QString &hindrance)
 {
-    Removed,
-    Busy,
-    NoPlace
+    const QString title = programTitle();
+    return title + QStringLiteral(" could not take over the lock\n") + path + QStringLiteral("\nbecause ") +
+           hindrance + QStringLiteral(".\n\n") + title +
+           QStringLiteral(" starts without its lock: start no second copy while this one runs.");
+}
+
+struct Removal
+{
+    enum class Outcome
+    {
+        Removed,
+        Busy,
+        NoPlace
+    };
+    Outcome outcome;
+    // What keeps the lock in place, in words, where it stays.
+    QString hindrance;
 };
+
+// Removes a lock judged left over. QLockFile opens it for writing first, to see that no running
+// copy holds it; that fails on a lock this user may not write (mode 000, or root's, left by a
+// start under sudo), which is no less left over: whether it may go is its folder's to say.
+Removal unlinkLeftOver(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // A lock is taken whatever mode its file was opened in, so a copy that still holds it shows
+    // here too; one that cannot be opened at all goes as it was judged.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::close(fd);
+        return {Removal::Outcome::Busy, QStringLiteral("a program on this computer still holds it open")};
+    }
+    const bool removed = ::unlink(name.constData()) == 0;
+    const int error = errno;
+    if (fd >= 0) ::close(fd);
+    if (removed || error == ENOENT) return {Removal::Outcome::Removed, QString()};
+    return {Removal::Outcome::NoPlace, QStringLiteral("it could not be removed: ") + qt_error_string(error)};
+}
 
 // Removes the lock at `lock`'s file if it is still the one read as `seen`.
 Removal removeLeftOver(QLockFile &lock, const Owner &seen)
@@ -173,16 +215,22 @@ Removal removeLeftOver(QLockFile &lock, const Owner &seen)
     // the one judged.
     QLockFile removing(lock.fileName() + QStringLiteral(".rmlock"));
     // Held for a moment only: one that stays was left by a copy killed while it held it.
-    removing.setStaleLockTime(ProgramLock::UnreadableLockAge);
-    if (!removing.tryLock(0))
-        return removing.error() == QLockFile::LockFailedError ? Removal::Busy : Removal::NoPlace;
+    removing.setStaleLockTime(RemovalMarkAge);
+    if (!removing.tryLock(0)) {
+        if (removing.error() == QLockFile::LockFailedError)
+            return {Removal::Outcome::Busy,
+                    QStringLiteral("another start is taking it over, and its mark\n") + removing.fileName() +
+                        QStringLiteral("\nis still there")};
+        return {Removal::Outcome::NoPlace, QStringLiteral("no file can be made in its folder")};
+    }
     const Owner now = readOwner(lock.fileName());
-    if (now.state == Owner::State::Missing) return Removal::Removed;
-    if (now.stamp != seen.stamp || now.bytes != seen.bytes) return Removal::Busy;
+    if (now.state == Owner::State::Missing) return {Removal::Outcome::Removed, QString()};
+    if (now.stamp != seen.stamp || now.bytes != seen.bytes)
+        return {Removal::Outcome::Busy, QStringLiteral("it was made anew while it was taken over")};
     // Fails while the copy that made the lock still holds it open and locked on this computer.
-    if (lock.removeStaleLockFile() || !QFileInfo::exists(lock.fileName())) return Removal::Removed;
-    return QFileInfo(QFileInfo(lock.fileName()).absolutePath()).isWritable() ? Removal::Busy
-                                                                             : Removal::NoPlace;
+    if (lock.removeStaleLockFile() || !QFileInfo::exists(lock.fileName()))
+        return {Removal::Outcome::Removed, QString()};
+    return unlinkLeftOver(lock.fileName());
 }
 
 } // namespace
@@ -242,8 +290,10 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
     // Counted from the first sight too, so that a clock running ahead where the lock was made
     // cannot make the wait endless.
     QDeadlineTimer unreadableLeft(QDeadlineTimer::Forever);
+    QDeadlineTimer busyLeft(QDeadlineTimer::Forever);
     bool asked = false;
-    int busy = 0;
+    // The other computer's lock that the user let this start take over.
+    Owner agreed;
     for (;;) {
         // Whatever else stands there is no copy's lock, and may be the user's: it is left alone.
         // Read, a pipe would wait for a writer for ever.
@@ -259,7 +309,8 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
         if (lock->error() != QLockFile::LockFailedError) return Attempt::NoPlace;
 
         const Owner owner = readOwner(path);
-        Removal removal = Removal::Busy;
+        Removal removal{Removal::Outcome::Busy, QString()};
+        bool takingOver = false;
         if (owner.state == Owner::State::Missing) continue;
         if (owner.state == Owner::State::Unreadable) {
             // Its maker may be writing it right now; one that is still empty when it has grown
@@ -269,19 +320,19 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
                 unreadableLeft.hasExpired())
                 removal = removeLeftOver(*lock, owner);
             else
-                busy = 0;
+                busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
         } else if (madeHere(owner)) {
             // QLockFile found the copy that made it running, or could not remove the lock of one
-            // that ended: in a folder that may not be written, where no copy can save either.
+            // that ended: one this user may not write, or in a folder that may not be written.
             if (::kill(pid_t(owner.pid), 0) != 0 && errno == ESRCH) {
                 removal = removeLeftOver(*lock, owner);
             } else {
                 if (patienceLeft.hasExpired()) return Attempt::Held;
-                busy = 0;
+                busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
             }
-        } else {
+        } else if (!asked) {
             // Whether it still runs cannot be seen from here.
-            if (!prompter || asked) return Attempt::Held;
+            if (!prompter) return Attempt::Held;
             asked = true;
             Prompter::Message question;
             question.text = otherComputerQuestion(owner.host, ageMs(path), path);
@@ -289,12 +340,32 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             question.buttons = Prompter::Buttons::YesNo;
             question.defaultAnswer = Prompter::Answer::No;
             if (prompter->ask(question) != Prompter::Answer::Yes) return Attempt::LeftToOtherComputer;
+            agreed = owner;
+            takingOver = true;
             removal = removeLeftOver(*lock, owner);
+        } else if (owner.stamp == agreed.stamp && owner.bytes == agreed.bytes) {
+            // The user's answer holds for as long as the lock is the one asked about.
+            takingOver = true;
+            removal = removeLeftOver(*lock, owner);
+        } else {
+            // Made anew on the other computer since: its copy runs.
+            return Attempt::Held;
         }
-        if (removal == Removal::Removed) continue;
-        if (removal == Removal::NoPlace) return Attempt::NoPlace;
-        if (++busy > BusyRounds) return Attempt::Held;
-        QThread::msleep(static_cast<unsigned long>(Pause.count()));
+        if (removal.outcome == Removal::Outcome::Removed) continue;
+        if (removal.outcome == Removal::Outcome::Busy) {
+            if (busyLeft.isForever()) busyLeft.setRemainingTime(BusyWait);
+            if (!busyLeft.hasExpired()) {
+                QThread::msleep(static_cast<unsigned long>(Pause.count()));
+                continue;
+            }
+            if (!takingOver) return Attempt::Held;
+        } else if (!takingOver) {
+            return Attempt::NoPlace;
+        }
+        // The user was told that no copy runs there any more: what keeps the lock is no copy
+        // here either, as far as this start can tell, and the user is told what and where.
+        prompter->show(takeOverNotice(path, removal.hindrance), Prompter::Icon::Exclamation);
+        return Attempt::Occupied;
     }
 }
 

@@ -23,8 +23,9 @@ public:
         HeldElsewhere,
         // A copy started on another computer may still run there, and the user left it its lock.
         LeftToOtherComputer,
-        // No lock can be made there (a folder that may not be written, or something that is no
-        // lock file in the lock's place): the program runs without one.
+        // No lock can be made there (a folder that may not be written, something that is no
+        // lock file in the lock's place, or a lock the user let this start take over that stays
+        // in place): the program runs without one.
         Unavailable
     };
 
@@ -66,7 +67,7 @@ private:
         Taken,
         Held,
         LeftToOtherComputer,
-        Occupied, // something else in the lock's place, which the user was told of
+        Occupied, // something else in the lock's place, or in the way of it: the user was told
         NoPlace   // the lock's folder takes no lock
     };
     Attempt takeAt(const QString &path, Prompter *prompter, std::chrono::milliseconds patience);

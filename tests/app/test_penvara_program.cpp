@@ -151,6 +151,51 @@ private slots:
         SpreadsheetProbe::setCheck({});
     }
 
+    // A PENVARA_HOME not made yet is made, folders above it too, and the first run goes on in
+    // it; one that cannot be made is named, with why, before anything is asked.
+    void startOnAProgramFolderNotMadeYet_data()
+    {
+        QTest::addColumn<bool>("blocked"); // a file where a folder above it would be
+        QTest::newRow("made") << false;
+        QTest::newRow("cannot be made") << true;
+    }
+
+    void startOnAProgramFolderNotMadeYet()
+    {
+        QFETCH(bool, blocked);
+        const QString home = testhome::fresh();
+        SpreadsheetProbe::setCheck([] { return false; });
+        if (blocked) put(home + QStringLiteral("/Money"), "the user's");
+        const QString given = home + QStringLiteral("/Money/Penvara");
+        qputenv("PENVARA_HOME", given.toUtf8());
+
+        RecordingPrompter prompter;
+        const int code = runEnded(&prompter);
+        qputenv("PENVARA_HOME", home.toUtf8());
+        SpreadsheetProbe::setCheck({});
+
+        QVERIFY(!prompter.messages.isEmpty());
+        if (blocked) {
+            QCOMPARE(code, 1);
+            QCOMPARE(prompter.messages.size(), 1);
+            QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+            QVERIFY2(prompter.last().text.contains(given + QLatin1Char('\n')),
+                     qPrintable(prompter.last().text));
+            QVERIFY(prompter.last().text.contains(home + QStringLiteral("/Money\nis a file, not a folder.")));
+            // Nothing is made.
+            QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+                     QStringList(QStringLiteral("Money")));
+            QVERIFY(QFileInfo(home + QStringLiteral("/Money")).isFile());
+        } else {
+            QCOMPARE(code, 99);
+            QVERIFY2(prompter.messages.first().text.startsWith(QStringLiteral("Welcome to Penvara")),
+                     qPrintable(prompter.messages.first().text));
+            QCOMPARE(prompter.messages.size(), 1);
+            QVERIFY(QFileInfo(given + QStringLiteral("/System/Vok/0.pnvr")).isFile());
+            QVERIFY(QFileInfo(given + QStringLiteral("/System/Vok/Backups")).isDir());
+        }
+    }
+
     // What stands in the lock's place and is no lock is named, and kept; the program then runs
     // without a lock rather than never again.
     void startGoesOnBesideAFolderInTheLocksPlace()

@@ -177,6 +177,53 @@ private slots:
 
     // The restore starts the program again, and the upgrade its updater, in the program folder:
     // a folder given by a relative name must still lead there, not to an empty folder below it.
+    // The program folder named by PENVARA_HOME is made with the folders above it; where it cannot
+    // be, the user is told which folder stands in the way and why.
+    void programFolderIsMadeWhereItCan_data()
+    {
+        QTest::addColumn<QString>("given");   // below the test's folder
+        QTest::addColumn<QString>("blocker"); // a file put there first; empty: none
+        QTest::addColumn<QString>("culprit"); // empty: the folder is made
+
+        QTest::newRow("there already") << QString() << QString() << QString();
+        QTest::newRow("not made yet, nor the folders above it")
+            << QStringLiteral("/not/made/yet") << QString() << QString();
+        QTest::newRow("a file above it")
+            << QStringLiteral("/notes/made/yet") << QStringLiteral("/notes") << QStringLiteral("/notes");
+        QTest::newRow("a file in its place")
+            << QStringLiteral("/not/yet") << QStringLiteral("/not/yet") << QStringLiteral("/not/yet");
+    }
+
+    void programFolderIsMadeWhereItCan()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, blocker);
+        QFETCH(QString, culprit);
+        const QString home = testhome::fresh();
+        if (!blocker.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(home + blocker).path()));
+            QFile file(home + blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        qputenv("PENVARA_HOME", (home + given).toUtf8());
+        const QString told = ProgramFolder::make();
+        const bool made = QFileInfo(home + given).isDir();
+        qputenv("PENVARA_HOME", home.toUtf8());
+
+        if (culprit.isEmpty()) {
+            QCOMPARE(told, QString());
+            QVERIFY(made);
+        } else {
+            QVERIFY(!made);
+            const QString expected = QStringLiteral("Penvara keeps its files in the folder\n") + home +
+                                     given +
+                                     QStringLiteral("\nwhich is not there, and it cannot be made:\n") + home +
+                                     culprit + QStringLiteral("\nis a file, not a folder.\n\n");
+            QVERIFY2(told.startsWith(expected), qPrintable(told));
+            QVERIFY(told.contains(QStringLiteral("PENVARA_HOME")));
+        }
+    }
+
     // main() settles it once; the getters only read, so that no thread ever reads the
     // environment while it is written.
     void relativeHomeNamesOneFolderWherever()

@@ -12,6 +12,9 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,16 +26,65 @@ namespace {
 // What stands in the lock's place before a start.
 enum class Place
 {
-    Empty,        // an empty file: its maker was killed before it wrote it, or a power cut
-    Garbage,      // a file that is no lock
-    BeingWritten, // an empty file that a running copy fills in a moment later
-    LiveHere,     // the lock of a copy that runs on this computer
-    DeadHere,     // the lock of a copy that ended on this computer without letting go
+    Empty,            // an empty file: its maker was killed before it wrote it, or a power cut
+    Garbage,          // a file that is no lock
+    BeingWritten,     // an empty file that a running copy fills in a moment later
+    LiveHere,         // the lock of a copy that runs on this computer
+    DeadHere,         // the lock of a copy that ended on this computer without letting go
+    DeadHereNoAccess, // the same, with mode 000
+    DeadHereOthers,   // the same, made by a start as another user (root's, under sudo)
     OtherComputer,
     Folder,
     DanglingLink,
     LinkToFile,
     Pipe
+};
+
+// What stands beside the lock, or around it.
+enum class Around
+{
+    Nothing,
+    MarkAhead,      // an empty removal mark that a killed copy left, dated ahead by a fast clock
+    ReadOnlyFolder, // the lock's folder may not be written by this user
+    HeldOpen        // a program on this computer holds the lock open and locked
+};
+
+// This user in the test; where the tests run as root, who may write any file, a start as
+// another user stands in, so that the files and folders that this user may not write exist.
+class OrdinaryUser
+{
+public:
+    static bool standsIn() { return ::geteuid() == 0; }
+    // Makes `folders` this user's.
+    static bool own(const QStringList &folders)
+    {
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!standsIn()) return true;
+        if (!nobody) return false;
+        for (const QString &folder : folders)
+            if (::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
+                return false;
+        return true;
+    }
+    // Becomes this user for as long as it lives.
+    OrdinaryUser()
+    {
+        const passwd *nobody = ::getpwnam("nobody");
+        if (!standsIn() || !nobody) return;
+        m_switched = ::setegid(nobody->pw_gid) == 0 && ::seteuid(nobody->pw_uid) == 0;
+    }
+    ~OrdinaryUser()
+    {
+        if (!m_switched) return;
+        (void)::seteuid(0);
+        (void)::setegid(0);
+    }
+    OrdinaryUser(const OrdinaryUser &) = delete;
+    OrdinaryUser &operator=(const OrdinaryUser &) = delete;
+    bool ready() const { return m_switched || !standsIn(); }
+
+private:
+    bool m_switched = false;
 };
 
 // The lines a lock holds after the pid, as QLockFile writes them: the program's name, the
@@ -202,41 +254,70 @@ private slots:
     {
         QTest::addColumn<Place>("place");
         QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<Around>("around");
         QTest::addColumn<std::optional<Answer>>("answer");
         QTest::addColumn<Result>("expected");
-        QTest::addColumn<QStringList>("told"); // all in the one message shown; empty: no message
+        QTest::addColumn<int>("shown");        // messages shown
+        QTest::addColumn<QStringList>("told"); // all in the last message shown
 
         const int young = int(ProgramLock::UnreadableLockAge.count()) - 1;
         const std::optional<Answer> none;
-        QTest::newRow("empty, old") << Place::Empty << 60 << none << Result::Taken << QStringList();
-        QTest::newRow("empty, young") << Place::Empty << young << none << Result::Taken << QStringList();
-        QTest::newRow("garbage") << Place::Garbage << 60 << none << Result::Taken << QStringList();
+        const Around bare = Around::Nothing;
+        const QStringList quiet;
+        QTest::newRow("empty, old") << Place::Empty << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("empty, young") << Place::Empty << young << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("garbage") << Place::Garbage << 60 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("being written")
-            << Place::BeingWritten << 0 << none << Result::HeldElsewhere << QStringList();
+            << Place::BeingWritten << 0 << bare << none << Result::HeldElsewhere << 0 << quiet;
         QTest::newRow("live copy here")
-            << Place::LiveHere << 6 * 3600 << none << Result::HeldElsewhere << QStringList();
-        QTest::newRow("dead copy here") << Place::DeadHere << 60 << none << Result::Taken << QStringList();
+            << Place::LiveHere << 6 * 3600 << bare << none << Result::HeldElsewhere << 0 << quiet;
+        QTest::newRow("dead copy here")
+            << Place::DeadHere << 60 << bare << none << Result::Taken << 0 << quiet;
+        // QLockFile opens a lock for writing before it removes it; the folder says whether it may go.
+        QTest::newRow("dead copy here, mode 000")
+            << Place::DeadHereNoAccess << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, another user's")
+            << Place::DeadHereOthers << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, removal mark dated ahead")
+            << Place::DeadHere << 60 << Around::MarkAhead << none << Result::Taken << 0 << quiet;
         const QStringList question{QStringLiteral("\"laptop-upstairs\""), QStringLiteral(" 3 hours ago"),
                                    QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                    QStringLiteral("Take it over")};
+        const int hours3 = 3 * 3600 + 60;
         QTest::newRow("other computer, taken over")
-            << Place::OtherComputer << 3 * 3600 + 60 << std::optional(Answer::Yes) << Result::Taken
+            << Place::OtherComputer << hours3 << bare << std::optional(Answer::Yes) << Result::Taken << 1
             << question;
         QTest::newRow("other computer, left")
-            << Place::OtherComputer << 3 * 3600 + 60 << std::optional(Answer::No)
-            << Result::LeftToOtherComputer << question;
-        QTest::newRow("folder") << Place::Folder << 60 << none << Result::Unavailable
+            << Place::OtherComputer << hours3 << bare << std::optional(Answer::No)
+            << Result::LeftToOtherComputer << 1 << question;
+        // Once the user said Yes, a busy turn is waited out, not taken for a running copy.
+        QTest::newRow("other computer, taken over past a removal mark")
+            << Place::OtherComputer << hours3 << Around::MarkAhead << std::optional(Answer::Yes)
+            << Result::Taken << 1 << question;
+        QTest::newRow("other computer, taken over, folder may not be written")
+            << Place::OtherComputer << hours3 << Around::ReadOnlyFolder << std::optional(Answer::Yes)
+            << Result::Unavailable << 2
+            << QStringList{
+                   QStringLiteral("could not take over the lock\n"),
+                   QStringLiteral("/System/Vok/0.pnvr.lock\nbecause no file can be made in its folder.")};
+        QTest::newRow("other computer, taken over, held open here")
+            << Place::OtherComputer << hours3 << Around::HeldOpen << std::optional(Answer::Yes)
+            << Result::Unavailable << 2
+            << QStringList{QStringLiteral("could not take over the lock\n"),
+                           QStringLiteral("/System/Vok/0.pnvr.lock\nbecause a program on this computer still "
+                                          "holds it open.")};
+        QTest::newRow("folder") << Place::Folder << 60 << bare << none << Result::Unavailable << 1
                                 << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                                QStringLiteral("there is a folder.\n")};
         QTest::newRow("dangling link")
-            << Place::DanglingLink << 60 << none << Result::Unavailable
+            << Place::DanglingLink << 60 << bare << none << Result::Unavailable << 1
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                            QStringLiteral("a link to /nowhere/0.pnvr.lock, which does not exist.\n")};
         QTest::newRow("link to a file")
-            << Place::LinkToFile << 60 << none << Result::Unavailable
+            << Place::LinkToFile << 60 << bare << none << Result::Unavailable << 1
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"), QStringLiteral("a link to "),
                            QStringLiteral("/Notes.txt.\n")};
-        QTest::newRow("pipe") << Place::Pipe << 60 << none << Result::Unavailable
+        QTest::newRow("pipe") << Place::Pipe << 60 << bare << none << Result::Unavailable << 1
                               << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                              QStringLiteral("a named pipe")};
     }
@@ -245,8 +326,10 @@ private slots:
     {
         QFETCH(Place, place);
         QFETCH(int, ageSeconds);
+        QFETCH(Around, around);
         QFETCH(std::optional<Answer>, answer);
         QFETCH(Result, expected);
+        QFETCH(int, shown);
         QFETCH(QStringList, told);
 
         QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
@@ -271,11 +354,18 @@ private slots:
         case Place::LiveHere:
             put(path, lockHere(QCoreApplication::applicationPid()), ageSeconds);
             break;
-        case Place::DeadHere: {
+        case Place::DeadHere:
+        case Place::DeadHereNoAccess:
+        case Place::DeadHereOthers: {
             const pid_t child = ::fork();
             if (child == 0) ::_exit(0);
             QCOMPARE(::waitpid(child, nullptr, 0), child);
             put(path, lockHere(child), ageSeconds);
+            // Another user's lock is one that this user may only read.
+            if (place != Place::DeadHere)
+                QVERIFY(QFile::setPermissions(path, place == Place::DeadHereNoAccess
+                                                        ? QFileDevice::Permissions()
+                                                        : QFileDevice::ReadOwner | QFileDevice::ReadOther));
             break;
         }
         case Place::OtherComputer:
@@ -296,12 +386,41 @@ private slots:
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
             break;
         }
+        const QString folder = m_home + QStringLiteral("/System/Vok");
+        const bool asOrdinaryUser = place == Place::DeadHereNoAccess || place == Place::DeadHereOthers ||
+                                    around == Around::ReadOnlyFolder;
+        if (asOrdinaryUser) {
+            QStringList owned{m_home, m_home + QStringLiteral("/System")};
+            if (around != Around::ReadOnlyFolder) owned << folder;
+            QVERIFY(OrdinaryUser::own(owned));
+        }
+        const QString mark = path + QStringLiteral(".rmlock");
+        if (around == Around::MarkAhead) put(mark, QByteArray(), -2);
+        int holder = -1;
+        if (around == Around::HeldOpen) {
+            holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(holder >= 0);
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
         const QString before = describe(path);
 
         RecordingPrompter prompter;
         if (answer) prompter.answer(*answer);
         ProgramLock lock(m_home);
-        const Result result = lock.take(&prompter);
+        Result result;
+        {
+            // The folder's own permission decides, not the user's.
+            if (around == Around::ReadOnlyFolder && !OrdinaryUser::standsIn())
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            const std::optional<OrdinaryUser> user =
+                asOrdinaryUser ? std::make_optional<OrdinaryUser>() : std::nullopt;
+            QVERIFY(!user || user->ready());
+            result = lock.take(&prompter);
+        }
+        if (around == Around::ReadOnlyFolder && !OrdinaryUser::standsIn())
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+        if (holder >= 0) ::close(holder);
         if (writer > 0) {
             ::kill(writer, SIGKILL);
             ::waitpid(writer, nullptr, 0);
@@ -309,18 +428,16 @@ private slots:
 
         QCOMPARE(result, expected);
         QCOMPARE(lock.held(), expected == Result::Taken);
-        if (told.isEmpty()) {
-            QVERIFY2(prompter.messages.isEmpty(), qPrintable(prompter.texts().join(QLatin1Char('\n'))));
-        } else {
-            QCOMPARE(prompter.messages.size(), 1);
+        QVERIFY2(prompter.messages.size() == shown, qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+        if (shown > 0) {
             for (const QString &part : told)
                 QVERIFY2(prompter.last().text.contains(part),
                          qPrintable(part + QStringLiteral(" not in: ") + prompter.last().text));
             QVERIFY(prompter.last().text.contains(m_home));
             QVERIFY(prompter.last().title.isEmpty()); // the program title
             if (answer) {
-                QCOMPARE(prompter.last().buttons, Prompter::Buttons::YesNo);
-                QCOMPARE(prompter.last().defaultAnswer, std::optional(Answer::No));
+                QCOMPARE(prompter.messages.first().buttons, Prompter::Buttons::YesNo);
+                QCOMPARE(prompter.messages.first().defaultAnswer, std::optional(Answer::No));
             }
         }
         if (expected == Result::Taken) {
@@ -332,6 +449,75 @@ private slots:
         }
         if (place == Place::LinkToFile)
             QCOMPARE(describe(m_home + QStringLiteral("/Notes.txt")), QStringLiteral("file the user's"));
+    }
+
+    // Starts that all find the same left-over lock at once: exactly one of them takes it over,
+    // and the others find it held by the one that did.
+    void oneOfManyStartsTakesALeftOverLock_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::newRow("dead copy here") << Place::DeadHere;
+        QTest::newRow("dead copy here, mode 000") << Place::DeadHereNoAccess;
+        QTest::newRow("empty") << Place::Empty;
+    }
+
+    void oneOfManyStartsTakesALeftOverLock()
+    {
+        QFETCH(Place, place);
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        const QString path = ProgramLock::lockFile(m_home);
+        if (place == Place::Empty) {
+            put(path, QByteArray(), 60);
+        } else {
+            const pid_t dead = ::fork();
+            if (dead == 0) ::_exit(0);
+            QCOMPARE(::waitpid(dead, nullptr, 0), dead);
+            put(path, lockHere(dead), 60);
+        }
+        const bool asOrdinaryUser = place == Place::DeadHereNoAccess;
+        if (asOrdinaryUser) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            QVERIFY(OrdinaryUser::own(
+                {m_home, m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
+        }
+
+        int results[2];
+        int go[2];
+        QCOMPARE(::pipe(results), 0);
+        QCOMPARE(::pipe(go), 0);
+        constexpr int Starts = 6;
+        QList<pid_t> starts;
+        for (int i = 0; i < Starts; ++i) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                ::close(results[0]);
+                ::close(go[1]);
+                std::optional<OrdinaryUser> user;
+                if (asOrdinaryUser) user.emplace();
+                ProgramLock lock(m_home);
+                const char result = char('0' + int(lock.take()));
+                char done;
+                // Each one keeps what it took until all have tried.
+                if (::write(results[1], &result, 1) != 1 || ::read(go[0], &done, 1) < 0) ::_exit(2);
+                ::_exit(0);
+            }
+            starts << child;
+        }
+        ::close(results[1]);
+        ::close(go[0]);
+        QByteArray outcomes;
+        char result;
+        while (outcomes.size() < Starts && ::read(results[0], &result, 1) == 1)
+            outcomes += result;
+        ::close(results[0]);
+        ::close(go[1]);
+        for (const pid_t child : std::as_const(starts))
+            QCOMPARE(::waitpid(child, nullptr, 0), child);
+
+        QCOMPARE(outcomes.size(), Starts);
+        QCOMPARE(outcomes.count(char('0' + int(Result::Taken))), 1);
+        QCOMPARE(outcomes.count(char('0' + int(Result::HeldElsewhere))), Starts - 1);
     }
 
     // The lock guards the file that the saves replace: program folders whose data files are
