@@ -49,7 +49,7 @@ QString ProgramFolder::make()
         if (folder == QFileInfo(folder).path()) break;
     }
     if (missing.isEmpty() && culprit.isEmpty()) return QString();
-    QString why = QStringLiteral("is a file, not a folder");
+    QString why = QStringLiteral("a file stands there, not a folder");
     if (culprit.isEmpty()) {
         for (const QString &folder : std::as_const(missing)) {
             if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) continue;
@@ -57,15 +57,15 @@ QString ProgramFolder::make()
             // Made meanwhile by another start.
             if (error == EEXIST && QFileInfo(folder).isDir()) continue;
             culprit = folder;
-            if (error != EEXIST) why = QStringLiteral("could not be made: ") + qt_error_string(error);
+            if (error != EEXIST) why = qt_error_string(error);
             break;
         }
         if (culprit.isEmpty()) return QString();
     }
     const QString title = programTitle();
     return title + QStringLiteral(" keeps its files in the folder\n") + home +
-           QStringLiteral("\nwhich is not there, and it cannot be made:\n") + culprit + QLatin1Char('\n') +
-           why +
+           QStringLiteral("\nwhich is not there yet. Making it stopped at\n") + culprit +
+           QStringLiteral(":\n") + why +
            QStringLiteral(".\n\nSet PENVARA_HOME to a folder that is there or can be made, and start ") +
            title + QStringLiteral(" again.");
 }

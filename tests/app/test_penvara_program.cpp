@@ -181,7 +181,8 @@ private slots:
             QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
             QVERIFY2(prompter.last().text.contains(given + QLatin1Char('\n')),
                      qPrintable(prompter.last().text));
-            QVERIFY(prompter.last().text.contains(home + QStringLiteral("/Money\nis a file, not a folder.")));
+            QVERIFY(prompter.last().text.contains(
+                home + QStringLiteral("/Money:\na file stands there, not a folder.")));
             // Nothing is made.
             QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                      QStringList(QStringLiteral("Money")));
