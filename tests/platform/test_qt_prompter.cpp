@@ -62,23 +62,39 @@ private slots:
 
     void openFindsATypedName_data()
     {
+        QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("without its extension") << "May"
+        QTest::newRow("without its extension") << "pvtr"
+                                               << "May"
                                                << "May.pvtr";
-        QTest::newRow("with it") << "May.pvtr"
+        QTest::newRow("with it") << "pvtr"
+                                 << "May.pvtr"
                                  << "May.pvtr";
+        // The save added the extension to a name with a dot as well; the dialog's own default
+        // suffix goes only to a name without one.
+        QTest::newRow("a dot in the name") << "pvtr"
+                                           << "May.2026"
+                                           << "May.2026.pvtr";
+        QTest::newRow("a file of the name as typed") << "pvtr"
+                                                     << "April.2026"
+                                                     << "April.2026";
+        QTest::newRow("a backup") << "pvbk"
+                                  << "before-rent"
+                                  << "before-rent.pvbk";
     }
-    // The open dialog takes a name typed without the extension that the save added, and answers
-    // with the file of that name under the extension.
+    // The open dialog takes a name as it was typed for the save, which added the extension, and
+    // answers with the file the save wrote.
     void openFindsATypedName()
     {
+        QFETCH(QString, suffix);
         QFETCH(QString, typed);
         QFETCH(QString, opened);
         QTemporaryDir folder;
-        QFile file(folder.filePath(QStringLiteral("May.pvtr")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        for (const char *name : {"May.pvtr", "May.2026.pvtr", "April.2026", "before-rent.pvbk"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         QStringList refusals;
         // A refusal comes up as a box over the dialog: it is read and closed.
         QTimer refused;
@@ -104,8 +120,8 @@ private slots:
         request.title = QStringLiteral("Open Transaction Report ");
         request.directory = folder.path();
         request.fileName = QStringLiteral("Transaction Report");
-        request.filters = {QStringLiteral("Penvara Transaction Reports(*.pvtr)")};
-        request.defaultSuffix = QStringLiteral("pvtr");
+        request.filters = {QStringLiteral("Penvara files(*.%1)").arg(suffix)};
+        request.defaultSuffix = suffix;
         const std::optional<QString> path = prompter.openFileName(request);
         QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(QLatin1Char('\n'))));
         QCOMPARE(path, std::optional<QString>(folder.filePath(opened)));

@@ -1,8 +1,11 @@
 #include "platform/ui/QtPrompter.h"
 
+#include "platform/FileExtension.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QMessageBox>
@@ -54,6 +57,35 @@ QString joinFilters(const QStringList &filters)
 {
     return filters.join(QStringLiteral(";;"));
 }
+
+// The save adds the kind's extension to whatever name is typed, "May.2026" included, while the
+// dialog adds its default suffix only to a name without a dot and refuses any other name that
+// has no file. A typed name is therefore looked for as the save wrote it before the dialog
+// judges it.
+class OpenDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosen() const { return m_chosen.isEmpty() ? selectedFiles().value(0) : m_chosen; }
+
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.size() == 1 && !QFileInfo::exists(typed.constFirst())) {
+            m_chosen = FileExtension::saved(typed.constFirst(), defaultSuffix());
+            if (!m_chosen.isEmpty()) {
+                QDialog::accept();
+                return;
+            }
+        }
+        m_chosen.clear();
+        QFileDialog::accept();
+    }
+
+private:
+    QString m_chosen;
+};
 } // namespace
 
 Prompter::Answer QtPrompter::ask(const Message &message)
@@ -121,12 +153,14 @@ std::optional<QString> QtPrompter::openFileName(const FileRequest &request)
 {
     QString dir = request.directory;
     if (!request.fileName.isEmpty()) dir += QLatin1Char('/') + request.fileName;
-    QFileDialog dialog(QApplication::activeWindow(), request.title, dir, joinFilters(request.filters));
+    OpenDialog dialog(QApplication::activeWindow(), request.title, dir, joinFilters(request.filters));
+    // A native dialog would judge the typed name itself, without the look-up above.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString path = dialog.chosen();
     if (path.isEmpty()) return std::nullopt;
     return path;
 }
