@@ -1,10 +1,12 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -65,23 +67,27 @@ private slots:
         QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("without its extension") << "pvtr"
-                                               << "May"
-                                               << "May.pvtr";
-        QTest::newRow("with it") << "pvtr"
-                                 << "May.pvtr"
-                                 << "May.pvtr";
-        // The save added the extension to a name with a dot as well; the dialog's own default
-        // suffix goes only to a name without one.
-        QTest::newRow("a dot in the name") << "pvtr"
-                                           << "May.2026"
-                                           << "May.2026.pvtr";
-        QTest::newRow("a file of the name as typed") << "pvtr"
-                                                     << "April.2026"
-                                                     << "April.2026";
-        QTest::newRow("a backup") << "pvbk"
-                                  << "before-rent"
-                                  << "before-rent.pvbk";
+        QTest::addColumn<bool>("byButton"); // Open clicked, else Return pressed
+        for (const bool byButton : {false, true}) {
+            const char *how = byButton ? "Open" : "Return";
+            QTest::addRow("without its extension, %s", how) << "pvtr"
+                                                            << "May"
+                                                            << "May.pvtr" << byButton;
+            QTest::addRow("with it, %s", how) << "pvtr"
+                                              << "May.pvtr"
+                                              << "May.pvtr" << byButton;
+            // The save added the extension to a name with a dot as well; the dialog's own default
+            // suffix goes only to a name without one.
+            QTest::addRow("a dot in the name, %s", how) << "pvtr"
+                                                        << "May.2026"
+                                                        << "May.2026.pvtr" << byButton;
+            QTest::addRow("a file of the name as typed, %s", how) << "pvtr"
+                                                                  << "April.2026"
+                                                                  << "April.2026" << byButton;
+            QTest::addRow("a backup, %s", how) << "pvbk"
+                                               << "before-rent"
+                                               << "before-rent.pvbk" << byButton;
+        }
     }
     // The open dialog takes a name as it was typed for the save, which added the extension, and
     // answers with the file the save wrote.
@@ -90,6 +96,7 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, typed);
         QFETCH(QString, opened);
+        QFETCH(bool, byButton);
         QTemporaryDir folder;
         for (const char *name : {"May.pvtr", "May.2026.pvtr", "April.2026", "before-rent.pvbk"}) {
             QFile file(folder.filePath(QLatin1String(name)));
@@ -111,7 +118,13 @@ private slots:
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
             name->setText(typed);
-            QTest::keyClick(name, Qt::Key_Return);
+            if (byButton) {
+                auto *buttons = dialog->findChild<QDialogButtonBox *>();
+                QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+            } else {
+                QTest::keyClick(name, Qt::Key_Return);
+            }
             // Still open after a refusal: given up, as the user would cancel.
             if (dialog->isVisible()) dialog->reject();
         });

@@ -4,13 +4,17 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStyleOptionTitleBar>
 
 namespace {
@@ -59,9 +63,9 @@ QString joinFilters(const QStringList &filters)
 }
 
 // The save adds the kind's extension to whatever name is typed, "May.2026" included, while the
-// dialog adds its default suffix only to a name without a dot and refuses any other name that
-// has no file. A typed name is therefore looked for as the save wrote it before the dialog
-// judges it.
+// dialog adds its default suffix only to a name without a dot, and offers no Open for any other
+// name that has no file, refusing it on Return. A typed name is therefore looked for as the save
+// wrote it before the dialog judges it.
 class OpenDialog : public QFileDialog
 {
 public:
@@ -71,20 +75,52 @@ public:
 
     void accept() override
     {
-        const QStringList typed = selectedFiles();
-        if (typed.size() == 1 && !QFileInfo::exists(typed.constFirst())) {
-            m_chosen = FileExtension::saved(typed.constFirst(), defaultSuffix());
-            if (!m_chosen.isEmpty()) {
-                QDialog::accept();
-                return;
-            }
+        m_chosen = savedUnderTypedName();
+        if (!m_chosen.isEmpty())
+            QDialog::accept();
+        else
+            QFileDialog::accept();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (!m_open) {
+            if (auto *buttons = findChild<QDialogButtonBox *>())
+                m_open = buttons->button(QDialogButtonBox::Open);
+            if (m_open) m_open->installEventFilter(this);
+            // Heard after the dialog's own handler, which leaves Open off for such a name.
+            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                connect(name, &QLineEdit::textChanged, this, [this] { keepOpenOffered(); });
         }
-        m_chosen.clear();
-        QFileDialog::accept();
+        QFileDialog::showEvent(event);
+        keepOpenOffered();
+    }
+
+    // The dialog turns Open off again on other changes too, of the folder or the selection.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_open && event->type() == QEvent::EnabledChange) keepOpenOffered();
+        return QFileDialog::eventFilter(watched, event);
     }
 
 private:
+    // The file a name typed without the extension that its save added stands for; empty for a
+    // name whose own file is there, which the dialog opens itself.
+    QString savedUnderTypedName() const
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.size() != 1 || QFileInfo::exists(typed.constFirst())) return QString();
+        return FileExtension::saved(typed.constFirst(), defaultSuffix());
+    }
+
+    void keepOpenOffered()
+    {
+        if (m_open && !m_open->isEnabled() && !savedUnderTypedName().isEmpty()) m_open->setEnabled(true);
+    }
+
     QString m_chosen;
+    QPointer<QPushButton> m_open;
 };
 } // namespace
 
