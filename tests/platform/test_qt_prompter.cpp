@@ -117,7 +117,11 @@ private slots:
             QVERIFY(dialog);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
-            name->setText(typed);
+            // Typed key by key into the focused box, as the dialog follows each key.
+            QApplication::setActiveWindow(dialog);
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, typed);
             if (byButton) {
                 auto *buttons = dialog->findChild<QDialogButtonBox *>();
                 QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
