@@ -1,5 +1,7 @@
 #include "platform/FileExtension.h"
 
+#include <QFileInfo>
+
 QString FileExtension::ensure(const QString &path, QStringView extension)
 {
     const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -11,4 +13,12 @@ QString FileExtension::ensure(const QString &path, QStringView extension)
     QString extended = path;
     extended.append(QLatin1Char('.')).append(extension);
     return extended;
+}
+
+QString FileExtension::saved(const QString &path, QStringView extension)
+{
+    if (path.isEmpty()) return QString();
+    if (QFileInfo::exists(path)) return path;
+    const QString extended = ensure(path, extension);
+    return extended != path && QFileInfo::exists(extended) ? extended : QString();
 }

@@ -1,5 +1,6 @@
 #include "platform/FileExtension.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestFileExtension : public QObject
@@ -58,6 +59,38 @@ private slots:
         QFETCH(QString, extension);
         QFETCH(QString, saved);
         QCOMPARE(FileExtension::ensure(typed, extension), saved);
+    }
+
+    void saved_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("saved with the extension added") << QStringList{"May.2026.pvtr"} << "May.2026"
+                                                        << "May.2026.pvtr";
+        QTest::newRow("typed with the extension") << QStringList{"May.pvtr"} << "May.pvtr"
+                                                  << "May.pvtr";
+        // A file that is there under the name as typed is the one meant, whatever else is there.
+        QTest::newRow("there as typed") << QStringList{"May.2026", "May.2026.pvtr"} << "May.2026"
+                                        << "May.2026";
+        QTest::newRow("under another extension") << QStringList{"May.pvir"} << "May"
+                                                 << "";
+        QTest::newRow("nothing") << QStringList{} << "May"
+                                 << "";
+    }
+
+    void saved()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QString, typed);
+        QFETCH(QString, found);
+        QTemporaryDir folder;
+        for (const QString &name : files) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QCOMPARE(FileExtension::saved(folder.filePath(typed), u"pvtr"),
+                 found.isEmpty() ? QString() : folder.filePath(found));
     }
 };
 

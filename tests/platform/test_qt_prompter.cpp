@@ -1,10 +1,12 @@
 #include "platform/ui/QtPrompter.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStyleOptionTitleBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -62,23 +64,44 @@ private slots:
 
     void openFindsATypedName_data()
     {
+        QTest::addColumn<QString>("suffix");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("opened");
-        QTest::newRow("without its extension") << "May"
-                                               << "May.pvtr";
-        QTest::newRow("with it") << "May.pvtr"
-                                 << "May.pvtr";
+        QTest::addColumn<bool>("byButton"); // Open clicked, else Return pressed
+        for (const bool byButton : {false, true}) {
+            const char *how = byButton ? "Open" : "Return";
+            QTest::addRow("without its extension, %s", how) << "pvtr"
+                                                            << "May"
+                                                            << "May.pvtr" << byButton;
+            QTest::addRow("with it, %s", how) << "pvtr"
+                                              << "May.pvtr"
+                                              << "May.pvtr" << byButton;
+            // The save added the extension to a name with a dot as well; the dialog's own default
+            // suffix goes only to a name without one.
+            QTest::addRow("a dot in the name, %s", how) << "pvtr"
+                                                        << "May.2026"
+                                                        << "May.2026.pvtr" << byButton;
+            QTest::addRow("a file of the name as typed, %s", how) << "pvtr"
+                                                                  << "April.2026"
+                                                                  << "April.2026" << byButton;
+            QTest::addRow("a backup, %s", how) << "pvbk"
+                                               << "before-rent"
+                                               << "before-rent.pvbk" << byButton;
+        }
     }
-    // The open dialog takes a name typed without the extension that the save added, and answers
-    // with the file of that name under the extension.
+    // The open dialog takes a name as it was typed for the save, which added the extension, and
+    // answers with the file the save wrote.
     void openFindsATypedName()
     {
+        QFETCH(QString, suffix);
         QFETCH(QString, typed);
         QFETCH(QString, opened);
+        QFETCH(bool, byButton);
         QTemporaryDir folder;
-        QFile file(folder.filePath(QStringLiteral("May.pvtr")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        for (const char *name : {"May.pvtr", "May.2026.pvtr", "April.2026", "before-rent.pvbk"}) {
+            QFile file(folder.filePath(QLatin1String(name)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
         QStringList refusals;
         // A refusal comes up as a box over the dialog: it is read and closed.
         QTimer refused;
@@ -94,8 +117,18 @@ private slots:
             QVERIFY(dialog);
             auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
             QVERIFY(name);
-            name->setText(typed);
-            QTest::keyClick(name, Qt::Key_Return);
+            // Typed key by key into the focused box, as the dialog follows each key.
+            QApplication::setActiveWindow(dialog);
+            name->setFocus();
+            name->clear();
+            QTest::keyClicks(name, typed);
+            if (byButton) {
+                auto *buttons = dialog->findChild<QDialogButtonBox *>();
+                QVERIFY(buttons && buttons->button(QDialogButtonBox::Open));
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+            } else {
+                QTest::keyClick(name, Qt::Key_Return);
+            }
             // Still open after a refusal: given up, as the user would cancel.
             if (dialog->isVisible()) dialog->reject();
         });
@@ -104,8 +137,8 @@ private slots:
         request.title = QStringLiteral("Open Transaction Report ");
         request.directory = folder.path();
         request.fileName = QStringLiteral("Transaction Report");
-        request.filters = {QStringLiteral("Penvara Transaction Reports(*.pvtr)")};
-        request.defaultSuffix = QStringLiteral("pvtr");
+        request.filters = {QStringLiteral("Penvara files(*.%1)").arg(suffix)};
+        request.defaultSuffix = suffix;
         const std::optional<QString> path = prompter.openFileName(request);
         QVERIFY2(refusals.isEmpty(), qPrintable(refusals.join(QLatin1Char('\n'))));
         QCOMPARE(path, std::optional<QString>(folder.filePath(opened)));

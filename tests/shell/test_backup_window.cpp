@@ -284,6 +284,30 @@ private slots:
         QVERIFY(!frame(panel)->isVisible());
     }
 
+    void loadFindsTheNameTypedForTheSave_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a bare name") << "before-rent";
+        QTest::newRow("a dot in the name") << "May.2026";
+    }
+    // The backup saved under a typed name, which the save gave the backups' extension, is loaded
+    // by that same name; the open dialog looks for it there too.
+    void loadFindsTheNameTypedForTheSave()
+    {
+        QFETCH(QString, typed);
+        RecordingPrompter prompter;
+        frmBackup *panel = makePanel();
+        const QString path = m_files.backups + QLatin1Char('/') + typed;
+        prompter.answerFile(path);
+        panel->savebackup_Click();
+        QVERIFY(QFileInfo::exists(path + QStringLiteral(".pvbk")));
+        QVERIFY(!QFileInfo::exists(path));
+
+        loadUpTo(panel, prompter, path);
+        QVERIFY(panel->restore().isLoaded());
+        QCOMPARE(prompter.fileRequests.constLast().defaultSuffix, QStringLiteral("pvbk"));
+    }
+
     void wrongPasswordKeepsTheData()
     {
         RecordingPrompter prompter;

@@ -324,6 +324,9 @@ private slots:
         click(icon(m_app->reports(), "HelpImage"));
         QCOMPARE(HelpViewer::window()->topic(), QStringLiteral("Reports.htm"));
         QVERIFY(HelpViewer::window()->isVisible());
+        // The viewer's window outlives the program's: closed, it covers none of the windows whose
+        // pointer moves the later tests make.
+        HelpViewer::window()->close();
     }
 
     void setupHelpFollowsTheOpenPanel()

@@ -92,11 +92,10 @@ std::optional<QString> ReportFileActions::chooseFileToOpen(ReportFile::Kind kind
     m_app.CreateAppFolders();
     const std::optional<QString> chosen = Prompter::instance().openFileName(request(kind, false));
     if (!chosen || chosen->isEmpty()) return std::nullopt;
-    if (QFileInfo::exists(*chosen)) return chosen;
     // A name typed as it was typed for the save, which added the kind's extension.
-    const QString saved = FileExtension::ensure(*chosen, ReportFile::extension(kind));
-    if (QFileInfo::exists(saved)) return saved;
-    return std::nullopt;
+    const QString saved = FileExtension::saved(*chosen, ReportFile::extension(kind));
+    if (saved.isEmpty()) return std::nullopt;
+    return saved;
 }
 
 std::optional<QByteArray> ReportFileActions::readReport(const QString &path)

@@ -2,6 +2,7 @@
 
 #include "platform/Prompter.h"
 #include "platform/ui/HelpBrowser.h"
+#include "platform/ui/ScreenPlace.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -57,6 +58,17 @@ HelpWindow::HelpWindow(QWidget *parent)
 }
 
 HelpWindow::~HelpWindow() = default;
+
+void HelpWindow::showEvent(QShowEvent *event)
+{
+    // Left to the window manager, the window may open partly below the screen. Placed once: where
+    // the user moves it afterwards, it stays.
+    if (!m_placed) {
+        m_placed = true;
+        ScreenPlace::centre(this);
+    }
+    QWidget::showEvent(event);
+}
 
 bool HelpWindow::openHelpFile(const QString &path)
 {

@@ -29,6 +29,9 @@ public:
     QString topic() const;
     HelpBrowser *browser() const { return m_browser; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QUrl findTopic(const QString &topic);
     QString defaultTopic();
@@ -42,4 +45,5 @@ private:
     QToolButton *m_back = nullptr;
     QToolButton *m_forward = nullptr;
     QToolButton *m_contents = nullptr;
+    bool m_placed = false;
 };

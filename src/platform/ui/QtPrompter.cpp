@@ -1,13 +1,20 @@
 #include "platform/ui/QtPrompter.h"
 
+#include "platform/FileExtension.h"
+
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QStyleOptionTitleBar>
 
 namespace {
@@ -54,6 +61,67 @@ QString joinFilters(const QStringList &filters)
 {
     return filters.join(QStringLiteral(";;"));
 }
+
+// The save adds the kind's extension to whatever name is typed, "May.2026" included, while the
+// dialog adds its default suffix only to a name without a dot, and offers no Open for any other
+// name that has no file, refusing it on Return. A typed name is therefore looked for as the save
+// wrote it before the dialog judges it.
+class OpenDialog : public QFileDialog
+{
+public:
+    using QFileDialog::QFileDialog;
+
+    QString chosen() const { return m_chosen.isEmpty() ? selectedFiles().value(0) : m_chosen; }
+
+    void accept() override
+    {
+        m_chosen = savedUnderTypedName();
+        if (!m_chosen.isEmpty())
+            QDialog::accept();
+        else
+            QFileDialog::accept();
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        if (!m_open) {
+            if (auto *buttons = findChild<QDialogButtonBox *>())
+                m_open = buttons->button(QDialogButtonBox::Open);
+            if (m_open) m_open->installEventFilter(this);
+            // Heard after the dialog's own handler, which leaves Open off for such a name.
+            if (auto *name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                connect(name, &QLineEdit::textChanged, this, [this] { keepOpenOffered(); });
+        }
+        QFileDialog::showEvent(event);
+        keepOpenOffered();
+    }
+
+    // The dialog turns Open off again on other changes too, of the folder or the selection.
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_open && event->type() == QEvent::EnabledChange) keepOpenOffered();
+        return QFileDialog::eventFilter(watched, event);
+    }
+
+private:
+    // The file a name typed without the extension that its save added stands for; empty for a
+    // name whose own file is there, which the dialog opens itself.
+    QString savedUnderTypedName() const
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.size() != 1 || QFileInfo::exists(typed.constFirst())) return QString();
+        return FileExtension::saved(typed.constFirst(), defaultSuffix());
+    }
+
+    void keepOpenOffered()
+    {
+        if (m_open && !m_open->isEnabled() && !savedUnderTypedName().isEmpty()) m_open->setEnabled(true);
+    }
+
+    QString m_chosen;
+    QPointer<QPushButton> m_open;
+};
 } // namespace
 
 Prompter::Answer QtPrompter::ask(const Message &message)
@@ -121,12 +189,14 @@ std::optional<QString> QtPrompter::openFileName(const FileRequest &request)
 {
     QString dir = request.directory;
     if (!request.fileName.isEmpty()) dir += QLatin1Char('/') + request.fileName;
-    QFileDialog dialog(QApplication::activeWindow(), request.title, dir, joinFilters(request.filters));
+    OpenDialog dialog(QApplication::activeWindow(), request.title, dir, joinFilters(request.filters));
+    // A native dialog would judge the typed name itself, without the look-up above.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setDefaultSuffix(request.defaultSuffix);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    const QString path = dialog.selectedFiles().constFirst();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QString path = dialog.chosen();
     if (path.isEmpty()) return std::nullopt;
     return path;
 }

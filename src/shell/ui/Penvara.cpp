@@ -3,6 +3,7 @@
 #include "grid/List.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
+#include "platform/ui/ScreenPlace.h"
 #include "shell/AppFolders.h"
 #include "shell/ui/BusyScope.h"
 #include "shell/ui/WindowPasswordGate.h"
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QScreen>
 
 #include <utility>
 
@@ -201,9 +201,5 @@ void Penvara::end(int code)
 
 void Penvara::centre(QWidget *window)
 {
-    QScreen *screen = window->screen();
-    if (!screen) return;
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    ScreenPlace::centre(window);
 }

@@ -19,6 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 
+namespace {
+// The extension every backup is saved under, and the one "Load backup file" lists.
+constexpr QStringView kBackupExtension = u"pvbk";
+} // namespace
+
 frmBackup::frmBackup(Penvara &app)
     : ChromeWindow(app, Place::Backup, QStringLiteral("frmBackup"), QStringLiteral("Penvara Backup"))
 {
@@ -170,7 +175,7 @@ void frmBackup::savebackup_Click()
     }
     // Saved under the backups' extension, or "Load backup file", which lists only that, never
     // shows it.
-    const QString target = FileExtension::ensure(*chosen, u"pvbk");
+    const QString target = FileExtension::ensure(*chosen, kBackupExtension);
     // Refused before the replace question: the data file is never its own backup. The name as
     // typed counts too: whoever typed the data file's name meant to write over it.
     if (BackupFile::sameFile(ProgramFolder::dataFile(), *chosen) ||
@@ -198,13 +203,17 @@ void frmBackup::loadbackup_Click()
             QStringLiteral("Attention! This action permanently erase all current data! ")))
         return;
     m_app.CreateAppFolders();
-    const std::optional<QString> chosen =
-        prompter.openFileName(backupRequest(QStringLiteral("Load Backup File")));
-    if (!chosen || chosen->isEmpty() || !QFileInfo::exists(*chosen)) return;
+    Prompter::FileRequest request = backupRequest(QStringLiteral("Load Backup File"));
+    request.defaultSuffix = kBackupExtension.toString();
+    const std::optional<QString> chosen = prompter.openFileName(request);
+    if (!chosen) return;
+    // A name typed as it was typed for the save, which added the backups' extension.
+    const QString backup = FileExtension::saved(*chosen, kBackupExtension);
+    if (backup.isEmpty()) return;
 
     // The backup is read into a grid of its own: the data grid and the data file stay as they
     // are until its password was given, and a file that is no data file goes no further.
-    if (!m_restore.load(*chosen)) {
+    if (!m_restore.load(backup)) {
         prompter.show(QStringLiteral("Invalid File Format!"), Prompter::Icon::Critical);
         return;
     }
