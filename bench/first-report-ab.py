@@ -2,7 +2,7 @@
 """The first report after a load, in a fresh program, beside the same report shown again, for two
 builds in turn (A B A B ...), so that a drift of the machine's speed falls on both alike.
 
-    scripts/first-report-ab.py OLD_BUILD NEW_BUILD [--runs 9] [--sizes 100000 1000000]
+    bench/first-report-ab.py OLD_BUILD NEW_BUILD [--runs 9] [--sizes 100000 1000000]
                                [--kinds 0 8 10] [--busy N]
 
 Each build dir needs bench/bench_reports with its --first-report mode (for an older head, build it
