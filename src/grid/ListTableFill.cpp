@@ -175,11 +175,9 @@ void List::TableFill::takeInSourceOrder()
 void List::TableFill::takeInStep(bool forward)
 {
     const size_t n = m_rows.size();
-    // The report's rows are made in their order first: made backward, each would split a run.
-    if (!forward) {
-        for (qint32 at = 1; at <= qint32(n); ++at)
-            (void)m_grid.rowRef(at);
-    }
+    // Every row of the report is written: made first, whole pages at a time, rather than one by
+    // one as the rows come, or split out of a run when they come backward.
+    m_grid.m_rows.makeRowsTo(qint32(n));
     // The report row that takes the i-th of the listed source rows in ascending order.
     auto reportRow = [&](size_t i) { return forward ? i : n - 1 - i; };
     size_t next = 0;
