@@ -17,6 +17,8 @@
 //   the data grid's columns for the report's widths) beside the same report shown again
 //   ("warm"), in one run: the cold one is to stay within 2 of the warm one; both count among
 //   the actions of "x_floor" and "growth";
+// - BM_FirstReportFresh: the same, each run in a fresh program, so that the first report pays
+//   for the memory it touches first, as it does for the user; cold within 2 of warm;
 // - BM_SessionPeakMemory: a fresh program that opens every report and every chart; at 1,000,000
 //   its peak is to stay under 450 MiB.
 // Data files are generated in a child process, so that the benchmark's heap holds only what the
@@ -396,6 +398,45 @@ void BM_FirstReport(benchmark::State &state)
     }
 }
 
+// The first report in a fresh program beside the same report shown again, as the user meets
+// them: each run is a child process that loads the data file into the data grid, as at start-up,
+// shows the report from its menu entry and then shows it once more (firstReportOnce). Unlike
+// BM_FirstReport, the first report pays for every page of memory it touches for the first time.
+// Min, median and max of each, in milliseconds; "cold_x_warm" is the median of the runs' own
+// ratios, which holds better on a busy machine than a ratio of medians.
+void BM_FirstReportFresh(benchmark::State &state)
+{
+    const int n = int(state.range(0));
+    const int kind = int(state.range(1));
+    state.SetLabel(reportActions()[size_t(kind)].first);
+    const QString file = dataFile(n);
+    std::vector<double> cold;
+    std::vector<double> warm;
+    std::vector<double> ratio;
+    for (auto _ : state) {
+        const QList<QByteArray> out =
+            runChild({QStringLiteral("--first-report"), file, QString::number(kind)}).split(' ');
+        if (out.size() != 2) {
+            state.SkipWithError("the report's process failed");
+            return;
+        }
+        cold.push_back(out[0].toDouble() / 1e9);
+        warm.push_back(out[1].toDouble() / 1e9);
+        ratio.push_back(cold.back() / warm.back());
+        state.SetIterationTime(cold.back());
+    }
+    for (const auto &[prefix, runs] : {std::pair{"cold", &cold}, std::pair{"warm", &warm}}) {
+        const auto [least, most] = std::minmax_element(runs->begin(), runs->end());
+        state.counters[std::string(prefix) + "_min_ms"] = *least * 1000.0;
+        state.counters[std::string(prefix) + "_median_ms"] = median(*runs) * 1000.0;
+        state.counters[std::string(prefix) + "_max_ms"] = *most * 1000.0;
+    }
+    const auto [least, most] = std::minmax_element(ratio.begin(), ratio.end());
+    state.counters["cold_x_warm_min"] = *least;
+    state.counters["cold_x_warm"] = median(ratio);
+    state.counters["cold_x_warm_max"] = *most;
+}
+
 // The four charts of the charts window, each picked from its list.
 void BM_Chart(benchmark::State &state)
 {
@@ -550,6 +591,12 @@ BENCHMARK(BM_FirstReport)->Apply([](benchmark::internal::Benchmark *b) {
             b->Args({n, k});
     b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
 });
+BENCHMARK(BM_FirstReportFresh)->Apply([](benchmark::internal::Benchmark *b) {
+    for (int n : {Reference, Largest})
+        for (int k : {0, 8, 10})
+            b->Args({n, k});
+    b->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(7);
+});
 BENCHMARK(BM_Chart)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 4); });
 BENCHMARK(BM_Save)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
 BENCHMARK(BM_RecordTransaction)->Apply([](benchmark::internal::Benchmark *b) { eachSize(b, 1); });
@@ -566,6 +613,35 @@ int loadOnce(const char *file)
     timer.start();
     if (grid.OpenFile(QString::fromLocal8Bit(file)) != ListLoadResult::Loaded) return 1;
     std::printf("%lld\n", static_cast<long long>(timer.nsecsElapsed()));
+    return 0;
+}
+
+// A fresh program with the data file `argv[2]` loaded, report `argv[3]` of reportActions()
+// shown, back to the menu, and the same report shown again, each timed with the events it
+// leaves; prints "<first ns> <again ns>". The second showing builds every row again, as
+// BM_FirstReport's warm one does. Under a real display (QT_QPA_PLATFORM=xcb) the report window
+// is on the screen throughout.
+int firstReportOnce(int argc, char **argv)
+{
+    QApplication qapp(argc, argv);
+    const int kind = std::atoi(argv[3]);
+    if (kind < 0 || size_t(kind) >= reportActions().size()) return 1;
+    Program program(0, QString::fromLocal8Bit(argv[2]));
+    PenvaraProgram &app = *program.app;
+    const Action &action = reportActions()[size_t(kind)].second;
+    auto timed = [&] {
+        QElapsedTimer timer;
+        timer.start();
+        action(app);
+        QCoreApplication::processEvents();
+        return timer.nsecsElapsed();
+    };
+    const qint64 first = timed();
+    app.reports()->Reports_Click();
+    unlikeLastReport(app);
+    QCoreApplication::processEvents();
+    const qint64 again = timed();
+    std::printf("%lld %lld\n", static_cast<long long>(first), static_cast<long long>(again));
     return 0;
 }
 
@@ -600,6 +676,7 @@ int main(int argc, char **argv)
     if (argc == 3 && std::strcmp(argv[1], "--load-once") == 0) return loadOnce(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--split-once") == 0) return loadFloorOnce(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--session") == 0) return session(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--first-report") == 0) return firstReportOnce(argc, argv);
     g_self = QString::fromLocal8Bit(argv[0]);
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -149,6 +149,27 @@ void GridRows::growTo(qint32 row)
     remember({page, row, 1});
 }
 
+void GridRows::makeRowsTo(qint32 row)
+{
+    if (row <= m_size) return;
+    ++m_revision;
+    forget();
+    if (m_root) {
+        Path path;
+        descendLast(&path);
+        Node *node = path.leaf().node;
+        const int i = path.leaf().index;
+        if (node->child[i].page) {
+            const qint32 grown = std::min(row - m_size, PageRows - node->rows[i]);
+            for (int d = 0; d < path.depth; ++d)
+                path.step[d].node->rows[path.step[d].index] += grown;
+            m_size += grown;
+        }
+    }
+    while (m_size < row)
+        pushBack(std::min(PageRows, row - m_size), new Page);
+}
+
 void GridRows::makePage(qint32 row)
 {
     forget();

@@ -36,6 +36,9 @@ public:
     // The rows after `count` become empty and give their memory back.
     void truncate(qint32 count);
     void clear();
+    // Gives every row up to `row` storage, each page filled whole, for a caller about to write
+    // them all: made one by one, each row past the last would walk the tree to the last leaf.
+    void makeRowsTo(qint32 row);
     // An empty row at `row`; the rows from there on move one down. Nothing when `row` is after
     // size(), or when size() is already the highest row number there is.
     void insertEmpty(qint32 row);

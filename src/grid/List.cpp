@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <span>
-#include <thread>
 
 List::List(QObject *parent) : QObject(parent)
 {
@@ -82,50 +81,41 @@ std::vector<int> List::widestTexts(std::span<const int> columns, TextMeasure &me
         shapes[size_t(whole[i])]->prepare();
         place[whole[i]] = int(i) + 1;
     }
-    // The texts are counted by shape in one walk, in the order the rows lie in memory: on a large
-    // grid, in slices at once, each thread waiting for its own part of the memory (at 1,000,000
-    // rows the first report's count takes about a third less time than in one walk). Nothing
-    // changes the grid meanwhile, and the counting only reads.
-    const auto rows = rowsInMemoryOrder(1, ListCount);
-    const size_t n = rows.size();
-    constexpr size_t RowsPerSlice = size_t(1) << 15;
-    const size_t slices = std::clamp<size_t>(n / RowsPerSlice, 1,
-                                             std::max(1u, std::min(4u, std::thread::hardware_concurrency())));
-    // tallies[i * slices + s]: column whole[i] in slice s.
-    std::vector<ShapeWidths::Tally> tallies(whole.size() * slices);
-    auto countSlice = [&](size_t slice) {
-        const size_t first = n * slice / slices;
-        const size_t last = n * (slice + 1) / slices;
-        auto eachWanted = [&](const GridRow &row, auto &&f) {
-            for (int k = 0; k < row.storedCount(); ++k) {
-                const int c = row.storedColumn(k);
-                if (c >= 1 && c <= MaxColumns && place[c]) f(c, row.storedCell(k).Text);
-            }
-        };
-        // Each row is asked for ahead of its turn, as in forEachTextInMemoryOrder.
-        constexpr size_t Step = 8;
-        for (size_t i = first; i < last; ++i) {
-            if (i + 3 * Step < last) __builtin_prefetch(rows[i + 3 * Step].second);
-            if (i + 2 * Step < last) rows[i + 2 * Step].second->prefetchCells();
-            if (i + Step < last)
-                eachWanted(*rows[i + Step].second,
-                           [](int, const QString &text) { __builtin_prefetch(text.constData()); });
-            eachWanted(*rows[i].second, [&](int c, const QString &text) {
-                if (!text.isEmpty())
-                    shapes[size_t(c)]->tally(text, tallies[size_t(place[c] - 1) * slices + slice]);
-            });
+    // The texts are counted by shape in one walk over the rows in their order, which for a grid
+    // loaded from its file is the order their cells lie in memory: a list of the rows in memory
+    // order would cost more memory, touched for the first time, than it saves. Each row is asked
+    // for ahead of its turn, its cells and then its texts.
+    std::vector<ShapeWidths::Tally> tallies(whole.size());
+    auto eachWanted = [&](const GridRow &row, auto &&f) {
+        for (int k = 0; k < row.storedCount(); ++k) {
+            const int c = row.storedColumn(k);
+            if (c >= 1 && c <= MaxColumns && place[c]) f(c, row.storedCell(k).Text);
         }
     };
-    std::vector<std::thread> threads;
-    for (size_t slice = 1; slice < slices; ++slice)
-        threads.emplace_back(countSlice, slice);
-    countSlice(0);
-    for (std::thread &thread : threads)
-        thread.join();
+    auto tallyRow = [&](const GridRow &row) {
+        eachWanted(row, [&](int c, const QString &text) {
+            if (!text.isEmpty()) shapes[size_t(c)]->tally(text, tallies[size_t(place[c] - 1)]);
+        });
+    };
+    constexpr size_t Ahead = 16; // a power of two
+    const GridRow *ahead[Ahead] = {};
+    size_t seen = 0;
+    m_rows.eachStoredWhile(ListCount, [&](qint32, const GridRow &row) {
+        if (!row.storedCount()) return true;
+        row.prefetchCells();
+        if (seen >= Ahead / 2)
+            eachWanted(*ahead[(seen - Ahead / 2) % Ahead],
+                       [](int, const QString &text) { __builtin_prefetch(text.constData()); });
+        const GridRow *&slot = ahead[seen++ % Ahead];
+        if (slot) tallyRow(*slot);
+        slot = &row;
+        return true;
+    });
+    for (size_t i = seen > Ahead ? seen - Ahead : 0; i < seen; ++i)
+        tallyRow(*ahead[i % Ahead]);
     for (size_t i = 0; i < whole.size(); ++i) {
         const int c = whole[i];
-        const auto [width, count] = shapes[size_t(c)]->widest(
-            std::span<const ShapeWidths::Tally>(tallies).subspan(i * slices, slices));
+        const auto [width, count] = shapes[size_t(c)]->widest(std::span(&tallies[i], 1));
         widest[c] = width;
         m_widest.keep(c, measure.key(c), width, count);
     }
@@ -276,23 +266,24 @@ std::vector<std::pair<qint32, const GridRow *>> List::rowsInMemoryOrder(qint32 f
     auto stretch = [](const GridRow &row) {
         return size_t(reinterpret_cast<quintptr>(&row.storedCell(0)) >> StretchShift) % Stretches;
     };
-    std::vector<std::pair<qint32, const GridRow *>> stored;
+    std::vector<std::pair<qint32, const GridRow *>> ordered;
     first = std::max<qint32>(first, 1);
     last = std::min(last, ListCount);
-    if (first > last) return stored;
+    if (first > last) return ordered;
+    // Two walks over the rows, the first to count, so that the one list is made at its size: on
+    // a large grid its memory is new, and every page of it first touched costs a fault.
     std::vector<qint32> starts(Stretches + 1, 0);
     m_rows.eachStoredWhile(last, [&](qint32 row, const GridRow &cells) {
-        if (row >= first && cells.storedCount()) {
-            stored.emplace_back(row, &cells);
-            ++starts[stretch(cells) + 1];
-        }
+        if (row >= first && cells.storedCount()) ++starts[stretch(cells) + 1];
         return true;
     });
     for (size_t s = 1; s <= Stretches; ++s)
         starts[s] += starts[s - 1];
-    std::vector<std::pair<qint32, const GridRow *>> ordered(stored.size());
-    for (const auto &entry : stored)
-        ordered[size_t(starts[stretch(*entry.second)]++)] = entry;
+    ordered.resize(size_t(starts[Stretches]));
+    m_rows.eachStoredWhile(last, [&](qint32 row, const GridRow &cells) {
+        if (row >= first && cells.storedCount()) ordered[size_t(starts[stretch(cells)]++)] = {row, &cells};
+        return true;
+    });
     return ordered;
 }
 

@@ -1,6 +1,7 @@
 #include "grid/List.h"
 
 #include <algorithm>
+#include <limits>
 #include <span>
 
 // The rows of replaceTable: which cells of a source row go over and where, and the order in
@@ -21,6 +22,7 @@ private:
     };
 
     void takeInSourceOrder();
+    void takeInStep(bool forward);
     // After the walk over the source, the rows still in `made`: those whose source row was never
     // written, lies outside the source, or is listed again.
     void takeRowsNotWalked(const std::vector<GridRow *> &made);
@@ -125,6 +127,14 @@ void List::TableFill::fill()
 
 void List::TableFill::takeInSourceOrder()
 {
+    if (std::is_sorted(m_rows.begin(), m_rows.end())) {
+        takeInStep(true);
+        return;
+    }
+    if (std::is_sorted(m_rows.rbegin(), m_rows.rend())) {
+        takeInStep(false);
+        return;
+    }
     const size_t n = m_rows.size();
     const qint32 sourceRows = m_source.storedRows();
     // For each source row, the last row that takes it, or 0.
@@ -157,6 +167,33 @@ void List::TableFill::takeInSourceOrder()
         return true;
     });
     takeRowsNotWalked(made);
+}
+
+// The source's rows and the report's go in step, forward or backward, so that no list of rows
+// made or taken is needed: on a large grid such lists are megabytes of memory touched for the
+// first time, each page of it a fault, on the first report after a load.
+void List::TableFill::takeInStep(bool forward)
+{
+    const size_t n = m_rows.size();
+    // Every row of the report is written: made first, whole pages at a time, rather than one by
+    // one as the rows come, or split out of a run when they come backward.
+    m_grid.m_rows.makeRowsTo(qint32(n));
+    // The report row that takes the i-th of the listed source rows in ascending order.
+    auto reportRow = [&](size_t i) { return forward ? i : n - 1 - i; };
+    size_t next = 0;
+    auto takeUpTo = [&](qint32 from, const GridRow *stored) {
+        for (; next < n && m_rows[reportRow(next)] <= from; ++next) {
+            const qint32 source = m_rows[reportRow(next)];
+            take(qint32(reportRow(next)) + 1, nullptr,
+                 source == from && stored ? *stored : m_source.rowAt(source));
+        }
+    };
+    const qint32 sourceRows = m_source.storedRows();
+    m_source.m_rows.eachStoredWhile(sourceRows, [&](qint32 from, const GridRow &stored) {
+        if (next < n) takeUpTo(from, &stored);
+        return next < n;
+    });
+    takeUpTo(std::numeric_limits<qint32>::max(), nullptr);
 }
 
 void List::TableFill::takeRowsNotWalked(const std::vector<GridRow *> &made)

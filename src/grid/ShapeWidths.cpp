@@ -153,14 +153,32 @@ void ShapeWidths::prepare()
     if (!m_figuresLooked) lookUpFigures();
 }
 
-void ShapeWidths::tally(const QString &text, Tally &into) const
+void ShapeWidths::tally(const QString &text, Tally &into)
 {
     quint64 shape = 0;
     quint64 bound = 0;
-    if (figureShape(text, &shape, &bound))
+    if (figureShape(text, &shape, &bound) || textShape(text, &shape, &bound))
         into.add(shape, bound, &text, 1);
     else
         into.others.push_back(&text);
+}
+
+bool ShapeWidths::textShape(const QString &text, quint64 *shape, quint64 *bound)
+{
+    const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
+    const qsizetype n = text.size();
+    if (n > ShapeLength) return false;
+    *shape = 0;
+    *bound = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        quint8 k = c[i] < Looked ? m_classOf[c[i]] : Alone;
+        if (k == Unknown) [[unlikely]]
+            k = classOf(c[i]);
+        if (k == Alone) return false;
+        *shape = *shape << 4 | k;
+        *bound += m_bound[k];
+    }
+    return true;
 }
 
 bool ShapeWidths::figureShape(const QString &text, quint64 *shape, quint64 *bound) const

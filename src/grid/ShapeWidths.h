@@ -29,8 +29,9 @@ public:
     // `least`, and then it is not measured.
     std::optional<int> widthFrom(const QString &text, int least);
 
-    // What a walk over texts gathers without measuring any, so that threads can share the walk:
-    // how many texts of each shape of figures (amounts, dates) it met, and the other texts.
+    // What a walk over texts gathers without measuring any, so that one walk over a grid's rows
+    // serves several columns: how many texts of each shape of figures (amounts, dates) it met,
+    // and the other texts.
     class Tally
     {
     public:
@@ -50,11 +51,11 @@ public:
         std::vector<qint32> m_slots = std::vector<qint32>(256, -1); // open addressing into m_shapes
         qint32 m_last = -1;                                         // the shape added last
     };
-    // Looks up what tally() reads; before any tally(), on the thread that may measure.
+    // Looks up what tally() reads; before any tally().
     void prepare();
-    // Counts `text`, which must outlive `into`. Reads only what prepare() made: threads may
-    // call it at once, each with its own tally.
-    void tally(const QString &text, Tally &into) const;
+    // Counts `text`, which must outlive `into`, by its shape when it has one (a date written
+    // with the month's name has one as well as an amount). Measures nothing.
+    void tally(const QString &text, Tally &into);
     // The widest width of the texts counted in `tallies`, and how many are that wide; measures
     // a text of each shape that can reach the widest, and the other texts one by one.
     std::pair<int, qint64> widest(std::span<const Tally> tallies);
@@ -82,6 +83,9 @@ private:
     // short enough for a shape; false for any other text, which the classes of all characters
     // take, or which is measured.
     bool figureShape(const QString &text, quint64 *shape, quint64 *bound) const;
+    // The same for any text short enough whose characters all have summed advances, looking up
+    // the classes of those it meets first; false for any other text, which is measured.
+    bool textShape(const QString &text, quint64 *shape, quint64 *bound);
     // The width of `text`, whose characters are all in classes, from the width kept for its
     // shape; nothing when its bound is below `least`.
     std::optional<int> widthOfShape(const QString &text, quint64 shape, quint64 bound, int least);

@@ -130,6 +130,10 @@ private slots:
                     const qint32 keep = qint32(rng.bounded(quint32(size + 1)));
                     rows.truncate(keep);
                     if (keep < size) model.resize(size_t(keep));
+                } else if (rng.bounded(40) == 0) {
+                    // Storage for the rows up to r, as a table about to be filled whole asks.
+                    rows.makeRowsTo(r);
+                    grow(r);
                 }
                 break;
             case 15:

@@ -662,6 +662,13 @@ private slots:
                 << false << std::vector<qint32>{300, 2, 250, 0, -1, 400, 6, 1} << picked;
             row("rows never written, of a large source")
                 << true << std::vector<qint32>{300, 2, 100, 400, 160} << picked;
+            // Rows listed in the source's order or its reverse, as the entering order and the
+            // newest first list them, go in step with the source.
+            row("in the source's order") << false << std::vector<qint32>{1, 2, 3, 4, 5, 6} << picked;
+            row("in order, with rows twice, never written and outside")
+                << false << std::vector<qint32>{-1, 0, 2, 2, 4, 6, 250, 300, 300, 400} << picked;
+            row("in reverse order, with rows twice, never written and outside")
+                << false << std::vector<qint32>{400, 300, 250, 6, 4, 4, 1, 0} << picked;
         }
     }
     void replaceTableTakesEachListedRow()
@@ -1240,8 +1247,8 @@ private slots:
         }
     }
 
-    // A grid large enough to be counted in slices at once gives the widths of measuring every
-    // text, and counts every text that is the widest, wherever in the grid it lies.
+    // A large grid gives the widths of measuring every text, and counts every text that is the
+    // widest, wherever in the grid it lies.
     void widestTextsOfALargeGrid()
     {
         List l;
