@@ -4,6 +4,7 @@
 #include "grid/ui/PictureBox.h"
 #include "grid/ui/cmdButton.h"
 #include "grid/ui/lblTxt.h"
+#include "support/EditorRow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +108,8 @@ private slots:
     void insertIsOneUndoStep_data();
     void insertIsOneUndoStep();
     void longCellIsShownWhole();
+    void editorRowReadsAsItsPictures_data();
+    void editorRowReadsAsItsPictures();
     void fittedColumnKeepsItsTextClear_data();
     void fittedColumnKeepsItsTextClear();
     void editorsTakeTheDisplayFontPushedDown();
@@ -392,6 +395,41 @@ void TestGridView::longCellIsShownWhole()
     QCOMPARE(f.list->GetItem(2, 1), longText);
     f.list->SelectItem(1, 1, 1);
     QCOMPARE(f.list->UndoLogCount(), 0);
+}
+
+void TestGridView::editorRowReadsAsItsPictures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width"); // 0: fitted to the text
+    QTest::addColumn<int>("active");
+    const QString balance = QStringLiteral("72471248.95");
+    const QString note = QStringLiteral("shared with the neighbours");
+    QTest::newRow("amount in a fitted column") << balance << 0 << 0;
+    QTest::newRow("amount in a fitted column, active") << balance << 0 << 1;
+    QTest::newRow("date in a fitted column") << QStringLiteral("12/10/2026") << 0 << 0;
+    QTest::newRow("note wider than its column") << note << 60 << 0;
+    QTest::newRow("note wider than its column, active") << note << 60 << 1;
+}
+
+// The row under the editors reads as the rows drawn around it: each text from its first
+// character, in the pixels its column would draw, also after another row's text was shown from
+// its end.
+void TestGridView::editorRowReadsAsItsPictures()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, active);
+    Fixture f(3, {width > 0 ? width : 10, 60});
+    for (qint32 r = 1; r <= 3; ++r) {
+        f.list->ChangeItem(r, 1, text);
+        f.list->ChangeItem(r, 2, QStringLiteral("Coffee"));
+    }
+    if (width == 0) f.grid->fitColumns({1});
+    f.list->ChangeItem(3, 1, text + text);
+    f.list->SelectItem(3, 1, 1);
+    f.key(Qt::Key_End);
+    f.list->SelectItem(1, 1, active);
+    QCOMPARE(editorrow::mismatch(*f.grid), QString());
 }
 
 void TestGridView::fittedColumnKeepsItsTextClear_data()

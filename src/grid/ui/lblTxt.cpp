@@ -108,6 +108,10 @@ void lblTxt::setText(const QString &I)
     const int before = m_changes;
     m_userEdit = false;
     m_txt->setText(I);
+    // The text box puts the caret after the last character and scrolls a text wider than itself
+    // to show it, which cuts the text's front: a cell shown through the editor is shown from its
+    // first character, as the grid draws it. Only the user's own moves scroll it further.
+    m_txt->setCursorPosition(0);
     // The text box stays quiet when the text is already there; a write still reports a change.
     if (m_changes == before) emit Change();
 }
@@ -177,7 +181,10 @@ void lblTxt::setEditorEnabled(bool I)
 
 void lblTxt::Selected()
 {
-    m_txt->setSelection(0, int(m_txt->text().size()));
+    // Selected from the end back to the start, so that the caret, which the text box keeps in
+    // sight, stands before the first character.
+    const int length = int(m_txt->text().size());
+    m_txt->setSelection(length, -length);
 }
 
 void lblTxt::SelectText(int Start, int Lenght)
