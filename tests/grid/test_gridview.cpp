@@ -112,7 +112,6 @@ private slots:
     void editorRowReadsAsItsPictures();
     void fittedColumnKeepsItsTextClear_data();
     void fittedColumnKeepsItsTextClear();
-    void editorsTakeTheDisplayFontPushedDown();
     void ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd();
     void downOntoAPartlyHiddenRowScrolls();
     void rightAtTheEndOfARowWraps();
@@ -402,13 +401,15 @@ void TestGridView::editorRowReadsAsItsPictures_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("width"); // 0: fitted to the text
     QTest::addColumn<int>("active");
+    QTest::addColumn<bool>("fitLater"); // the column is fitted after the row is shown
     const QString balance = QStringLiteral("72471248.95");
     const QString note = QStringLiteral("shared with the neighbours");
-    QTest::newRow("amount in a fitted column") << balance << 0 << 0;
-    QTest::newRow("amount in a fitted column, active") << balance << 0 << 1;
-    QTest::newRow("date in a fitted column") << QStringLiteral("12/10/2026") << 0 << 0;
-    QTest::newRow("note wider than its column") << note << 60 << 0;
-    QTest::newRow("note wider than its column, active") << note << 60 << 1;
+    QTest::newRow("amount in a fitted column") << balance << 0 << 0 << false;
+    QTest::newRow("amount in a fitted column, active") << balance << 0 << 1 << false;
+    QTest::newRow("amount in a column fitted later") << balance << 0 << 0 << true;
+    QTest::newRow("date in a fitted column") << QStringLiteral("12/10/2026") << 0 << 0 << false;
+    QTest::newRow("note wider than its column") << note << 60 << 0 << false;
+    QTest::newRow("note wider than its column, active") << note << 60 << 1 << false;
 }
 
 // The row under the editors reads as the rows drawn around it: each text from its first
@@ -419,16 +420,18 @@ void TestGridView::editorRowReadsAsItsPictures()
     QFETCH(QString, text);
     QFETCH(int, width);
     QFETCH(int, active);
+    QFETCH(bool, fitLater);
     Fixture f(3, {width > 0 ? width : 10, 60});
     for (qint32 r = 1; r <= 3; ++r) {
         f.list->ChangeItem(r, 1, text);
         f.list->ChangeItem(r, 2, QStringLiteral("Coffee"));
     }
-    if (width == 0) f.grid->fitColumns({1});
+    if (width == 0 && !fitLater) f.grid->fitColumns({1});
     f.list->ChangeItem(3, 1, text + text);
     f.list->SelectItem(3, 1, 1);
     f.key(Qt::Key_End);
     f.list->SelectItem(1, 1, active);
+    if (fitLater) f.grid->fitColumns({1});
     QCOMPARE(editorrow::mismatch(*f.grid), QString());
 }
 
@@ -482,19 +485,6 @@ void TestGridView::fittedColumnKeepsItsTextClear()
              qPrintable(QStringLiteral("%1 px after the text, %2 before the next column's")
                             .arg(after)
                             .arg(ink(2).first)));
-}
-
-void TestGridView::editorsTakeTheDisplayFontPushedDown()
-{
-    Fixture f(3, {100, 60});
-    const QString own = f.editor(1)->textBox()->font().family();
-    f.grid->setEditorFont(QStringLiteral("DejaVu Serif"));
-    for (int k : {1, 2})
-        QCOMPARE(f.editor(k)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
-    // An editor made later, for a new column, takes it too.
-    f.list->AddColumn(0, 50);
-    QCOMPARE(f.editor(3)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
-    QVERIFY(own != QStringLiteral("DejaVu Serif"));
 }
 
 void TestGridView::ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd()

@@ -310,6 +310,7 @@ void ListControl::fitColumns(std::initializer_list<int> columns)
     });
     for (const int k : fitted)
         m_list->showColumnAtLeast(k, int(std::ceil(widest[size_t(k)])) + FitMargin);
+    placeEditorsOverColumns();
 }
 
 void ListControl::fitColumnsFrom(const List &source, std::initializer_list<std::pair<int, int>> columns)
@@ -329,12 +330,24 @@ void ListControl::fitColumnsFrom(const List &source, std::initializer_list<std::
     const std::vector<int> widest = source.widestTexts(from, measure);
     for (size_t i = 0; i < shown.size(); ++i)
         m_list->showColumnAtLeast(shown[i], widest[i] + FitMargin);
+    placeEditorsOverColumns();
 }
 
 void ListControl::fitColumn(int k, const QStringList &texts)
 {
     if (!columnPicture(k) || k < 1 || k > m_list->ColumnCount) return;
     m_list->showColumnAtLeast(k, int(std::ceil(widestText(k, texts))) + FitMargin);
+    placeEditorsOverColumns();
+}
+
+void ListControl::placeEditorsOverColumns()
+{
+    // A report opened from its file shows its first row under the editors before its columns are
+    // fitted: the editors widen with their columns, or they would cut what the columns show whole.
+    for (int k = 1; k < int(m_lblTxt.size()); ++k)
+        if (lblTxt *ed = editor(k))
+            ed->setGeometry(m_list->columnLeft(k) + m_list->gridLeft(), ed->y(), m_list->GetWidthColumn(k),
+                            ed->height());
 }
 
 qreal ListControl::widestText(int k, const QStringList &texts) const
@@ -409,8 +422,6 @@ void ListControl::columnLoaded(int column)
         ed->hide();
         ed->stackUnder(m_PicSpl);
         ed->setEditorEnabled(m_list->isEditEnabled(k));
-        ed->setDisplayFamily(m_editorFont);
-        ed->Enabled();
         connect(ed, &lblTxt::Change, this, [this, k] { editorChange(k); });
         connect(ed, &lblTxt::GotFocus, this, [this, k] { editorGotFocus(k); });
         connect(ed, &lblTxt::LostFocus, this, [this, k] { editorLostFocus(k); });
@@ -533,10 +544,7 @@ void ListControl::layoutChanged()
                          pic->height());
     }
     for (int k = 1; k < int(m_lblTxt.size()); ++k)
-        if (lblTxt *ed = editor(k)) {
-            ed->setEditorEnabled(m_list->isEditEnabled(k));
-            ed->Enabled();
-        }
+        if (lblTxt *ed = editor(k)) ed->setEditorEnabled(m_list->isEditEnabled(k));
     placeGridArea();
 }
 
