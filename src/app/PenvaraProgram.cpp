@@ -67,6 +67,10 @@ frmIncome *PenvaraProgram::income()
                 [this](const QString &faceName, double pointSize) {
                     m_printLayouts.transactionPage.setUserFont(faceName, pointSize);
                 });
+        connect(m_income.get(), &frmIncome::editorFontChanged, this, [this](const QString &family) {
+            m_editorFont = family;
+            if (m_reports) m_reports->List1View->setEditorFont(family);
+        });
     }
     return m_income.get();
 }
@@ -80,6 +84,7 @@ frmReports *PenvaraProgram::reports()
 {
     if (!m_reports) {
         m_reports = std::make_unique<frmReports>(*this, m_printLayouts);
+        m_reports->List1View->setEditorFont(m_editorFont);
         connect(m_reports.get(), &frmReports::chartReportsRequested, this,
                 [this] { graph()->openFromReports(); });
     }

@@ -35,6 +35,8 @@ public:
     PrintLayouts &printLayouts() { return m_printLayouts; }
 
 private:
+    // The display font the setup window chose for the grids' cell editors.
+    QString m_editorFont;
     // Made before the windows that print on them, and gone after them.
     PrintLayouts m_printLayouts;
     std::unique_ptr<frmIncome> m_income;

@@ -5,8 +5,6 @@
 #include "fonts/ui/KeyboardPicture.h"
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
-#include "grid/ui/PictureBox.h"
-#include "grid/ui/lblTxt.h"
 #include "output/PrintLayout.h"
 #include "output/frmPrintTransactionReport.h"
 #include "records/MoneyBook.h"
@@ -78,12 +76,8 @@ private:
     // the other cells in the page's own font.
     void checkPageCells(const QString &family, double points);
     static void copyLayoutFont(const QString &family);
-    // The face of the report grid's cell editors, and the face the grid draws its cells in.
-    QString editorFace()
-    {
-        return m_program->app().reports()->List1View->editor(0)->textBox()->font().family();
-    }
-    QString gridFace() { return m_program->app().reports()->List1View->columnPicture(0)->font().family(); }
+    // The font the report grid's cell editors take.
+    QString editorFont() { return m_program->app().reports()->List1View->editorFont(); }
 
     std::unique_ptr<RecordsProgram> m_program;
     frmIncome *m_setup = nullptr;
@@ -216,9 +210,8 @@ void TestFontPanels::setStoresAndApplies()
         QCOMPARE(w->font().pointSizeF(), size.toDouble());
     }
     checkPageCells(family, size.toDouble());
-    // The report grid's cell editors keep the grid's own face: the row under them reads as the
-    // rows drawn around it.
-    QCOMPARE(editorFace(), gridFace());
+    // The grids' cell editors take the name from the sample.
+    QCOMPARE(editorFont(), family);
 }
 
 void TestFontPanels::sizeRules()
@@ -317,13 +310,14 @@ void TestFontPanels::closeDiscardsPreview()
     click("SetLanguage");
     chooseFont(QStringLiteral("DejaVu Sans Mono"));
     chooseSize(QStringLiteral("4"));
-    QCOMPARE(editorFace(), gridFace()); // a preview does not reach them either
+    QCOMPARE(editorFont(),
+             QStringLiteral("DejaVu Sans Mono")); // a preview reaches the editors
     click("closelanguage");
     QCOMPARE(fonts()->lblsample->text(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(fonts()->selectedFont(), QStringLiteral("DejaVu Serif"));
     QCOMPARE(fonts()->lblSize->text(), QStringLiteral("6"));
     QCOMPARE(fonts()->lblsample->font().pointSizeF(), 6.0);
-    QCOMPARE(editorFace(), gridFace());
+    QCOMPARE(editorFont(), QStringLiteral("DejaVu Serif"));
     for (QWidget *w : targets())
         QCOMPARE(w->font().pointSizeF(), 6.0);
     QCOMPARE(m_program->loadedDataFile().GetItem(6, 2), QStringLiteral("DejaVu Serif"));
@@ -378,7 +372,7 @@ void TestFontPanels::missingStoredFontKeepsDefault()
     QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(fonts()->lblsample->text(), QStringLiteral("No Such Family (not installed)"));
     QCOMPARE(fonts()->selectedFont(), QString());
-    QCOMPARE(editorFace(), gridFace());
+    QCOMPARE(editorFont(), QString());
     for (QWidget *w : targets())
         QCOMPARE(w->font(), QApplication::font(w));
     checkPageCells(PrintLayout::arial(), 9.75);
@@ -464,7 +458,7 @@ void TestFontPanels::rememberedLayoutIsSet()
     click("clsekeyboard");
     QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(fonts()->lblsample->text(), QStringLiteral("ORVR1 (not installed)"));
-    QCOMPARE(editorFace(), gridFace());
+    QCOMPARE(editorFont(), QString());
     for (QWidget *w : targets())
         QCOMPARE(w->font(), QApplication::font(w));
     checkPageCells(PrintLayout::arial(), 9.75);

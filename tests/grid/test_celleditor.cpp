@@ -21,6 +21,7 @@ private slots:
     void caretAtAnEndRaisesRightOrLeft();
     void clearedKeyCodeStopsTheKey();
     void focusSelectsAllUnlessDisabled();
+    void readingEnabledAppliesTheDisplayFont();
 };
 
 void TestCellEditor::writtenTextLosesEveryLineBreak_data()
@@ -196,6 +197,18 @@ void TestCellEditor::focusSelectsAllUnlessDisabled()
     QCOMPARE(editor->textBox()->selectedText(), QStringLiteral("345"));
     QVERIFY(!editor->DisableSelectAll);
     QCOMPARE(editor->OnFocus, QStringLiteral("abcdefgh"));
+}
+
+void TestCellEditor::readingEnabledAppliesTheDisplayFont()
+{
+    lblTxt editor;
+    const QString before = editor.textBox()->font().family();
+    QVERIFY(editor.Enabled());
+    QCOMPARE(editor.textBox()->font().family(), before);
+    editor.setDisplayFamily(QStringLiteral("DejaVu Serif"));
+    editor.setEditorEnabled(false);
+    QVERIFY(!editor.Enabled());
+    QCOMPARE(editor.textBox()->font().family(), QStringLiteral("DejaVu Serif"));
 }
 
 QTEST_MAIN(TestCellEditor)

@@ -112,6 +112,7 @@ private slots:
     void editorRowReadsAsItsPictures();
     void fittedColumnKeepsItsTextClear_data();
     void fittedColumnKeepsItsTextClear();
+    void editorsTakeTheDisplayFontPushedDown();
     void ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd();
     void downOntoAPartlyHiddenRowScrolls();
     void rightAtTheEndOfARowWraps();
@@ -485,6 +486,19 @@ void TestGridView::fittedColumnKeepsItsTextClear()
              qPrintable(QStringLiteral("%1 px after the text, %2 before the next column's")
                             .arg(after)
                             .arg(ink(2).first)));
+}
+
+void TestGridView::editorsTakeTheDisplayFontPushedDown()
+{
+    Fixture f(3, {100, 60});
+    const QString own = f.editor(1)->textBox()->font().family();
+    f.grid->setEditorFont(QStringLiteral("DejaVu Serif"));
+    for (int k : {1, 2})
+        QCOMPARE(f.editor(k)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
+    // An editor made later, for a new column, takes it too.
+    f.list->AddColumn(0, 50);
+    QCOMPARE(f.editor(3)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
+    QVERIFY(own != QStringLiteral("DejaVu Serif"));
 }
 
 void TestGridView::ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd()

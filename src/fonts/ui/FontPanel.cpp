@@ -81,8 +81,9 @@ FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(d
     Image6->setPixmap(Artwork::icon(Artwork::Picture::Setup).pixmap(twips::px(720)));
     lblsample = makeLabel("lblsample", QStringLiteral("Sample"), this, twips::rect(240, 3240, 3855, 375));
     lblsample->setToolTip(QStringLiteral("Selected Font Name"));
-    // Until a font is chosen the sample is drawn in the face of the grids' cells, which opening the
-    // panel chooses in the list.
+    // Until a font is chosen the sample is drawn in the face of the grids' cells. Opening the panel
+    // chooses the sample's face in the list, and the grids' cell editors take the name chosen:
+    // the desktop's default face would make them wider than the cells they lie over.
     QFont sampleFont = lblsample->font();
     sampleFont.setFamilies(PictureBox::arial(sampleFont.pointSizeF()).families());
     lblsample->setFont(sampleFont);
@@ -138,6 +139,12 @@ FontPanel::FontPanel(List &dataGrid, QWidget *parent) : QFrame(parent), m_grid(d
     }
     installEventFilter(this);
     hide();
+}
+
+void FontPanel::setSampleCaption(const QString &caption, const QString &editorFont)
+{
+    lblsample->setText(caption);
+    emit editorFontChanged(editorFont);
 }
 
 QString FontPanel::reportedSize() const
@@ -203,7 +210,7 @@ void FontPanel::FontsList_Click()
     font.setFamilies({name});
     font.setPointSizeF(FontsList->font().pointSizeF());
     lblsample->setFont(font);
-    lblsample->setText(name);
+    setSampleCaption(name, name);
     lblSize->setText(reportedSize());
     plainSample();
     checkSize();
@@ -262,8 +269,12 @@ std::optional<DisplayFont> FontPanel::showStoredFont()
     lblSize->setText(stored.size);
     if (const std::optional<double> size = UserFont::points(stored.size)) setSampleSize(*size);
     const DisplayFont font{selectedFont(), stored.size};
-    // A missing font's name stays in sight, so that the user sees which font went missing.
-    lblsample->setText(font.installed() ? font.family : stored.name + QStringLiteral(" (not installed)"));
+    if (font.installed())
+        setSampleCaption(font.family, font.family);
+    else
+        // The name stays in sight so that the user sees which font went missing; the cell
+        // editors keep their own font.
+        setSampleCaption(stored.name + QStringLiteral(" (not installed)"), QString());
     return font;
 }
 

@@ -66,12 +66,16 @@ public:
 
 signals:
     void applyUserFont();
+    // The font the sample now shows, for the grids' cell editors; empty while the sample shows
+    // none, or a font that is not installed.
+    void editorFontChanged(const QString &family);
     void closeRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void setSampleCaption(const QString &caption, const QString &editorFont);
     // The size the sample's font took, which the font system may have adjusted.
     QString reportedSize() const;
     void checkSize();

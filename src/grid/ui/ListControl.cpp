@@ -422,6 +422,8 @@ void ListControl::columnLoaded(int column)
         ed->hide();
         ed->stackUnder(m_PicSpl);
         ed->setEditorEnabled(m_list->isEditEnabled(k));
+        ed->setDisplayFamily(m_editorFont);
+        ed->Enabled();
         connect(ed, &lblTxt::Change, this, [this, k] { editorChange(k); });
         connect(ed, &lblTxt::GotFocus, this, [this, k] { editorGotFocus(k); });
         connect(ed, &lblTxt::LostFocus, this, [this, k] { editorLostFocus(k); });
@@ -544,7 +546,10 @@ void ListControl::layoutChanged()
                          pic->height());
     }
     for (int k = 1; k < int(m_lblTxt.size()); ++k)
-        if (lblTxt *ed = editor(k)) ed->setEditorEnabled(m_list->isEditEnabled(k));
+        if (lblTxt *ed = editor(k)) {
+            ed->setEditorEnabled(m_list->isEditEnabled(k));
+            ed->Enabled();
+        }
     placeGridArea();
 }
 

@@ -66,6 +66,11 @@ public:
     double horizontalThumbLeft() const { return m_hThumb.pos; }
     double horizontalThumbWidth() const { return m_hThumb.size; }
 
+    // The display font chosen in the setup window, for the cell editors; empty while none is,
+    // which leaves them their own font.
+    void setEditorFont(const QString &family);
+    QString editorFont() const { return m_editorFont; }
+
     // The timer's step, also run at once by a press on an arrow.
     void ScrollTick();
 
@@ -136,6 +141,7 @@ private:
 
     // A grid the control was given may go first when their window closes.
     QPointer<List> m_list;
+    QString m_editorFont;
     qint64 m_measuredTexts = 0;
 
     PictureBox *m_picOzadje = nullptr;

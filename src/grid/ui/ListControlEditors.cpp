@@ -248,6 +248,16 @@ void ListControl::markFound(int column, int start, int length)
     }
 }
 
+void ListControl::setEditorFont(const QString &family)
+{
+    m_editorFont = family;
+    for (int k = 1; k < int(m_lblTxt.size()); ++k)
+        if (lblTxt *ed = editor(k)) {
+            ed->setDisplayFamily(family);
+            ed->Enabled();
+        }
+}
+
 void ListControl::editEnabledChanged(int column)
 {
     if (lblTxt *ed = editor(column)) ed->setEditorEnabled(m_list->isEditEnabled(column));

@@ -35,9 +35,6 @@ lblTxt::lblTxt(QWidget *parent) : QWidget(parent)
     // The text box's own limit (32,767 by default) would cut a longer cell the moment its row is
     // selected, and the cut text would go back into the cell; MaxLength limits input instead.
     m_txt->setMaxLength(std::numeric_limits<int>::max());
-    // The grid's own face and size, and no other: the row under the editors must read as the rows
-    // the grid draws around it, in columns fitted to that face. A wider face would cut an amount
-    // or a date that the column shows whole, and so show another figure.
     m_txt->setFont(PictureBox::arial(9.75));
     m_txt->setMouseTracking(true);
     m_txt->move(0, -1);
@@ -165,6 +162,16 @@ void lblTxt::textChanged(const QString &text)
     m_previous = cleaned;
     ++m_changes;
     emit Change();
+}
+
+bool lblTxt::Enabled()
+{
+    if (!m_displayFamily.isEmpty()) {
+        QFont font = m_txt->font();
+        font.setFamilies({m_displayFamily});
+        m_txt->setFont(font);
+    }
+    return isEnabled();
 }
 
 void lblTxt::setEditorEnabled(bool I)

@@ -34,7 +34,11 @@ public:
     QString Text() const;
     // Raises Change, for the text as it stands after line breaks are taken out.
     void setText(const QString &I);
-    bool Enabled() const { return isEnabled(); }
+    // Reading the state also gives the text box the display font, when one is chosen.
+    bool Enabled();
+    // The display font chosen in the setup window; empty while none is, which keeps the text
+    // box's own font.
+    void setDisplayFamily(const QString &family) { m_displayFamily = family; }
     void setEditorEnabled(bool I);
     void Selected();
     void SelectText(int Start, int Lenght);
@@ -60,6 +64,7 @@ private:
     void applyPalette();
 
     QLineEdit *m_txt = nullptr;
+    QString m_displayFamily;
     QString m_previous;       // the text after the last change
     bool m_adjusting = false; // while the editor rewrites its own text
     bool m_userEdit = false;  // the change under way came from typing or pasting

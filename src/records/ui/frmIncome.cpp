@@ -38,6 +38,7 @@ frmIncome::frmIncome(Penvara &app)
     for (LinkLabel *link : {English1, Russian1, Russian2})
         registerLink(link);
     connect(languageframe, &FontPanel::applyUserFont, this, &frmIncome::LOADFONTS);
+    connect(languageframe, &FontPanel::editorFontChanged, this, &frmIncome::editorFontChanged);
     connect(languageframe, &FontPanel::closeRequested, this, &frmIncome::closelanguage_Click);
     connect(frmkeyboard, &KeyboardPanel::closeRequested, this, &frmIncome::clsekeyboard_Click);
     connect(frmkeyboard, &KeyboardPanel::availableFontsRequested, this, &frmIncome::Languagesupport_Click);

@@ -49,6 +49,8 @@ signals:
     // The printed transaction page's name and note cells take this font; an empty face or a
     // size that is no positive number leaves that part in the page's own font.
     void transactionPageFontChanged(const QString &faceName, double pointSize);
+    // The font the grids' cell editors take; empty leaves them their own.
+    void editorFontChanged(const QString &family);
 
 public slots:
     void Setup_Click() override;
