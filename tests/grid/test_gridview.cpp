@@ -113,6 +113,8 @@ private slots:
     void fittedColumnKeepsItsTextClear_data();
     void fittedColumnKeepsItsTextClear();
     void editorsTakeTheDisplayFontPushedDown();
+    void fittedColumnHoldsTheEditorsWiderFace_data();
+    void fittedColumnHoldsTheEditorsWiderFace();
     void ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd();
     void downOntoAPartlyHiddenRowScrolls();
     void rightAtTheEndOfARowWraps();
@@ -499,6 +501,53 @@ void TestGridView::editorsTakeTheDisplayFontPushedDown()
     f.list->AddColumn(0, 50);
     QCOMPARE(f.editor(3)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
     QVERIFY(own != QStringLiteral("DejaVu Serif"));
+}
+
+void TestGridView::fittedColumnHoldsTheEditorsWiderFace_data()
+{
+    QTest::addColumn<QString>("fit");
+    QTest::newRow("fitted to its cells") << QStringLiteral("cells");
+    QTest::newRow("fitted to the texts it may hold") << QStringLiteral("texts");
+    QTest::newRow("fitted from another grid") << QStringLiteral("source");
+    QTest::newRow("fitted from another grid again, after a wider figure came")
+        << QStringLiteral("source again");
+    QTest::newRow("display font chosen after the fit") << QStringLiteral("font later");
+}
+
+// The editors take the display font's face, wider than the grid's: a column fitted to its
+// figures is wide enough for them in either face, so the widest shows whole under the editors.
+void TestGridView::fittedColumnHoldsTheEditorsWiderFace()
+{
+    QFETCH(QString, fit);
+    const QString face = QStringLiteral("DejaVu Serif");
+    QString widest = QStringLiteral("72471248.95");
+    QFont editorFont = PictureBox::arial(9.75);
+    editorFont.setFamilies({face});
+    QVERIFY(QFontMetricsF(editorFont).horizontalAdvance(widest) >
+            QFontMetricsF(PictureBox::arial(9.75)).horizontalAdvance(widest) + 4);
+    Fixture f(3, {10, 60});
+    List source;
+    source.AddMoreThanOneRow(2);
+    const QStringList figures{QStringLiteral("1.00"), widest, QStringLiteral("3248.95")};
+    for (qint32 r = 1; r <= 3; ++r) {
+        f.list->ChangeItem(r, 1, figures[r - 1]);
+        source.ChangeItem(r, 1, figures[r - 1]);
+    }
+    if (fit != QLatin1String("font later")) f.grid->setEditorFont(face);
+    if (fit == QLatin1String("cells") || fit == QLatin1String("font later")) f.grid->fitColumns({1});
+    if (fit == QLatin1String("texts")) f.grid->fitColumn(1, figures);
+    if (fit.startsWith(QLatin1String("source"))) f.grid->fitColumnsFrom(source, {{1, 1}});
+    if (fit == QLatin1String("source again")) {
+        widest = QStringLiteral("872471248.95");
+        source.ChangeItem(2, 1, widest);
+        f.list->ChangeItem(2, 1, widest);
+        f.grid->fitColumnsFrom(source, {{1, 1}});
+    }
+    if (fit == QLatin1String("font later")) f.grid->setEditorFont(face);
+    f.list->SelectItem(2, 1, 0);
+    QCOMPARE(f.editor(1)->textBox()->font().family(), face);
+    QCOMPARE(f.editor(1)->Text(), widest);
+    QCOMPARE(editorrow::mismatch(*f.grid), QString());
 }
 
 void TestGridView::ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd()

@@ -6,6 +6,7 @@
 #include "grid/ui/PictureBox.h"
 #include "grid/ui/lblTxt.h"
 
+#include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QLineEdit>
@@ -96,9 +97,15 @@ QString mismatch(ListControl &grid)
         // The caret and the selection of the active editor are no part of the cell.
         if (box->hasFocus()) continue;
         // The cell as its column would draw it on the editor's place: the editor begins one pixel
-        // below the row's top, where the column draws the cell's text.
+        // below the row's top, where the column draws the cell's text. An editor in the display
+        // font's face draws that face's glyphs, so the picture takes the face, the size and the
+        // place stay the column's.
+        QFont face = box->font();
+        face.setBold(false);
+        face.setItalic(false);
+        face.setUnderline(false);
         PictureBox picture(QStringLiteral("expected"), nullptr);
-        picture.setFont(column->font());
+        picture.setFont(face);
         picture.setBackColor(editor->backColor());
         picture.resize(editor->size());
         picture.print(0, -1, cell.Text, cell.Bold, cell.Italic, cell.Underlined, cell.Color);
@@ -106,9 +113,8 @@ QString mismatch(ListControl &grid)
         const Ink shown = inkOf(shownImage);
         if (std::abs(expected.first - shown.first) > 1 || std::abs(expected.last - shown.last) > 1 ||
             !covered(expected, shown) || !covered(shown, expected))
-            return said +
-                   QStringLiteral("the editor shows %1 in %2, the column %3 in %4")
-                       .arg(where(shown), box->font().family(), where(expected), column->font().family());
+            return said + QStringLiteral("the editor shows %1 in %2, the column %3 in %4")
+                              .arg(where(shown), box->font().family(), where(expected), face.family());
     }
     return QString();
 }

@@ -55,6 +55,14 @@ void lblTxt::resizeEvent(QResizeEvent *)
     m_txt->setGeometry(0, -1, width(), height() + 1);
 }
 
+int lblTxt::roomAroundText() const
+{
+    // The text box scrolls a text whose advance and caret do not fit between its own room at
+    // either side, which the text margins take back.
+    const QMargins margins = m_txt->textMargins();
+    return 2 * LineEditSideRoom + CaretRoom + margins.left() + margins.right();
+}
+
 void lblTxt::applyPalette()
 {
     QPalette palette = m_txt->palette();
