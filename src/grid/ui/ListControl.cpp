@@ -9,8 +9,8 @@
 #include "grid/ui/lblTxt.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QFontInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -399,6 +399,8 @@ PictureBox *ListControl::editorFace(int k)
 
 int ListControl::fittedWidth(int k, qreal drawn, qreal edited) const
 {
+    // The editor shapes its text, which in some faces sets letters such as a double f a pixel or
+    // two wider than their advances summed: the margin after the text takes that up.
     int width = int(std::ceil(drawn));
     if (edited > 0) width = std::max(width, int(std::ceil(edited)) + editor(k)->roomAroundText());
     return width + FitMargin;
