@@ -2,22 +2,34 @@
 
 #include "grid/TextMeasure.h"
 
+#include <algorithm>
+
 void WidestTexts::note(int column, const QString &before, const QString &after)
 {
-    Kept &kept = m_columns[size_t(column)];
-    if (kept.came.size() + kept.left.size() >= WaitingLimit) {
-        forget(column);
-        return;
+    for (Kept &kept : m_columns[size_t(column)]) {
+        if (!kept.used) continue;
+        if (kept.came.size() + kept.left.size() >= WaitingLimit) {
+            forget(column, kept);
+            continue;
+        }
+        if (!before.isEmpty()) kept.left.push_back(before);
+        if (!after.isEmpty()) kept.came.push_back(after);
     }
-    if (!before.isEmpty()) kept.left.push_back(before);
-    if (!after.isEmpty()) kept.came.push_back(after);
 }
 
 void WidestTexts::forget(int column)
 {
     if (!keeps(column)) return;
     m_kept &= ~(quint64(1) << column);
-    m_columns[size_t(column)] = Kept();
+    m_columns[size_t(column)] = Column();
+}
+
+void WidestTexts::forget(int column, Kept &kept)
+{
+    kept = Kept();
+    const Column &all = m_columns[size_t(column)];
+    if (std::none_of(all.begin(), all.end(), [](const Kept &k) { return k.used; }))
+        m_kept &= ~(quint64(1) << column);
 }
 
 void WidestTexts::forgetAll()
@@ -30,11 +42,13 @@ void WidestTexts::forgetAll()
 std::optional<int> WidestTexts::widest(int column, TextMeasure &measure)
 {
     if (!keeps(column)) return std::nullopt;
-    Kept &kept = m_columns[size_t(column)];
-    if (kept.key != measure.key(column)) {
-        forget(column);
-        return std::nullopt;
-    }
+    Column &all = m_columns[size_t(column)];
+    const QString key = measure.key(column);
+    const auto found =
+        std::find_if(all.begin(), all.end(), [&](const Kept &k) { return k.used && k.key == key; });
+    if (found == all.end()) return std::nullopt;
+    Kept &kept = *found;
+    kept.asked = ++m_asks;
     int widest = kept.widest;
     qint64 count = kept.count;
     for (const QString &text : kept.came) {
@@ -49,7 +63,7 @@ std::optional<int> WidestTexts::widest(int column, TextMeasure &measure)
     for (const QString &text : kept.left) {
         const int width = measure.width(column, text);
         if (width > widest) {
-            forget(column);
+            forget(column, kept);
             return std::nullopt;
         }
         if (width == widest) --count;
@@ -57,7 +71,7 @@ std::optional<int> WidestTexts::widest(int column, TextMeasure &measure)
     kept.came.clear();
     kept.left.clear();
     if (widest > 0 && count <= 0) {
-        forget(column);
+        forget(column, kept);
         return std::nullopt;
     }
     kept.widest = widest;
@@ -69,6 +83,15 @@ void WidestTexts::keep(int column, const QString &key, int widest, qint64 count)
 {
     if (column < 0 || column >= 64) return;
     if (m_columns.size() <= size_t(column)) m_columns.resize(size_t(column) + 1);
-    m_columns[size_t(column)] = Kept{key, widest, count, {}, {}};
+    Column &all = m_columns[size_t(column)];
+    // The same key's place, else a free one, else the one asked for least lately.
+    Kept *place = nullptr;
+    for (Kept &k : all)
+        if (k.used && k.key == key) place = &k;
+    if (!place)
+        place = &*std::min_element(all.begin(), all.end(), [](const Kept &a, const Kept &b) {
+            return (a.used ? a.asked + 1 : 0) < (b.used ? b.asked + 1 : 0);
+        });
+    *place = Kept{true, key, widest, count, ++m_asks, {}, {}};
     m_kept |= quint64(1) << column;
 }

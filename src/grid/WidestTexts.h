@@ -3,6 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -12,7 +13,9 @@ class TextMeasure;
 // texts that came into those columns and left them since: an ask measures only those, so a grid
 // of many rows that changes a few cells between asks is not measured again. The grid tells every
 // text that comes and goes; what it cannot follow cell by cell (columns moved, the table
-// replaced) it forgets, and the next ask measures the column whole.
+// replaced) it forgets, and the next ask measures the column whole. A column is kept under two
+// keys at most, each with its own widest: a view that measures a column in two fonts, such as a
+// cell's and its editor's, asks for both in turn and keeps both.
 class WidestTexts
 {
 public:
@@ -27,27 +30,36 @@ public:
     void forget(int column);
     void forgetAll();
     // The widest width of `column` under `measure`, brought up to date; nothing when the column
-    // is not kept, is kept under another key or has lost its widest texts: it is then to be
-    // measured whole and kept again.
+    // is not kept under the measure's key or has lost its widest texts: it is then to be measured
+    // whole and kept again.
     std::optional<int> widest(int column, TextMeasure &measure);
-    // Keeps `widest`, the width of `count` of the texts of `column`, under `key`.
+    // Keeps `widest`, the width of `count` of the texts of `column`, under `key`, in place of the
+    // width kept under the key asked for least lately when the column holds two already.
     void keep(int column, const QString &key, int widest, qint64 count);
 
 private:
     // Past this many texts waiting to be measured a column is measured whole, which costs less.
     static constexpr size_t WaitingLimit = 4096;
 
+    static constexpr int KeysPerColumn = 2;
+
     struct Kept
     {
+        bool used = false;
         QString key;
         int widest = 0;
-        qint64 count = 0; // how many texts are that wide: when the last goes, a narrower one is widest
+        qint64 count = 0;  // how many texts are that wide: when the last goes, a narrower one is widest
+        quint64 asked = 0; // when the key was last asked for or kept
         std::vector<QString> came;
         std::vector<QString> left;
     };
+    using Column = std::array<Kept, KeysPerColumn>;
 
     void note(int column, const QString &before, const QString &after);
+    // Drops one key of `column`, and the column when it was its last.
+    void forget(int column, Kept &kept);
 
     quint64 m_kept = 0;
-    std::vector<Kept> m_columns;
+    quint64 m_asks = 0;
+    std::vector<Column> m_columns;
 };

@@ -4,6 +4,7 @@
 #include "grid/ui/PictureBox.h"
 #include "grid/ui/cmdButton.h"
 #include "grid/ui/lblTxt.h"
+#include "support/EditorRow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -107,9 +108,13 @@ private slots:
     void insertIsOneUndoStep_data();
     void insertIsOneUndoStep();
     void longCellIsShownWhole();
+    void editorRowReadsAsItsPictures_data();
+    void editorRowReadsAsItsPictures();
     void fittedColumnKeepsItsTextClear_data();
     void fittedColumnKeepsItsTextClear();
     void editorsTakeTheDisplayFontPushedDown();
+    void fittedColumnHoldsTheEditorsWiderFace_data();
+    void fittedColumnHoldsTheEditorsWiderFace();
     void ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd();
     void downOntoAPartlyHiddenRowScrolls();
     void rightAtTheEndOfARowWraps();
@@ -394,6 +399,45 @@ void TestGridView::longCellIsShownWhole()
     QCOMPARE(f.list->UndoLogCount(), 0);
 }
 
+void TestGridView::editorRowReadsAsItsPictures_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width"); // 0: fitted to the text
+    QTest::addColumn<int>("active");
+    QTest::addColumn<bool>("fitLater"); // the column is fitted after the row is shown
+    const QString balance = QStringLiteral("72471248.95");
+    const QString note = QStringLiteral("shared with the neighbours");
+    QTest::newRow("amount in a fitted column") << balance << 0 << 0 << false;
+    QTest::newRow("amount in a fitted column, active") << balance << 0 << 1 << false;
+    QTest::newRow("amount in a column fitted later") << balance << 0 << 0 << true;
+    QTest::newRow("date in a fitted column") << QStringLiteral("12/10/2026") << 0 << 0 << false;
+    QTest::newRow("note wider than its column") << note << 60 << 0 << false;
+    QTest::newRow("note wider than its column, active") << note << 60 << 1 << false;
+}
+
+// The row under the editors reads as the rows drawn around it: each text from its first
+// character, in the pixels its column would draw, also after another row's text was shown from
+// its end.
+void TestGridView::editorRowReadsAsItsPictures()
+{
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(int, active);
+    QFETCH(bool, fitLater);
+    Fixture f(3, {width > 0 ? width : 10, 60});
+    for (qint32 r = 1; r <= 3; ++r) {
+        f.list->ChangeItem(r, 1, text);
+        f.list->ChangeItem(r, 2, QStringLiteral("Coffee"));
+    }
+    if (width == 0 && !fitLater) f.grid->fitColumns({1});
+    f.list->ChangeItem(3, 1, text + text);
+    f.list->SelectItem(3, 1, 1);
+    f.key(Qt::Key_End);
+    f.list->SelectItem(1, 1, active);
+    if (fitLater) f.grid->fitColumns({1});
+    QCOMPARE(editorrow::mismatch(*f.grid), QString());
+}
+
 void TestGridView::fittedColumnKeepsItsTextClear_data()
 {
     QTest::addColumn<QString>("fit");
@@ -457,6 +501,53 @@ void TestGridView::editorsTakeTheDisplayFontPushedDown()
     f.list->AddColumn(0, 50);
     QCOMPARE(f.editor(3)->textBox()->font().family(), QStringLiteral("DejaVu Serif"));
     QVERIFY(own != QStringLiteral("DejaVu Serif"));
+}
+
+void TestGridView::fittedColumnHoldsTheEditorsWiderFace_data()
+{
+    QTest::addColumn<QString>("fit");
+    QTest::newRow("fitted to its cells") << QStringLiteral("cells");
+    QTest::newRow("fitted to the texts it may hold") << QStringLiteral("texts");
+    QTest::newRow("fitted from another grid") << QStringLiteral("source");
+    QTest::newRow("fitted from another grid again, after a wider figure came")
+        << QStringLiteral("source again");
+    QTest::newRow("display font chosen after the fit") << QStringLiteral("font later");
+}
+
+// The editors take the display font's face, wider than the grid's: a column fitted to its
+// figures is wide enough for them in either face, so the widest shows whole under the editors.
+void TestGridView::fittedColumnHoldsTheEditorsWiderFace()
+{
+    QFETCH(QString, fit);
+    const QString face = QStringLiteral("DejaVu Serif");
+    QString widest = QStringLiteral("72471248.95");
+    QFont editorFont = PictureBox::arial(9.75);
+    editorFont.setFamilies({face});
+    QVERIFY(QFontMetricsF(editorFont).horizontalAdvance(widest) >
+            QFontMetricsF(PictureBox::arial(9.75)).horizontalAdvance(widest) + 4);
+    Fixture f(3, {10, 60});
+    List source;
+    source.AddMoreThanOneRow(2);
+    const QStringList figures{QStringLiteral("1.00"), widest, QStringLiteral("3248.95")};
+    for (qint32 r = 1; r <= 3; ++r) {
+        f.list->ChangeItem(r, 1, figures[r - 1]);
+        source.ChangeItem(r, 1, figures[r - 1]);
+    }
+    if (fit != QLatin1String("font later")) f.grid->setEditorFont(face);
+    if (fit == QLatin1String("cells") || fit == QLatin1String("font later")) f.grid->fitColumns({1});
+    if (fit == QLatin1String("texts")) f.grid->fitColumn(1, figures);
+    if (fit.startsWith(QLatin1String("source"))) f.grid->fitColumnsFrom(source, {{1, 1}});
+    if (fit == QLatin1String("source again")) {
+        widest = QStringLiteral("872471248.95");
+        source.ChangeItem(2, 1, widest);
+        f.list->ChangeItem(2, 1, widest);
+        f.grid->fitColumnsFrom(source, {{1, 1}});
+    }
+    if (fit == QLatin1String("font later")) f.grid->setEditorFont(face);
+    f.list->SelectItem(2, 1, 0);
+    QCOMPARE(f.editor(1)->textBox()->font().family(), face);
+    QCOMPARE(f.editor(1)->Text(), widest);
+    QCOMPARE(editorrow::mismatch(*f.grid), QString());
 }
 
 void TestGridView::ctrlDeleteOnTheLastRowNeverScrollsPastTheEnd()

@@ -1198,6 +1198,38 @@ private slots:
         QCOMPARE(measure.measured, measured);
     }
 
+    // A view that measures columns in two fonts in turn, its cells' and its editors', keeps the
+    // widths of both: each ask measures only what changed since, until a third font takes the
+    // place of the one asked for least lately.
+    void widestTextsKeepTwoFontsApart()
+    {
+        List l;
+        fill(l, 3, 20);
+        CountingMeasure cells;
+        CountingMeasure editors;
+        editors.font = QStringLiteral("b");
+        QCOMPARE(widestKept(l, cells), (QList<int>{4, 4, 4}));
+        QCOMPARE(widestKept(l, editors), (QList<int>{4, 4, 4}));
+        QCOMPARE(cells.measured + editors.measured, 120);
+        l.ChangeItem(5, 2, QStringLiteral("wider"));
+        cells.measured = editors.measured = 0;
+        QCOMPARE(widestKept(l, cells), (QList<int>{4, 5, 4}));
+        QCOMPARE(widestKept(l, editors), (QList<int>{4, 5, 4}));
+        QCOMPARE(cells.measured, 2);
+        QCOMPARE(editors.measured, 2);
+
+        CountingMeasure third;
+        third.font = QStringLiteral("c");
+        QCOMPARE(widestKept(l, cells), (QList<int>{4, 5, 4}));
+        QCOMPARE(widestKept(l, third), (QList<int>{4, 5, 4}));
+        QCOMPARE(third.measured, 60);
+        cells.measured = editors.measured = 0;
+        QCOMPARE(widestKept(l, cells), (QList<int>{4, 5, 4}));
+        QCOMPARE(cells.measured, 0);
+        QCOMPARE(widestKept(l, editors), (QList<int>{4, 5, 4}));
+        QCOMPARE(editors.measured, 60);
+    }
+
     void widestTextsEqualEveryTextMeasured_data()
     {
         QTest::addColumn<int>("kind");

@@ -1,9 +1,11 @@
 #include "grid/List.h"
 #include "grid/ui/ListControl.h"
 #include "grid/ui/PictureBox.h"
+#include "grid/ui/lblTxt.h"
 #include "output/ReportFile.h"
 #include "output/ReportScramble.h"
 #include "records/MoneyTables.h"
+#include "records/ui/frmIncome.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
@@ -11,6 +13,7 @@
 #include "shell/ui/Penvara.h"
 #include "shell/ui/frmSettings.h"
 #include "support/DataGridFixture.h"
+#include "support/EditorRow.h"
 #include "support/RecordsProgram.h"
 #include "support/WindowControls.h"
 
@@ -248,6 +251,36 @@ private slots:
         QVERIFY(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isHidden());
         QVERIFY(m_reports->List1View->isVisible());
         QCOMPARE(plainOf(path), ranking);
+    }
+
+    // With a display font chosen, row 1 of a report, laid under the cell editors when the report
+    // is built and when it is opened from its file, reads as the rows drawn around it: no amount
+    // or date cut at its front or end, none in a face its column was not fitted for.
+    void editorRowReadsAsTheReportRows()
+    {
+        m_program->dataGrid().ChangeItem(6, 2, QStringLiteral("DejaVu Serif"));
+        m_program->dataGrid().ChangeItem(7, 2, QStringLiteral("9"));
+        datagrid::putLog(
+            m_program->dataGrid(), 3,
+            QStringLiteral("12/10/2026|Salary|72471153.25||72471248.95|shared with the neighbours"));
+        m_program->save();
+        m_program->app().income()->LOADFONTS();
+        click(m_reports, "lbltransactionsperincome");
+        QCOMPARE(m_reports->List1->GetItem(1, 5), QStringLiteral("72471248.95"));
+        QVERIFY(m_reports->List1View->editor(1)->isVisible());
+        QCOMPARE(editorrow::mismatch(*m_reports->List1View), QString());
+
+        const QString path = reportPath(QStringLiteral("Income.pvtr"));
+        prompter().answerFile(path);
+        click(m_reports, "lblSaveTransactionReport");
+        click(m_reports, "lblCloseTransactionReport");
+        click(m_reports, "lbltransactions");
+        prompter().answerFile(path);
+        click(m_reports, "lblOpenTransactionFile");
+        QVERIFY(prompter().messages.isEmpty());
+        QCOMPARE(m_reports->List1->GetItem(1, 5), QStringLiteral("72471248.95"));
+        QVERIFY(m_reports->List1View->editor(1)->isVisible());
+        QCOMPARE(editorrow::mismatch(*m_reports->List1View), QString());
     }
 
     void reportOpenedByItsTypedName_data()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
 #include <vector>
 
 class PictureBox;
@@ -103,6 +104,15 @@ protected:
 
 private:
     qreal widestText(int k, const QStringList &texts) const;
+    void fitColumnsOf(const std::vector<int> &columns);
+    // A hidden picture in the face of column k's editor, to measure texts as the editor shows
+    // them; none while the editor shows them in the column's own face.
+    PictureBox *editorFace(int k);
+    // The width that shows column k's widest texts whole both as the column draws them and in
+    // the editor, whose face may be wider.
+    int fittedWidth(int k, qreal drawn, qreal edited) const;
+    void showFitted(int k, int width);
+    void placeEditorsOverColumns();
     void build();
     void attach();
     PictureBox *picture(const QString &name, QWidget *parent, qint32 back);
@@ -141,6 +151,8 @@ private:
     // A grid the control was given may go first when their window closes.
     QPointer<List> m_list;
     QString m_editorFont;
+    std::vector<std::unique_ptr<PictureBox>> m_editorFaces;
+    quint64 m_fitted = 0; // the columns fitted to their texts, one bit each
     qint64 m_measuredTexts = 0;
 
     PictureBox *m_picOzadje = nullptr;

@@ -256,6 +256,13 @@ void ListControl::setEditorFont(const QString &family)
             ed->setDisplayFamily(family);
             ed->Enabled();
         }
+    // The columns fitted to their texts widen to them in the editors' new face, or the row under
+    // the editors would show a figure cut that its column shows whole.
+    m_editorFaces.clear();
+    std::vector<int> fitted;
+    for (int k = 1; m_list && k <= m_list->ColumnCount; ++k)
+        if (m_fitted >> k & 1) fitted.push_back(k);
+    if (!fitted.empty()) fitColumnsOf(fitted);
 }
 
 void ListControl::editEnabledChanged(int column)

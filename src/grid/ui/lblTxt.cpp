@@ -55,6 +55,14 @@ void lblTxt::resizeEvent(QResizeEvent *)
     m_txt->setGeometry(0, -1, width(), height() + 1);
 }
 
+int lblTxt::roomAroundText() const
+{
+    // The text box scrolls a text whose advance and caret do not fit between its own room at
+    // either side, which the text margins take back.
+    const QMargins margins = m_txt->textMargins();
+    return 2 * LineEditSideRoom + CaretRoom + margins.left() + margins.right();
+}
+
 void lblTxt::applyPalette()
 {
     QPalette palette = m_txt->palette();
@@ -108,6 +116,10 @@ void lblTxt::setText(const QString &I)
     const int before = m_changes;
     m_userEdit = false;
     m_txt->setText(I);
+    // The text box puts the caret after the last character and scrolls a text wider than itself
+    // to show it, which cuts the text's front: a cell shown through the editor is shown from its
+    // first character, as the grid draws it. Only the user's own moves scroll it further.
+    m_txt->setCursorPosition(0);
     // The text box stays quiet when the text is already there; a write still reports a change.
     if (m_changes == before) emit Change();
 }
@@ -177,7 +189,10 @@ void lblTxt::setEditorEnabled(bool I)
 
 void lblTxt::Selected()
 {
-    m_txt->setSelection(0, int(m_txt->text().size()));
+    // Selected from the end back to the start, so that the caret, which the text box keeps in
+    // sight, stands before the first character.
+    const int length = int(m_txt->text().size());
+    m_txt->setSelection(length, -length);
 }
 
 void lblTxt::SelectText(int Start, int Lenght)

@@ -44,6 +44,9 @@ public:
     void SelectText(int Start, int Lenght);
 
     QLineEdit *textBox() const { return m_txt; }
+    // How much wider than its text's advance, in pixels, the editor is to be to show the text
+    // whole, from its first character to its last, without scrolling it.
+    int roomAroundText() const;
 
 signals:
     void Change();
