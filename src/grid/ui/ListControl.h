@@ -103,7 +103,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    qreal widestText(int k, const QStringList &texts) const;
+    static qreal widestText(PictureBox *picture, const QStringList &texts);
+    // Where column c's editor stands over its column, `height` tall from `top`.
+    QRect editorPlace(int c, int top, int height) const;
     void fitColumnsOf(const std::vector<int> &columns);
     // A hidden picture in the face of column k's editor, to measure texts as the editor shows
     // them; none while the editor shows them in the column's own face.

@@ -24,6 +24,11 @@ void ListControl::tint(int c, qint32 colour)
     renderColumn(c);
 }
 
+QRect ListControl::editorPlace(int c, int top, int height) const
+{
+    return QRect(m_list->columnLeft(c) + m_list->gridLeft(), top, m_list->GetWidthColumn(c), height);
+}
+
 void ListControl::selectRow(qint32 row, int iX)
 {
     const int n = int(m_lblTxt.size()) - 1;
@@ -31,8 +36,7 @@ void ListControl::selectRow(qint32 row, int iX)
     for (int c = 1; c <= n; ++c) {
         lblTxt *ed = editor(c);
         if (!ed) continue;
-        ed->setGeometry(m_list->columnLeft(c) + m_list->gridLeft(), top, m_list->GetWidthColumn(c),
-                        m_list->rowHeight() - 1);
+        ed->setGeometry(editorPlace(c, top, m_list->rowHeight() - 1));
         const CellRecord &cell = m_list->cellAt(row, c);
         ed->setForeColor(cell.Color);
         ed->setBold(cell.Bold);
