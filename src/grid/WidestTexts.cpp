@@ -32,6 +32,13 @@ void WidestTexts::forget(int column, Kept &kept)
         m_kept &= ~(quint64(1) << column);
 }
 
+WidestTexts::Kept *WidestTexts::keptUnder(Column &column, const QString &key)
+{
+    const auto found =
+        std::find_if(column.begin(), column.end(), [&](const Kept &k) { return k.used && k.key == key; });
+    return found == column.end() ? nullptr : &*found;
+}
+
 void WidestTexts::forgetAll()
 {
     if (!m_kept) return;
@@ -42,11 +49,8 @@ void WidestTexts::forgetAll()
 std::optional<int> WidestTexts::widest(int column, TextMeasure &measure)
 {
     if (!keeps(column)) return std::nullopt;
-    Column &all = m_columns[size_t(column)];
-    const QString key = measure.key(column);
-    const auto found =
-        std::find_if(all.begin(), all.end(), [&](const Kept &k) { return k.used && k.key == key; });
-    if (found == all.end()) return std::nullopt;
+    Kept *found = keptUnder(m_columns[size_t(column)], measure.key(column));
+    if (!found) return std::nullopt;
     Kept &kept = *found;
     kept.asked = ++m_asks;
     int widest = kept.widest;
@@ -85,9 +89,7 @@ void WidestTexts::keep(int column, const QString &key, int widest, qint64 count)
     if (m_columns.size() <= size_t(column)) m_columns.resize(size_t(column) + 1);
     Column &all = m_columns[size_t(column)];
     // The same key's place, else a free one, else the one asked for least lately.
-    Kept *place = nullptr;
-    for (Kept &k : all)
-        if (k.used && k.key == key) place = &k;
+    Kept *place = keptUnder(all, key);
     if (!place)
         place = &*std::min_element(all.begin(), all.end(), [](const Kept &a, const Kept &b) {
             return (a.used ? a.asked + 1 : 0) < (b.used ? b.asked + 1 : 0);

@@ -56,6 +56,7 @@ private:
     using Column = std::array<Kept, KeysPerColumn>;
 
     void note(int column, const QString &before, const QString &after);
+    static Kept *keptUnder(Column &column, const QString &key);
     // Drops one key of `column`, and the column when it was its last.
     void forget(int column, Kept &kept);
 
