@@ -95,6 +95,16 @@ double yOf(const ChartPainter::Layout &l, double v)
     return l.plot.bottom() - axisFraction(l, v) * l.plot.height();
 }
 
+// The largest whole size from the chart's own down to `least` at which `fits` holds; `least`
+// where none does.
+template <class Fits> double largestFitting(double chartPixels, double least, Fits &&fits)
+{
+    double pixels = std::lround(chartPixels);
+    while (pixels > least && !fits(pixels))
+        --pixels;
+    return pixels;
+}
+
 // The widest legend text in a font of `pixels`.
 double widestLegendText(const ChartModel &chart, double pixels)
 {
@@ -115,9 +125,7 @@ void layoutLegend(const ChartModel &chart, ChartPainter::Layout &l, QRectF &rest
         const double height = QFontMetricsF(chartFont(pixels)).height();
         return height * 0.8 + 6 + widestLegendText(chart, pixels) + 8;
     };
-    double pixels = std::lround(l.fontPixels);
-    while (pixels > 1 && needs(pixels) > room)
-        --pixels;
+    const double pixels = largestFitting(l.fontPixels, 1, [&](double p) { return needs(p) <= room; });
     l.legendFontPixels = pixels;
     const QFontMetricsF fm(chartFont(pixels));
     const double line = fm.height() + 4;
@@ -261,6 +269,7 @@ void layoutCategories(const ChartModel &chart, ChartPainter::Layout &l, QRectF &
     const double maxBand = std::max(flatBand, (plot.height() - flatBand) * LabelBandShare);
     // Turned and staggered labels start below the lowest value of the axis.
     const double belowAxis = std::max(LabelGap, chartFm.height() / 2 + 1);
+    const auto topOf = [&](Arrangement a) { return a == Arrangement::Flat ? LabelGap : belowAxis; };
     const QList<Arrangement> arrangements =
         count > 1 ? QList<Arrangement>{Arrangement::Flat, Arrangement::Staggered, Arrangement::Slanted,
                                        Arrangement::Upright}
@@ -268,7 +277,7 @@ void layoutCategories(const ChartModel &chart, ChartPainter::Layout &l, QRectF &
 
     const auto settle = [&](QList<ChartPainter::CategoryLabel> placed, Arrangement a, double pixels,
                             double left) {
-        const double top = a == Arrangement::Flat ? LabelGap : belowAxis;
+        const double top = topOf(a);
         double depth = 0;
         for (const ChartPainter::CategoryLabel &c : placed)
             depth = std::max(depth, c.outline().boundingRect().bottom());
@@ -295,7 +304,7 @@ void layoutCategories(const ChartModel &chart, ChartPainter::Layout &l, QRectF &
                 if (a != Arrangement::Slanted || bounds.left() >= xmin - 0.01) break;
                 left += xmin - bounds.left();
             }
-            const double top = a == Arrangement::Flat ? LabelGap : belowAxis;
+            const double top = topOf(a);
             if (bounds.left() < xmin - 0.01 || bounds.right() > xmax + 0.01 ||
                 top + bounds.bottom() + LabelGap > maxBand ||
                 !labelsApart(placed, a, fm, (plot.right() - left) / count) || plot.right() - left < count)
@@ -323,10 +332,9 @@ void layoutPie(const ChartModel &chart, ChartPainter::Layout &l)
     l.plot = room;
     // The row label under the pie, smaller where it needs it; cut only below the smallest size.
     const QRectF below(l.backdrop.left() + Margin / 2, l.pie.bottom() + 4, l.backdrop.width() - Margin, 0);
-    double pixels = std::lround(l.fontPixels);
-    while (pixels > ChartPainter::MinLabelPixels &&
-           QFontMetricsF(chartFont(pixels)).horizontalAdvance(chart.rowLabel()) > below.width())
-        --pixels;
+    const double pixels = largestFitting(l.fontPixels, ChartPainter::MinLabelPixels, [&](double p) {
+        return QFontMetricsF(chartFont(p)).horizontalAdvance(chart.rowLabel()) <= below.width();
+    });
     const QFontMetricsF labelFm(chartFont(pixels));
     ChartPainter::CategoryLabel label;
     label.text = shortenApart({chart.rowLabel()}, labelFm, below.width()).constFirst();
