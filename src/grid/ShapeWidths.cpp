@@ -91,24 +91,13 @@ std::optional<int> ShapeWidths::widthOfShape(const QString &text, quint64 shape,
 
 std::optional<int> ShapeWidths::widthFrom(const QString &text, int least)
 {
-    const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
-    const qsizetype n = text.size();
     if (!m_figuresLooked) [[unlikely]]
         lookUpFigures();
     quint64 shape = 0;
     quint64 bound = 0;
     if (figureShape(text, &shape, &bound)) return widthOfShape(text, shape, bound, least);
-    shape = 0;
-    bound = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        quint8 k = c[i] < Looked ? m_classOf[c[i]] : Alone;
-        if (k == Unknown) [[unlikely]]
-            k = classOf(c[i]);
-        if (k == Alone) return measured(text);
-        shape = shape << 4 | k;
-        bound += m_bound[k];
-    }
-    if (n > ShapeLength) {
+    if (!classShape(text, &shape, &bound)) return measured(text);
+    if (text.size() > ShapeLength) {
         if (qint64((bound + 63) / 64) < least) return std::nullopt;
         return measured(text);
     }
@@ -157,17 +146,16 @@ void ShapeWidths::tally(const QString &text, Tally &into)
 {
     quint64 shape = 0;
     quint64 bound = 0;
-    if (figureShape(text, &shape, &bound) || textShape(text, &shape, &bound))
+    if (figureShape(text, &shape, &bound) || (text.size() <= ShapeLength && classShape(text, &shape, &bound)))
         into.add(shape, bound, &text, 1);
     else
         into.others.push_back(&text);
 }
 
-bool ShapeWidths::textShape(const QString &text, quint64 *shape, quint64 *bound)
+bool ShapeWidths::classShape(const QString &text, quint64 *shape, quint64 *bound)
 {
     const char16_t *c = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    if (n > ShapeLength) return false;
     *shape = 0;
     *bound = 0;
     for (qsizetype i = 0; i < n; ++i) {

@@ -83,9 +83,10 @@ private:
     // short enough for a shape; false for any other text, which the classes of all characters
     // take, or which is measured.
     bool figureShape(const QString &text, quint64 *shape, quint64 *bound) const;
-    // The same for any text short enough whose characters all have summed advances, looking up
-    // the classes of those it meets first; false for any other text, which is measured.
-    bool textShape(const QString &text, quint64 *shape, quint64 *bound);
+    // The same from the classes of any text's characters, looking up those it meets first; false
+    // where one has no summed advance, and the text is measured. A text longer than a shape keeps
+    // only its last characters in `shape`, but all of them in `bound`.
+    bool classShape(const QString &text, quint64 *shape, quint64 *bound);
     // The width of `text`, whose characters are all in classes, from the width kept for its
     // shape; nothing when its bound is below `least`.
     std::optional<int> widthOfShape(const QString &text, quint64 shape, quint64 bound, int least);
