@@ -59,6 +59,8 @@ struct Owner
     QByteArray bytes;
     // A lock made anew in a removed one's place, even with the same bytes, is another lock.
     std::optional<FileStamp> stamp;
+
+    bool sameLock(const Owner &other) const { return stamp == other.stamp && bytes == other.bytes; }
 };
 
 Owner readOwner(const QString &path)
@@ -225,7 +227,7 @@ Removal removeLeftOver(QLockFile &lock, const Owner &seen)
     }
     const Owner now = readOwner(lock.fileName());
     if (now.state == Owner::State::Missing) return {Removal::Outcome::Removed, QString()};
-    if (now.stamp != seen.stamp || now.bytes != seen.bytes)
+    if (!now.sameLock(seen))
         return {Removal::Outcome::Busy, QStringLiteral("it was made anew while it was taken over")};
     // Fails while the copy that made the lock still holds it open and locked on this computer.
     if (lock.removeStaleLockFile() || !QFileInfo::exists(lock.fileName()))
@@ -343,7 +345,7 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             agreed = owner;
             takingOver = true;
             removal = removeLeftOver(*lock, owner);
-        } else if (owner.stamp == agreed.stamp && owner.bytes == agreed.bytes) {
+        } else if (owner.sameLock(agreed)) {
             // The user's answer holds for as long as the lock is the one asked about.
             takingOver = true;
             removal = removeLeftOver(*lock, owner);
