@@ -344,6 +344,15 @@ void BM_Report(benchmark::State &state)
         });
 }
 
+// "<prefix>_min_ms", "_median_ms" and "_max_ms" of `runs`, given in seconds.
+void countSpread(benchmark::State &state, const std::string &prefix, const std::vector<double> &runs)
+{
+    const auto [least, most] = std::minmax_element(runs.begin(), runs.end());
+    state.counters[prefix + "_min_ms"] = *least * 1000.0;
+    state.counters[prefix + "_median_ms"] = median(runs) * 1000.0;
+    state.counters[prefix + "_max_ms"] = *most * 1000.0;
+}
+
 // The first report after the data grid was loaded from the data file, untimed, beside the same
 // report shown once more: min, median and max of each, in milliseconds.
 void BM_FirstReport(benchmark::State &state)
@@ -375,14 +384,8 @@ void BM_FirstReport(benchmark::State &state)
         warm.push_back(timed());
         state.SetIterationTime(cold.back());
     }
-    const auto [coldMin, coldMax] = std::minmax_element(cold.begin(), cold.end());
-    const auto [warmMin, warmMax] = std::minmax_element(warm.begin(), warm.end());
-    state.counters["cold_min_ms"] = *coldMin * 1000.0;
-    state.counters["cold_median_ms"] = median(cold) * 1000.0;
-    state.counters["cold_max_ms"] = *coldMax * 1000.0;
-    state.counters["warm_min_ms"] = *warmMin * 1000.0;
-    state.counters["warm_median_ms"] = median(warm) * 1000.0;
-    state.counters["warm_max_ms"] = *warmMax * 1000.0;
+    countSpread(state, "cold", cold);
+    countSpread(state, "warm", warm);
     state.counters["cold_x_warm"] = median(cold) / median(warm);
     state.counters["floor_ms"] = floor * 1000.0;
     state.counters["cold_x_floor"] = median(cold) / floor;
@@ -425,12 +428,8 @@ void BM_FirstReportFresh(benchmark::State &state)
         ratio.push_back(cold.back() / warm.back());
         state.SetIterationTime(cold.back());
     }
-    for (const auto &[prefix, runs] : {std::pair{"cold", &cold}, std::pair{"warm", &warm}}) {
-        const auto [least, most] = std::minmax_element(runs->begin(), runs->end());
-        state.counters[std::string(prefix) + "_min_ms"] = *least * 1000.0;
-        state.counters[std::string(prefix) + "_median_ms"] = median(*runs) * 1000.0;
-        state.counters[std::string(prefix) + "_max_ms"] = *most * 1000.0;
-    }
+    countSpread(state, "cold", cold);
+    countSpread(state, "warm", warm);
     const auto [least, most] = std::minmax_element(ratio.begin(), ratio.end());
     state.counters["cold_x_warm_min"] = *least;
     state.counters["cold_x_warm"] = median(ratio);
