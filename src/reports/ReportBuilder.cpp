@@ -8,15 +8,15 @@
 #include <array>
 #include <numeric>
 
-namespace {
-// Date, Transaction, Income, Expense, Balance, Note.
-const std::vector<int> &logColumns()
+const std::vector<int> &ReportBuilder::logColumns()
 {
     static const std::vector<int> columns{MoneyTables::LogDate,    MoneyTables::LogName,
                                           MoneyTables::LogIncome,  MoneyTables::LogExpense,
                                           MoneyTables::LogBalance, MoneyTables::LogNote};
     return columns;
 }
+
+namespace {
 
 // A cell's text without a copy: a report reads one or two cells of every row of the grid.
 const QString &text(const List &file, qint32 row, int column)
@@ -29,7 +29,7 @@ ReportTable transactionTable(const List &file)
     ReportTable table;
     table.columns = ReportBuilder::transactionColumns();
     table.source = &file;
-    table.sourceColumns = logColumns();
+    table.sourceColumns = ReportBuilder::logColumns();
     return table;
 }
 

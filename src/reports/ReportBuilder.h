@@ -20,6 +20,8 @@ public:
 
     // Date, Transaction, Income, Expense, Balance, Note: data columns 9 to 14.
     static std::vector<std::pair<QString, int>> transactionColumns();
+    // The data columns those show, in their order.
+    static const std::vector<int> &logColumns();
 
     // Every row of the file in file order, blank ones too: report row r is data-grid row r.
     static ReportTable enteringOrder(const List &file);

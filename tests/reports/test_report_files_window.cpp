@@ -495,6 +495,45 @@ private slots:
         }
     }
 
+    void firstReportFindsItsWidthsMeasured_data()
+    {
+        QTest::addColumn<bool>("gridHoldsFile");
+        QTest::newRow("data grid as saved") << true;
+        QTest::newRow("data grid changed since") << false;
+    }
+
+    // While the user reads the menu, the data grid's columns are measured for the first report:
+    // the report then measures nothing itself and still shows every amount whole, and the menu
+    // stays as it was. A data grid that no longer holds the data file is left alone: the report
+    // reads the file.
+    void firstReportFindsItsWidthsMeasured()
+    {
+        QFETCH(bool, gridHoldsFile);
+        m_reports->hide();
+        putLargeAmounts();
+        if (!gridHoldsFile) m_program->dataGrid().ChangeItem(2, MoneyTables::LogNote, QStringLiteral("lunch"));
+        const qint64 before = m_reports->List1View->measuredTexts();
+        m_reports->show();
+        if (gridHoldsFile) {
+            QTRY_VERIFY(m_reports->List1View->measuredTexts() > before);
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(m_reports->List1View->measuredTexts(), before);
+        }
+        QVERIFY(!m_reports->List1View->isVisible());
+        QVERIFY(windowcontrols::child<QWidget>(m_reports, "lbltransactions")->isVisible());
+
+        const qint64 ahead = m_reports->List1View->measuredTexts();
+        showReport(QStringLiteral("lbltransactions"));
+        QCOMPARE(m_reports->List1View->measuredTexts() == ahead, gridHoldsFile);
+        QCOMPARE(m_reports->List1->ListCount, m_program->dataGrid().ListCount);
+        QCOMPARE(m_reports->List1->GetItem(4, 5), QStringLiteral("82471353.75"));
+        QCOMPARE(cutAmount(), QString());
+        const int balance =
+            int(std::ceil(m_reports->List1View->columnPicture(5)->textWidth(QStringLiteral("82471353.75"))));
+        QCOMPARE(m_reports->List1->GetWidthColumn(5), std::max(balance + ListControl::FitMargin, 60));
+    }
+
     // Widths kept in one font are no widths in another: a report drawn in a larger font is
     // measured again.
     void reportInAnotherFontMeasuredAgain()

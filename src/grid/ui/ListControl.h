@@ -9,6 +9,8 @@
 #include <QWidget>
 
 #include <memory>
+#include <span>
+#include <utility>
 #include <vector>
 
 class PictureBox;
@@ -55,7 +57,14 @@ public:
     // column `from` of `source`, as column k draws texts: for a grid that shows all or some of the
     // source's rows, which is then never cut and may be wider than its own texts. The source
     // keeps the widths between fits and measures only the texts it has been given since.
-    void fitColumnsFrom(const List &source, std::initializer_list<std::pair<int, int>> columns);
+    void fitColumnsFrom(const List &source, std::span<const std::pair<int, int>> columns);
+    void fitColumnsFrom(const List &source, std::initializer_list<std::pair<int, int>> columns)
+    {
+        fitColumnsFrom(source, std::span(columns.begin(), columns.size()));
+    }
+    // Measures what fitColumnsFrom would, fitting nothing: the source keeps the widths, and a fit
+    // from it soon after measures only the texts it was given since.
+    void measureColumnsFrom(const List &source, std::span<const std::pair<int, int>> columns);
     // How many texts of cells the column fits have measured.
     qint64 measuredTexts() const { return m_measuredTexts; }
     lblTxt *editor(int k) const;
@@ -114,6 +123,15 @@ private:
     // the editor, whose face may be wider.
     int fittedWidth(int k, qreal drawn, qreal edited) const;
     void showFitted(int k, int width);
+    // The widest texts of the source's columns, for the view's columns `shown`, in the face each
+    // draws them in and in its editor's face where that differs (0 where it does not).
+    struct WidthsFrom
+    {
+        std::vector<int> shown;
+        std::vector<int> drawn;
+        std::vector<int> edited;
+    };
+    WidthsFrom measureFrom(const List &source, std::span<const std::pair<int, int>> columns);
     void placeEditorsOverColumns();
     void build();
     void attach();

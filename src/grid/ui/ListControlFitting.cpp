@@ -92,11 +92,11 @@ void ListControl::fitColumnsOf(const std::vector<int> &columns)
     placeEditorsOverColumns();
 }
 
-void ListControl::fitColumnsFrom(const List &source, std::initializer_list<std::pair<int, int>> columns)
+ListControl::WidthsFrom ListControl::measureFrom(const List &source, std::span<const std::pair<int, int>> columns)
 {
     std::vector<PictureBox *> pictures(size_t(List::MaxColumns) + 1, nullptr);
     std::vector<PictureBox *> faces(pictures.size(), nullptr);
-    std::vector<int> shown;
+    WidthsFrom widths;
     std::vector<int> from;
     std::vector<int> editedFrom; // the columns of `from` whose editors show another face
     for (const auto &[k, f] : columns) {
@@ -104,25 +104,36 @@ void ListControl::fitColumnsFrom(const List &source, std::initializer_list<std::
             pictures[size_t(f)])
             continue;
         pictures[size_t(f)] = columnPicture(k);
-        shown.push_back(k);
+        widths.shown.push_back(k);
         from.push_back(f);
         faces[size_t(f)] = editorFace(k);
         if (faces[size_t(f)]) editedFrom.push_back(f);
     }
     ShownWidths measure(pictures, m_measuredTexts);
-    const std::vector<int> widest = source.widestTexts(from, measure);
+    widths.drawn = source.widestTexts(from, measure);
     // A second measure of the texts in the editors' face, kept by the source beside the first:
     // only while the editors show another face.
-    std::vector<int> widestEdited(from.size(), 0);
+    widths.edited.assign(from.size(), 0);
     if (!editedFrom.empty()) {
         ShownWidths editedMeasure(faces, m_measuredTexts);
         const std::vector<int> edited = source.widestTexts(editedFrom, editedMeasure);
         for (size_t i = 0, j = 0; i < from.size() && j < editedFrom.size(); ++i)
-            if (from[i] == editedFrom[j]) widestEdited[i] = edited[j++];
+            if (from[i] == editedFrom[j]) widths.edited[i] = edited[j++];
     }
-    for (size_t i = 0; i < shown.size(); ++i)
-        showFitted(shown[i], fittedWidth(shown[i], widest[i], widestEdited[i]));
+    return widths;
+}
+
+void ListControl::fitColumnsFrom(const List &source, std::span<const std::pair<int, int>> columns)
+{
+    const WidthsFrom widths = measureFrom(source, columns);
+    for (size_t i = 0; i < widths.shown.size(); ++i)
+        showFitted(widths.shown[i], fittedWidth(widths.shown[i], widths.drawn[i], widths.edited[i]));
     placeEditorsOverColumns();
+}
+
+void ListControl::measureColumnsFrom(const List &source, std::span<const std::pair<int, int>> columns)
+{
+    measureFrom(source, columns);
 }
 
 void ListControl::fitColumn(int k, const QStringList &texts)

@@ -5,6 +5,7 @@
 #include "grid/ui/PictureBox.h"
 #include "platform/Prompter.h"
 #include "records/AmountText.h"
+#include "reports/ReportBuilder.h"
 #include "reports/ReportLoad.h"
 #include "reports/ReportTable.h"
 #include "shell/DataGridLayout.h"
@@ -16,7 +17,17 @@
 #include <QEvent>
 #include <QFontMetrics>
 
+#include <array>
 #include <optional>
+#include <utility>
+
+namespace {
+// The report grid's date and amount columns, each with the column of the source it shows.
+std::array<std::pair<int, int>, 4> fittedFrom(const std::vector<int> &from)
+{
+    return {{{1, from[0]}, {3, from[2]}, {4, from[3]}, {5, from[4]}}};
+}
+} // namespace
 
 ReportGrids::ReportGrids(Penvara &app, QWidget *window) : QObject(window), m_app(app)
 {
@@ -77,7 +88,21 @@ void ReportGrids::fitColumns(const ReportTable &table)
     if (!fitDateColumn()) return;
     // Measured once, on the first report after the data grid was loaded; the work grid is
     // measured at each load.
-    List1View->fitColumnsFrom(*table.source, {{1, from[0]}, {3, from[2]}, {4, from[3]}, {5, from[4]}});
+    List1View->fitColumnsFrom(*table.source, fittedFrom(from));
+}
+
+void ReportGrids::prepareAhead()
+{
+    const List &data = m_app.dataGrid();
+    // The work grid is loaded anew for every report: only the data grid keeps widths.
+    if (!data.holdsFileOf(ProgramFolder::dataFile()) || !DataGridLayout::signatureValid(data)) return;
+    // A report grid that has shown nothing yet takes the report of every row, hidden. The memory
+    // a report of a million rows takes for the first time costs a page fault every 4 KiB, as
+    // dear as building it; a report built later takes that memory over, as it does from the
+    // report before it.
+    if (List1->ListCount <= 1 && List1->ColumnCount <= 1 && !List1View->isVisible())
+        ReportBuilder::fill(*List1, ReportBuilder::enteringOrder(data));
+    List1View->measureColumnsFrom(data, fittedFrom(ReportBuilder::logColumns()));
 }
 
 void ReportGrids::makeReportReadOnly()

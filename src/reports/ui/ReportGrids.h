@@ -35,6 +35,11 @@ public:
     // its cells change, so that nothing is measured again; the work grid, which holds the same
     // data, gives the same widths, so that a report is as wide whichever grid it was read from.
     void fitColumns(const ReportTable &table);
+    // Readies the first report while the user has yet to pick one: measures the data grid's
+    // columns as fitColumns(table) would, so that the report finds their widths kept, and gives a
+    // report grid that has shown nothing yet its memory. Leaves a report grid on the screen as
+    // it is.
+    void prepareAhead();
     // The user reads reports; he never edits them.
     void makeReportReadOnly();
     // The report grid fills the window right of the icon strip and below the title.

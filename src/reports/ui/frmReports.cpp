@@ -22,6 +22,7 @@
 #include "shell/ui/frmPassword.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using reportcontrols::Blue;
 using reportcontrols::Green;
@@ -239,6 +240,17 @@ void frmReports::resizeEvent(QResizeEvent *event)
 {
     ChromeWindow::resizeEvent(event);
     m_grids->placeReportGrid(size());
+}
+
+void frmReports::showEvent(QShowEvent *event)
+{
+    ChromeWindow::showEvent(event);
+    // While the user reads the menu, once it is drawn: at a million transactions the first
+    // report would otherwise add a tenth of a second of measuring and as much of memory taken
+    // for the first time to its own time.
+    QTimer::singleShot(MenuDrawnMs, this, [this] {
+        if (isVisible() && !m_building) m_grids->prepareAhead();
+    });
 }
 
 void frmReports::Form_MouseMove()

@@ -109,8 +109,12 @@ public slots:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Time for the menu to reach the screen after the window is shown.
+    static constexpr int MenuDrawnMs = 50;
+
     void buildMenu();
     void buildListView();
     void setMenuVisible(bool visible);
