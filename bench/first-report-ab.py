@@ -3,14 +3,15 @@
 builds in turn (A B A B ...), so that a drift of the machine's speed falls on both alike.
 
     bench/first-report-ab.py OLD_BUILD NEW_BUILD [--runs 9] [--sizes 100000 1000000]
-                               [--kinds 0 8 10] [--busy N]
+                               [--kinds 0 8 10] [--busy N] [--pause MS]
 
 Each build dir needs bench/bench_reports with its --first-report mode (for an older head, build it
 with this bench file in place). The data files are made once by NEW_BUILD/penvara-gen. Kinds are
 the numbers of the bench's report list: 0 entering order, 8 date range, 10 a narrow date range
 (mostly the measuring of the data grid's columns). --busy N keeps N busy loops running for the
 whole measurement (N = the number of cores: a machine whose cores are all in use); they are
-ended when it ends. The platform is QT_QPA_PLATFORM as set (offscreen when unset); for X11 set
+ended when it ends. --pause MS is how long the user reads the reports window's menu before he
+picks the report (the bench's own pause when not given; 0 picks it at once). The platform is QT_QPA_PLATFORM as set (offscreen when unset); for X11 set
 QT_QPA_PLATFORM=xcb and DISPLAY to a running X server with a window manager.
 
 Prints, per size and kind, min / median / max of first, again and first/again (each run's own
@@ -24,9 +25,10 @@ import sys
 import tempfile
 
 
-def run_once(build, data, kind, env):
+def run_once(build, data, kind, env, pause):
     out = subprocess.run(
-        [os.path.join(build, "bench", "bench_reports"), "--first-report", data, str(kind)],
+        [os.path.join(build, "bench", "bench_reports"), "--first-report", data, str(kind)]
+        + ([] if pause is None else [str(pause)]),
         env=env, capture_output=True, text=True, timeout=600)
     if out.returncode != 0:
         sys.exit(f"{build}: the report's process failed ({out.returncode}): {out.stderr[-400:]}")
@@ -47,6 +49,7 @@ def main():
     parser.add_argument("--sizes", type=int, nargs="+", default=[100000, 1000000])
     parser.add_argument("--kinds", type=int, nargs="+", default=[0, 8])
     parser.add_argument("--busy", type=int, default=0)
+    parser.add_argument("--pause", type=int, default=None)
     args = parser.parse_args()
 
     env = dict(os.environ, LC_ALL="en_US.UTF-8", TZ="UTC")
@@ -62,10 +65,10 @@ def main():
                                check=True, capture_output=True)
                 for kind in args.kinds:
                     runs = {"A": [], "B": []}
-                    run_once(args.old, data, kind, env)  # the file into the page cache
+                    run_once(args.old, data, kind, env, args.pause)  # the file into the page cache
                     for _ in range(args.runs):
-                        runs["A"].append(run_once(args.old, data, kind, env))
-                        runs["B"].append(run_once(args.new, data, kind, env))
+                        runs["A"].append(run_once(args.old, data, kind, env, args.pause))
+                        runs["B"].append(run_once(args.new, data, kind, env, args.pause))
                     print(f"\n{size} transactions, report {kind}")
                     for side, build in (("A", args.old), ("B", args.new)):
                         first = [f for f, _ in runs[side]]
