@@ -43,10 +43,15 @@ ReportGrids::ReportGrids(Penvara &app, QWidget *window) : QObject(window), m_app
     connect(List1View, &ListControl::editorFocused, this, [this] { makeReportReadOnly(); });
 }
 
-const List *ReportGrids::reportSource()
+const List *ReportGrids::dataGridAsSaved() const
 {
     const List &data = m_app.dataGrid();
-    if (data.holdsFileOf(ProgramFolder::dataFile()) && DataGridLayout::signatureValid(data)) return &data;
+    return data.holdsFileOf(ProgramFolder::dataFile()) && DataGridLayout::signatureValid(data) ? &data : nullptr;
+}
+
+const List *ReportGrids::reportSource()
+{
+    if (const List *data = dataGridAsSaved()) return data;
     return loadDataFile() ? List2 : nullptr;
 }
 
@@ -93,9 +98,10 @@ void ReportGrids::fitColumns(const ReportTable &table)
 
 void ReportGrids::prepareAhead()
 {
-    const List &data = m_app.dataGrid();
     // The work grid is loaded anew for every report: only the data grid keeps widths.
-    if (!data.holdsFileOf(ProgramFolder::dataFile()) || !DataGridLayout::signatureValid(data)) return;
+    const List *source = dataGridAsSaved();
+    if (!source) return;
+    const List &data = *source;
     // A report grid that has shown nothing yet takes the report of every row, hidden. The memory
     // a report of a million rows takes for the first time costs a page fault every 4 KiB, as
     // dear as building it; a report built later takes that memory over, as it does from the

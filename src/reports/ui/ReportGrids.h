@@ -49,6 +49,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The data grid while it holds exactly what the data file would load as, and passes the
+    // same check; else null.
+    const List *dataGridAsSaved() const;
     // The data file as saved, loaded into the work grid and checked; on a file that fails the
     // check the program ends after saying why, and false is returned.
     bool loadDataFile();
