@@ -196,6 +196,7 @@ void TestReportsWindow::transactionReports()
     QFETCH(QStringList, expected);
     QFETCH(bool, deleteIcon);
     showMenu();
+    const QSize menuSize = m_reports->size();
     click(m_reports, qPrintable(entry));
     QVERIFY(m_program->prompter.messages.isEmpty());
     QCOMPARE(names(*m_reports->List1), expected);
@@ -223,9 +224,13 @@ void TestReportsWindow::transactionReports()
         QVERIFY(hit == m_reports->List1View || m_reports->List1View->isAncestorOf(hit));
     }
     QCOMPARE(windowcontrols::child<IconLabel>(m_reports, "imgDeleteTransaction")->isVisible(), deleteIcon);
-    QCOMPARE(m_reports->size(), QSize(twips::px(8895), twips::px(5880)));
-    QCOMPARE(m_reports->List1View->size(),
-             QSize(twips::px(8895) - twips::px(1400), twips::px(5880) - twips::px(1200)));
+    // The report's size is the window's normal one, frame included: the client area the menu
+    // first showed in, so the window does not jump. The grid is reckoned from that outer size
+    // and lies whole inside it.
+    QCOMPARE(m_reports->size(), menuSize);
+    QCOMPARE(m_reports->size(), QSize(twips::px(8775), twips::px(5370)));
+    QCOMPARE(m_reports->List1View->size(), QSize(twips::px(8895 - 1400), twips::px(5880 - 1200)));
+    QVERIFY(m_reports->rect().contains(m_reports->List1View->geometry()));
     // The entering-order report leaves nothing picked for the delete icon; the others row 1.
     QCOMPARE(m_reports->List1->iSelected, deleteIcon ? 0 : 1);
     QCOMPARE(passwordCaption(), QStringLiteral("PASSWORD") + QString(23, QLatin1Char(' ')) + "Penvara");

@@ -117,10 +117,10 @@ void ReportGrids::makeReportReadOnly()
         List1->DisableEdit(c);
 }
 
-void ReportGrids::placeReportGrid(const QSize &window)
+void ReportGrids::placeReportGrid(const QSize &outerTwips)
 {
-    const int width = window.width() - twips::px(1400);
-    const int height = window.height() - twips::px(1200);
+    const int width = twips::px(outerTwips.width() - 1400);
+    const int height = twips::px(outerTwips.height() - 1200);
     // A size that would be negative is not applied: the grid keeps the one it had.
     if (width > 0 && height > 0)
         List1View->setGeometry(twips::px(1200), twips::px(480), width, height);

@@ -42,8 +42,9 @@ public:
     void prepareAhead();
     // The user reads reports; he never edits them.
     void makeReportReadOnly();
-    // The report grid fills the window right of the icon strip and below the title.
-    void placeReportGrid(const QSize &window);
+    // The report grid fills the window right of the icon strip and below the title; reckoned from
+    // the window's outer size in twips.
+    void placeReportGrid(const QSize &outerTwips);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -227,19 +227,25 @@ void frmReports::lblCloseTransactionReport_Click()
 
 void frmReports::Reposition()
 {
-    m_grids->placeReportGrid(size());
+    m_grids->placeReportGrid(outerSize());
+}
+
+QSize frmReports::outerSize() const
+{
+    return QSize(width() * 15 + FrameTwips.width(), height() * 15 + FrameTwips.height());
 }
 
 void frmReports::sizeWindow()
 {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    setFixedSize(twips::px(8895), twips::px(5880));
+    setFixedSize(twips::px(NormalOuterTwips.width() - FrameTwips.width()),
+                 twips::px(NormalOuterTwips.height() - FrameTwips.height()));
 }
 
 void frmReports::resizeEvent(QResizeEvent *event)
 {
     ChromeWindow::resizeEvent(event);
-    m_grids->placeReportGrid(size());
+    m_grids->placeReportGrid(outerSize());
 }
 
 void frmReports::showEvent(QShowEvent *event)

@@ -119,7 +119,14 @@ private:
     void buildListView();
     void setMenuVisible(bool visible);
 
-    // Window state normal and the list-report size.
+    // The normal size is an outer one, frame and title bar included, as the window was drawn: a
+    // 4-pixel border round it and a 26-pixel title bar. Its client area is then the one the window
+    // first shows, so that a report never makes the window jump, and the report grid's place
+    // reckoned from it comes out as drawn.
+    static constexpr QSize NormalOuterTwips{8895, 5880};
+    static constexpr QSize FrameTwips{120, 510};
+    QSize outerSize() const;
+    // Window state normal and the normal size.
     void sizeWindow();
     // Whether a build takes the list-report size first: the menu and the panels' Show links do,
     // the builders that the charts and printing call keep the window's size.
