@@ -14,6 +14,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <optional>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -209,6 +211,51 @@ Removal unlinkLeftOver(const QString &path)
     return {Removal::Outcome::NoPlace, QStringLiteral("it could not be removed: ") + qt_error_string(error)};
 }
 
+// Whether a removal mark is left over, as QLockFile judges one with the mark's stale age: made
+// by a copy that no longer runs on this computer, or older than that age either way.
+bool markLeftOver(const QString &path, const Owner &mark)
+{
+    if (mark.state == Owner::State::Read && madeHere(mark) && ::kill(pid_t(mark.pid), 0) != 0 &&
+        errno == ESRCH)
+        return true;
+    return std::abs(ageMs(path)) > std::chrono::milliseconds(RemovalMarkAge).count();
+}
+
+// Takes the removal mark `mark`; what keeps it, where it cannot be taken. QLockFile removes a
+// mark left over only where this user may write it: one left by a start under sudo that was
+// killed while it held its mark would otherwise keep every start waiting and then refused. Such a
+// mark goes as a left-over lock does, under its own mark and only while it is the one judged.
+std::optional<Removal> takeMark(QLockFile &mark, int depth = 0)
+{
+    if (mark.tryLock(0)) return std::nullopt;
+    if (mark.error() != QLockFile::LockFailedError)
+        return Removal{Removal::Outcome::NoPlace, QStringLiteral("no file can be made in its folder")};
+    const QString path = mark.fileName();
+    const Removal busy{Removal::Outcome::Busy, QStringLiteral("another start is taking it over, and its mark\n") +
+                                                    path + QStringLiteral("\nis still there")};
+    const Owner seen = readOwner(path);
+    // A mark of a mark of a mark is left by no start that was killed only once.
+    constexpr int Deepest = 2;
+    if (seen.state == Owner::State::Missing || depth >= Deepest || !markLeftOver(path, seen)) return busy;
+    QLockFile guard(path + QStringLiteral(".rmlock"));
+    guard.setStaleLockTime(RemovalMarkAge);
+    if (const std::optional<Removal> kept = takeMark(guard, depth + 1)) return kept;
+    const Owner now = readOwner(path);
+    if (now.state != Owner::State::Missing) {
+        if (!now.sameLock(seen)) return busy;
+        const Removal removal = unlinkLeftOver(path);
+        if (removal.outcome == Removal::Outcome::Busy)
+            return Removal{removal.outcome, QStringLiteral("a program on this computer holds its mark\n") + path +
+                                                QStringLiteral("\nopen")};
+        if (removal.outcome == Removal::Outcome::NoPlace)
+            return Removal{removal.outcome,
+                           QStringLiteral("its mark\n") + path + QStringLiteral("\nstays: ") + removal.hindrance};
+    }
+    guard.unlock();
+    if (mark.tryLock(0)) return std::nullopt;
+    return busy;
+}
+
 // Removes the lock at `lock`'s file if it is still the one read as `seen`.
 Removal removeLeftOver(QLockFile &lock, const Owner &seen)
 {
@@ -218,13 +265,7 @@ Removal removeLeftOver(QLockFile &lock, const Owner &seen)
     QLockFile removing(lock.fileName() + QStringLiteral(".rmlock"));
     // Held for a moment only: one that stays was left by a copy killed while it held it.
     removing.setStaleLockTime(RemovalMarkAge);
-    if (!removing.tryLock(0)) {
-        if (removing.error() == QLockFile::LockFailedError)
-            return {Removal::Outcome::Busy,
-                    QStringLiteral("another start is taking it over, and its mark\n") + removing.fileName() +
-                        QStringLiteral("\nis still there")};
-        return {Removal::Outcome::NoPlace, QStringLiteral("no file can be made in its folder")};
-    }
+    if (const std::optional<Removal> kept = takeMark(removing)) return *kept;
     const Owner now = readOwner(lock.fileName());
     if (now.state == Owner::State::Missing) return {Removal::Outcome::Removed, QString()};
     if (!now.sameLock(seen))

@@ -45,6 +45,7 @@ enum class Around
 {
     Nothing,
     MarkAhead,      // an empty removal mark that a killed copy left, dated ahead by a fast clock
+    MarkOthers,     // the removal mark of a start as another user, killed a moment ago
     ReadOnlyFolder, // the lock's folder may not be written by this user
     HeldOpen        // a program on this computer holds the lock open and locked
 };
@@ -280,6 +281,9 @@ private slots:
             << Place::DeadHereOthers << 60 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("dead copy here, removal mark dated ahead")
             << Place::DeadHere << 60 << Around::MarkAhead << none << Result::Taken << 0 << quiet;
+        // Left by a start under sudo killed while it removed the lock: this user may only read it.
+        QTest::newRow("dead copy here, another user's, and its removal mark")
+            << Place::DeadHereOthers << 60 << Around::MarkOthers << none << Result::Taken << 0 << quiet;
         const QStringList question{QStringLiteral("\"laptop-upstairs\""), QStringLiteral(" 3 hours ago"),
                                    QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                    QStringLiteral("Take it over")};
@@ -388,7 +392,7 @@ private slots:
         }
         const QString folder = m_home + QStringLiteral("/System/Vok");
         const bool asOrdinaryUser = place == Place::DeadHereNoAccess || place == Place::DeadHereOthers ||
-                                    around == Around::ReadOnlyFolder;
+                                    around == Around::ReadOnlyFolder || around == Around::MarkOthers;
         if (asOrdinaryUser) {
             QStringList owned{m_home, m_home + QStringLiteral("/System")};
             if (around != Around::ReadOnlyFolder) owned << folder;
@@ -396,6 +400,13 @@ private slots:
         }
         const QString mark = path + QStringLiteral(".rmlock");
         if (around == Around::MarkAhead) put(mark, QByteArray(), -2);
+        if (around == Around::MarkOthers) {
+            const pid_t killed = ::fork();
+            if (killed == 0) ::_exit(0);
+            QCOMPARE(::waitpid(killed, nullptr, 0), killed);
+            put(mark, lockHere(killed), 0);
+            QVERIFY(QFile::setPermissions(mark, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        }
         int holder = -1;
         if (around == Around::HeldOpen) {
             holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -442,6 +453,7 @@ private slots:
         }
         if (expected == Result::Taken) {
             QCOMPARE(lock.heldFile(), path);
+            QVERIFY(!QFileInfo::exists(mark));
             QCOMPARE(describe(path).section(QLatin1Char('\n'), 0, 0),
                      QStringLiteral("file ") + QString::number(QCoreApplication::applicationPid()));
         } else if (writer == 0) {
@@ -456,16 +468,28 @@ private slots:
     void oneOfManyStartsTakesALeftOverLock_data()
     {
         QTest::addColumn<Place>("place");
-        QTest::newRow("dead copy here") << Place::DeadHere;
-        QTest::newRow("dead copy here, mode 000") << Place::DeadHereNoAccess;
-        QTest::newRow("empty") << Place::Empty;
+        QTest::addColumn<Around>("around");
+        QTest::newRow("dead copy here") << Place::DeadHere << Around::Nothing;
+        QTest::newRow("dead copy here, mode 000") << Place::DeadHereNoAccess << Around::Nothing;
+        QTest::newRow("dead copy here, mode 000, another user's removal mark")
+            << Place::DeadHereNoAccess << Around::MarkOthers;
+        QTest::newRow("empty") << Place::Empty << Around::Nothing;
     }
 
     void oneOfManyStartsTakesALeftOverLock()
     {
         QFETCH(Place, place);
+        QFETCH(Around, around);
         QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
         const QString path = ProgramLock::lockFile(m_home);
+        if (around == Around::MarkOthers) {
+            const pid_t killed = ::fork();
+            if (killed == 0) ::_exit(0);
+            QCOMPARE(::waitpid(killed, nullptr, 0), killed);
+            const QString mark = path + QStringLiteral(".rmlock");
+            put(mark, lockHere(killed), 0);
+            QVERIFY(QFile::setPermissions(mark, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+        }
         if (place == Place::Empty) {
             put(path, QByteArray(), 60);
         } else {
