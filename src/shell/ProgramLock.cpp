@@ -56,8 +56,10 @@ struct Owner
     };
     State state = State::Missing;
     qint64 pid = 0;
+    QString program;
     QString host;
     QByteArray hostId;
+    QByteArray bootId;
     QByteArray bytes;
     // A lock made anew in a removed one's place, even with the same bytes, is another lock.
     std::optional<FileStamp> stamp;
@@ -91,8 +93,10 @@ Owner readOwner(const QString &path)
     bool ok = false;
     owner.pid = lines[0].toLongLong(&ok);
     owner.state = ok && owner.pid > 0 ? Owner::State::Read : Owner::State::Unreadable;
+    owner.program = QString::fromUtf8(lines[1]);
     owner.host = QString::fromUtf8(lines[2]);
     owner.hostId = lines[3];
+    owner.bootId = lines[4];
     return owner;
 }
 
@@ -103,6 +107,22 @@ bool madeHere(const Owner &owner)
     const QByteArray ours = QSysInfo::machineUniqueId();
     if (!owner.hostId.isEmpty() && !ours.isEmpty()) here = owner.hostId == ours;
     return here;
+}
+
+// Whether the copy that made a lock on this computer may still run, judged as QLockFile judges
+// it: not since the computer was started again, nor once its process is gone or its number is
+// another program's. A process whose program this user may not see counts as the copy.
+bool mayStillRun(const Owner &owner)
+{
+    const QByteArray boot = QSysInfo::bootUniqueId();
+    if (!owner.bootId.isEmpty() && !boot.isEmpty() && owner.bootId != boot) return false;
+    if (::kill(pid_t(owner.pid), 0) != 0 && errno == ESRCH) return false;
+    QString running = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(owner.pid));
+    if (running.isEmpty() || owner.program.isEmpty()) return true;
+    // A program replaced on disk while it runs, as an update does.
+    const QLatin1String replaced(" (deleted)");
+    if (running.endsWith(replaced)) running.chop(replaced.size());
+    return QFileInfo(running).fileName() == owner.program;
 }
 
 qint64 ageMs(const QString &path)
@@ -367,7 +387,7 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
         } else if (madeHere(owner)) {
             // QLockFile found the copy that made it running, or could not remove the lock of one
             // that ended: one this user may not write, or in a folder that may not be written.
-            if (::kill(pid_t(owner.pid), 0) != 0 && errno == ESRCH) {
+            if (!mayStillRun(owner)) {
                 removal = removeLeftOver(*lock, owner);
             } else {
                 if (patienceLeft.hasExpired()) return Attempt::Held;

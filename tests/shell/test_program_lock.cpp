@@ -33,6 +33,8 @@ enum class Place
     DeadHere,         // the lock of a copy that ended on this computer without letting go
     DeadHereNoAccess, // the same, with mode 000
     DeadHereOthers,   // the same, made by a start as another user (root's, under sudo)
+    RestartedOthers,  // the same, from before the computer was started again: its number runs now
+    ReusedOthers,     // the same, its number now another program's
     OtherComputer,
     Folder,
     DanglingLink,
@@ -96,11 +98,21 @@ QByteArray ownerLines(const QByteArray &host, const QByteArray &hostId, const QB
     return program + '\n' + host + '\n' + hostId + '\n' + bootId + '\n';
 }
 
-QByteArray lockHere(qint64 pid)
+QByteArray lockHere(qint64 pid, const QByteArray &bootId = QSysInfo::bootUniqueId())
 {
     return QByteArray::number(pid) + '\n' +
-           ownerLines(QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(),
-                      QSysInfo::bootUniqueId());
+           ownerLines(QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(), bootId);
+}
+
+// Another program, run by the ordinary user, until it is killed.
+pid_t otherProgram()
+{
+    const pid_t child = ::fork();
+    if (child != 0) return child;
+    if (const passwd *nobody = ::getpwnam("nobody"); nobody && ::geteuid() == 0)
+        if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(1);
+    ::execl("/bin/sleep", "sleep", "60", static_cast<char *>(nullptr));
+    ::_exit(1);
 }
 
 QByteArray lockElsewhere()
@@ -279,6 +291,10 @@ private slots:
             << Place::DeadHereNoAccess << 60 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("dead copy here, another user's")
             << Place::DeadHereOthers << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, another user's, before a restart")
+            << Place::RestartedOthers << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, another user's, its number another program's")
+            << Place::ReusedOthers << 60 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("dead copy here, removal mark dated ahead")
             << Place::DeadHere << 60 << Around::MarkAhead << none << Result::Taken << 0 << quiet;
         // Left by a start under sudo killed while it removed the lock: this user may only read it.
@@ -340,6 +356,7 @@ private slots:
         const QString path = ProgramLock::lockFile(m_home);
         QCOMPARE(path, m_home + QStringLiteral("/System/Vok/0.pnvr.lock"));
         pid_t writer = 0;
+        pid_t other = 0;
         switch (place) {
         case Place::Empty:
             put(path, QByteArray(), ageSeconds);
@@ -360,11 +377,22 @@ private slots:
             break;
         case Place::DeadHere:
         case Place::DeadHereNoAccess:
-        case Place::DeadHereOthers: {
-            const pid_t child = ::fork();
-            if (child == 0) ::_exit(0);
-            QCOMPARE(::waitpid(child, nullptr, 0), child);
-            put(path, lockHere(child), ageSeconds);
+        case Place::DeadHereOthers:
+        case Place::RestartedOthers:
+        case Place::ReusedOthers: {
+            if (place == Place::RestartedOthers) {
+                put(path, lockHere(QCoreApplication::applicationPid(), "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"),
+                    ageSeconds);
+            } else if (place == Place::ReusedOthers) {
+                other = otherProgram();
+                QVERIFY(other > 0);
+                put(path, lockHere(other), ageSeconds);
+            } else {
+                const pid_t child = ::fork();
+                if (child == 0) ::_exit(0);
+                QCOMPARE(::waitpid(child, nullptr, 0), child);
+                put(path, lockHere(child), ageSeconds);
+            }
             // Another user's lock is one that this user may only read.
             if (place != Place::DeadHere)
                 QVERIFY(QFile::setPermissions(path, place == Place::DeadHereNoAccess
@@ -392,6 +420,7 @@ private slots:
         }
         const QString folder = m_home + QStringLiteral("/System/Vok");
         const bool asOrdinaryUser = place == Place::DeadHereNoAccess || place == Place::DeadHereOthers ||
+                                    place == Place::RestartedOthers || place == Place::ReusedOthers ||
                                     around == Around::ReadOnlyFolder || around == Around::MarkOthers;
         if (asOrdinaryUser) {
             QStringList owned{m_home, m_home + QStringLiteral("/System")};
@@ -432,9 +461,10 @@ private slots:
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
         if (holder >= 0) ::close(holder);
-        if (writer > 0) {
-            ::kill(writer, SIGKILL);
-            ::waitpid(writer, nullptr, 0);
+        for (const pid_t child : {writer, other}) {
+            if (child <= 0) continue;
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
         }
 
         QCOMPARE(result, expected);
