@@ -235,9 +235,7 @@ Removal unlinkLeftOver(const QString &path)
 // by a copy that no longer runs on this computer, or older than that age either way.
 bool markLeftOver(const QString &path, const Owner &mark)
 {
-    if (mark.state == Owner::State::Read && madeHere(mark) && ::kill(pid_t(mark.pid), 0) != 0 &&
-        errno == ESRCH)
-        return true;
+    if (mark.state == Owner::State::Read && madeHere(mark) && !mayStillRun(mark)) return true;
     return std::abs(ageMs(path)) > std::chrono::milliseconds(RemovalMarkAge).count();
 }
 

@@ -119,10 +119,10 @@ private:
     void buildListView();
     void setMenuVisible(bool visible);
 
-    // The normal size is an outer one, frame and title bar included, as the window was drawn: a
-    // 4-pixel border round it and a 26-pixel title bar. Its client area is then the one the window
-    // first shows, so that a report never makes the window jump, and the report grid's place
-    // reckoned from it comes out as drawn.
+    // The normal size is an outer one, frame and title bar included, as the window was laid out:
+    // a 4-pixel border round it and a 26-pixel title bar. Its client area is then the one the
+    // window first shows, so that a report never makes the window jump; the report grid's place
+    // is reckoned from the outer size.
     static constexpr QSize NormalOuterTwips{8895, 5880};
     static constexpr QSize FrameTwips{120, 510};
     QSize outerSize() const;
