@@ -73,6 +73,12 @@ public:
         for (quintptr p = reinterpret_cast<quintptr>(m_slots) & ~quintptr(63); p < end; p += 64)
             __builtin_prefetch(reinterpret_cast<const void *>(p));
     }
+    // Asks for what letting go of the row reads first: the head of its block, which holds how
+    // many rows share it.
+    void prefetchRelease() const
+    {
+        if (m_slots) __builtin_prefetch(m_slots, 1);
+    }
     // Appends a cell after the last stored one. `room` is how many cells the row will hold in all,
     // so that a loader allocates once. Nullptr, and nothing stored, unless `column` lies above
     // lastStoredColumn() and at most at MaxColumns.

@@ -13,15 +13,35 @@ GridRows::~GridRows()
 qint64 GridRows::freeNode(Node *node)
 {
     qint64 pages = 0;
-    for (int i = 0; i < node->count; ++i) {
-        if (node->height > 0) {
+    if (node->height > 0) {
+        for (int i = 0; i < node->count; ++i)
             pages += freeNode(node->child[i].node);
-        } else if (node->child[i].page) {
+    } else {
+        pages = freePages(node, 0);
+    }
+    delete node;
+    return pages;
+}
+
+qint64 GridRows::freePages(Node *node, int from)
+{
+    // Each row lets go of a block of cells somewhere in the heap, shared with another grid's row
+    // or its own, and on a large grid each one waits for the memory. They are asked for a page
+    // ahead, and the pages themselves two ahead.
+    auto pageAt = [node](int i) { return i < node->count ? node->child[i].page : nullptr; };
+    qint64 pages = 0;
+    for (int i = from; i < node->count; ++i) {
+        if (const Page *later = pageAt(i + 2))
+            for (size_t line = 0; line < sizeof(Page); line += 64)
+                __builtin_prefetch(reinterpret_cast<const char *>(later) + line);
+        if (const Page *next = pageAt(i + 1))
+            for (const GridRow &row : next->rows)
+                row.prefetchRelease();
+        if (node->child[i].page) {
             delete node->child[i].page;
             ++pages;
         }
     }
-    delete node;
     return pages;
 }
 
@@ -377,13 +397,11 @@ qint64 GridRows::cut(Node *node, qint32 keep)
     while (keep > node->rows[i])
         keep -= node->rows[i++];
     qint64 pages = 0;
-    for (int j = i + 1; j < node->count; ++j) {
-        if (node->height > 0) {
+    if (node->height > 0) {
+        for (int j = i + 1; j < node->count; ++j)
             pages += freeNode(node->child[j].node);
-        } else if (node->child[j].page) {
-            delete node->child[j].page;
-            ++pages;
-        }
+    } else {
+        pages = freePages(node, i + 1);
     }
     node->count = i + 1;
     if (node->height > 0) {

@@ -156,6 +156,8 @@ private:
     qint32 lastUsedIn(const Node *node, qint64 first, qint32 last) const;
     // Gives the number of pages freed.
     static qint64 freeNode(Node *node);
+    // Frees the pages below a node of height 0 from child `from` on; how many there were.
+    static qint64 freePages(Node *node, int from);
     // A tree of this many pages and more is a large grid, whose memory goes back to the system
     // once freed.
     static constexpr qint64 LargeGridPages = 1024;
