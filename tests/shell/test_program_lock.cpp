@@ -132,6 +132,25 @@ void put(const QString &path, const QByteArray &bytes, qint64 ageSeconds)
                              QFileDevice::FileModificationTime));
 }
 
+// The number of a process that has ended, as a killed copy's is; -1 where none could be made.
+pid_t endedProcess()
+{
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    return child > 0 && ::waitpid(child, nullptr, 0) == child ? child : -1;
+}
+
+// The removal mark beside the lock at `lockPath` of a start as another user, killed a moment
+// ago: this user may only read it.
+void putOthersMark(const QString &lockPath)
+{
+    const pid_t killed = endedProcess();
+    QVERIFY(killed > 0);
+    const QString mark = lockPath + QStringLiteral(".rmlock");
+    put(mark, lockHere(killed), 0);
+    QVERIFY(QFile::setPermissions(mark, QFileDevice::ReadOwner | QFileDevice::ReadOther));
+}
+
 // What is at `path`, as far as a start may change it.
 QString describe(const QString &path)
 {
@@ -388,10 +407,9 @@ private slots:
                 QVERIFY(other > 0);
                 put(path, lockHere(other), ageSeconds);
             } else {
-                const pid_t child = ::fork();
-                if (child == 0) ::_exit(0);
-                QCOMPARE(::waitpid(child, nullptr, 0), child);
-                put(path, lockHere(child), ageSeconds);
+                const pid_t dead = endedProcess();
+                QVERIFY(dead > 0);
+                put(path, lockHere(dead), ageSeconds);
             }
             // Another user's lock is one that this user may only read.
             if (place != Place::DeadHere)
@@ -429,13 +447,7 @@ private slots:
         }
         const QString mark = path + QStringLiteral(".rmlock");
         if (around == Around::MarkAhead) put(mark, QByteArray(), -2);
-        if (around == Around::MarkOthers) {
-            const pid_t killed = ::fork();
-            if (killed == 0) ::_exit(0);
-            QCOMPARE(::waitpid(killed, nullptr, 0), killed);
-            put(mark, lockHere(killed), 0);
-            QVERIFY(QFile::setPermissions(mark, QFileDevice::ReadOwner | QFileDevice::ReadOther));
-        }
+        if (around == Around::MarkOthers) putOthersMark(path);
         int holder = -1;
         if (around == Around::HeldOpen) {
             holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -512,20 +524,12 @@ private slots:
         QFETCH(Around, around);
         QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
         const QString path = ProgramLock::lockFile(m_home);
-        if (around == Around::MarkOthers) {
-            const pid_t killed = ::fork();
-            if (killed == 0) ::_exit(0);
-            QCOMPARE(::waitpid(killed, nullptr, 0), killed);
-            const QString mark = path + QStringLiteral(".rmlock");
-            put(mark, lockHere(killed), 0);
-            QVERIFY(QFile::setPermissions(mark, QFileDevice::ReadOwner | QFileDevice::ReadOther));
-        }
+        if (around == Around::MarkOthers) putOthersMark(path);
         if (place == Place::Empty) {
             put(path, QByteArray(), 60);
         } else {
-            const pid_t dead = ::fork();
-            if (dead == 0) ::_exit(0);
-            QCOMPARE(::waitpid(dead, nullptr, 0), dead);
+            const pid_t dead = endedProcess();
+            QVERIFY(dead > 0);
             put(path, lockHere(dead), 60);
         }
         const bool asOrdinaryUser = place == Place::DeadHereNoAccess;
