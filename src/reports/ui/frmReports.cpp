@@ -245,7 +245,7 @@ void frmReports::sizeWindow()
 void frmReports::resizeEvent(QResizeEvent *event)
 {
     ChromeWindow::resizeEvent(event);
-    m_grids->placeReportGrid(outerSize());
+    Reposition();
 }
 
 void frmReports::showEvent(QShowEvent *event)
