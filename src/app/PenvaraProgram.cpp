@@ -50,7 +50,7 @@ int PenvaraProgram::run(Prompter *prompter)
     case ProgramLock::Result::HeldElsewhere:
         prompter->show(ProgramLock::runningText(), Prompter::Icon::Information);
         return 1;
-    case ProgramLock::Result::LeftToOtherComputer:
+    case ProgramLock::Result::LeftToItsCopy:
         // The user was just asked, and chose to leave that copy its data file.
         return 1;
     case ProgramLock::Result::Taken:

@@ -1,6 +1,7 @@
 #include "shell/ProgramLock.h"
 
 #include "platform/FileStamp.h"
+#include "platform/LockTable.h"
 #include "platform/Prompter.h"
 #include "platform/RegularFile.h"
 #include "platform/SafeFile.h"
@@ -9,14 +10,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QThread>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <optional>
 #include <fcntl.h>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,6 +26,8 @@
 namespace {
 ProgramLock *g_held = nullptr;
 ProgramLock *g_released = nullptr;
+// The lock files that this process holds, through whichever ProgramLock.
+QStringList g_heldHere;
 
 constexpr std::chrono::milliseconds Pause{100};
 // A removal mark that a killed copy left stays until it is this old.
@@ -109,20 +113,39 @@ bool madeHere(const Owner &owner)
     return here;
 }
 
-// Whether the copy that made a lock on this computer may still run, judged as QLockFile judges
-// it: not since the computer was started again, nor once its process is gone or its number is
-// another program's. A process whose program this user may not see counts as the copy.
-bool mayStillRun(const Owner &owner)
+// Whether the copy that made a lock on this computer may still run, judged by the process it
+// names, as QLockFile judges it: not since the computer was started again, nor once its process is
+// gone or its number is another program's. Only for a lock whose holder cannot be seen.
+bool mayStillRun(const Owner &owner, const QString &path)
 {
     const QByteArray boot = QSysInfo::bootUniqueId();
     if (!owner.bootId.isEmpty() && !boot.isEmpty() && owner.bootId != boot) return false;
+    // This start's own number: the copy that wrote it ran under another numbering (a sandbox
+    // that was ended), unless this process holds the lock itself.
+    if (owner.pid == ::getpid()) return g_heldHere.contains(path);
     if (::kill(pid_t(owner.pid), 0) != 0 && errno == ESRCH) return false;
+    if (owner.program.isEmpty()) return true;
     QString running = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(owner.pid));
-    if (running.isEmpty() || owner.program.isEmpty()) return true;
-    // A program replaced on disk while it runs, as an update does.
-    const QLatin1String replaced(" (deleted)");
-    if (running.endsWith(replaced)) running.chop(replaced.size());
-    return QFileInfo(running).fileName() == owner.program;
+    if (!running.isEmpty()) {
+        // A program replaced on disk while it runs, as an update does.
+        const QLatin1String replaced(" (deleted)");
+        if (running.endsWith(replaced)) running.chop(replaced.size());
+        return QFileInfo(running).fileName() == owner.program;
+    }
+    // Another user's program: every user may read the first bytes of its name.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(owner.pid));
+    QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readLine() : QByteArray();
+    if (name.endsWith('\n')) name.chop(1);
+    constexpr qsizetype CommLength = 15;
+    return name.isEmpty() || name == owner.program.toUtf8().left(CommLength);
+}
+
+// Whether a process on this computer holds the lock at `path`, as the kernel's table shows it
+// to every user: no copy leaves its lock while it runs.
+bool heldHere(const QString &path)
+{
+    const std::optional<LockTable::FileId> file = LockTable::idOf(path);
+    return file && LockTable::lists(*file) == true;
 }
 
 qint64 ageMs(const QString &path)
@@ -157,6 +180,18 @@ QString otherComputerQuestion(const QString &host, qint64 ageMs, const QString &
                           "off, or the folder was taken away from it while ") +
            title + QStringLiteral(" ran), the lock was left behind. Take it over and start ") + title +
            QStringLiteral(" here?");
+}
+
+// Asks `question`, No by default: whether this start may take over a lock that a running copy
+// may hold.
+bool agree(Prompter *prompter, const QString &question)
+{
+    Prompter::Message message;
+    message.text = question;
+    message.icon = Prompter::Icon::Question;
+    message.buttons = Prompter::Buttons::YesNo;
+    message.defaultAnswer = Prompter::Answer::No;
+    return prompter->ask(message) == Prompter::Answer::Yes;
 }
 
 // What stands in the lock's place when it is no lock file, in words; empty for a regular file or
@@ -198,12 +233,55 @@ QString takeOverNotice(const QString &path, const QString &hindrance)
            QStringLiteral(" starts without its lock: start no second copy while this one runs.");
 }
 
+QString unseenHolderQuestion(qint64 ageMs, const QString &path)
+{
+    const QString title = programTitle();
+    return title + QStringLiteral(" found a lock on this data file, ") + ageText(ageMs) +
+           QStringLiteral(" old:\n") + path + QStringLiteral("\n\nThe copy of ") + title +
+           QStringLiteral(" that made it seems to run no longer, but from here it cannot be seen whether a "
+                          "program still holds the lock.\n\nDoes ") +
+           title +
+           QStringLiteral(" still run (in another window, as another user, or in a sandbox)? Then answer No, "
+                          "and end it first: two copies would each save over the other's work.\n\nIf it no "
+                          "longer runs, the lock was left behind. Take it over and start ") +
+           title + QStringLiteral("?");
+}
+
+QString noLockNotice(const QString &path, const QString &reason)
+{
+    const QString title = programTitle();
+    return title + QStringLiteral(" keeps its lock at\n") + path +
+           QStringLiteral("\nso that only one copy of ") + title +
+           QStringLiteral(" works on a data file at a time, but no lock can be made in its folder\n") +
+           QFileInfo(path).absolutePath() + QStringLiteral("\nbecause the system says: ") + reason +
+           QStringLiteral(".\n\n") + title +
+           QStringLiteral(" starts without its lock: start no second copy while this one runs.");
+}
+
+// Why no lock can be made at `path`, in the system's words, where QLockFile says only that it
+// failed: a lock made and written as QLockFile makes one, and removed again at once. One left by a
+// start killed in between is no copy's lock, and goes as such. Empty where it could be made.
+QString whyNoLock(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return qt_error_string(errno);
+    const QByteArray bytes = QByteArray::number(qint64(::getpid())) + '\n';
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    const int error = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return written ? QString() : qt_error_string(error);
+}
+
 struct Removal
 {
     enum class Outcome
     {
         Removed,
-        Busy,
+        Busy,   // another start is at it, or it was made anew
+        Held,   // a process holds it: its copy runs
+        Unseen, // whether a process holds it cannot be seen from here
         NoPlace
     };
     Outcome outcome;
@@ -211,31 +289,59 @@ struct Removal
     QString hindrance;
 };
 
-// Removes a lock judged left over. QLockFile opens it for writing first, to see that no running
-// copy holds it; that fails on a lock this user may not write (mode 000, or root's, left by a
-// start under sudo), which is no less left over: whether it may go is its folder's to say.
-Removal unlinkLeftOver(const QString &path)
+// Removes a lock, or a removal mark, that was judged left over, unless a process holds it.
+// QLockFile's own removal opens it for writing first, which fails on one that this user may not
+// write (mode 000, or root's, left by a start under sudo); whether such a one may go is its
+// folder's to say. Where a holder can neither be seen nor ruled out, it goes only if
+// `unseenGoes`. `mark` is the removal mark beside it that this start holds, if any.
+Removal unlinkUnheld(const QString &path, const QString &mark, bool unseenGoes)
 {
     const QByteArray name = QFile::encodeName(path);
-    // A lock is taken whatever mode its file was opened in, so a copy that still holds it shows
-    // here too; one that cannot be opened at all goes as it was judged.
+    const std::optional<LockTable::FileId> judged = LockTable::idOf(path);
+    if (!judged) return {Removal::Outcome::Removed, QString()};
+    const Removal held{Removal::Outcome::Held,
+                       QStringLiteral("a program on this computer still holds it open")};
+    const Removal madeAnew{Removal::Outcome::Busy,
+                           QStringLiteral("it was made anew while it was taken over")};
+    // Whoever holds it is in the kernel's table, whatever the file's owner and mode.
+    if (LockTable::lists(*judged) == true) return held;
+    // Locking it shows a holder as well, whatever mode it was opened in, and keeps it from anyone
+    // else until it is gone.
     const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::close(fd);
-        return {Removal::Outcome::Busy, QStringLiteral("a program on this computer still holds it open")};
+    const auto closing = qScopeGuard([fd] {
+        if (fd >= 0) ::close(fd);
+    });
+    bool nobody = false;
+    if (fd >= 0) {
+        if (LockTable::idOf(fd) != judged) return madeAnew;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            nobody = true;
+        else if (errno == EWOULDBLOCK)
+            return held;
+        // Any other refusal tells nothing of a holder: a network file system may refuse this
+        // lock on a file opened for reading only.
     }
-    const bool removed = ::unlink(name.constData()) == 0;
-    const int error = errno;
-    if (fd >= 0) ::close(fd);
-    if (removed || error == ENOENT) return {Removal::Outcome::Removed, QString()};
-    return {Removal::Outcome::NoPlace, QStringLiteral("it could not be removed: ") + qt_error_string(error)};
+    // Where the table shows this start's own mark, it shows the locks of this folder's files,
+    // and a file missing from it is held by nobody.
+    if (!nobody && !mark.isEmpty() && LockTable::showsEveryProcess()) {
+        const std::optional<LockTable::FileId> own = LockTable::idOf(mark);
+        nobody = own && LockTable::lists(*own) == true && LockTable::lists(*judged) == false;
+    }
+    if (!nobody && !unseenGoes)
+        return {Removal::Outcome::Unseen,
+                QStringLiteral("whether a program holds it cannot be seen from here")};
+    const std::optional<LockTable::FileId> now = LockTable::idOf(path);
+    if (!now) return {Removal::Outcome::Removed, QString()};
+    if (now != judged) return madeAnew;
+    if (::unlink(name.constData()) == 0 || errno == ENOENT) return {Removal::Outcome::Removed, QString()};
+    return {Removal::Outcome::NoPlace, QStringLiteral("it could not be removed: ") + qt_error_string(errno)};
 }
 
 // Whether a removal mark is left over, as QLockFile judges one with the mark's stale age: made
 // by a copy that no longer runs on this computer, or older than that age either way.
 bool markLeftOver(const QString &path, const Owner &mark)
 {
-    if (mark.state == Owner::State::Read && madeHere(mark) && !mayStillRun(mark)) return true;
+    if (mark.state == Owner::State::Read && madeHere(mark) && !mayStillRun(mark, path)) return true;
     return std::abs(ageMs(path)) > std::chrono::milliseconds(RemovalMarkAge).count();
 }
 
@@ -246,11 +352,16 @@ bool markLeftOver(const QString &path, const Owner &mark)
 std::optional<Removal> takeMark(QLockFile &mark, int depth = 0)
 {
     if (mark.tryLock(0)) return std::nullopt;
-    if (mark.error() != QLockFile::LockFailedError)
-        return Removal{Removal::Outcome::NoPlace, QStringLiteral("no file can be made in its folder")};
     const QString path = mark.fileName();
-    const Removal busy{Removal::Outcome::Busy, QStringLiteral("another start is taking it over, and its mark\n") +
-                                                    path + QStringLiteral("\nis still there")};
+    if (mark.error() != QLockFile::LockFailedError) {
+        const QString reason = whyNoLock(path);
+        return Removal{Removal::Outcome::NoPlace,
+                       QStringLiteral("no file can be made in its folder") +
+                           (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason)};
+    }
+    const Removal busy{Removal::Outcome::Busy,
+                       QStringLiteral("another start is taking it over, and its mark\n") + path +
+                           QStringLiteral("\nis still there")};
     const Owner seen = readOwner(path);
     // A mark of a mark of a mark is left by no start that was killed only once.
     constexpr int Deepest = 2;
@@ -261,21 +372,29 @@ std::optional<Removal> takeMark(QLockFile &mark, int depth = 0)
     const Owner now = readOwner(path);
     if (now.state != Owner::State::Missing) {
         if (!now.sameLock(seen)) return busy;
-        const Removal removal = unlinkLeftOver(path);
-        if (removal.outcome == Removal::Outcome::Busy)
-            return Removal{removal.outcome, QStringLiteral("a program on this computer holds its mark\n") + path +
-                                                QStringLiteral("\nopen")};
-        if (removal.outcome == Removal::Outcome::NoPlace)
-            return Removal{removal.outcome,
-                           QStringLiteral("its mark\n") + path + QStringLiteral("\nstays: ") + removal.hindrance};
+        // A mark is held for a moment only: one that is left over by the judgement above goes
+        // also where its holder cannot be seen, as QLockFile lets it go by its age alone.
+        const Removal removal = unlinkUnheld(path, QString(), true);
+        switch (removal.outcome) {
+        case Removal::Outcome::Removed:
+            break;
+        case Removal::Outcome::NoPlace:
+            return Removal{removal.outcome, QStringLiteral("its mark\n") + path +
+                                                QStringLiteral("\nstays: ") + removal.hindrance};
+        default:
+            return Removal{Removal::Outcome::Busy,
+                           QStringLiteral("a program on this computer holds its mark\n") + path +
+                               QStringLiteral("\nopen")};
+        }
     }
     guard.unlock();
     if (mark.tryLock(0)) return std::nullopt;
     return busy;
 }
 
-// Removes the lock at `lock`'s file if it is still the one read as `seen`.
-Removal removeLeftOver(QLockFile &lock, const Owner &seen)
+// Removes the lock at `lock`'s file if it is still the one read as `seen` and no process holds
+// it; where that cannot be seen, only if the user agreed to its removal.
+Removal removeLeftOver(QLockFile &lock, const Owner &seen, bool agreed)
 {
     // One copy at a time judges and removes, as QLockFile does, so that none removes the lock
     // that another has just made in the left-over one's place: that one is new, and no longer
@@ -288,10 +407,10 @@ Removal removeLeftOver(QLockFile &lock, const Owner &seen)
     if (now.state == Owner::State::Missing) return {Removal::Outcome::Removed, QString()};
     if (!now.sameLock(seen))
         return {Removal::Outcome::Busy, QStringLiteral("it was made anew while it was taken over")};
-    // Fails while the copy that made the lock still holds it open and locked on this computer.
+    // QLockFile locks it before it removes it, so this fails while a copy still holds it.
     if (lock.removeStaleLockFile() || !QFileInfo::exists(lock.fileName()))
         return {Removal::Outcome::Removed, QString()};
-    return unlinkLeftOver(lock.fileName());
+    return unlinkUnheld(lock.fileName(), removing.fileName(), agreed);
 }
 
 } // namespace
@@ -321,27 +440,33 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     // or that is gone) cannot be saved there either; the program folder's own lock still keeps
     // two copies from clearing each other's files away.
     const QString guarded = lockFile(m_folder);
-    Attempt attempt = takeAt(guarded, prompter, patience);
+    QString refusal;
+    Attempt attempt = takeAt(guarded, prompter, patience, &refusal);
     if (attempt == Attempt::NoPlace && guarded != folderLockFile(m_folder))
-        attempt = takeAt(folderLockFile(m_folder), prompter, patience);
+        attempt = takeAt(folderLockFile(m_folder), prompter, patience, &refusal);
     switch (attempt) {
     case Attempt::Taken:
         g_held = this;
         if (g_released == this) g_released = nullptr;
+        g_heldHere.append(m_lock->fileName());
         return Result::Taken;
     case Attempt::Held:
         return Result::HeldElsewhere;
-    case Attempt::LeftToOtherComputer:
-        return Result::LeftToOtherComputer;
-    case Attempt::Occupied:
+    case Attempt::LeftToItsCopy:
+        return Result::LeftToItsCopy;
     case Attempt::NoPlace:
+        // Never a silent start without a lock: the user learns that a second copy would not be
+        // kept out, and what stands in the way.
+        if (prompter) prompter->show(refusal, Prompter::Icon::Exclamation);
+        break;
+    case Attempt::Occupied:
         break;
     }
     return Result::Unavailable;
 }
 
 ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter,
-                                         std::chrono::milliseconds patience)
+                                         std::chrono::milliseconds patience, QString *refusal)
 {
     auto lock = std::make_unique<QLockFile>(path);
     // A lock lasts as long as its copy runs, however old it grows; QLockFile itself takes over
@@ -352,8 +477,11 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
     // cannot make the wait endless.
     QDeadlineTimer unreadableLeft(QDeadlineTimer::Forever);
     QDeadlineTimer busyLeft(QDeadlineTimer::Forever);
+    // A lock that QLockFile could not make, though a lock of the same kind could be made to learn
+    // why: something else made and removed one meanwhile. Tried again a few times only.
+    int unexplained = 0;
+    // The lock that the user let this start take over, once asked.
     bool asked = false;
-    // The other computer's lock that the user let this start take over.
     Owner agreed;
     for (;;) {
         // Whatever else stands there is no copy's lock, and may be the user's: it is left alone.
@@ -367,61 +495,87 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             m_lock = std::move(lock);
             return Attempt::Taken;
         }
-        if (lock->error() != QLockFile::LockFailedError) return Attempt::NoPlace;
+        if (lock->error() != QLockFile::LockFailedError) {
+            const QString reason = whyNoLock(path);
+            if (reason.isEmpty() && ++unexplained < 3) continue;
+            *refusal = noLockNotice(path, reason.isEmpty() ? qt_error_string(EIO) : reason);
+            return Attempt::NoPlace;
+        }
 
         const Owner owner = readOwner(path);
+        if (owner.state == Owner::State::Missing) continue;
+        // A lock that says nothing may be one that its maker is writing right now; one that is
+        // still empty when it has grown old never will be.
+        bool beingWritten = false;
+        if (owner.state == Owner::State::Unreadable) {
+            if (unreadableLeft.isForever()) unreadableLeft.setRemainingTime(UnreadableLockAge);
+            beingWritten = ageMs(path) < std::chrono::milliseconds(UnreadableLockAge).count() &&
+                           !unreadableLeft.hasExpired();
+        }
         Removal removal{Removal::Outcome::Busy, QString()};
         bool takingOver = false;
-        if (owner.state == Owner::State::Missing) continue;
-        if (owner.state == Owner::State::Unreadable) {
-            // Its maker may be writing it right now; one that is still empty when it has grown
-            // old never will be.
-            if (unreadableLeft.isForever()) unreadableLeft.setRemainingTime(UnreadableLockAge);
-            if (ageMs(path) >= std::chrono::milliseconds(UnreadableLockAge).count() ||
-                unreadableLeft.hasExpired())
-                removal = removeLeftOver(*lock, owner);
-            else
-                busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
-        } else if (madeHere(owner)) {
-            // QLockFile found the copy that made it running, or could not remove the lock of one
-            // that ended: one this user may not write, or in a folder that may not be written.
-            if (!mayStillRun(owner)) {
-                removal = removeLeftOver(*lock, owner);
-            } else {
+        if (asked) {
+            // The user's answer holds for as long as the lock is the one asked about; one made
+            // anew since is a running copy's.
+            if (!owner.sameLock(agreed)) return Attempt::Held;
+            takingOver = true;
+            removal = removeLeftOver(*lock, owner, true);
+        } else if (heldHere(path)) {
+            // Its copy runs, whoever owns the lock and whatever its mode.
+            removal.outcome = Removal::Outcome::Held;
+        } else if (beingWritten) {
+            busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
+        } else if (owner.state == Owner::State::Read && !madeHere(owner)) {
+            // Made on another computer: whether it still runs there cannot be seen from here.
+            if (!prompter) return Attempt::Held;
+            if (!agree(prompter, otherComputerQuestion(owner.host, ageMs(path), path)))
+                return Attempt::LeftToItsCopy;
+            asked = true;
+            agreed = owner;
+            continue;
+        } else {
+            removal = removeLeftOver(*lock, owner, false);
+            if (removal.outcome == Removal::Outcome::Unseen) {
+                // Nobody can be seen to hold it, nor ruled out: then the process it names
+                // decides, and where that one is gone, the user.
+                if (owner.state == Owner::State::Read && mayStillRun(owner, path)) {
+                    removal.outcome = Removal::Outcome::Held;
+                } else {
+                    if (!prompter) return Attempt::Held;
+                    if (!agree(prompter, unseenHolderQuestion(ageMs(path), path)))
+                        return Attempt::LeftToItsCopy;
+                    asked = true;
+                    agreed = owner;
+                    continue;
+                }
+            }
+        }
+        switch (removal.outcome) {
+        case Removal::Outcome::Removed:
+            continue;
+        case Removal::Outcome::Held:
+            if (!takingOver) {
                 if (patienceLeft.hasExpired()) return Attempt::Held;
                 busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
+                QThread::msleep(static_cast<unsigned long>(Pause.count()));
+                continue;
             }
-        } else if (!asked) {
-            // Whether it still runs cannot be seen from here.
-            if (!prompter) return Attempt::Held;
-            asked = true;
-            Prompter::Message question;
-            question.text = otherComputerQuestion(owner.host, ageMs(path), path);
-            question.icon = Prompter::Icon::Question;
-            question.buttons = Prompter::Buttons::YesNo;
-            question.defaultAnswer = Prompter::Answer::No;
-            if (prompter->ask(question) != Prompter::Answer::Yes) return Attempt::LeftToOtherComputer;
-            agreed = owner;
-            takingOver = true;
-            removal = removeLeftOver(*lock, owner);
-        } else if (owner.sameLock(agreed)) {
-            // The user's answer holds for as long as the lock is the one asked about.
-            takingOver = true;
-            removal = removeLeftOver(*lock, owner);
-        } else {
-            // Made anew on the other computer since: its copy runs.
-            return Attempt::Held;
-        }
-        if (removal.outcome == Removal::Outcome::Removed) continue;
-        if (removal.outcome == Removal::Outcome::Busy) {
+            [[fallthrough]];
+        case Removal::Outcome::Busy:
+        case Removal::Outcome::Unseen:
             if (busyLeft.isForever()) busyLeft.setRemainingTime(BusyWait);
             if (!busyLeft.hasExpired()) {
                 QThread::msleep(static_cast<unsigned long>(Pause.count()));
                 continue;
             }
             if (!takingOver) return Attempt::Held;
-        } else if (!takingOver) {
-            return Attempt::NoPlace;
+            break;
+        case Removal::Outcome::NoPlace:
+            if (!takingOver) {
+                *refusal = takeOverNotice(path, removal.hindrance);
+                return Attempt::NoPlace;
+            }
+            break;
         }
         // The user was told that no copy runs there any more: what keeps the lock is no copy
         // here either, as far as this start can tell, and the user is told what and where.
@@ -434,6 +588,7 @@ void ProgramLock::release()
 {
     if (g_held == this) g_held = nullptr;
     if (g_released == this) g_released = nullptr;
+    if (held()) g_heldHere.removeOne(m_lock->fileName());
     if (m_lock) m_lock->unlock();
     m_lock.reset();
 }

@@ -21,11 +21,12 @@ public:
         Taken,
         // Another copy runs on this data file.
         HeldElsewhere,
-        // A copy started on another computer may still run there, and the user left it its lock.
-        LeftToOtherComputer,
-        // No lock can be made there (a folder that may not be written, something that is no
-        // lock file in the lock's place, or a lock the user let this start take over that stays
-        // in place): the program runs without one.
+        // A copy that may still run where this start cannot see it (on another computer, or
+        // holding a lock whose holder this start cannot see) keeps its lock: the user said so.
+        LeftToItsCopy,
+        // No lock can be made there (a folder that may not be written, a full or read-only disk,
+        // something that is no lock file in the lock's place, or a left-over lock that stays in
+        // place): the program runs without one, and the user was told what stands in the way.
         Unavailable
     };
 
@@ -34,9 +35,10 @@ public:
     ProgramLock(const ProgramLock &) = delete;
     ProgramLock &operator=(const ProgramLock &) = delete;
 
-    // With a prompter, the user is asked about a lock left by a copy on another computer, and
-    // told of whatever stands in the lock's place. Without one, such a lock counts as held, and
-    // what stands in its place goes unsaid. Waits up to `patience` for a copy that is ending.
+    // With a prompter, the user is asked about a lock that a copy on another computer, or one
+    // that this start cannot see, may hold, and told of whatever keeps the lock from being taken.
+    // Without one, such a lock counts as held, and what stands in its place goes unsaid. Waits up
+    // to `patience` for a copy that is ending.
     Result take(Prompter *prompter = nullptr,
                 std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
     void release();
@@ -66,11 +68,12 @@ private:
     {
         Taken,
         Held,
-        LeftToOtherComputer,
+        LeftToItsCopy,
         Occupied, // something else in the lock's place, or in the way of it: the user was told
-        NoPlace   // the lock's folder takes no lock
+        NoPlace   // no lock can be made or taken over there: `refusal` says what stands in the way
     };
-    Attempt takeAt(const QString &path, Prompter *prompter, std::chrono::milliseconds patience);
+    Attempt takeAt(const QString &path, Prompter *prompter, std::chrono::milliseconds patience,
+                   QString *refusal);
 
     QString m_folder;
     std::unique_ptr<QLockFile> m_lock;

@@ -1,3 +1,4 @@
+#include "platform/LockTable.h"
 #include "shell/ProgramLock.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
@@ -5,16 +6,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,15 +32,21 @@ namespace {
 // What stands in the lock's place before a start.
 enum class Place
 {
-    Empty,            // an empty file: its maker was killed before it wrote it, or a power cut
-    Garbage,          // a file that is no lock
-    BeingWritten,     // an empty file that a running copy fills in a moment later
-    LiveHere,         // the lock of a copy that runs on this computer
-    DeadHere,         // the lock of a copy that ended on this computer without letting go
-    DeadHereNoAccess, // the same, with mode 000
-    DeadHereOthers,   // the same, made by a start as another user (root's, under sudo)
-    RestartedOthers,  // the same, from before the computer was started again: its number runs now
-    ReusedOthers,     // the same, its number now another program's
+    Nothing,
+    Empty,             // an empty file: its maker was killed before it wrote it, or a power cut
+    Garbage,           // a file that is no lock
+    BeingWritten,      // an empty file that a starting copy locks and fills in a moment later
+    LiveHere,          // the lock of a copy that runs on this computer
+    LiveHereNoAccess,  // the same, set to mode 000
+    LiveHereWriteOnly, // the same, set to mode 0200
+    LiveRootsPrivate,  // the same, made by a start as another user (root's) under umask 077: 0600
+    OwnNumber,         // a lock that names this start's own number, which this start does not hold
+    DeadHere,          // the lock of a copy that ended on this computer without letting go
+    DeadHereNoAccess,  // the same, with mode 000
+    DeadHereOthers,    // the same, made by a start as another user (root's, under sudo)
+    RestartedOthers,   // the same, from before the computer was started again: its number runs now
+    ReusedOthers,      // the same, its number now this user's program's
+    RootProgram,       // the same, its number now another user's (root's) program's
     OtherComputer,
     Folder,
     DanglingLink,
@@ -52,12 +64,19 @@ enum class Around
     HeldOpen        // a program on this computer holds the lock open and locked
 };
 
-// This user in the test; where the tests run as root, who may write any file, a start as
-// another user stands in, so that the files and folders that this user may not write exist.
+// This user in the test; where the tests run as root, who may read and write any file, a start
+// as another user stands in, so that the files and folders that this user may not touch exist.
 class OrdinaryUser
 {
 public:
     static bool standsIn() { return ::geteuid() == 0; }
+    // Why no start can stand in for an ordinary user here; empty where one can.
+    static QString missing()
+    {
+        if (standsIn() && !::getpwnam("nobody"))
+            return QStringLiteral("there is no user \"nobody\" to stand in");
+        return QString();
+    }
     // Makes `folders` this user's.
     static bool own(const QStringList &folders)
     {
@@ -90,6 +109,31 @@ private:
     bool m_switched = false;
 };
 
+// Whether every user may pass through `path` and each folder above it.
+bool openToAll(const QString &path)
+{
+    QString folder = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty()) return false;
+    for (;;) {
+        struct stat status;
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            !(status.st_mode & S_IXOTH))
+            return false;
+        if (folder == QLatin1String("/")) return true;
+        folder = QFileInfo(folder).path();
+    }
+}
+
+// A folder for the program folders of these tests that the stand-in user can reach: the build
+// tree may lie below one that only its owner may enter, as root's home is. Empty where none is.
+QString openTemporaryBase()
+{
+    for (const QString &candidate :
+         {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")})
+        if (openToAll(candidate)) return QFileInfo(candidate).canonicalFilePath();
+    return QString();
+}
+
 // The lines a lock holds after the pid, as QLockFile writes them: the program's name, the
 // computer's name, its unique id and the id of its boot.
 QByteArray ownerLines(const QByteArray &host, const QByteArray &hostId, const QByteArray &bootId)
@@ -104,12 +148,12 @@ QByteArray lockHere(qint64 pid, const QByteArray &bootId = QSysInfo::bootUniqueI
            ownerLines(QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(), bootId);
 }
 
-// Another program, run by the ordinary user, until it is killed.
-pid_t otherProgram()
+// Another program, run until it is killed: by the ordinary user, or as the tests' own user.
+pid_t otherProgram(bool asOrdinaryUser)
 {
     const pid_t child = ::fork();
     if (child != 0) return child;
-    if (const passwd *nobody = ::getpwnam("nobody"); nobody && ::geteuid() == 0)
+    if (const passwd *nobody = ::getpwnam("nobody"); asOrdinaryUser && nobody && ::geteuid() == 0)
         if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(1);
     ::execl("/bin/sleep", "sleep", "60", static_cast<char *>(nullptr));
     ::_exit(1);
@@ -121,15 +165,21 @@ QByteArray lockElsewhere()
                                              "fedcba98-7654-3210-fedc-ba9876543210");
 }
 
+// Dates the file at `path` `ageSeconds` back.
+bool age(const QString &path, qint64 ageSeconds)
+{
+    const timespec when{::time(nullptr) - ageSeconds, 0};
+    const timespec times[2] = {when, when};
+    return ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
 void put(const QString &path, const QByteArray &bytes, qint64 ageSeconds)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
-    // Written out first, or the write at close would make the file new again.
-    QVERIFY(file.flush());
-    QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
-                             QFileDevice::FileModificationTime));
+    file.close();
+    QVERIFY(age(path, ageSeconds));
 }
 
 // The number of a process that has ended, as a killed copy's is; -1 where none could be made.
@@ -166,8 +216,9 @@ QString describe(const QString &path)
     return info.exists() ? QStringLiteral("other") : QStringLiteral("nothing");
 }
 
-// A child process that fills the empty lock at `path` with its own lock after a moment, as a
-// copy that was just starting does, and then runs until it is killed.
+// A child process that locks the empty lock at `path` after a moment and fills it in, as a copy
+// that was just starting does (QLockFile makes the file before it locks and writes it), and then
+// runs until it is killed.
 pid_t fillInLater(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
@@ -175,16 +226,160 @@ pid_t fillInLater(const QString &path)
                                        QSysInfo::bootUniqueId());
     const pid_t child = ::fork();
     if (child != 0) return child;
+    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC);
     ::usleep(300 * 1000);
     char pid[32];
     const int length = std::snprintf(pid, sizeof pid, "%d\n", int(::getpid()));
-    const int fd = ::open(name.constData(), O_WRONLY | O_TRUNC);
-    if (fd < 0 || ::write(fd, pid, size_t(length)) != length ||
+    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::write(fd, pid, size_t(length)) != length ||
         ::write(fd, rest.constData(), size_t(rest.size())) != rest.size())
         ::_exit(1);
-    ::close(fd);
     for (;;)
         ::pause();
+}
+
+// A copy that runs on a program folder in a process of its own, and holds its lock until it is
+// killed.
+class RunningCopy
+{
+public:
+    RunningCopy(const QString &home, mode_t mask)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0) return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(ready[0]);
+            ::umask(mask);
+            ProgramLock lock(home);
+            const char taken = lock.take() == Result::Taken ? 'T' : 'F';
+            if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char taken = 0;
+        m_running = m_pid > 0 && ::read(ready[0], &taken, 1) == 1 && taken == 'T';
+        ::close(ready[0]);
+    }
+    ~RunningCopy()
+    {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    RunningCopy(const RunningCopy &) = delete;
+    RunningCopy &operator=(const RunningCopy &) = delete;
+    bool running() const { return m_running; }
+
+private:
+    pid_t m_pid = -1;
+    bool m_running = false;
+};
+
+// What a row set up, undone when it goes.
+struct Scene
+{
+    QString path;
+    bool asOrdinaryUser = false;
+    // A copy that fills the lock in changes it: there is nothing to compare it with.
+    bool changesItself = false;
+    QString skip;
+    std::optional<RunningCopy> copy;
+    QList<pid_t> children;
+    int holder = -1;
+    ~Scene()
+    {
+        if (holder >= 0) ::close(holder);
+        for (const pid_t child : std::as_const(children)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+};
+
+// What a start in a file system of its own sent back.
+struct Outcome
+{
+    QString skip;
+    Result result = Result::Unavailable;
+    QStringList shown;
+};
+
+// A file system of its own for the folder `folder`, in this child process only; why not, where
+// the system refuses it. Root mounts it in a mount namespace of its own, another user in a user
+// namespace of his own, where he is root.
+QString ownFileSystem(const QString &folder, const char *options, unsigned long flags)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
+        return QStringLiteral("no mount namespace of its own: ") + qt_error_string(errno);
+    if (uid != 0) {
+        const auto write = [](const char *file, const QByteArray &text) {
+            QFile map(QString::fromLatin1(file));
+            return map.open(QIODevice::WriteOnly) && map.write(text) == text.size();
+        };
+        if (!write("/proc/self/setgroups", "deny") ||
+            !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+            !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+            return QStringLiteral("no user namespace of its own");
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("penvara-test", QFile::encodeName(folder).constData(), "tmpfs", flags, options) != 0)
+        return QStringLiteral("no file system of its own: ") + qt_error_string(errno);
+    return QString();
+}
+
+// Fills the file system that `folder` lies on: its room with one file, or its files with as many
+// empty ones as it takes.
+bool fill(const QString &folder, bool files)
+{
+    for (int i = 0;; ++i) {
+        const QByteArray name = QFile::encodeName(folder + QStringLiteral("/filler%1").arg(i));
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd < 0) return errno == ENOSPC;
+        if (files) {
+            ::close(fd);
+            continue;
+        }
+        const QByteArray block(4096, 'x');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+        }
+        const int error = errno;
+        ::close(fd);
+        return error == ENOSPC;
+    }
+}
+
+// Runs `start` in a child process and sends back what it found.
+Outcome inChild(const std::function<Outcome()> &start)
+{
+    int channel[2];
+    if (::pipe(channel) != 0) return {QStringLiteral("no pipe"), {}, {}};
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        const Outcome outcome = start();
+        QByteArray message;
+        QDataStream out(&message, QIODevice::WriteOnly);
+        out << outcome.skip << int(outcome.result) << outcome.shown;
+        const bool sent = ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(channel[1]);
+    QByteArray message;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, n);
+    ::close(channel[0]);
+    ::waitpid(child, nullptr, 0);
+    Outcome outcome;
+    int result = -1;
+    QDataStream in(message);
+    in >> outcome.skip >> result >> outcome.shown;
+    if (in.status() != QDataStream::Ok) return {QStringLiteral("the start sent nothing back"), {}, {}};
+    outcome.result = Result(result);
+    return outcome;
 }
 } // namespace
 
@@ -193,7 +388,21 @@ class TestProgramLock : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { m_home = testhome::fresh(); }
+    void init()
+    {
+        // A folder that the stand-in user can enter wherever the clone lies; PENVARA_HOME's folder
+        // where there is none.
+        m_tmp.reset();
+        if (const QString base = openTemporaryBase(); !base.isEmpty())
+            m_tmp = std::make_unique<QTemporaryDir>(base + QStringLiteral("/penvara-lock-XXXXXX"));
+        if (m_tmp && m_tmp->isValid()) {
+            m_home = m_tmp->path();
+        } else {
+            m_home = testhome::fresh();
+            m_tmp.reset();
+        }
+    }
+    void cleanup() { LockTable::setPath(QString()); }
 
     // A bare program folder gets its lock beside the data file; a second copy is refused until
     // the first one lets go.
@@ -214,11 +423,7 @@ private slots:
     {
         ProgramLock first(m_home);
         QCOMPARE(first.take(), Result::Taken);
-        QFile lock(ProgramLock::lockFile(m_home));
-        QVERIFY(lock.open(QIODevice::ReadWrite));
-        QVERIFY(lock.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-6 * 3600),
-                                 QFileDevice::FileModificationTime));
-        lock.close();
+        QVERIFY(age(ProgramLock::lockFile(m_home), 6 * 3600));
         ProgramLock second(m_home);
         QCOMPARE(second.take(), Result::HeldElsewhere);
     }
@@ -278,20 +483,15 @@ private slots:
         QVERIFY(!ProgramLock::retakeReleased());
     }
 
-    // Only a copy that runs on this computer keeps the lock for certain. A lock that says nothing
-    // is left over once it is old enough for its maker to have written it; one made on another
-    // computer is the user's to take over; whatever else is in the lock's place is left as it
-    // is, named to the user, and the program runs without a lock.
+    // A lock that a process on this computer holds is a running copy's, whoever owns it and
+    // whatever its mode; one that nobody holds is left over, whatever it says, as soon as its
+    // maker has had time to write it. One made on another computer is the user's to take over;
+    // whatever else is in the lock's place is left as it is, named to the user, and the program
+    // runs without a lock, as it does, with the user told why, where no lock can be made or a
+    // left-over one cannot be removed.
     void whatStandsInTheLocksPlace_data()
     {
-        QTest::addColumn<Place>("place");
-        QTest::addColumn<int>("ageSeconds");
-        QTest::addColumn<Around>("around");
-        QTest::addColumn<std::optional<Answer>>("answer");
-        QTest::addColumn<Result>("expected");
-        QTest::addColumn<int>("shown");        // messages shown
-        QTest::addColumn<QStringList>("told"); // all in the last message shown
-
+        addColumns();
         const int young = int(ProgramLock::UnreadableLockAge.count()) - 1;
         const std::optional<Answer> none;
         const Around bare = Around::Nothing;
@@ -303,6 +503,15 @@ private slots:
             << Place::BeingWritten << 0 << bare << none << Result::HeldElsewhere << 0 << quiet;
         QTest::newRow("live copy here")
             << Place::LiveHere << 6 * 3600 << bare << none << Result::HeldElsewhere << 0 << quiet;
+        // Its holder shows to every user, though the lock may not be read.
+        QTest::newRow("live copy here, mode 000")
+            << Place::LiveHereNoAccess << 60 << bare << none << Result::HeldElsewhere << 0 << quiet;
+        QTest::newRow("live copy here, mode 0200")
+            << Place::LiveHereWriteOnly << 60 << bare << none << Result::HeldElsewhere << 0 << quiet;
+        QTest::newRow("live copy here, another user's, umask 077")
+            << Place::LiveRootsPrivate << 60 << bare << none << Result::HeldElsewhere << 0 << quiet;
+        QTest::newRow("this start's own number, not held")
+            << Place::OwnNumber << 60 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("dead copy here")
             << Place::DeadHere << 60 << bare << none << Result::Taken << 0 << quiet;
         // QLockFile opens a lock for writing before it removes it; the folder says whether it may go.
@@ -312,13 +521,31 @@ private slots:
             << Place::DeadHereOthers << 60 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("dead copy here, another user's, before a restart")
             << Place::RestartedOthers << 60 << bare << none << Result::Taken << 0 << quiet;
-        QTest::newRow("dead copy here, another user's, its number another program's")
+        QTest::newRow("dead copy here, another user's, its number this user's program's")
             << Place::ReusedOthers << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, another user's, its number another user's program's")
+            << Place::RootProgram << 60 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("dead copy here, removal mark dated ahead")
             << Place::DeadHere << 60 << Around::MarkAhead << none << Result::Taken << 0 << quiet;
         // Left by a start under sudo killed while it removed the lock: this user may only read it.
         QTest::newRow("dead copy here, another user's, and its removal mark")
             << Place::DeadHereOthers << 60 << Around::MarkOthers << none << Result::Taken << 0 << quiet;
+        const QStringList cannotMake{
+            QStringLiteral("keeps its lock at\n"), QStringLiteral("/System/Vok/0.pnvr.lock\n"),
+            QStringLiteral("no lock can be made in its folder\n"),
+            QStringLiteral("/System/Vok\nbecause the system says: Permission denied.")};
+        QTest::newRow("no lock, folder may not be written") << Place::Nothing << 0 << Around::ReadOnlyFolder
+                                                            << none << Result::Unavailable << 1 << cannotMake;
+        const QStringList cannotRemove{
+            QStringLiteral("could not take over the lock\n"),
+            QStringLiteral("/System/Vok/0.pnvr.lock\nbecause no file can be made in its folder: Permission "
+                           "denied.")};
+        QTest::newRow("dead copy here, folder may not be written")
+            << Place::DeadHere << 60 << Around::ReadOnlyFolder << none << Result::Unavailable << 1
+            << cannotRemove;
+        QTest::newRow("dead copy here, mode 000, folder may not be written")
+            << Place::DeadHereNoAccess << 60 << Around::ReadOnlyFolder << none << Result::Unavailable << 1
+            << cannotRemove;
         const QStringList question{QStringLiteral("\"laptop-upstairs\""), QStringLiteral(" 3 hours ago"),
                                    QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                    QStringLiteral("Take it over")};
@@ -327,24 +554,18 @@ private slots:
             << Place::OtherComputer << hours3 << bare << std::optional(Answer::Yes) << Result::Taken << 1
             << question;
         QTest::newRow("other computer, left")
-            << Place::OtherComputer << hours3 << bare << std::optional(Answer::No)
-            << Result::LeftToOtherComputer << 1 << question;
+            << Place::OtherComputer << hours3 << bare << std::optional(Answer::No) << Result::LeftToItsCopy
+            << 1 << question;
         // Once the user said Yes, a busy turn is waited out, not taken for a running copy.
         QTest::newRow("other computer, taken over past a removal mark")
             << Place::OtherComputer << hours3 << Around::MarkAhead << std::optional(Answer::Yes)
             << Result::Taken << 1 << question;
         QTest::newRow("other computer, taken over, folder may not be written")
             << Place::OtherComputer << hours3 << Around::ReadOnlyFolder << std::optional(Answer::Yes)
-            << Result::Unavailable << 2
-            << QStringList{
-                   QStringLiteral("could not take over the lock\n"),
-                   QStringLiteral("/System/Vok/0.pnvr.lock\nbecause no file can be made in its folder.")};
-        QTest::newRow("other computer, taken over, held open here")
-            << Place::OtherComputer << hours3 << Around::HeldOpen << std::optional(Answer::Yes)
-            << Result::Unavailable << 2
-            << QStringList{QStringLiteral("could not take over the lock\n"),
-                           QStringLiteral("/System/Vok/0.pnvr.lock\nbecause a program on this computer still "
-                                          "holds it open.")};
+            << Result::Unavailable << 2 << cannotRemove;
+        // Whatever computer it names, a lock that a program here holds is a running copy's.
+        QTest::newRow("other computer, held open here") << Place::OtherComputer << hours3 << Around::HeldOpen
+                                                        << none << Result::HeldElsewhere << 0 << quiet;
         QTest::newRow("folder") << Place::Folder << 60 << bare << none << Result::Unavailable << 1
                                 << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                                QStringLiteral("there is a folder.\n")};
@@ -361,152 +582,102 @@ private slots:
                                              QStringLiteral("a named pipe")};
     }
 
-    void whatStandsInTheLocksPlace()
+    void whatStandsInTheLocksPlace() { takeWhatStandsThere(); }
+
+    // Where the kernel's table of locks cannot be read (or shows only some processes, as in a
+    // sandbox), a lock that can be locked here is still judged by its holder; one that cannot be
+    // is never removed without the user's word.
+    void whenNoHolderCanBeSeen_data()
     {
-        QFETCH(Place, place);
-        QFETCH(int, ageSeconds);
-        QFETCH(Around, around);
-        QFETCH(std::optional<Answer>, answer);
-        QFETCH(Result, expected);
-        QFETCH(int, shown);
-        QFETCH(QStringList, told);
-
-        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
-        const QString path = ProgramLock::lockFile(m_home);
-        QCOMPARE(path, m_home + QStringLiteral("/System/Vok/0.pnvr.lock"));
-        pid_t writer = 0;
-        pid_t other = 0;
-        switch (place) {
-        case Place::Empty:
-            put(path, QByteArray(), ageSeconds);
-            break;
-        case Place::Garbage:
-            put(path,
-                "\x7f"
-                "ELF\x02\x01 not a lock",
-                ageSeconds);
-            break;
-        case Place::BeingWritten:
-            put(path, QByteArray(), ageSeconds);
-            writer = fillInLater(path);
-            QVERIFY(writer > 0);
-            break;
-        case Place::LiveHere:
-            put(path, lockHere(QCoreApplication::applicationPid()), ageSeconds);
-            break;
-        case Place::DeadHere:
-        case Place::DeadHereNoAccess:
-        case Place::DeadHereOthers:
-        case Place::RestartedOthers:
-        case Place::ReusedOthers: {
-            if (place == Place::RestartedOthers) {
-                put(path, lockHere(QCoreApplication::applicationPid(), "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"),
-                    ageSeconds);
-            } else if (place == Place::ReusedOthers) {
-                other = otherProgram();
-                QVERIFY(other > 0);
-                put(path, lockHere(other), ageSeconds);
-            } else {
-                const pid_t dead = endedProcess();
-                QVERIFY(dead > 0);
-                put(path, lockHere(dead), ageSeconds);
-            }
-            // Another user's lock is one that this user may only read.
-            if (place != Place::DeadHere)
-                QVERIFY(QFile::setPermissions(path, place == Place::DeadHereNoAccess
-                                                        ? QFileDevice::Permissions()
-                                                        : QFileDevice::ReadOwner | QFileDevice::ReadOther));
-            break;
-        }
-        case Place::OtherComputer:
-            put(path, lockElsewhere(), ageSeconds);
-            break;
-        case Place::Folder:
-            QVERIFY(QDir().mkpath(path));
-            put(path + QStringLiteral("/mine.txt"), "the user's", 0);
-            break;
-        case Place::DanglingLink:
-            QVERIFY(QFile::link(QStringLiteral("/nowhere/0.pnvr.lock"), path));
-            break;
-        case Place::LinkToFile:
-            put(m_home + QStringLiteral("/Notes.txt"), "the user's", 0);
-            QVERIFY(QFile::link(m_home + QStringLiteral("/Notes.txt"), path));
-            break;
-        case Place::Pipe:
-            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
-            break;
-        }
-        const QString folder = m_home + QStringLiteral("/System/Vok");
-        const bool asOrdinaryUser = place == Place::DeadHereNoAccess || place == Place::DeadHereOthers ||
-                                    place == Place::RestartedOthers || place == Place::ReusedOthers ||
-                                    around == Around::ReadOnlyFolder || around == Around::MarkOthers;
-        if (asOrdinaryUser) {
-            QStringList owned{m_home, m_home + QStringLiteral("/System")};
-            if (around != Around::ReadOnlyFolder) owned << folder;
-            QVERIFY(OrdinaryUser::own(owned));
-        }
-        const QString mark = path + QStringLiteral(".rmlock");
-        if (around == Around::MarkAhead) put(mark, QByteArray(), -2);
-        if (around == Around::MarkOthers) putOthersMark(path);
-        int holder = -1;
-        if (around == Around::HeldOpen) {
-            holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-            QVERIFY(holder >= 0);
-            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
-        }
-        const QString before = describe(path);
-
-        RecordingPrompter prompter;
-        if (answer) prompter.answer(*answer);
-        ProgramLock lock(m_home);
-        Result result;
-        {
-            // The folder's own permission decides, not the user's.
-            if (around == Around::ReadOnlyFolder && !OrdinaryUser::standsIn())
-                QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
-            const std::optional<OrdinaryUser> user =
-                asOrdinaryUser ? std::make_optional<OrdinaryUser>() : std::nullopt;
-            QVERIFY(!user || user->ready());
-            result = lock.take(&prompter);
-        }
-        if (around == Around::ReadOnlyFolder && !OrdinaryUser::standsIn())
-            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                      QFileDevice::ExeOwner));
-        if (holder >= 0) ::close(holder);
-        for (const pid_t child : {writer, other}) {
-            if (child <= 0) continue;
-            ::kill(child, SIGKILL);
-            ::waitpid(child, nullptr, 0);
-        }
-
-        QCOMPARE(result, expected);
-        QCOMPARE(lock.held(), expected == Result::Taken);
-        QVERIFY2(prompter.messages.size() == shown, qPrintable(prompter.texts().join(QLatin1Char('\n'))));
-        if (shown > 0) {
-            for (const QString &part : told)
-                QVERIFY2(prompter.last().text.contains(part),
-                         qPrintable(part + QStringLiteral(" not in: ") + prompter.last().text));
-            QVERIFY(prompter.last().text.contains(m_home));
-            QVERIFY(prompter.last().title.isEmpty()); // the program title
-            if (answer) {
-                QCOMPARE(prompter.messages.first().buttons, Prompter::Buttons::YesNo);
-                QCOMPARE(prompter.messages.first().defaultAnswer, std::optional(Answer::No));
-            }
-        }
-        if (expected == Result::Taken) {
-            QCOMPARE(lock.heldFile(), path);
-            QVERIFY(!QFileInfo::exists(mark));
-            QCOMPARE(describe(path).section(QLatin1Char('\n'), 0, 0),
-                     QStringLiteral("file ") + QString::number(QCoreApplication::applicationPid()));
-        } else if (writer == 0) {
-            QCOMPARE(describe(path), before);
-        }
-        if (place == Place::LinkToFile)
-            QCOMPARE(describe(m_home + QStringLiteral("/Notes.txt")), QStringLiteral("file the user's"));
+        addColumns();
+        const std::optional<Answer> none;
+        const Around bare = Around::Nothing;
+        const QStringList quiet;
+        const QStringList question{QStringLiteral("found a lock on this data file, 1 minute old:\n"),
+                                   QStringLiteral("/System/Vok/0.pnvr.lock\n"),
+                                   QStringLiteral("cannot be seen whether a program still holds the lock"),
+                                   QStringLiteral("Take it over")};
+        QTest::newRow("live copy here")
+            << Place::LiveHere << 60 << bare << none << Result::HeldElsewhere << 0 << quiet;
+        QTest::newRow("live copy here, mode 000, left")
+            << Place::LiveHereNoAccess << 60 << bare << std::optional(Answer::No) << Result::LeftToItsCopy
+            << 1 << question;
+        QTest::newRow("dead copy here")
+            << Place::DeadHere << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, another user's")
+            << Place::DeadHereOthers << 60 << bare << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, mode 000, taken over")
+            << Place::DeadHereNoAccess << 60 << bare << std::optional(Answer::Yes) << Result::Taken << 1
+            << question;
+        QTest::newRow("dead copy here, mode 000, left")
+            << Place::DeadHereNoAccess << 60 << bare << std::optional(Answer::No) << Result::LeftToItsCopy
+            << 1 << question;
+        QTest::newRow("other computer, taken over, held open here")
+            << Place::OtherComputer << 3 * 3600 << Around::HeldOpen << std::optional(Answer::Yes)
+            << Result::Unavailable << 2
+            << QStringList{QStringLiteral("could not take over the lock\n"),
+                           QStringLiteral("/System/Vok/0.pnvr.lock\nbecause a program on this computer still "
+                                          "holds it open.")};
     }
 
-    // Starts that all find the same left-over lock at once: exactly one of them takes it over,
-    // and the others find it held by the one that did.
+    void whenNoHolderCanBeSeen()
+    {
+        LockTable::setPath(m_home + QStringLiteral("/no such table"));
+        takeWhatStandsThere();
+    }
+
+    // On a disk that is full, or mounted read-only, no lock can be made: the user is told so,
+    // with the folder and the system's reason, and the program runs without a lock.
+    void noLockOnAFullOrReadOnlyDisk_data()
+    {
+        QTest::addColumn<QByteArray>("options");
+        QTest::addColumn<bool>("readOnly");
+        QTest::addColumn<int>("filled"); // 0: nothing, 1: its room, 2: its files
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("disk full") << QByteArray("size=64k") << false << 1
+                                   << QStringLiteral("No space left on device");
+        QTest::newRow("no free file")
+            << QByteArray("nr_inodes=8") << false << 2 << QStringLiteral("No space left on device");
+        QTest::newRow("read-only") << QByteArray("size=64k") << true << 0
+                                   << QStringLiteral("Read-only file system");
+    }
+
+    void noLockOnAFullOrReadOnlyDisk()
+    {
+        QFETCH(QByteArray, options);
+        QFETCH(bool, readOnly);
+        QFETCH(int, filled);
+        QFETCH(QString, reason);
+        const QString folder = m_home + QStringLiteral("/System/Vok");
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        const Outcome outcome = inChild([&] {
+            Outcome seen;
+            seen.skip = ownFileSystem(folder, options.constData(), readOnly ? MS_RDONLY : 0);
+            if (!seen.skip.isEmpty()) return seen;
+            if (filled > 0 && !fill(folder, filled == 2)) {
+                seen.skip = QStringLiteral("the file system could not be filled");
+                return seen;
+            }
+            RecordingPrompter prompter;
+            ProgramLock lock(m_home);
+            seen.result = lock.take(&prompter);
+            if (lock.held()) seen.result = Result::Taken;
+            seen.shown = prompter.texts();
+            return seen;
+        });
+        if (!outcome.skip.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("A disk of its own cannot be had here: ") + outcome.skip));
+        QCOMPARE(outcome.result, Result::Unavailable);
+        QCOMPARE(outcome.shown.size(), 1);
+        const QString &text = outcome.shown.first();
+        for (const QString &part : {QStringLiteral("no lock can be made in its folder\n") + folder +
+                                        QStringLiteral("\nbecause the system says: ") + reason,
+                                    QStringLiteral("starts without its lock")})
+            QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
+    }
+
+    // Starts that all find the same lock at once: exactly one of them takes a left-over lock
+    // over, and the others find it held by the one that did; none takes a running copy's.
     void oneOfManyStartsTakesALeftOverLock_data()
     {
         QTest::addColumn<Place>("place");
@@ -516,6 +687,7 @@ private slots:
         QTest::newRow("dead copy here, mode 000, another user's removal mark")
             << Place::DeadHereNoAccess << Around::MarkOthers;
         QTest::newRow("empty") << Place::Empty << Around::Nothing;
+        QTest::newRow("live copy here, mode 000") << Place::LiveHereNoAccess << Around::Nothing;
     }
 
     void oneOfManyStartsTakesALeftOverLock()
@@ -524,15 +696,21 @@ private slots:
         QFETCH(Around, around);
         QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
         const QString path = ProgramLock::lockFile(m_home);
+        const bool asOrdinaryUser = place == Place::DeadHereNoAccess || place == Place::LiveHereNoAccess;
+        if (const QString missing = asOrdinaryUser ? standInMissing() : QString(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         if (around == Around::MarkOthers) putOthersMark(path);
+        std::optional<RunningCopy> copy;
         if (place == Place::Empty) {
             put(path, QByteArray(), 60);
+        } else if (place == Place::LiveHereNoAccess) {
+            copy.emplace(m_home, 022);
+            QVERIFY(copy->running());
         } else {
             const pid_t dead = endedProcess();
             QVERIFY(dead > 0);
             put(path, lockHere(dead), 60);
         }
-        const bool asOrdinaryUser = place == Place::DeadHereNoAccess;
         if (asOrdinaryUser) {
             QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
             QVERIFY(OrdinaryUser::own(
@@ -573,9 +751,10 @@ private slots:
         for (const pid_t child : std::as_const(starts))
             QCOMPARE(::waitpid(child, nullptr, 0), child);
 
+        const int taken = copy ? 0 : 1;
         QCOMPARE(outcomes.size(), Starts);
-        QCOMPARE(outcomes.count(char('0' + int(Result::Taken))), 1);
-        QCOMPARE(outcomes.count(char('0' + int(Result::HeldElsewhere))), Starts - 1);
+        QCOMPARE(outcomes.count(char('0' + int(Result::Taken))), taken);
+        QCOMPARE(outcomes.count(char('0' + int(Result::HeldElsewhere))), Starts - taken);
     }
 
     // The lock guards the file that the saves replace: program folders whose data files are
@@ -650,6 +829,226 @@ private slots:
     }
 
 private:
+    static void addColumns()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<Around>("around");
+        QTest::addColumn<std::optional<Answer>>("answer");
+        QTest::addColumn<Result>("expected");
+        QTest::addColumn<int>("shown");        // messages shown
+        QTest::addColumn<QStringList>("told"); // all in the last message shown
+    }
+
+    // Why a row that needs the stand-in user cannot run here; empty where it can.
+    QString standInMissing() const
+    {
+        if (!OrdinaryUser::standsIn()) return QString();
+        if (const QString missing = OrdinaryUser::missing(); !missing.isEmpty()) return missing;
+        if (!m_tmp)
+            return QStringLiteral(
+                "the stand-in user \"nobody\" can enter no temporary folder here (each lies "
+                "below a folder closed to other users)");
+        return QString();
+    }
+
+    // Sets up what stands in and around the lock's place; `scene` undoes it.
+    void arrange(Scene &scene, Place place, int ageSeconds, Around around)
+    {
+        const QString path = ProgramLock::lockFile(m_home);
+        QCOMPARE(path, m_home + QStringLiteral("/System/Vok/0.pnvr.lock"));
+        scene.path = path;
+        switch (place) {
+        case Place::LiveHereNoAccess:
+        case Place::LiveHereWriteOnly:
+        case Place::LiveRootsPrivate:
+        case Place::DeadHereNoAccess:
+        case Place::DeadHereOthers:
+        case Place::RestartedOthers:
+        case Place::ReusedOthers:
+        case Place::RootProgram:
+            scene.asOrdinaryUser = true;
+            break;
+        default:
+            scene.asOrdinaryUser = around == Around::ReadOnlyFolder || around == Around::MarkOthers;
+        }
+        if (scene.asOrdinaryUser) scene.skip = standInMissing();
+        if (place == Place::LiveRootsPrivate && !OrdinaryUser::standsIn())
+            scene.skip =
+                QStringLiteral("another user's lock needs the tests to run as root, with a user standing "
+                               "in for this one");
+        if (!scene.skip.isEmpty()) return;
+
+        switch (place) {
+        case Place::Nothing:
+            break;
+        case Place::Empty:
+            put(path, QByteArray(), ageSeconds);
+            break;
+        case Place::Garbage:
+            put(path,
+                "\x7f"
+                "ELF\x02\x01 not a lock",
+                ageSeconds);
+            break;
+        case Place::BeingWritten:
+            put(path, QByteArray(), ageSeconds);
+            scene.children << fillInLater(path);
+            QVERIFY(scene.children.last() > 0);
+            scene.changesItself = true;
+            break;
+        case Place::LiveHere:
+        case Place::LiveHereNoAccess:
+        case Place::LiveHereWriteOnly:
+        case Place::LiveRootsPrivate:
+            // A start under sudo on a hardened system makes its files for its own user only.
+            scene.copy.emplace(m_home, place == Place::LiveRootsPrivate ? 077 : 022);
+            QVERIFY(scene.copy->running());
+            QVERIFY(age(path, ageSeconds));
+            if (place == Place::LiveHereNoAccess)
+                QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            if (place == Place::LiveHereWriteOnly)
+                QVERIFY(QFile::setPermissions(path, QFileDevice::WriteOwner));
+            break;
+        case Place::OwnNumber:
+            put(path, lockHere(::getpid()), ageSeconds);
+            break;
+        case Place::DeadHere:
+        case Place::DeadHereNoAccess:
+        case Place::DeadHereOthers:
+        case Place::RestartedOthers:
+        case Place::ReusedOthers:
+        case Place::RootProgram: {
+            if (place == Place::RestartedOthers) {
+                put(path, lockHere(::getpid(), "0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0"), ageSeconds);
+            } else if (place == Place::ReusedOthers) {
+                scene.children << otherProgram(true);
+                QVERIFY(scene.children.last() > 0);
+                put(path, lockHere(scene.children.last()), ageSeconds);
+            } else if (place == Place::RootProgram) {
+                // A program whose name this user may not read where it runs: root's.
+                pid_t program = 1;
+                if (OrdinaryUser::standsIn()) {
+                    scene.children << otherProgram(false);
+                    program = scene.children.last();
+                    QVERIFY(program > 0);
+                } else if (!QFile::symLinkTarget(QStringLiteral("/proc/1/exe")).isEmpty()) {
+                    scene.skip = QStringLiteral("no program runs here whose name this user may not read");
+                    return;
+                }
+                put(path, lockHere(program), ageSeconds);
+            } else {
+                const pid_t dead = endedProcess();
+                QVERIFY(dead > 0);
+                put(path, lockHere(dead), ageSeconds);
+            }
+            // Another user's lock is one that this user may only read.
+            const QFileDevice::Permissions readable = QFileDevice::ReadOwner | QFileDevice::ReadOther;
+            if (place == Place::DeadHereNoAccess)
+                QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            else if (place != Place::DeadHere)
+                QVERIFY(QFile::setPermissions(path, readable));
+            break;
+        }
+        case Place::OtherComputer:
+            put(path, lockElsewhere(), ageSeconds);
+            break;
+        case Place::Folder:
+            QVERIFY(QDir().mkpath(path));
+            put(path + QStringLiteral("/mine.txt"), "the user's", 0);
+            break;
+        case Place::DanglingLink:
+            QVERIFY(QFile::link(QStringLiteral("/nowhere/0.pnvr.lock"), path));
+            break;
+        case Place::LinkToFile:
+            put(m_home + QStringLiteral("/Notes.txt"), "the user's", 0);
+            QVERIFY(QFile::link(m_home + QStringLiteral("/Notes.txt"), path));
+            break;
+        case Place::Pipe:
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+            break;
+        }
+        if (scene.asOrdinaryUser) {
+            QStringList owned{m_home, m_home + QStringLiteral("/System")};
+            if (around != Around::ReadOnlyFolder) owned << m_home + QStringLiteral("/System/Vok");
+            QVERIFY(OrdinaryUser::own(owned));
+        }
+        if (around == Around::MarkAhead) put(path + QStringLiteral(".rmlock"), QByteArray(), -2);
+        if (around == Around::MarkOthers) putOthersMark(path);
+        if (around == Around::HeldOpen) {
+            scene.holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(scene.holder >= 0);
+            QCOMPARE(::flock(scene.holder, LOCK_EX | LOCK_NB), 0);
+        }
+    }
+
+    // Sets up the row's lock, has a start take it as the row's user, and checks what came of it.
+    void takeWhatStandsThere()
+    {
+        QFETCH(Place, place);
+        QFETCH(int, ageSeconds);
+        QFETCH(Around, around);
+        QFETCH(std::optional<Answer>, answer);
+        QFETCH(Result, expected);
+        QFETCH(int, shown);
+        QFETCH(QStringList, told);
+
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        Scene scene;
+        arrange(scene, place, ageSeconds, around);
+        if (QTest::currentTestFailed()) return;
+        if (!scene.skip.isEmpty()) QSKIP(qPrintable(scene.skip));
+        const QString &path = scene.path;
+        const QString folder = m_home + QStringLiteral("/System/Vok");
+        const QString before = describe(path);
+        const std::optional<LockTable::FileId> lockBefore = LockTable::idOf(path);
+
+        RecordingPrompter prompter;
+        if (answer) prompter.answer(*answer);
+        ProgramLock lock(m_home);
+        Result result;
+        {
+            // The folder's own permission decides, not the user's.
+            if (around == Around::ReadOnlyFolder && !OrdinaryUser::standsIn())
+                QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+            const std::optional<OrdinaryUser> user =
+                scene.asOrdinaryUser ? std::make_optional<OrdinaryUser>() : std::nullopt;
+            QVERIFY(!user || user->ready());
+            result = lock.take(&prompter);
+        }
+        if (around == Around::ReadOnlyFolder && !OrdinaryUser::standsIn())
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner));
+
+        QCOMPARE(result, expected);
+        QCOMPARE(lock.held(), expected == Result::Taken);
+        QVERIFY2(prompter.messages.size() == shown, qPrintable(prompter.texts().join(QLatin1Char('\n'))));
+        if (shown > 0) {
+            for (const QString &part : told)
+                QVERIFY2(prompter.last().text.contains(part),
+                         qPrintable(part + QStringLiteral(" not in: ") + prompter.last().text));
+            QVERIFY(prompter.last().text.contains(m_home));
+            QVERIFY(prompter.last().title.isEmpty()); // the program title
+            if (answer) {
+                QCOMPARE(prompter.messages.first().buttons, Prompter::Buttons::YesNo);
+                QCOMPARE(prompter.messages.first().defaultAnswer, std::optional(Answer::No));
+            }
+        }
+        if (expected == Result::Taken) {
+            QCOMPARE(lock.heldFile(), path);
+            QVERIFY(!QFileInfo::exists(path + QStringLiteral(".rmlock")));
+            QCOMPARE(describe(path).section(QLatin1Char('\n'), 0, 0),
+                     QStringLiteral("file ") + QString::number(QCoreApplication::applicationPid()));
+        } else if (!scene.changesItself) {
+            // A running copy's lock stays its own: the same file, as it was.
+            QCOMPARE(describe(path), before);
+            QVERIFY(LockTable::idOf(path) == lockBefore);
+        }
+        if (place == Place::LinkToFile)
+            QCOMPARE(describe(m_home + QStringLiteral("/Notes.txt")), QStringLiteral("file the user's"));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
     QString m_home;
 };
 
