@@ -1,5 +1,6 @@
 #include "shell/ProgramFolder.h"
 
+#include "platform/FolderPath.h"
 #include "platform/Prompter.h"
 #include "shell/HelpFileLocation.h"
 
@@ -7,10 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringList>
-
-#include <cerrno>
-#include <sys/stat.h>
 
 namespace {
 QString g_executableFolder;
@@ -36,36 +33,12 @@ void ProgramFolder::settle()
 QString ProgramFolder::make()
 {
     const QString home = programFolder();
-    // The folders that are missing, from the program folder up to the first that is there.
-    QStringList missing;
-    QString culprit;
-    for (QString folder = home;; folder = QFileInfo(folder).path()) {
-        struct stat status;
-        if (::stat(QFile::encodeName(folder).constData(), &status) == 0) {
-            if (!S_ISDIR(status.st_mode)) culprit = folder;
-            break;
-        }
-        missing.prepend(folder);
-        if (folder == QFileInfo(folder).path()) break;
-    }
-    if (missing.isEmpty() && culprit.isEmpty()) return QString();
-    QString why = QStringLiteral("a file stands there, not a folder");
-    if (culprit.isEmpty()) {
-        for (const QString &folder : std::as_const(missing)) {
-            if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0) continue;
-            const int error = errno;
-            // Made meanwhile by another start.
-            if (error == EEXIST && QFileInfo(folder).isDir()) continue;
-            culprit = folder;
-            if (error != EEXIST) why = qt_error_string(error);
-            break;
-        }
-        if (culprit.isEmpty()) return QString();
-    }
+    const std::optional<FolderPath::Stop> stop = FolderPath::make(home);
+    if (!stop) return QString();
     const QString title = programTitle();
     return title + QStringLiteral(" keeps its files in the folder\n") + home +
-           QStringLiteral("\nwhich is not there yet. Making it stopped at\n") + culprit +
-           QStringLiteral(":\n") + why +
+           QStringLiteral("\nwhich is not there yet. Making it stopped at\n") + stop->folder +
+           QStringLiteral(":\n") + stop->reason +
            QStringLiteral(".\n\nSet PENVARA_HOME to a folder that is there or can be made, and start ") +
            title + QStringLiteral(" again.");
 }

@@ -4,8 +4,13 @@
 #include "support/TestHome.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QtTest>
+
+#include <cerrno>
 
 namespace {
 qint64 cents(const QString &amount)
@@ -85,13 +90,16 @@ private slots:
     void toolWritesALoadableFile_data()
     {
         QTest::addColumn<bool>("plain");
-        QTest::newRow("enciphered") << false;
-        QTest::newRow("plain") << true;
+        QTest::addColumn<QString>("target"); // below the test's folder
+        QTest::newRow("enciphered") << false << QStringLiteral("/gen.pnvr");
+        QTest::newRow("plain") << true << QStringLiteral("/gen.pnvr");
+        QTest::newRow("program folder not started in yet") << false << QStringLiteral("/System/Vok/0.pnvr");
     }
     void toolWritesALoadableFile()
     {
         QFETCH(bool, plain);
-        const QString out = testhome::fresh() + QStringLiteral("/gen.pnvr");
+        QFETCH(QString, target);
+        const QString out = testhome::fresh() + target;
         QStringList arguments = {QStringLiteral("--transactions"), QStringLiteral("300"), out};
         if (plain) arguments.prepend(QStringLiteral("--plain"));
         QCOMPARE(QProcess::execute(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"), arguments), 0);
@@ -104,6 +112,49 @@ private slots:
         for (int r = 1; r <= expected.ListCount; ++r)
             for (int c = 1; c <= 14; ++c)
                 QCOMPARE(loaded.GetItem(r, c), expected.GetItem(r, c));
+    }
+
+    // Where a folder of the output cannot be made, the user learns which one and why, and no
+    // file is written.
+    void toolNamesTheFolderItCannotMake_data()
+    {
+        QTest::addColumn<QString>("blocker"); // a file put there first; empty: none
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("culprit");
+        QTest::addColumn<QString>("reason");
+        const QString tooLong(300, QLatin1Char('n'));
+        QTest::newRow("a file above the data file's folder")
+            << QStringLiteral("/System") << QStringLiteral("/System/Vok/0.pnvr") << QStringLiteral("/System")
+            << QStringLiteral("a file stands there, not a folder");
+        QTest::newRow("a file in the data file's folder's place")
+            << QStringLiteral("/System/Vok") << QStringLiteral("/System/Vok/0.pnvr")
+            << QStringLiteral("/System/Vok") << QStringLiteral("a file stands there, not a folder");
+        QTest::newRow("a name the system refuses")
+            << QString() << QStringLiteral("/System/") + tooLong + QStringLiteral("/0.pnvr")
+            << QStringLiteral("/System/") + tooLong << qt_error_string(ENAMETOOLONG);
+    }
+    void toolNamesTheFolderItCannotMake()
+    {
+        QFETCH(QString, blocker);
+        QFETCH(QString, target);
+        QFETCH(QString, culprit);
+        QFETCH(QString, reason);
+        const QString home = testhome::fresh();
+        if (!blocker.isEmpty()) {
+            QVERIFY(QDir().mkpath(QFileInfo(home + blocker).path()));
+            QFile file(home + blocker);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QProcess gen;
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+                  {QStringLiteral("--transactions"), QStringLiteral("10"), home + target});
+        QVERIFY(gen.waitForFinished(30000));
+        QCOMPARE(gen.exitCode(), 1);
+        const QString told = QString::fromLocal8Bit(gen.readAllStandardError());
+        QVERIFY2(told.contains(home + culprit + QStringLiteral(" for ") + home + target +
+                               QStringLiteral(": ") + reason + QLatin1Char('\n')),
+                 qPrintable(told));
+        QVERIFY(!QFileInfo::exists(home + target));
     }
 };
 

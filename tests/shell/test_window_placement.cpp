@@ -109,6 +109,28 @@ private slots:
         if (least.width() <= area.width() && least.height() <= area.height())
             QVERIFY2(area.contains(frame), qPrintable(where));
     }
+
+    void staysWhereTheUserMovedIt_data()
+    {
+        QTest::addColumn<QString>("window");
+        for (const char *window : {"help", "online", "main"})
+            QTest::newRow(window) << window;
+    }
+    // Placed on its first show only: shown again, a window opens where the user last had it.
+    void staysWhereTheUserMovedIt()
+    {
+        QFETCH(QString, window);
+        QWidget *w = this->window(window);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        const QPoint moved = w->screen()->availableGeometry().topLeft() + QPoint(40, 30);
+        QVERIFY(w->pos() != moved);
+        w->move(moved);
+        w->hide();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QCOMPARE(w->pos(), moved);
+    }
 };
 
 int main(int argc, char *argv[])

@@ -1,7 +1,9 @@
+#include "platform/FolderPath.h"
 #include "records/DataGenerator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 
 #include <cstdio>
 
@@ -26,8 +28,9 @@ int main(int argc, char *argv[])
                                   QStringLiteral("Seed of the generator (default 1)."), QStringLiteral("S"),
                                   QStringLiteral("1"));
     parser.addOptions({transactions, plain, seed});
-    parser.addPositionalArgument(QStringLiteral("OUT"),
-                                 QStringLiteral("The data file to write; an existing one is replaced."));
+    parser.addPositionalArgument(
+        QStringLiteral("OUT"),
+        QStringLiteral("The data file to write, with the folders it needs; an existing one is replaced."));
     parser.process(app);
 
     bool countOk = false;
@@ -40,6 +43,12 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString out = parser.positionalArguments().first();
+    // The data file's place in a program folder that Penvara has not started in yet.
+    if (const auto stop = FolderPath::make(QFileInfo(out).absolutePath())) {
+        std::fprintf(stderr, "penvara-gen: could not make the folder %s for %s: %s\n",
+                     qPrintable(stop->folder), qPrintable(out), qPrintable(stop->reason));
+        return 1;
+    }
     if (!DataGenerator::write(out, count, parser.isSet(plain), seedValue)) {
         std::fprintf(stderr, "penvara-gen: could not write %s\n", qPrintable(out));
         return 1;

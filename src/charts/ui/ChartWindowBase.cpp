@@ -63,9 +63,6 @@ void ChartWindowBase::paintEvent(QPaintEvent *)
 
 void ChartWindowBase::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        Penvara::centre(this);
-    }
+    m_place.centreOnFirstShow(this);
     QWidget::showEvent(event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenPlace.h"
+
 #include <QWidget>
 
 class IconStrip;
@@ -33,7 +35,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
     // A window placed by its caller is not centred when first shown.
-    void markPlaced() { m_placed = true; }
+    void markPlaced() { m_place.markPlaced(); }
 
     Penvara &m_app;
 
@@ -41,5 +43,5 @@ private:
     QMenuBar *m_menuBar;
     QWidget *m_client;
     IconStrip *m_strip;
-    bool m_placed = false;
+    ScreenPlace m_place;
 };

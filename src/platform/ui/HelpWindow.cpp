@@ -2,7 +2,6 @@
 
 #include "platform/Prompter.h"
 #include "platform/ui/HelpBrowser.h"
-#include "platform/ui/ScreenPlace.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -61,12 +60,7 @@ HelpWindow::~HelpWindow() = default;
 
 void HelpWindow::showEvent(QShowEvent *event)
 {
-    // Left to the window manager, the window may open partly below the screen. Placed once: where
-    // the user moves it afterwards, it stays.
-    if (!m_placed) {
-        m_placed = true;
-        ScreenPlace::centre(this);
-    }
+    m_place.centreOnFirstShow(this);
     QWidget::showEvent(event);
 }
 

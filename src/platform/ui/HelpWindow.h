@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenPlace.h"
+
 #include <QHelpEngineCore>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -45,5 +47,5 @@ private:
     QToolButton *m_back = nullptr;
     QToolButton *m_forward = nullptr;
     QToolButton *m_contents = nullptr;
-    bool m_placed = false;
+    ScreenPlace m_place;
 };

@@ -34,3 +34,15 @@ void ScreenPlace::centre(QWidget *window)
     if (placed.size() != frame.size()) window->resize(placed.marginsRemoved(chrome).size());
     window->move(placed.topLeft());
 }
+
+void ScreenPlace::centreOnFirstShow(QWidget *window)
+{
+    if (m_placed) return;
+    m_placed = true;
+    centre(window);
+}
+
+void ScreenPlace::markPlaced()
+{
+    m_placed = true;
+}

@@ -16,4 +16,14 @@ public:
 
     // Centres `window` on the available area of its screen, shrinking it where it is larger.
     static void centre(QWidget *window);
+
+    // A window holds one and calls this from its showEvent. Left to the window manager, a
+    // window may open partly below the screen; it is centred the first time only, so that where
+    // the user moves it afterwards, it stays.
+    void centreOnFirstShow(QWidget *window);
+    // For a window its caller has placed before showing it: the first show keeps that place.
+    void markPlaced();
+
+private:
+    bool m_placed = false;
 };

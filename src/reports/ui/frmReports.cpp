@@ -232,14 +232,13 @@ void frmReports::Reposition()
 
 QSize frmReports::outerSize() const
 {
-    return QSize(width() * 15 + FrameTwips.width(), height() * 15 + FrameTwips.height());
+    return size() * twips::PerPixel + FrameTwips;
 }
 
 void frmReports::sizeWindow()
 {
     setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
-    setFixedSize(twips::px(NormalOuterTwips.width() - FrameTwips.width()),
-                 twips::px(NormalOuterTwips.height() - FrameTwips.height()));
+    setFixedSize(twips::size(NormalOuterTwips - FrameTwips));
 }
 
 void frmReports::resizeEvent(QResizeEvent *event)

@@ -150,9 +150,6 @@ void ChromeWindow::closeEvent(QCloseEvent *event)
 
 void ChromeWindow::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        Penvara::centre(this);
-    }
+    m_place.centreOnFirstShow(this);
     QWidget::showEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ScreenPlace.h"
 #include "shell/ui/IconStrip.h"
 
 #include <QWidget>
@@ -64,5 +65,5 @@ private:
     Place m_own;
     IconStrip *m_strip;
     QList<LinkLabel *> m_links;
-    bool m_placed = false;
+    ScreenPlace m_place;
 };

@@ -142,9 +142,6 @@ bool frmSetPassword::eventFilter(QObject *watched, QEvent *event)
 
 void frmSetPassword::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        Penvara::centre(this);
-    }
+    m_place.centreOnFirstShow(this);
     QWidget::showEvent(event);
 }

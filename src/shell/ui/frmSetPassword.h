@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ScreenPlace.h"
 #include "shell/ui/PasswordWindow.h"
 
 #include <QString>
@@ -35,5 +36,5 @@ protected:
 
 private:
     bool m_saved = false;
-    bool m_placed = false;
+    ScreenPlace m_place;
 };

@@ -320,10 +320,7 @@ void frmWelcomeToOrvanta::paintEvent(QPaintEvent *)
 
 void frmWelcomeToOrvanta::showEvent(QShowEvent *event)
 {
-    if (!m_placed) {
-        m_placed = true;
-        Penvara::centre(this);
-    }
+    m_place.centreOnFirstShow(this);
     QWidget::showEvent(event);
 }
 

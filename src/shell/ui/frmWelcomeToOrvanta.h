@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenPlace.h"
+
 #include <QUrl>
 #include <QWidget>
 
@@ -76,7 +78,7 @@ private:
     QLabel *makePicture(const QString &name, const QString &caption);
 
     Penvara &m_app;
-    bool m_placed = false;
+    ScreenPlace m_place;
     WebDownload *m_page = nullptr;
     UpgradeDownload *m_upgrade = nullptr;
     QLabel *m_status = nullptr;
