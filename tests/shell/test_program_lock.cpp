@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QScopeGuard>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -73,8 +74,10 @@ public:
     // Why no start can stand in for an ordinary user here; empty where one can.
     static QString missing()
     {
-        if (standsIn() && !::getpwnam("nobody"))
-            return QStringLiteral("there is no user \"nobody\" to stand in");
+        if (!standsIn()) return QString();
+        if (!::getpwnam("nobody")) return QStringLiteral("there is no user \"nobody\" to stand in");
+        // The root of a user namespace of its own cannot become a user that it does not map.
+        if (!OrdinaryUser().ready()) return QStringLiteral("this root cannot become the user \"nobody\"");
         return QString();
     }
     // Makes `folders` this user's.
@@ -93,7 +96,9 @@ public:
     {
         const passwd *nobody = ::getpwnam("nobody");
         if (!standsIn() || !nobody) return;
-        m_switched = ::setegid(nobody->pw_gid) == 0 && ::seteuid(nobody->pw_uid) == 0;
+        if (::setegid(nobody->pw_gid) != 0) return;
+        m_switched = ::seteuid(nobody->pw_uid) == 0;
+        if (!m_switched) (void)::setegid(0);
     }
     ~OrdinaryUser()
     {
@@ -132,6 +137,22 @@ QString openTemporaryBase()
          {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")})
         if (openToAll(candidate)) return QFileInfo(candidate).canonicalFilePath();
     return QString();
+}
+
+// Why the kernel's table of locks cannot tell here that nobody holds a lock in `folder`; empty
+// where it can. A start then takes over a left-over lock that it may not open only when the user
+// says so.
+QString tableBlindIn(const QString &folder)
+{
+    const QString why =
+        QStringLiteral("the kernel's lock table cannot show here who holds a lock (a sandbox's "
+                       "own /proc, or a file system that hides its locks), so a lock that this "
+                       "user may not open is asked about, not taken over");
+    if (!LockTable::showsEveryProcess()) return why;
+    QLockFile probe(folder + QStringLiteral("/probe.lock"));
+    if (!probe.tryLock(0)) return QStringLiteral("no lock can be made in ") + folder;
+    const std::optional<LockTable::FileId> file = LockTable::idOf(probe.fileName());
+    return file && LockTable::lists(*file) == true ? QString() : why;
 }
 
 // The lines a lock holds after the pid, as QLockFile writes them: the program's name, the
@@ -699,6 +720,9 @@ private slots:
         const bool asOrdinaryUser = place == Place::DeadHereNoAccess || place == Place::LiveHereNoAccess;
         if (const QString missing = asOrdinaryUser ? standInMissing() : QString(); !missing.isEmpty())
             QSKIP(qPrintable(missing));
+        if (place == Place::DeadHereNoAccess)
+            if (const QString blind = tableBlindIn(m_home + QStringLiteral("/System/Vok")); !blind.isEmpty())
+                QSKIP(qPrintable(blind));
         if (around == Around::MarkOthers) putOthersMark(path);
         std::optional<RunningCopy> copy;
         if (place == Place::Empty) {
@@ -1000,6 +1024,8 @@ private:
         if (!scene.skip.isEmpty()) QSKIP(qPrintable(scene.skip));
         const QString &path = scene.path;
         const QString folder = m_home + QStringLiteral("/System/Vok");
+        if (place == Place::DeadHereNoAccess && expected == Result::Taken && shown == 0)
+            if (const QString blind = tableBlindIn(folder); !blind.isEmpty()) QSKIP(qPrintable(blind));
         const QString before = describe(path);
         const std::optional<LockTable::FileId> lockBefore = LockTable::idOf(path);
 
