@@ -2,13 +2,18 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 namespace {
@@ -20,37 +25,86 @@ LockTable::FileId idFrom(const struct stat &status)
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-// The file a line of the table names, written "major:minor:inode", the device numbers in hex;
-// nothing for a line that names no file, and for a process that waits for a lock it does not
-// hold yet ("->").
-std::optional<LockTable::FileId> lockedFile(const char *line)
+// Reads the table a line at a time until `found` says so; false where it cannot be read.
+bool scan(const std::function<bool(const LockTable::Line &)> &found, bool *seen)
 {
-    char first[32];
-    char second[32];
-    if (std::sscanf(line, "%31s %31s", first, second) != 2 || std::string_view(second) == "->")
-        return std::nullopt;
-    // The first field that holds two colons; the ones before it hold letters and numbers only.
-    for (const char *field = line; *field;) {
-        while (*field == ' ' || *field == '\t')
-            ++field;
-        const char *end = field;
-        int colons = 0;
-        while (*end && *end != ' ' && *end != '\t' && *end != '\n')
-            colons += *end++ == ':';
-        if (colons == 2) {
-            unsigned int major = 0;
-            unsigned int minor = 0;
-            unsigned long long inode = 0;
-            char rest = 0;
-            const std::string text(field, end);
-            if (std::sscanf(text.c_str(), "%x:%x:%llu%c", &major, &minor, &inode, &rest) != 3)
-                return std::nullopt;
-            return LockTable::FileId{quint64(makedev(major, minor)), quint64(inode)};
-        }
-        if (end == field) break;
-        field = end;
+    *seen = false;
+    FILE *table = std::fopen(g_path.constData(), "re");
+    if (!table) return false;
+    char *text = nullptr;
+    size_t capacity = 0;
+    while (!*seen && ::getline(&text, &capacity, table) >= 0)
+        if (const std::optional<LockTable::Line> line = LockTable::parse(text)) *seen = found(*line);
+    const bool failed = std::ferror(table);
+    std::free(text);
+    std::fclose(table);
+    return !failed;
+}
+
+// Whether the table lists `file` as held. The kernel hands the table out a page at a time and
+// goes on by position, so a line can slip past a reading while other locks come and go: a file
+// counts as not held only when two readings in a row miss it.
+std::optional<bool> lists(const LockTable::FileId &file)
+{
+    for (int reading = 0; reading < 2; ++reading) {
+        bool seen = false;
+        if (!scan([&](const LockTable::Line &line) { return line.file == file; }, &seen)) return std::nullopt;
+        if (seen) return true;
     }
-    return std::nullopt;
+    return false;
+}
+
+// The device number under which the table names the files of `folder`. Mostly stat()'s, but
+// not on every file system: btrfs gives each subvolume a number of its own, and the table the
+// file system's. Learnt from a lock of this process's own on the folder, shared, so that it
+// keeps nobody out.
+quint64 tableDevice(const QString &folder, quint64 statDevice)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return statDevice;
+    struct stat status;
+    quint64 device = statDevice;
+    if (::fstat(fd, &status) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+        const qint64 self = ::getpid();
+        for (int reading = 0; reading < 2; ++reading) {
+            bool seen = false;
+            scan(
+                [&](const LockTable::Line &line) {
+                    if (line.pid != self || line.file.inode != quint64(status.st_ino)) return false;
+                    device = line.file.device;
+                    return true;
+                },
+                &seen);
+            if (seen) break;
+        }
+    }
+    ::close(fd);
+    return device;
+}
+
+// File systems whose locks may be held on other computers, where this computer's table cannot
+// show them.
+bool sharedOverNetwork(const QString &path)
+{
+    struct statfs system;
+    if (::statfs(QFile::encodeName(path).constData(), &system) != 0) return true;
+    switch (static_cast<unsigned long>(system.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE: sshfs and the like
+    case 0x00C36400: // Ceph
+    case 0x5346414F: // AFS
+    case 0x01021997: // 9P
+    case 0x01161970: // GFS2
+    case 0x7461636F: // OCFS2
+    case 0x0BD00BD0: // Lustre
+    case 0x47504653: // GPFS
+        return true;
+    default:
+        return false;
+    }
 }
 
 QByteArray linkTarget(const char *link)
@@ -59,7 +113,46 @@ QByteArray linkTarget(const char *link)
     const ssize_t length = ::readlink(link, target, sizeof target);
     return length > 0 && size_t(length) < sizeof target ? QByteArray(target, length) : QByteArray();
 }
+
+// Whether the table shows the locks of every process on this computer. /proc numbers the
+// processes as the one that mounted it, which must be this process's own (its "self" leads to
+// this process's number) and the kernel's first numbering, which has this fixed identity; a
+// sandbox's own has another.
+bool showsEveryProcess()
+{
+    constexpr char FirstNumbering[] = "pid:[4026531836]";
+    return linkTarget("/proc/self/ns/pid") == FirstNumbering &&
+           linkTarget("/proc/self") == QByteArray::number(qint64(::getpid()));
+}
 } // namespace
+
+std::optional<LockTable::Line> LockTable::parse(const char *text)
+{
+    // "1: FLOCK  ADVISORY  WRITE 1234 fe:00:10952975 0 EOF": the file as "major:minor:inode",
+    // the device numbers in hex, after the pid; "1: -> FLOCK ..." for a process that waits.
+    std::string fields[8];
+    int count = 0;
+    for (const char *at = text; *at && count < 8;) {
+        while (*at == ' ' || *at == '\t' || *at == '\n')
+            ++at;
+        const char *end = at;
+        while (*end && *end != ' ' && *end != '\t' && *end != '\n')
+            ++end;
+        if (end == at) break;
+        fields[count++].assign(at, end);
+        at = end;
+    }
+    if (count < 6 || fields[1] == "->") return std::nullopt;
+    unsigned int major = 0;
+    unsigned int minor = 0;
+    unsigned long long inode = 0;
+    long long pid = 0;
+    char rest = 0;
+    if (std::sscanf(fields[5].c_str(), "%x:%x:%llu%c", &major, &minor, &inode, &rest) != 3 ||
+        std::sscanf(fields[4].c_str(), "%lld%c", &pid, &rest) != 1)
+        return std::nullopt;
+    return Line{pid, {quint64(makedev(major, minor)), quint64(inode)}};
+}
 
 std::optional<LockTable::FileId> LockTable::idOf(const QString &path)
 {
@@ -75,30 +168,16 @@ std::optional<LockTable::FileId> LockTable::idOf(int descriptor)
     return idFrom(status);
 }
 
-std::optional<bool> LockTable::lists(const FileId &file)
+std::optional<bool> LockTable::holds(const QString &path)
 {
-    FILE *table = std::fopen(g_path.constData(), "re");
-    if (!table) return std::nullopt;
-    bool listed = false;
-    char *line = nullptr;
-    size_t capacity = 0;
-    while (!listed && ::getline(&line, &capacity, table) >= 0)
-        listed = lockedFile(line) == file;
-    const bool failed = std::ferror(table);
-    std::free(line);
-    std::fclose(table);
-    if (failed) return std::nullopt;
-    return listed;
+    const std::optional<FileId> file = idOf(path);
+    if (!file) return std::nullopt;
+    return lists({tableDevice(QFileInfo(path).absolutePath(), file->device), file->inode});
 }
 
-bool LockTable::showsEveryProcess()
+bool LockTable::showsEveryHolder(const QString &ownFile)
 {
-    // The first process numbering of the kernel has this fixed identity; a sandbox's own has
-    // another. /proc numbers the processes as the one that mounted it, which must be this
-    // process's own: its "self" then leads to this process's number.
-    constexpr char FirstNumbering[] = "pid:[4026531836]";
-    return linkTarget("/proc/self/ns/pid") == FirstNumbering &&
-           linkTarget("/proc/self") == QByteArray::number(qint64(::getpid()));
+    return showsEveryProcess() && !sharedOverNetwork(ownFile) && holds(ownFile) == true;
 }
 
 void LockTable::setPath(const QString &path)

@@ -11,7 +11,7 @@
 class LockTable
 {
 public:
-    // A file as the table names it.
+    // A file as stat() names it.
     struct FileId
     {
         quint64 device = 0;
@@ -22,16 +22,26 @@ public:
     static std::optional<FileId> idOf(const QString &path);
     static std::optional<FileId> idOf(int descriptor);
 
-    // Whether some process holds a lock on `file`; nothing where the table cannot be read.
-    static std::optional<bool> lists(const FileId &file);
+    // Whether some process on this computer holds a lock on the file at `path`; nothing where the
+    // table cannot be read or there is no such file.
+    static std::optional<bool> holds(const QString &path);
 
-    // Whether the table shows the locks of every process on this computer. The kernel leaves out
-    // those of processes that this process's /proc does not number: a copy outside the sandbox
-    // that this one runs in, or in a sandbox of its own. Only where it shows them all does a file
-    // missing from it tell that nobody holds it.
-    static bool showsEveryProcess();
+    // Whether a file missing from the table is held by nobody: the table shows the locks of every
+    // process on this computer, the file system keeps its locks on this computer, and the table
+    // shows the lock this process holds on `ownFile`, which lies beside the files in question.
+    // The kernel leaves out the locks of processes that this process's /proc does not number: a
+    // copy outside the sandbox that this one runs in, or in a sandbox of its own.
+    static bool showsEveryHolder(const QString &ownFile);
 
-    // Where the table is read: a test's stand-in for one that cannot be read, or, empty, the
-    // kernel's.
+    // Where the table is read: a test's stand-in, or, empty, the kernel's.
     static void setPath(const QString &path);
+
+    // One line of the table: the process that holds a lock, and the file as the table names it;
+    // nothing for a line of a process that waits for a lock, or one that names no file.
+    struct Line
+    {
+        qint64 pid = 0;
+        FileId file;
+    };
+    static std::optional<Line> parse(const char *line);
 };

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <limits>
 #include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -37,6 +38,10 @@ constexpr std::chrono::seconds RemovalMarkAge = ProgramLock::UnreadableLockAge;
 // up to twice its stale age: the wait outlasts that, or a killed copy's mark would lock every
 // start out until the clocks caught up.
 constexpr std::chrono::milliseconds BusyWait = 2 * RemovalMarkAge + std::chrono::seconds(1);
+// How long the lock of a copy that may be ending stays after its copy let go of it.
+constexpr std::chrono::milliseconds EndingTime{1000};
+// How deep removal marks go: a mark of a mark of a mark is left by no start killed only once.
+constexpr int MarkDepth = 2;
 
 QString dataFile(const QString &programFolder)
 {
@@ -123,6 +128,8 @@ bool mayStillRun(const Owner &owner, const QString &path)
     // This start's own number: the copy that wrote it ran under another numbering (a sandbox
     // that was ended), unless this process holds the lock itself.
     if (owner.pid == ::getpid()) return g_heldHere.contains(path);
+    // No process has a number beyond what its type holds; cut short, it would name another.
+    if (owner.pid > std::numeric_limits<pid_t>::max()) return false;
     if (::kill(pid_t(owner.pid), 0) != 0 && errno == ESRCH) return false;
     if (owner.program.isEmpty()) return true;
     QString running = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(owner.pid));
@@ -144,8 +151,7 @@ bool mayStillRun(const Owner &owner, const QString &path)
 // to every user: no copy leaves its lock while it runs.
 bool heldHere(const QString &path)
 {
-    const std::optional<LockTable::FileId> file = LockTable::idOf(path);
-    return file && LockTable::lists(*file) == true;
+    return LockTable::holds(path) == true;
 }
 
 qint64 ageMs(const QString &path)
@@ -259,19 +265,32 @@ QString noLockNotice(const QString &path, const QString &reason)
 }
 
 // Why no lock can be made at `path`, in the system's words, where QLockFile says only that it
-// failed: a lock made and written as QLockFile makes one, and removed again at once. One left by a
-// start killed in between is no copy's lock, and goes as such. Empty where it could be made.
+// failed: a file made in its folder and written as a lock is. The file has no name, so that no
+// start can take it for a lock, and none is left where this start is killed; where the file system
+// makes no such file, it has a name of this start's own. Empty where it could be made.
 QString whyNoLock(const QString &path)
 {
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    int fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    QByteArray named;
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        named = QFile::encodeName(path) + ".why" + QByteArray::number(qint64(::getpid()));
+        fd = ::open(named.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
     if (fd < 0) return qt_error_string(errno);
-    const QByteArray bytes = QByteArray::number(qint64(::getpid())) + '\n';
-    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
-    const int error = errno;
+    const QByteArray bytes(128, '\n');
+    qsizetype written = 0;
+    int error = 0;
+    while (written < bytes.size() && error == 0) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n > 0)
+            written += n;
+        else
+            error = n < 0 ? errno : ENOSPC;
+    }
     ::close(fd);
-    ::unlink(name.constData());
-    return written ? QString() : qt_error_string(error);
+    if (!named.isEmpty()) ::unlink(named.constData());
+    return error == 0 ? QString() : qt_error_string(error);
 }
 
 struct Removal
@@ -289,25 +308,28 @@ struct Removal
     QString hindrance;
 };
 
-// Removes a lock, or a removal mark, that was judged left over, unless a process holds it.
-// QLockFile's own removal opens it for writing first, which fails on one that this user may not
-// write (mode 000, or root's, left by a start under sudo); whether such a one may go is its
-// folder's to say. Where a holder can neither be seen nor ruled out, it goes only if
-// `unseenGoes`. `mark` is the removal mark beside it that this start holds, if any.
-Removal unlinkUnheld(const QString &path, const QString &mark, bool unseenGoes)
+// Removes a lock, or a removal mark, that was judged left over, unless a process holds it:
+// whoever owns it and whatever its mode, for its folder says whether it may go. Only while it is
+// still the file `judged`, where that is given; where a holder can neither be seen nor ruled out,
+// only if `unseenGoes`. `mark` is the removal mark beside it that this start holds, if any.
+Removal unlinkUnheld(const QString &path, std::optional<LockTable::FileId> judged, const QString &mark,
+                     bool unseenGoes)
 {
     const QByteArray name = QFile::encodeName(path);
-    const std::optional<LockTable::FileId> judged = LockTable::idOf(path);
-    if (!judged) return {Removal::Outcome::Removed, QString()};
-    const Removal held{Removal::Outcome::Held,
-                       QStringLiteral("a program on this computer still holds it open")};
     const Removal madeAnew{Removal::Outcome::Busy,
                            QStringLiteral("it was made anew while it was taken over")};
+    const std::optional<LockTable::FileId> there = LockTable::idOf(path);
+    if (!there) return {Removal::Outcome::Removed, QString()};
+    if (!judged) judged = there;
+    if (there != judged) return madeAnew;
+    const Removal held{Removal::Outcome::Held, QString()};
     // Whoever holds it is in the kernel's table, whatever the file's owner and mode.
-    if (LockTable::lists(*judged) == true) return held;
-    // Locking it shows a holder as well, whatever mode it was opened in, and keeps it from anyone
-    // else until it is gone.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (LockTable::holds(path) == true) return held;
+    // Locking it shows a holder as well, and keeps it from anyone else until it is gone. Opened
+    // for writing where it may be: a network file system may refuse the lock on a file opened
+    // for reading only.
+    int fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     const auto closing = qScopeGuard([fd] {
         if (fd >= 0) ::close(fd);
     });
@@ -318,15 +340,12 @@ Removal unlinkUnheld(const QString &path, const QString &mark, bool unseenGoes)
             nobody = true;
         else if (errno == EWOULDBLOCK)
             return held;
-        // Any other refusal tells nothing of a holder: a network file system may refuse this
-        // lock on a file opened for reading only.
+        // Any other refusal tells nothing of a holder.
     }
     // Where the table shows this start's own mark, it shows the locks of this folder's files,
     // and a file missing from it is held by nobody.
-    if (!nobody && !mark.isEmpty() && LockTable::showsEveryProcess()) {
-        const std::optional<LockTable::FileId> own = LockTable::idOf(mark);
-        nobody = own && LockTable::lists(*own) == true && LockTable::lists(*judged) == false;
-    }
+    if (!nobody && !mark.isEmpty() && LockTable::showsEveryHolder(mark))
+        nobody = LockTable::holds(path) == false;
     if (!nobody && !unseenGoes)
         return {Removal::Outcome::Unseen,
                 QStringLiteral("whether a program holds it cannot be seen from here")};
@@ -363,9 +382,7 @@ std::optional<Removal> takeMark(QLockFile &mark, int depth = 0)
                        QStringLiteral("another start is taking it over, and its mark\n") + path +
                            QStringLiteral("\nis still there")};
     const Owner seen = readOwner(path);
-    // A mark of a mark of a mark is left by no start that was killed only once.
-    constexpr int Deepest = 2;
-    if (seen.state == Owner::State::Missing || depth >= Deepest || !markLeftOver(path, seen)) return busy;
+    if (seen.state == Owner::State::Missing || depth >= MarkDepth || !markLeftOver(path, seen)) return busy;
     QLockFile guard(path + QStringLiteral(".rmlock"));
     guard.setStaleLockTime(RemovalMarkAge);
     if (const std::optional<Removal> kept = takeMark(guard, depth + 1)) return kept;
@@ -374,7 +391,7 @@ std::optional<Removal> takeMark(QLockFile &mark, int depth = 0)
         if (!now.sameLock(seen)) return busy;
         // A mark is held for a moment only: one that is left over by the judgement above goes
         // also where its holder cannot be seen, as QLockFile lets it go by its age alone.
-        const Removal removal = unlinkUnheld(path, QString(), true);
+        const Removal removal = unlinkUnheld(path, std::nullopt, QString(), true);
         switch (removal.outcome) {
         case Removal::Outcome::Removed:
             break;
@@ -407,10 +424,9 @@ Removal removeLeftOver(QLockFile &lock, const Owner &seen, bool agreed)
     if (now.state == Owner::State::Missing) return {Removal::Outcome::Removed, QString()};
     if (!now.sameLock(seen))
         return {Removal::Outcome::Busy, QStringLiteral("it was made anew while it was taken over")};
-    // QLockFile locks it before it removes it, so this fails while a copy still holds it.
-    if (lock.removeStaleLockFile() || !QFileInfo::exists(lock.fileName()))
-        return {Removal::Outcome::Removed, QString()};
-    return unlinkUnheld(lock.fileName(), removing.fileName(), agreed);
+    std::optional<LockTable::FileId> judged;
+    if (now.stamp) judged = LockTable::FileId{now.stamp->device, now.stamp->inode};
+    return unlinkUnheld(lock.fileName(), judged, removing.fileName(), agreed);
 }
 
 } // namespace
@@ -476,7 +492,12 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
     // Counted from the first sight too, so that a clock running ahead where the lock was made
     // cannot make the wait endless.
     QDeadlineTimer unreadableLeft(QDeadlineTimer::Forever);
+    Owner unreadable;
     QDeadlineTimer busyLeft(QDeadlineTimer::Forever);
+    // A copy that ends lets go of its lock a moment before it removes the file: the lock of a
+    // process that still runs the program is given that moment.
+    QDeadlineTimer endingLeft(QDeadlineTimer::Forever);
+    Owner ending;
     // A lock that QLockFile could not make, though a lock of the same kind could be made to learn
     // why: something else made and removed one meanwhile. Tried again a few times only.
     int unexplained = 0;
@@ -484,11 +505,13 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
     bool asked = false;
     Owner agreed;
     for (;;) {
-        // Whatever else stands there is no copy's lock, and may be the user's: it is left alone.
-        // Read, a pipe would wait for a writer for ever.
-        const QString stranger = strangerText(path);
-        if (!stranger.isEmpty()) {
-            if (prompter) prompter->show(strangerNotice(path, stranger), Prompter::Icon::Exclamation);
+        // Whatever else stands there, or where the removal marks go, is no copy's lock, and may be
+        // the user's: it is left alone. Read, a pipe would wait for a writer for ever.
+        QString place = path;
+        for (int depth = 0; depth <= MarkDepth + 2; ++depth, place += QStringLiteral(".rmlock")) {
+            const QString stranger = strangerText(place);
+            if (stranger.isEmpty()) continue;
+            if (prompter) prompter->show(strangerNotice(place, stranger), Prompter::Icon::Exclamation);
             return Attempt::Occupied;
         }
         if (lock->tryLock(0)) {
@@ -498,7 +521,7 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
         if (lock->error() != QLockFile::LockFailedError) {
             const QString reason = whyNoLock(path);
             if (reason.isEmpty() && ++unexplained < 3) continue;
-            *refusal = noLockNotice(path, reason.isEmpty() ? qt_error_string(EIO) : reason);
+            *refusal = noLockNotice(path, reason.isEmpty() ? QStringLiteral("no reason given") : reason);
             return Attempt::NoPlace;
         }
 
@@ -508,7 +531,11 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
         // still empty when it has grown old never will be.
         bool beingWritten = false;
         if (owner.state == Owner::State::Unreadable) {
-            if (unreadableLeft.isForever()) unreadableLeft.setRemainingTime(UnreadableLockAge);
+            // Each lock has its own time: one made anew may be being written again.
+            if (unreadableLeft.isForever() || !owner.sameLock(unreadable)) {
+                unreadable = owner;
+                unreadableLeft.setRemainingTime(UnreadableLockAge);
+            }
             beingWritten = ageMs(path) < std::chrono::milliseconds(UnreadableLockAge).count() &&
                            !unreadableLeft.hasExpired();
         }
@@ -533,6 +560,13 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             asked = true;
             agreed = owner;
             continue;
+        } else if (owner.state == Owner::State::Read && mayStillRun(owner, path) &&
+                   (endingLeft.isForever() || !owner.sameLock(ending) || !endingLeft.hasExpired())) {
+            if (endingLeft.isForever() || !owner.sameLock(ending)) {
+                ending = owner;
+                endingLeft.setRemainingTime(EndingTime);
+            }
+            busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
         } else {
             removal = removeLeftOver(*lock, owner, false);
             if (removal.outcome == Removal::Outcome::Unseen) {
@@ -554,13 +588,11 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
         case Removal::Outcome::Removed:
             continue;
         case Removal::Outcome::Held:
-            if (!takingOver) {
-                if (patienceLeft.hasExpired()) return Attempt::Held;
-                busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
-                QThread::msleep(static_cast<unsigned long>(Pause.count()));
-                continue;
-            }
-            [[fallthrough]];
+            // A program here holds it: a copy runs, whatever the user was told before.
+            if (patienceLeft.hasExpired()) return Attempt::Held;
+            busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
+            QThread::msleep(static_cast<unsigned long>(Pause.count()));
+            continue;
         case Removal::Outcome::Busy:
         case Removal::Outcome::Unseen:
             if (busyLeft.isForever()) busyLeft.setRemainingTime(BusyWait);

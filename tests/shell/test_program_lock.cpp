@@ -42,6 +42,7 @@ enum class Place
     LiveHereWriteOnly, // the same, set to mode 0200
     LiveRootsPrivate,  // the same, made by a start as another user (root's) under umask 077: 0600
     OwnNumber,         // a lock that names this start's own number, which this start does not hold
+    Ending,            // the lock of a copy that has let go of it and removes it a moment later
     DeadHere,          // the lock of a copy that ended on this computer without letting go
     DeadHereNoAccess,  // the same, with mode 000
     DeadHereOthers,    // the same, made by a start as another user (root's, under sudo)
@@ -62,7 +63,8 @@ enum class Around
     MarkAhead,      // an empty removal mark that a killed copy left, dated ahead by a fast clock
     MarkOthers,     // the removal mark of a start as another user, killed a moment ago
     ReadOnlyFolder, // the lock's folder may not be written by this user
-    HeldOpen        // a program on this computer holds the lock open and locked
+    HeldOpen,       // a program on this computer holds the lock open and locked
+    PipeMark        // a named pipe where the removal mark goes
 };
 
 // This user in the test; where the tests run as root, who may read and write any file, a start
@@ -148,11 +150,9 @@ QString tableBlindIn(const QString &folder)
         QStringLiteral("the kernel's lock table cannot show here who holds a lock (a sandbox's "
                        "own /proc, or a file system that hides its locks), so a lock that this "
                        "user may not open is asked about, not taken over");
-    if (!LockTable::showsEveryProcess()) return why;
     QLockFile probe(folder + QStringLiteral("/probe.lock"));
     if (!probe.tryLock(0)) return QStringLiteral("no lock can be made in ") + folder;
-    const std::optional<LockTable::FileId> file = LockTable::idOf(probe.fileName());
-    return file && LockTable::lists(*file) == true ? QString() : why;
+    return LockTable::showsEveryHolder(probe.fileName()) ? QString() : why;
 }
 
 // The lines a lock holds after the pid, as QLockFile writes them: the program's name, the
@@ -258,6 +258,31 @@ pid_t fillInLater(const QString &path)
         ::pause();
 }
 
+// A copy that has let go of its lock at `path` and removes the file a moment later, as
+// QLockFile's unlock does; ready when it returns, and ended once the file is gone.
+pid_t endingCopy(const QString &path)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        QFile lock(path);
+        const bool written =
+            lock.open(QIODevice::WriteOnly) && lock.write(lockHere(::getpid())) > 0 && lock.flush();
+        lock.close();
+        const char done = written ? 'R' : 'F';
+        if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+        ::usleep(300 * 1000);
+        ::_exit(QFile::remove(path) ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char done = 0;
+    const bool ok = child > 0 && ::read(ready[0], &done, 1) == 1 && done == 'R';
+    ::close(ready[0]);
+    return ok ? child : -1;
+}
+
 // A copy that runs on a program folder in a process of its own, and holds its lock until it is
 // killed.
 class RunningCopy
@@ -307,10 +332,13 @@ struct Scene
     QString skip;
     std::optional<RunningCopy> copy;
     QList<pid_t> children;
+    // A child whose work must be done before what came of the start is looked at.
+    pid_t awaited = -1;
     int holder = -1;
     ~Scene()
     {
         if (holder >= 0) ::close(holder);
+        if (awaited > 0) ::waitpid(awaited, nullptr, 0);
         for (const pid_t child : std::as_const(children)) {
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
@@ -401,6 +429,43 @@ Outcome inChild(const std::function<Outcome()> &start)
     if (in.status() != QDataStream::Ok) return {QStringLiteral("the start sent nothing back"), {}, {}};
     outcome.result = Result(result);
     return outcome;
+}
+
+// Runs `start` in a sandbox's own process numbering, with a /proc of its own, as a sandboxed
+// start runs; why not, where the system refuses one.
+Outcome inSandbox(const std::function<Outcome()> &start)
+{
+    return inChild([&] {
+        Outcome refused;
+        const uid_t uid = ::geteuid();
+        const gid_t gid = ::getegid();
+        if (::unshare(CLONE_NEWPID | CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) {
+            refused.skip = QStringLiteral("no process numbering of its own: ") + qt_error_string(errno);
+            return refused;
+        }
+        if (uid != 0) {
+            const auto write = [](const char *file, const QByteArray &text) {
+                QFile map(QString::fromLatin1(file));
+                return map.open(QIODevice::WriteOnly) && map.write(text) == text.size();
+            };
+            if (!write("/proc/self/setgroups", "deny") ||
+                !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+                !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")) {
+                refused.skip = QStringLiteral("no user namespace of its own");
+                return refused;
+            }
+        }
+        // The first process in the new numbering is its process 1; its /proc numbers as it does.
+        return inChild([&] {
+            Outcome seen;
+            if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
+                seen.skip = QStringLiteral("no /proc of its own: ") + qt_error_string(errno);
+                return seen;
+            }
+            return start();
+        });
+    });
 }
 } // namespace
 
@@ -533,6 +598,8 @@ private slots:
             << Place::LiveRootsPrivate << 60 << bare << none << Result::HeldElsewhere << 0 << quiet;
         QTest::newRow("this start's own number, not held")
             << Place::OwnNumber << 60 << bare << none << Result::Taken << 0 << quiet;
+        // Taken over only once it is gone: its copy would remove the new lock in its place.
+        QTest::newRow("copy ending") << Place::Ending << 0 << bare << none << Result::Taken << 0 << quiet;
         QTest::newRow("dead copy here")
             << Place::DeadHere << 60 << bare << none << Result::Taken << 0 << quiet;
         // QLockFile opens a lock for writing before it removes it; the folder says whether it may go.
@@ -598,6 +665,11 @@ private slots:
             << Place::LinkToFile << 60 << bare << none << Result::Unavailable << 1
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"), QStringLiteral("a link to "),
                            QStringLiteral("/Notes.txt.\n")};
+        // QLockFile reads the mark of a lock it finds left over: a pipe there would never answer.
+        QTest::newRow("dead copy here, pipe in the removal mark's place")
+            << Place::DeadHere << 60 << Around::PipeMark << none << Result::Unavailable << 1
+            << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock.rmlock\n"),
+                           QStringLiteral("a named pipe")};
         QTest::newRow("pipe") << Place::Pipe << 60 << bare << none << Result::Unavailable << 1
                               << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                              QStringLiteral("a named pipe")};
@@ -633,17 +705,28 @@ private slots:
         QTest::newRow("dead copy here, mode 000, left")
             << Place::DeadHereNoAccess << 60 << bare << std::optional(Answer::No) << Result::LeftToItsCopy
             << 1 << question;
+        // After the user's Yes too, a lock that a program here holds is a running copy's.
         QTest::newRow("other computer, taken over, held open here")
-            << Place::OtherComputer << 3 * 3600 << Around::HeldOpen << std::optional(Answer::Yes)
-            << Result::Unavailable << 2
-            << QStringList{QStringLiteral("could not take over the lock\n"),
-                           QStringLiteral("/System/Vok/0.pnvr.lock\nbecause a program on this computer still "
-                                          "holds it open.")};
+            << Place::OtherComputer << 3 * 3600 + 60 << Around::HeldOpen << std::optional(Answer::Yes)
+            << Result::HeldElsewhere << 1
+            << QStringList{QStringLiteral("\"laptop-upstairs\""), QStringLiteral("Take it over")};
     }
 
     void whenNoHolderCanBeSeen()
     {
         LockTable::setPath(m_home + QStringLiteral("/no such table"));
+        takeWhatStandsThere();
+    }
+
+    // The same where the table can be read but shows no lock at all: this start's own mark
+    // missing from it, a lock missing from it tells nothing either.
+    void whenTheTableShowsNoLock_data() { whenNoHolderCanBeSeen_data(); }
+
+    void whenTheTableShowsNoLock()
+    {
+        const QString empty = m_home + QStringLiteral("/empty table");
+        put(empty, QByteArray(), 0);
+        LockTable::setPath(empty);
         takeWhatStandsThere();
     }
 
@@ -697,6 +780,46 @@ private slots:
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in: ") + text));
     }
 
+    // A start in a sandbox, whose /proc shows only the sandbox's own processes, never takes over
+    // the lock of a copy that runs outside it, though it may not open the lock.
+    void aSandboxedStartKeepsOutOfARunningCopysLock()
+    {
+        if (const QString missing = standInMissing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        RunningCopy copy(m_home, 022);
+        QVERIFY(copy.running());
+        const QString path = ProgramLock::lockFile(m_home);
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+        QVERIFY(OrdinaryUser::own(
+            {m_home, m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
+        const QString before = describe(path);
+        const std::optional<LockTable::FileId> lockBefore = LockTable::idOf(path);
+        // Root stands in for an ordinary user; an ordinary user is root of his own sandbox.
+        const bool standIn = OrdinaryUser::standsIn();
+        const Outcome outcome = inSandbox([&] {
+            Outcome seen;
+            std::optional<OrdinaryUser> user;
+            if (standIn) user.emplace();
+            if (user && !user->ready()) {
+                seen.skip = QStringLiteral("the user \"nobody\" cannot stand in inside the sandbox");
+                return seen;
+            }
+            RecordingPrompter prompter;
+            prompter.answer(Answer::No);
+            ProgramLock lock(m_home);
+            seen.result = lock.take(&prompter);
+            seen.shown = prompter.texts();
+            return seen;
+        });
+        if (!outcome.skip.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("A sandbox cannot be had here: ") + outcome.skip));
+        QVERIFY2(outcome.result == Result::HeldElsewhere || outcome.result == Result::LeftToItsCopy,
+                 qPrintable(QString::number(int(outcome.result)) + QLatin1Char(' ') +
+                            outcome.shown.join(QLatin1Char('\n'))));
+        QCOMPARE(describe(path), before);
+        QVERIFY(LockTable::idOf(path) == lockBefore);
+    }
+
     // Starts that all find the same lock at once: exactly one of them takes a left-over lock
     // over, and the others find it held by the one that did; none takes a running copy's.
     void oneOfManyStartsTakesALeftOverLock_data()
@@ -747,6 +870,13 @@ private slots:
         QCOMPARE(::pipe(go), 0);
         constexpr int Starts = 6;
         QList<pid_t> starts;
+        // However the test ends, the starts are let go and waited for.
+        const auto letGo = qScopeGuard([&] {
+            ::close(results[0]);
+            ::close(go[1]);
+            for (const pid_t child : std::as_const(starts))
+                ::waitpid(child, nullptr, 0);
+        });
         for (int i = 0; i < Starts; ++i) {
             const pid_t child = ::fork();
             QVERIFY(child >= 0);
@@ -770,15 +900,18 @@ private slots:
         char result;
         while (outcomes.size() < Starts && ::read(results[0], &result, 1) == 1)
             outcomes += result;
-        ::close(results[0]);
-        ::close(go[1]);
-        for (const pid_t child : std::as_const(starts))
-            QCOMPARE(::waitpid(child, nullptr, 0), child);
 
         const int taken = copy ? 0 : 1;
         QCOMPARE(outcomes.size(), Starts);
         QCOMPARE(outcomes.count(char('0' + int(Result::Taken))), taken);
         QCOMPARE(outcomes.count(char('0' + int(Result::HeldElsewhere))), Starts - taken);
+        // The lock that came of it, while every start still runs: the one that took it holds it.
+        if (taken == 1) {
+            QFile lock(path);
+            QVERIFY(lock.open(QIODevice::ReadOnly));
+            QVERIFY(starts.contains(pid_t(lock.readLine().trimmed().toLongLong())));
+        }
+        QCOMPARE(LockTable::holds(path), std::optional(true));
     }
 
     // The lock guards the file that the saves replace: program folders whose data files are
@@ -937,6 +1070,10 @@ private:
         case Place::OwnNumber:
             put(path, lockHere(::getpid()), ageSeconds);
             break;
+        case Place::Ending:
+            scene.awaited = endingCopy(path);
+            QVERIFY(scene.awaited > 0);
+            break;
         case Place::DeadHere:
         case Place::DeadHereNoAccess:
         case Place::DeadHereOthers:
@@ -999,6 +1136,8 @@ private:
         }
         if (around == Around::MarkAhead) put(path + QStringLiteral(".rmlock"), QByteArray(), -2);
         if (around == Around::MarkOthers) putOthersMark(path);
+        if (around == Around::PipeMark)
+            QCOMPARE(::mkfifo(QFile::encodeName(path + QStringLiteral(".rmlock")).constData(), 0600), 0);
         if (around == Around::HeldOpen) {
             scene.holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
             QVERIFY(scene.holder >= 0);
@@ -1045,6 +1184,10 @@ private:
         if (around == Around::ReadOnlyFolder && !OrdinaryUser::standsIn())
             QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                       QFileDevice::ExeOwner));
+        if (scene.awaited > 0) {
+            QCOMPARE(::waitpid(scene.awaited, nullptr, 0), scene.awaited);
+            scene.awaited = -1;
+        }
 
         QCOMPARE(result, expected);
         QCOMPARE(lock.held(), expected == Result::Taken);
