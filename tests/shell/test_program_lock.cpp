@@ -354,25 +354,31 @@ struct Outcome
     QStringList shown;
 };
 
-// A file system of its own for the folder `folder`, in this child process only; why not, where
-// the system refuses it. Root mounts it in a mount namespace of its own, another user in a user
-// namespace of his own, where he is root.
-QString ownFileSystem(const QString &folder, const char *options, unsigned long flags)
+// Namespaces of its own (`kinds`) for this child process; why not, where the system refuses them.
+// Root has them as he is; another user in a user namespace of his own, where he is root.
+QString ownNamespaces(int kinds)
 {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
-    if (::unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0)
-        return QStringLiteral("no mount namespace of its own: ") + qt_error_string(errno);
-    if (uid != 0) {
-        const auto write = [](const char *file, const QByteArray &text) {
-            QFile map(QString::fromLatin1(file));
-            return map.open(QIODevice::WriteOnly) && map.write(text) == text.size();
-        };
-        if (!write("/proc/self/setgroups", "deny") ||
-            !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-            !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
-            return QStringLiteral("no user namespace of its own");
-    }
+    if (::unshare(kinds | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0)
+        return QStringLiteral("no namespace of its own: ") + qt_error_string(errno);
+    if (uid == 0) return QString();
+    const auto write = [](const char *file, const QByteArray &text) {
+        QFile map(QString::fromLatin1(file));
+        return map.open(QIODevice::WriteOnly) && map.write(text) == text.size();
+    };
+    if (!write("/proc/self/setgroups", "deny") ||
+        !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
+        !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1"))
+        return QStringLiteral("no user namespace of its own");
+    return QString();
+}
+
+// A file system of its own for the folder `folder`, in this child process only; why not, where
+// the system refuses it.
+QString ownFileSystem(const QString &folder, const char *options, unsigned long flags)
+{
+    if (const QString refused = ownNamespaces(CLONE_NEWNS); !refused.isEmpty()) return refused;
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::mount("penvara-test", QFile::encodeName(folder).constData(), "tmpfs", flags, options) != 0)
         return QStringLiteral("no file system of its own: ") + qt_error_string(errno);
@@ -437,24 +443,8 @@ Outcome inSandbox(const std::function<Outcome()> &start)
 {
     return inChild([&] {
         Outcome refused;
-        const uid_t uid = ::geteuid();
-        const gid_t gid = ::getegid();
-        if (::unshare(CLONE_NEWPID | CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) {
-            refused.skip = QStringLiteral("no process numbering of its own: ") + qt_error_string(errno);
-            return refused;
-        }
-        if (uid != 0) {
-            const auto write = [](const char *file, const QByteArray &text) {
-                QFile map(QString::fromLatin1(file));
-                return map.open(QIODevice::WriteOnly) && map.write(text) == text.size();
-            };
-            if (!write("/proc/self/setgroups", "deny") ||
-                !write("/proc/self/uid_map", "0 " + QByteArray::number(uid) + " 1") ||
-                !write("/proc/self/gid_map", "0 " + QByteArray::number(gid) + " 1")) {
-                refused.skip = QStringLiteral("no user namespace of its own");
-                return refused;
-            }
-        }
+        refused.skip = ownNamespaces(CLONE_NEWPID | CLONE_NEWNS);
+        if (!refused.skip.isEmpty()) return refused;
         // The first process in the new numbering is its process 1; its /proc numbers as it does.
         return inChild([&] {
             Outcome seen;
