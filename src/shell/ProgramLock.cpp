@@ -239,13 +239,20 @@ QString takeOverNotice(const QString &path, const QString &hindrance)
            QStringLiteral(" starts without its lock: start no second copy while this one runs.");
 }
 
-QString unseenHolderQuestion(qint64 ageMs, const QString &path)
+// `read`: whether the lock could be read, and so names the copy that made it.
+QString unseenHolderQuestion(qint64 ageMs, const QString &path, bool read)
 {
     const QString title = programTitle();
+    const QString user = QFileInfo(path).owner();
+    const QString what =
+        read ? QStringLiteral("The copy of ") + title + QStringLiteral(" that made it seems to run no longer")
+             : QStringLiteral("It cannot be read here") +
+                   (user.isEmpty() ? QString()
+                                   : QStringLiteral(" (it is the user \"") + user + QStringLiteral("\"'s)"));
     return title + QStringLiteral(" found a lock on this data file, ") + ageText(ageMs) +
-           QStringLiteral(" old:\n") + path + QStringLiteral("\n\nThe copy of ") + title +
-           QStringLiteral(" that made it seems to run no longer, but from here it cannot be seen whether a "
-                          "program still holds the lock.\n\nDoes ") +
+           QStringLiteral(" old:\n") + path + QStringLiteral("\n\n") + what +
+           QStringLiteral(
+               ", and from here it cannot be seen whether a program still holds the lock.\n\nDoes ") +
            title +
            QStringLiteral(" still run (in another window, as another user, or in a sandbox)? Then answer No, "
                           "and end it first: two copies would each save over the other's work.\n\nIf it no "
@@ -576,7 +583,8 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
                     removal.outcome = Removal::Outcome::Held;
                 } else {
                     if (!prompter) return Attempt::Held;
-                    if (!agree(prompter, unseenHolderQuestion(ageMs(path), path)))
+                    if (!agree(prompter,
+                               unseenHolderQuestion(ageMs(path), path, owner.state == Owner::State::Read)))
                         return Attempt::LeftToItsCopy;
                     asked = true;
                     agreed = owner;

@@ -676,10 +676,12 @@ private slots:
         const std::optional<Answer> none;
         const Around bare = Around::Nothing;
         const QStringList quiet;
-        const QStringList question{QStringLiteral("found a lock on this data file, 1 minute old:\n"),
-                                   QStringLiteral("/System/Vok/0.pnvr.lock\n"),
-                                   QStringLiteral("cannot be seen whether a program still holds the lock"),
-                                   QStringLiteral("Take it over")};
+        // Each lock asked about here may not be read: the question names whose it is.
+        const QStringList question{
+            QStringLiteral("found a lock on this data file, 1 minute old:\n"),
+            QStringLiteral("/System/Vok/0.pnvr.lock\n\nIt cannot be read here (it is the user \""),
+            QStringLiteral("cannot be seen whether a program still holds the lock"),
+            QStringLiteral("Take it over")};
         QTest::newRow("live copy here")
             << Place::LiveHere << 60 << bare << none << Result::HeldElsewhere << 0 << quiet;
         QTest::newRow("live copy here, mode 000, left")
