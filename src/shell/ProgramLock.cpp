@@ -247,8 +247,9 @@ QString unseenHolderQuestion(qint64 ageMs, const QString &path, bool read)
     const QString what =
         read ? QStringLiteral("The copy of ") + title + QStringLiteral(" that made it seems to run no longer")
              : QStringLiteral("It cannot be read here") +
-                   (user.isEmpty() ? QString()
-                                   : QStringLiteral(" (it is the user \"") + user + QStringLiteral("\"'s)"));
+                   (user.isEmpty()
+                        ? QString()
+                        : QStringLiteral(" (it belongs to the user \"") + user + QStringLiteral("\")"));
     return title + QStringLiteral(" found a lock on this data file, ") + ageText(ageMs) +
            QStringLiteral(" old:\n") + path + QStringLiteral("\n\n") + what +
            QStringLiteral(

@@ -679,7 +679,7 @@ private slots:
         // Each lock asked about here may not be read: the question names whose it is.
         const QStringList question{
             QStringLiteral("found a lock on this data file, 1 minute old:\n"),
-            QStringLiteral("/System/Vok/0.pnvr.lock\n\nIt cannot be read here (it is the user \""),
+            QStringLiteral("/System/Vok/0.pnvr.lock\n\nIt cannot be read here (it belongs to the user \""),
             QStringLiteral("cannot be seen whether a program still holds the lock"),
             QStringLiteral("Take it over")};
         QTest::newRow("live copy here")
