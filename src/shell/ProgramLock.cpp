@@ -501,6 +501,8 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
     // cannot make the wait endless.
     QDeadlineTimer unreadableLeft(QDeadlineTimer::Forever);
     Owner unreadable;
+    // However often such a lock is made anew, or touched, the start waits for it only so long.
+    const QDeadlineTimer unreadableAtMost(4 * UnreadableLockAge);
     QDeadlineTimer busyLeft(QDeadlineTimer::Forever);
     // A copy that ends lets go of its lock a moment before it removes the file: the lock of a
     // process that still runs the program is given that moment.
@@ -545,7 +547,7 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
                 unreadableLeft.setRemainingTime(UnreadableLockAge);
             }
             beingWritten = ageMs(path) < std::chrono::milliseconds(UnreadableLockAge).count() &&
-                           !unreadableLeft.hasExpired();
+                           !unreadableLeft.hasExpired() && !unreadableAtMost.hasExpired();
         }
         Removal removal{Removal::Outcome::Busy, QString()};
         bool takingOver = false;
