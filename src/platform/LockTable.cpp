@@ -25,30 +25,24 @@ LockTable::FileId idFrom(const struct stat &status)
     return {quint64(status.st_dev), quint64(status.st_ino)};
 }
 
-// Reads the table a line at a time until `found` says so; false where it cannot be read.
-bool scan(const std::function<bool(const LockTable::Line &)> &found, bool *seen)
-{
-    *seen = false;
-    FILE *table = std::fopen(g_path.constData(), "re");
-    if (!table) return false;
-    char *text = nullptr;
-    size_t capacity = 0;
-    while (!*seen && ::getline(&text, &capacity, table) >= 0)
-        if (const std::optional<LockTable::Line> line = LockTable::parse(text)) *seen = found(*line);
-    const bool failed = std::ferror(table);
-    std::free(text);
-    std::fclose(table);
-    return !failed;
-}
-
-// Whether the table lists `file` as held. The kernel hands the table out a page at a time and
-// goes on by position, so a line can slip past a reading while other locks come and go: a file
-// counts as not held only when two readings in a row miss it.
-std::optional<bool> lists(const LockTable::FileId &file)
+// Whether `found` says so of a line of the table; nothing where the table cannot be read. The
+// kernel hands the table out a page at a time and goes on by position, so a line can slip past a
+// reading while other locks come and go: a line counts as missing only when two readings in a row
+// miss it.
+std::optional<bool> inTable(const std::function<bool(const LockTable::Line &)> &found)
 {
     for (int reading = 0; reading < 2; ++reading) {
+        FILE *table = std::fopen(g_path.constData(), "re");
+        if (!table) return std::nullopt;
         bool seen = false;
-        if (!scan([&](const LockTable::Line &line) { return line.file == file; }, &seen)) return std::nullopt;
+        char *text = nullptr;
+        size_t capacity = 0;
+        while (!seen && ::getline(&text, &capacity, table) >= 0)
+            if (const std::optional<LockTable::Line> line = LockTable::parse(text)) seen = found(*line);
+        const bool failed = std::ferror(table);
+        std::free(text);
+        std::fclose(table);
+        if (failed) return std::nullopt;
         if (seen) return true;
     }
     return false;
@@ -66,17 +60,11 @@ quint64 tableDevice(const QString &folder, quint64 statDevice)
     quint64 device = statDevice;
     if (::fstat(fd, &status) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
         const qint64 self = ::getpid();
-        for (int reading = 0; reading < 2; ++reading) {
-            bool seen = false;
-            scan(
-                [&](const LockTable::Line &line) {
-                    if (line.pid != self || line.file.inode != quint64(status.st_ino)) return false;
-                    device = line.file.device;
-                    return true;
-                },
-                &seen);
-            if (seen) break;
-        }
+        inTable([&](const LockTable::Line &line) {
+            if (line.pid != self || line.file.inode != quint64(status.st_ino)) return false;
+            device = line.file.device;
+            return true;
+        });
     }
     ::close(fd);
     return device;
@@ -172,7 +160,8 @@ std::optional<bool> LockTable::holds(const QString &path)
 {
     const std::optional<FileId> file = idOf(path);
     if (!file) return std::nullopt;
-    return lists({tableDevice(QFileInfo(path).absolutePath(), file->device), file->inode});
+    const FileId named{tableDevice(QFileInfo(path).absolutePath(), file->device), file->inode};
+    return inTable([&](const Line &line) { return line.file == named; });
 }
 
 bool LockTable::showsEveryHolder(const QString &ownFile)

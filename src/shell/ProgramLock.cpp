@@ -154,6 +154,27 @@ bool heldHere(const QString &path)
     return LockTable::holds(path) == true;
 }
 
+// A time that each lock has of its own: it starts when a lock is first seen, and again for one
+// made anew or changed since.
+class LockTime
+{
+public:
+    explicit LockTime(std::chrono::milliseconds length) : m_length(length) {}
+    bool over(const Owner &lock)
+    {
+        if (m_left.isForever() || !lock.sameLock(m_lock)) {
+            m_lock = lock;
+            m_left.setRemainingTime(m_length);
+        }
+        return m_left.hasExpired();
+    }
+
+private:
+    std::chrono::milliseconds m_length;
+    Owner m_lock;
+    QDeadlineTimer m_left{QDeadlineTimer::Forever};
+};
+
 qint64 ageMs(const QString &path)
 {
     return QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
@@ -332,7 +353,8 @@ Removal unlinkUnheld(const QString &path, std::optional<LockTable::FileId> judge
     if (there != judged) return madeAnew;
     const Removal held{Removal::Outcome::Held, QString()};
     // Whoever holds it is in the kernel's table, whatever the file's owner and mode.
-    if (LockTable::holds(path) == true) return held;
+    const std::optional<bool> listed = LockTable::holds(path);
+    if (listed == true) return held;
     // Locking it shows a holder as well, and keeps it from anyone else until it is gone. Opened
     // for writing where it may be: a network file system may refuse the lock on a file opened
     // for reading only.
@@ -352,8 +374,7 @@ Removal unlinkUnheld(const QString &path, std::optional<LockTable::FileId> judge
     }
     // Where the table shows this start's own mark, it shows the locks of this folder's files,
     // and a file missing from it is held by nobody.
-    if (!nobody && !mark.isEmpty() && LockTable::showsEveryHolder(mark))
-        nobody = LockTable::holds(path) == false;
+    if (!nobody && !mark.isEmpty() && LockTable::showsEveryHolder(mark)) nobody = listed == false;
     if (!nobody && !unseenGoes)
         return {Removal::Outcome::Unseen,
                 QStringLiteral("whether a program holds it cannot be seen from here")};
@@ -499,15 +520,13 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
     const QDeadlineTimer patienceLeft(patience);
     // Counted from the first sight too, so that a clock running ahead where the lock was made
     // cannot make the wait endless.
-    QDeadlineTimer unreadableLeft(QDeadlineTimer::Forever);
-    Owner unreadable;
+    LockTime unreadableTime(UnreadableLockAge);
     // However often such a lock is made anew, or touched, the start waits for it only so long.
     const QDeadlineTimer unreadableAtMost(4 * UnreadableLockAge);
     QDeadlineTimer busyLeft(QDeadlineTimer::Forever);
     // A copy that ends lets go of its lock a moment before it removes the file: the lock of a
     // process that still runs the program is given that moment.
-    QDeadlineTimer endingLeft(QDeadlineTimer::Forever);
-    Owner ending;
+    LockTime endingTime(EndingTime);
     // A lock that QLockFile could not make, though a lock of the same kind could be made to learn
     // why: something else made and removed one meanwhile. Tried again a few times only.
     int unexplained = 0;
@@ -538,17 +557,11 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
         const Owner owner = readOwner(path);
         if (owner.state == Owner::State::Missing) continue;
         // A lock that says nothing may be one that its maker is writing right now; one that is
-        // still empty when it has grown old never will be.
-        bool beingWritten = false;
-        if (owner.state == Owner::State::Unreadable) {
-            // Each lock has its own time: one made anew may be being written again.
-            if (unreadableLeft.isForever() || !owner.sameLock(unreadable)) {
-                unreadable = owner;
-                unreadableLeft.setRemainingTime(UnreadableLockAge);
-            }
-            beingWritten = ageMs(path) < std::chrono::milliseconds(UnreadableLockAge).count() &&
-                           !unreadableLeft.hasExpired() && !unreadableAtMost.hasExpired();
-        }
+        // still empty when it has grown old never will be. Each lock has its own time: one made
+        // anew may be being written again.
+        const bool beingWritten = owner.state == Owner::State::Unreadable &&
+                                  ageMs(path) < std::chrono::milliseconds(UnreadableLockAge).count() &&
+                                  !unreadableTime.over(owner) && !unreadableAtMost.hasExpired();
         Removal removal{Removal::Outcome::Busy, QString()};
         bool takingOver = false;
         if (asked) {
@@ -570,12 +583,7 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             asked = true;
             agreed = owner;
             continue;
-        } else if (owner.state == Owner::State::Read && mayStillRun(owner, path) &&
-                   (endingLeft.isForever() || !owner.sameLock(ending) || !endingLeft.hasExpired())) {
-            if (endingLeft.isForever() || !owner.sameLock(ending)) {
-                ending = owner;
-                endingLeft.setRemainingTime(EndingTime);
-            }
+        } else if (owner.state == Owner::State::Read && mayStillRun(owner, path) && !endingTime.over(owner)) {
             busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
         } else {
             removal = removeLeftOver(*lock, owner, false);
