@@ -1,6 +1,7 @@
 #include "platform/LockTable.h"
 #include "shell/ProgramLock.h"
 #include "support/RecordingPrompter.h"
+#include "support/StandInUser.h"
 #include "support/TestHome.h"
 
 #include <QDir>
@@ -66,80 +67,6 @@ enum class Around
     HeldOpen,       // a program on this computer holds the lock open and locked
     PipeMark        // a named pipe where the removal mark goes
 };
-
-// This user in the test; where the tests run as root, who may read and write any file, a start
-// as another user stands in, so that the files and folders that this user may not touch exist.
-class OrdinaryUser
-{
-public:
-    static bool standsIn() { return ::geteuid() == 0; }
-    // Why no start can stand in for an ordinary user here; empty where one can.
-    static QString missing()
-    {
-        if (!standsIn()) return QString();
-        if (!::getpwnam("nobody")) return QStringLiteral("there is no user \"nobody\" to stand in");
-        // The root of a user namespace of its own cannot become a user that it does not map.
-        if (!OrdinaryUser().ready()) return QStringLiteral("this root cannot become the user \"nobody\"");
-        return QString();
-    }
-    // Makes `folders` this user's.
-    static bool own(const QStringList &folders)
-    {
-        const passwd *nobody = ::getpwnam("nobody");
-        if (!standsIn()) return true;
-        if (!nobody) return false;
-        for (const QString &folder : folders)
-            if (::chown(QFile::encodeName(folder).constData(), nobody->pw_uid, nobody->pw_gid) != 0)
-                return false;
-        return true;
-    }
-    // Becomes this user for as long as it lives.
-    OrdinaryUser()
-    {
-        const passwd *nobody = ::getpwnam("nobody");
-        if (!standsIn() || !nobody) return;
-        if (::setegid(nobody->pw_gid) != 0) return;
-        m_switched = ::seteuid(nobody->pw_uid) == 0;
-        if (!m_switched) (void)::setegid(0);
-    }
-    ~OrdinaryUser()
-    {
-        if (!m_switched) return;
-        (void)::seteuid(0);
-        (void)::setegid(0);
-    }
-    OrdinaryUser(const OrdinaryUser &) = delete;
-    OrdinaryUser &operator=(const OrdinaryUser &) = delete;
-    bool ready() const { return m_switched || !standsIn(); }
-
-private:
-    bool m_switched = false;
-};
-
-// Whether every user may pass through `path` and each folder above it.
-bool openToAll(const QString &path)
-{
-    QString folder = QFileInfo(path).canonicalFilePath();
-    if (folder.isEmpty()) return false;
-    for (;;) {
-        struct stat status;
-        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
-            !(status.st_mode & S_IXOTH))
-            return false;
-        if (folder == QLatin1String("/")) return true;
-        folder = QFileInfo(folder).path();
-    }
-}
-
-// A folder for the program folders of these tests that the stand-in user can reach: the build
-// tree may lie below one that only its owner may enter, as root's home is. Empty where none is.
-QString openTemporaryBase()
-{
-    for (const QString &candidate :
-         {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")})
-        if (openToAll(candidate)) return QFileInfo(candidate).canonicalFilePath();
-    return QString();
-}
 
 // Why the kernel's table of locks cannot tell here that nobody holds a lock in `folder`; empty
 // where it can. A start then takes over a left-over lock that it may not open only when the user

@@ -1,0 +1,91 @@
+#include "support/StandInUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const passwd *standIn()
+{
+    return ::getpwnam("nobody");
+}
+
+// Whether every user may pass through `path` and each folder above it.
+bool openToAll(const QString &path)
+{
+    QString folder = QFileInfo(path).canonicalFilePath();
+    if (folder.isEmpty()) return false;
+    for (;;) {
+        struct stat status;
+        if (::stat(QFile::encodeName(folder).constData(), &status) != 0 || !S_ISDIR(status.st_mode) ||
+            !(status.st_mode & S_IXOTH))
+            return false;
+        if (folder == QLatin1String("/")) return true;
+        folder = QFileInfo(folder).path();
+    }
+}
+} // namespace
+
+bool OrdinaryUser::standsIn()
+{
+    return ::geteuid() == 0;
+}
+
+QString OrdinaryUser::missing()
+{
+    if (!standsIn()) return QString();
+    if (!standIn()) return QStringLiteral("there is no user \"nobody\" to stand in");
+    // The root of a user namespace of its own cannot become a user that it does not map.
+    if (!OrdinaryUser().ready()) return QStringLiteral("this root cannot become the user \"nobody\"");
+    return QString();
+}
+
+bool OrdinaryUser::own(const QStringList &paths)
+{
+    if (!standsIn()) return true;
+    const passwd *nobody = standIn();
+    if (!nobody) return false;
+    for (const QString &path : paths)
+        if (::chown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) != 0) return false;
+    return true;
+}
+
+int OrdinaryUser::uid()
+{
+    const passwd *nobody = standIn();
+    return nobody ? int(nobody->pw_uid) : -1;
+}
+
+int OrdinaryUser::gid()
+{
+    const passwd *nobody = standIn();
+    return nobody ? int(nobody->pw_gid) : -1;
+}
+
+OrdinaryUser::OrdinaryUser()
+{
+    const passwd *nobody = standIn();
+    if (!standsIn() || !nobody) return;
+    if (::setegid(nobody->pw_gid) != 0) return;
+    m_switched = ::seteuid(nobody->pw_uid) == 0;
+    if (!m_switched) (void)::setegid(0);
+}
+
+OrdinaryUser::~OrdinaryUser()
+{
+    if (!m_switched) return;
+    (void)::seteuid(0);
+    (void)::setegid(0);
+}
+
+QString openTemporaryBase()
+{
+    for (const QString &candidate :
+         {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")})
+        if (openToAll(candidate)) return QFileInfo(candidate).canonicalFilePath();
+    return QString();
+}
