@@ -34,6 +34,9 @@ enum class ListLoadResult
     Loaded,
     Missing,
     Unreadable,
+    // There, but the system would not open it (no access, a failing disk): nothing is known of
+    // its content, so it is no damaged file. List::lastOpenError() says why.
+    NotOpened,
     PasswordRefused
 };
 
@@ -209,6 +212,8 @@ public:
     // True when the last OpenFile loaded a grid from a file that was cut short or held lines it
     // had to pass over: what could be read is in the grid, but the file is not whole.
     bool lastLoadDamaged() const { return m_lastLoadDamaged; }
+    // The system's reason (an errno value) why the last OpenFile's file could not be opened.
+    int lastOpenError() const { return m_lastOpenError; }
     QString currentFileName() const { return m_currentFileName; }
     // Whether the grid holds exactly what loading `path` would give: it was last saved there or
     // loaded whole from there, and neither the grid nor the file has changed since.
@@ -395,6 +400,7 @@ private:
     void noteFileCopy(const std::optional<FileStamp> &stamp);
     ListLoadResult m_lastLoad = ListLoadResult::Missing;
     bool m_lastLoadDamaged = false;
+    int m_lastOpenError = 0;
     bool m_saveFoundFileChanged = false;
     qint32 m_rowLimit = MaxRows;
 

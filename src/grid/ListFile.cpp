@@ -12,6 +12,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cerrno>
 
 // The whole file is read, deciphered and parsed in memory in one pass: no clear text ever
 // reaches a temporary file, and nothing else runs in the middle of a load or a save.
@@ -22,12 +23,18 @@ ListLoadResult List::OpenFile(const QString &FileName)
     const std::optional<FileStamp> stamp = FileStamp::of(FileName);
     // Whatever comes of the load, this is the file a later save would replace.
     m_seenFile = SeenFile{FileName, stamp, std::nullopt};
-    if (!QFile::exists(FileName)) return endLoad(FileName, nullptr, ListLoadResult::Missing);
     // A pipe in the file's place would hold the load, and with it the start-up, until a writer
     // came: whatever is no regular file is unreadable.
     QFile file;
-    if (!RegularFile::open(file, FileName, QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return endLoad(FileName, nullptr, ListLoadResult::Unreadable);
+    int error = 0;
+    if (!RegularFile::open(file, FileName, QIODevice::ReadOnly | QIODevice::Unbuffered, &error)) {
+        if (error == ENOENT || error == ENOTDIR) return endLoad(FileName, nullptr, ListLoadResult::Missing);
+        // One that this user may not open is not missing, nor damaged: it may be whole.
+        const ListLoadResult result =
+            endLoad(FileName, nullptr, error ? ListLoadResult::NotOpened : ListLoadResult::Unreadable);
+        m_lastOpenError = error;
+        return result;
+    }
     std::optional<ContentDigest::Value> digest;
     const ListLoadResult result = endLoad(FileName, &file, ListLoadResult::Unreadable, &digest);
     m_seenFile->digest = digest;
@@ -90,6 +97,7 @@ ListLoadResult List::endLoad(const QString &FileName, QIODevice *source, ListLoa
     iIsEncrypted = false;
     m_filePassword.clear();
     m_lastLoadDamaged = false;
+    m_lastOpenError = 0;
     m_fileCopy.reset();
 
     ListLoadResult result = withoutSource;

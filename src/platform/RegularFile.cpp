@@ -3,14 +3,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-bool RegularFile::open(QFile &file, const QString &path, QIODevice::OpenMode mode)
+bool RegularFile::open(QFile &file, const QString &path, QIODevice::OpenMode mode, int *error)
 {
     // Without O_NONBLOCK the open of a pipe would wait for a writer before fstat could look.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (error) *error = fd < 0 ? errno : 0;
     if (fd < 0) return false;
     struct stat status;
     const int flags = ::fcntl(fd, F_GETFL);

@@ -14,9 +14,11 @@ class RegularFile
 {
 public:
     // Opens `path` into `file` with `mode`, ReadOnly and perhaps flags such as Unbuffered. False,
-    // and `file` left closed, for anything that is no regular file or cannot be opened.
+    // and `file` left closed, for anything that is no regular file or cannot be opened; then
+    // *error, where given, is the system's reason why it could not be opened, or 0 for one that
+    // opened but is no regular file.
     [[nodiscard]] static bool open(QFile &file, const QString &path,
-                                   QIODevice::OpenMode mode = QIODevice::ReadOnly);
+                                   QIODevice::OpenMode mode = QIODevice::ReadOnly, int *error = nullptr);
 
     enum class Outcome
     {

@@ -1,5 +1,7 @@
 #include "platform/SafeFile.h"
 
+#include "platform/FileOwner.h"
+
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -98,6 +100,7 @@ bool SafeFile::open()
         cancel();
         return false;
     }
+    FileOwner::adopt(m_fd, m_target);
     m_failed = false;
     return true;
 }

@@ -15,6 +15,10 @@ std::optional<QString> ReportLoad::load(List &grid, const QString &dataFile)
     case ListLoadResult::Unreadable:
         what = QStringLiteral("could not be read");
         break;
+    case ListLoadResult::NotOpened:
+        what = QStringLiteral("could not be opened (") + qt_error_string(grid.lastOpenError()) +
+               QLatin1Char(')');
+        break;
     case ListLoadResult::PasswordRefused:
         what = QStringLiteral("asks for a password that was not given");
         break;

@@ -1,11 +1,35 @@
 #include "shell/AppFolders.h"
 
+#include "platform/FileOwner.h"
 #include "platform/SafeFile.h"
 #include "shell/LayoutFonts.h"
 #include "shell/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+QStringList AppFolders::barred()
+{
+    // As this process's effective user is allowed, which is what every open and write asks.
+    const auto allowed = [](const QString &path, int mode) {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+    };
+    const QString home = ProgramFolder::path();
+    QStringList barred;
+    for (const QString &relative : folders()) {
+        const QString folder = home + relative;
+        if (QFileInfo(folder).isDir() && !allowed(folder, R_OK | W_OK | X_OK)) barred << folder;
+    }
+    // One that may not even be read is named when it is loaded; one that may be read but not
+    // written would refuse every save.
+    const QString data = ProgramFolder::dataFile();
+    if (allowed(data, R_OK) && !allowed(data, W_OK)) barred << data;
+    return barred;
+}
 
 bool AppFolders::FileExists(const QString &path)
 {
@@ -39,6 +63,8 @@ QStringList AppFolders::CreateAppFolders()
         const QString folder = home + relative;
         // One level at a time: a folder whose parent is missing is passed over.
         if (!FolderExists(folder)) QDir().mkdir(folder);
+        // Also one that a copy started as root made before it kept the user the owner.
+        FileOwner::adoptFolder(folder);
     }
 
     QStringList links;

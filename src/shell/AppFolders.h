@@ -18,6 +18,10 @@ public:
     // in installation order, for the setup window to show. Failures are passed over.
     static QStringList CreateAppFolders();
 
+    // The program's folders, and its data file, that are there but that this user may not use
+    // (enter and write, or write): left so by a copy started as root before, or by hand.
+    static QStringList barred();
+
     // The folders below the program folder, in the order they are made.
     static const QStringList &folders();
 };

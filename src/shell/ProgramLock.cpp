@@ -1,5 +1,6 @@
 #include "shell/ProgramLock.h"
 
+#include "platform/FileOwner.h"
 #include "platform/FileStamp.h"
 #include "platform/LockTable.h"
 #include "platform/Prompter.h"
@@ -479,7 +480,7 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     // existing program folder: the lock comes before the start-up's own folders.
     for (const QString &relative : {QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
         const QString folder = m_folder + relative;
-        if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
+        if (!QFileInfo(folder).isDir() && QDir().mkdir(folder)) FileOwner::adoptFolder(folder);
     }
     // A data file kept where no lock can be made (a link into a folder that may not be written,
     // or that is gone) cannot be saved there either; the program folder's own lock still keeps

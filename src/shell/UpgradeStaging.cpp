@@ -1,5 +1,6 @@
 #include "shell/UpgradeStaging.h"
 
+#include "platform/FolderPath.h"
 #include "platform/SafeFile.h"
 #include "shell/UpdateSignature.h"
 
@@ -69,7 +70,7 @@ QString UpgradeStaging::folder() const
 bool UpgradeStaging::prepare()
 {
     m_passed.fill(false);
-    return removeFolder(folder()) && QDir().mkpath(folder());
+    return removeFolder(folder()) && !FolderPath::make(folder());
 }
 
 QString UpgradeStaging::stagedPath(int index) const
@@ -105,7 +106,7 @@ bool UpgradeStaging::commit()
 {
     if (m_passed.contains(false)) return false;
     for (int i = 0; i < files().size(); ++i) {
-        QDir().mkpath(QFileInfo(targetPath(i)).absolutePath());
+        (void)FolderPath::make(QFileInfo(targetPath(i)).absolutePath());
         if (!moveInto(stagedPath(i), targetPath(i))) return false;
     }
     m_passed.fill(false);

@@ -4,6 +4,7 @@
 #include "output/ExportedWorkbooks.h"
 #include "output/WorkbookReader.h"
 #include "output/WorkbookWriter.h"
+#include "platform/FolderPath.h"
 #include "platform/Prompter.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramStarter.h"
@@ -77,7 +78,7 @@ void SpreadsheetExport::exportToSpreadsheet(List &list)
 
     // A new file only the user can read, kept for the spreadsheet application after we are done.
     const QString folder = ProgramFolder::tempFolder();
-    QDir().mkpath(folder);
+    (void)FolderPath::make(folder);
     QTemporaryFile workbook(ExportedWorkbooks::nameTemplate());
     workbook.setAutoRemove(false);
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));

@@ -2,7 +2,10 @@
 
 #include "grid/List.h"
 #include "platform/Clock.h"
+#include "platform/FileOwner.h"
 #include "platform/Prompter.h"
+#include "platform/SafeFile.h"
+#include "shell/AppFolders.h"
 #include "shell/DataFileRescue.h"
 #include "shell/DataFileWriter.h"
 #include "shell/DataGridLayout.h"
@@ -21,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSysInfo>
+
+#include <cerrno>
 
 frmMain::frmMain(Penvara &app) : ChromeWindow(app, Place::Main, QStringLiteral("frmMain"), programTitle())
 {
@@ -48,6 +53,7 @@ void frmMain::Form_Load()
     LabelVersion->setText(DataGridLayout::versionCaption());
     // 3.
     m_app.CreateAppFolders();
+    if (const QStringList barred = AppFolders::barred(); !barred.isEmpty()) warnBarred(barred);
 
     // 4. The settings window, and with it the spreadsheet probe, comes before the load.
     List &grid = m_app.dataGrid();
@@ -56,6 +62,12 @@ void frmMain::Form_Load()
     DataFileRescue::removeSaveLeftovers(dataFile);
     const ListLoadResult loaded = grid.OpenFile(dataFile);
     if (ProgramEnd::requested()) return;
+    if (loaded == ListLoadResult::NotOpened) {
+        // Nothing of it was read, so nothing says it is damaged: it may be whole, and only this
+        // user may not open it, as after a start as root. It stays as and where it is.
+        endWithUnopenedDataFile(dataFile, grid.lastOpenError());
+        return;
+    }
     if (loaded == ListLoadResult::PasswordRefused) {
         // Without the password the user's data must not be replaced by a new grid.
         m_app.end();
@@ -134,6 +146,65 @@ void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFi
                                   programTitle() + QStringLiteral(" again."),
                               Prompter::Icon::Critical);
     m_app.end();
+}
+
+void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
+{
+    const QString file = SafeFile::replacedFile(dataFile).absoluteFilePath();
+    const QString owner = FileOwner::ownerName(file);
+    const bool own = FileOwner::isOwn(file);
+    QString text = QStringLiteral("Your data file could not be opened:\n\n") +
+                   QDir::toNativeSeparators(file) + QStringLiteral("\n\n");
+    if (own)
+        text += QStringLiteral("It is yours, and the system says: ");
+    else if (!owner.isEmpty())
+        text +=
+            QStringLiteral("It belongs to the user \"") + owner + QStringLiteral("\", and the system says: ");
+    else
+        text += QStringLiteral("The system says: ");
+    text += qt_error_string(error) + QStringLiteral(".\n\n") + programTitle() +
+            QStringLiteral(" leaves it as it is and ends.");
+    QString command;
+    if (error == EACCES || error == EPERM) {
+        if (own)
+            command = QStringLiteral("chmod u+rw ") + FileOwner::shellWord(file);
+        else if (!owner.isEmpty())
+            command = QStringLiteral("sudo chown ") + FileOwner::processUser() + QLatin1Char(':') +
+                      FileOwner::processGroup() + QLatin1Char(' ') + FileOwner::shellWord(file);
+    }
+    if (command.isEmpty())
+        text += QStringLiteral(" Start ") + programTitle() + QStringLiteral(" again once it can be opened.");
+    else
+        text += QStringLiteral(" To make it yours again, run\n\n") + command +
+                QStringLiteral("\n\nand start ") + programTitle() + QStringLiteral(" again.");
+    Prompter::instance().show(text, Prompter::Icon::Critical);
+    m_app.end();
+}
+
+void frmMain::warnBarred(const QStringList &barred)
+{
+    QString list;
+    bool others = false;
+    for (const QString &path : barred) {
+        const QString owner = FileOwner::ownerName(path);
+        const bool own = FileOwner::isOwn(path);
+        others = others || !own;
+        list += QDir::toNativeSeparators(path) +
+                (own || owner.isEmpty()
+                     ? QString()
+                     : QStringLiteral(" (belongs to the user \"") + owner + QStringLiteral("\")")) +
+                QLatin1Char('\n');
+    }
+    QString text = programTitle() + QStringLiteral(" may not use these of its folders and files:\n\n") +
+                   list +
+                   QStringLiteral("\nWhat goes there cannot be saved until you may write there again.");
+    if (others)
+        text += QStringLiteral(" To make them yours again, run\n\nsudo chown -R ") +
+                FileOwner::processUser() + QLatin1Char(':') + FileOwner::processGroup() + QLatin1Char(' ') +
+                FileOwner::shellWord(QDir::toNativeSeparators(ProgramFolder::path())) +
+                QStringLiteral("\n\nand start ") + programTitle() + QStringLiteral(" again.");
+    text += QStringLiteral("\n\n") + programTitle() + QStringLiteral(" goes on with what it may use.");
+    Prompter::instance().show(text, Prompter::Icon::Exclamation);
 }
 
 void frmMain::warnDataFileKept(const QString &what, const QString &copy, const QString &next)

@@ -29,6 +29,11 @@ public:
 private:
     // A data file that could not be kept safe ends the start-up before anything saves over it.
     void endWithUntouchedDataFile(const QString &why, const QString &dataFile);
+    // The data file is there but may not be opened: the user learns whose it is and how to have
+    // it back, and the program ends without touching it.
+    void endWithUnopenedDataFile(const QString &dataFile, int error);
+    // Folders and files of the program that this user may not use: named, and passed over.
+    void warnBarred(const QStringList &barred);
     // Tells where the data file as it was is kept, and what the program does now.
     void warnDataFileKept(const QString &what, const QString &copy, const QString &next);
 };
