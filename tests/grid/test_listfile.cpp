@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <cerrno>
+
 #include <csignal>
 #include <sys/resource.h>
 
@@ -705,18 +707,22 @@ private slots:
         QTest::newRow("directory") << QStringLiteral("dir") << int(ListLoadResult::Unreadable);
         // Opened for reading, a pipe would wait for a writer.
         QTest::newRow("named pipe") << QStringLiteral("pipe") << int(ListLoadResult::Unreadable);
+        // There, but the system will not open it: no damaged file, and no missing one either.
+        QTest::newRow("link to itself") << QStringLiteral("loop") << int(ListLoadResult::NotOpened);
     }
     void openWhatIsNoFile()
     {
         QFETCH(QString, name);
         QFETCH(int, result);
         QDir(m_home).mkdir("dir");
+        QVERIFY(QFile::link(path(QStringLiteral("loop")), path(QStringLiteral("loop"))));
         const PipeWatchdog pipe(path(QStringLiteral("pipe")));
         QVERIFY(pipe.made());
         List grid;
         putGridOfAnotherShape(grid);
         grid.iIsEncrypted = true;
         QCOMPARE(int(grid.OpenFile(path(name))), result);
+        QCOMPARE(grid.lastOpenError(), result == int(ListLoadResult::NotOpened) ? ELOOP : 0);
         QVERIFY(!pipe.fired());
         QCOMPARE(grid.currentFileName(), path(name));
         QVERIFY(!grid.iIsEncrypted);

@@ -1,10 +1,13 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "output/ExportedWorkbooks.h"
+#include "output/ReportFile.h"
+#include "platform/FileOwner.h"
 #include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
+#include "shell/BackupFile.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
 #include "shell/PasswordHash.h"
@@ -19,9 +22,11 @@
 #include "support/FixedClock.h"
 #include "support/PipeWatchdog.h"
 #include "support/RecordingPrompter.h"
+#include "support/StandInUser.h"
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -29,6 +34,8 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -118,6 +125,60 @@ void saveFirstPassword(const QString &password)
     Run run;
     run.start();
     run.typeNewPassword(password, password);
+}
+
+// A program folder of the ordinary user's (the stand-in's where the tests run as root), where
+// that user can reach it, for as long as it lives.
+class UsersHome
+{
+public:
+    UsersHome()
+    {
+        const QString base = openTemporaryBase();
+        m_tmp.emplace((base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/penvara-home-XXXXXX"));
+        m_ready = m_tmp->isValid() && ::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0 &&
+                  OrdinaryUser::own({m_tmp->path()});
+        qputenv("PENVARA_HOME", QFile::encodeName(m_tmp->path()));
+    }
+    ~UsersHome() { qputenv("PENVARA_HOME", m_kept); }
+    UsersHome(const UsersHome &) = delete;
+    UsersHome &operator=(const UsersHome &) = delete;
+    bool ready() const { return m_ready; }
+    QString path() const { return m_tmp->path(); }
+    // Why the user's own start cannot be shown here; empty where it can.
+    static QString missing()
+    {
+        if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) return why;
+        if (OrdinaryUser::standsIn() && openTemporaryBase().isEmpty())
+            return QStringLiteral("the stand-in user \"nobody\" can enter no temporary folder here");
+        return QString();
+    }
+
+private:
+    QByteArray m_kept = qgetenv("PENVARA_HOME");
+    std::optional<QTemporaryDir> m_tmp;
+    bool m_ready = false;
+};
+
+struct Ownership
+{
+    uid_t uid = 0;
+    mode_t mode = 0;
+    bool operator==(const Ownership &) const = default;
+};
+
+std::optional<Ownership> ownershipOf(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return Ownership{status.st_uid, mode_t(status.st_mode & 07777)};
+}
+
+bool setOwnership(const QString &path, uid_t uid, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::chown(name.constData(), uid, gid_t(uid == 0 ? 0 : OrdinaryUser::gid())) == 0 &&
+           ::chmod(name.constData(), mode) == 0;
 }
 } // namespace
 
@@ -602,6 +663,146 @@ private slots:
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QVERIFY2(prompter.last().text.startsWith(message), qPrintable(prompter.last().text));
         QCOMPARE(readAll(ProgramFolder::dataFile()), cut);
+    }
+
+    // A data file that this user may not open (one that a start as root saved, or one of his
+    // own that he may not read) says nothing of its content: it is never set aside or replaced.
+    // The user learns whose it is and how to have it back, and the program ends.
+    void dataFileThatMayNotBeOpenedStaysAsItIs_data()
+    {
+        QTest::addColumn<bool>("roots");
+        QTest::addColumn<int>("mode");
+        QTest::newRow("root's, after a start under sudo") << true << 0600;
+        QTest::newRow("the user's own, mode 000") << false << 0000;
+    }
+    void dataFileThatMayNotBeOpenedStaysAsItIs()
+    {
+        QFETCH(bool, roots);
+        QFETCH(int, mode);
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        if (roots && !OrdinaryUser::standsIn())
+            QSKIP("a file of root's can be made only where the tests run as root");
+        const UsersHome home;
+        QVERIFY(home.ready());
+        saveFirstPassword(QStringLiteral("pw"));
+        const QString data = ProgramFolder::dataFile();
+        const QByteArray before = readAll(data);
+        QVERIFY(!before.isEmpty());
+        const uid_t owner =
+            roots ? 0 : uid_t(OrdinaryUser::standsIn() ? OrdinaryUser::uid() : int(::getuid()));
+        QVERIFY(setOwnership(data, owner, mode_t(mode)));
+        const QStringList vok = QDir(QFileInfo(data).path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+        RecordingPrompter prompter;
+        QString user;
+        QString group;
+        Run run;
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            user = FileOwner::processUser();
+            group = FileOwner::processGroup();
+            run.start();
+        }
+        const QString fix =
+            roots ? QStringLiteral("sudo chown ") + user + QLatin1Char(':') + group + QLatin1Char(' ') + data
+                  : QStringLiteral("chmod u+rw ") + data;
+        QCOMPARE(
+            prompter.texts(),
+            QStringList{
+                QStringLiteral("Your data file could not be opened:\n\n") + data + QStringLiteral("\n\n") +
+                (roots ? QStringLiteral("It belongs to the user \"root\"") : QStringLiteral("It is yours")) +
+                QStringLiteral(", and the system says: Permission denied.\n\nPenvara leaves it as it is and "
+                               "ends. To make it yours again, run\n\n") +
+                fix + QStringLiteral("\n\nand start Penvara again.")});
+        QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Critical);
+        QCOMPARE(run.ends.size(), 1);
+        QCOMPARE(readAll(data), before);
+        QCOMPARE(ownershipOf(data), std::make_optional(Ownership{owner, mode_t(mode)}));
+        QCOMPARE(QDir(QFileInfo(data).path()).entryList(QDir::AllEntries | QDir::Hidden), vok);
+    }
+
+    // A start as root on the user's program folder that saves, makes a backup, saves a report
+    // and leaves the spreadsheet marker leaves all of it the user's: his next start finds his
+    // data and every folder usable.
+    void aStartAsRootLeavesEverythingTheUsers()
+    {
+        if (!OrdinaryUser::standsIn()) QSKIP("only a start as root can make files of another user's");
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const UsersHome home;
+        QVERIFY(home.ready());
+        saveFirstPassword(QStringLiteral("pw"));
+        QCOMPARE(BackupFile::save(ProgramFolder::dataFile(),
+                                  ProgramFolder::file(QStringLiteral("/System/Vok/Backups/Monday.pnvr"))),
+                 BackupFile::Result::Saved);
+        QCOMPARE(ReportFile::write(ReportFile::folder() + QStringLiteral("balance.bal"),
+                                   ReportFile::balancePlainForm({"1/2/2026", "1", "2", "-1"})),
+                 ReportFile::WriteResult::Written);
+        QVERIFY(QFileInfo::exists(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))));
+
+        QStringList roots;
+        for (QDirIterator it(home.path(),
+                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            const QString path = it.next();
+            if (ownershipOf(path)->uid != uid_t(OrdinaryUser::uid())) roots << path;
+        }
+        QCOMPARE(roots, QStringList());
+
+        RecordingPrompter prompter;
+        Run run;
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            QVERIFY(AppFolders::barred().isEmpty());
+            run.start();
+        }
+        QCOMPARE(prompter.texts(), QStringList());
+        QVERIFY(run.password()->isVisible());
+        QVERIFY(PasswordHash::verify(storedPassword(), QStringLiteral("pw")));
+    }
+
+    // What a start as root made its own before root's starts kept the user the owner is no
+    // reason to fail: the user's start names what it may not use and whose it is, says how to
+    // have it back, and goes on.
+    void whatRootLeftIsNamedAndPassedOver()
+    {
+        if (!OrdinaryUser::standsIn()) QSKIP("only a start as root can make files of another user's");
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const UsersHome home;
+        QVERIFY(home.ready());
+        saveFirstPassword(QStringLiteral("pw"));
+        const QString backups = ProgramFolder::file(QStringLiteral("/System/Vok/Backups"));
+        const QString data = ProgramFolder::dataFile();
+        QVERIFY(setOwnership(backups, 0, 0700));
+        QVERIFY(setOwnership(data, 0, 0644));
+
+        RecordingPrompter prompter;
+        Run run;
+        QString user;
+        QString group;
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            user = FileOwner::processUser();
+            group = FileOwner::processGroup();
+            run.start();
+        }
+        QCOMPARE(
+            prompter.texts(),
+            QStringList{
+                QStringLiteral("Penvara may not use these of its folders and files:\n\n") + backups +
+                QStringLiteral(" (belongs to the user \"root\")\n") + data +
+                QStringLiteral(" (belongs to the user \"root\")\n\nWhat goes there cannot be saved until "
+                               "you may write there again. To make them yours again, run\n\nsudo "
+                               "chown -R ") +
+                user + QLatin1Char(':') + group + QLatin1Char(' ') + home.path() +
+                QStringLiteral("\n\nand start Penvara again.\n\nPenvara goes on with what it may use.")});
+        QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Exclamation);
+        QVERIFY(run.ends.isEmpty());
+        QVERIFY(run.password()->isVisible());
+        QCOMPARE(ownershipOf(data), std::make_optional(Ownership{0, 0644}));
     }
 
     // A save killed between writing its temporary file and renaming it left a copy of the data
