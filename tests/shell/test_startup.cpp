@@ -789,16 +789,15 @@ private slots:
             group = FileOwner::processGroup();
             run.start();
         }
-        QCOMPARE(
-            prompter.texts(),
-            QStringList{
-                QStringLiteral("Penvara may not use these of its folders and files:\n\n") + backups +
-                QStringLiteral(" (belongs to the user \"root\")\n") + data +
-                QStringLiteral(" (belongs to the user \"root\")\n\nWhat goes there cannot be saved until "
-                               "you may write there again. To make them yours again, run\n\nsudo "
-                               "chown -R ") +
-                user + QLatin1Char(':') + group + QLatin1Char(' ') + home.path() +
-                QStringLiteral("\n\nand start Penvara again.\n\nPenvara goes on with what it may use.")});
+        QCOMPARE(prompter.texts(),
+                 QStringList{QStringLiteral("Penvara may not use these of its folders and files:\n\n") +
+                             backups + QStringLiteral(" (belongs to the user \"root\")\n") + data +
+                             QStringLiteral(
+                                 " (belongs to the user \"root\")\n\nWhat goes there cannot be saved until "
+                                 "you may write there again. To make them yours again, close Penvara "
+                                 "and run\n\nsudo chown -R ") +
+                             user + QLatin1Char(':') + group + QLatin1Char(' ') + home.path() +
+                             QStringLiteral("\n\nUntil then Penvara goes on with what it may use.")});
         QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Exclamation);
         QVERIFY(run.ends.isEmpty());
         QVERIFY(run.password()->isVisible());

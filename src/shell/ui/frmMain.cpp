@@ -199,11 +199,12 @@ void frmMain::warnBarred(const QStringList &barred)
                    list +
                    QStringLiteral("\nWhat goes there cannot be saved until you may write there again.");
     if (others)
-        text += QStringLiteral(" To make them yours again, run\n\nsudo chown -R ") +
-                FileOwner::processUser() + QLatin1Char(':') + FileOwner::processGroup() + QLatin1Char(' ') +
-                FileOwner::shellWord(QDir::toNativeSeparators(ProgramFolder::path())) +
-                QStringLiteral("\n\nand start ") + programTitle() + QStringLiteral(" again.");
-    text += QStringLiteral("\n\n") + programTitle() + QStringLiteral(" goes on with what it may use.");
+        text += QStringLiteral(" To make them yours again, close ") + programTitle() +
+                QStringLiteral(" and run\n\nsudo chown -R ") + FileOwner::processUser() + QLatin1Char(':') +
+                FileOwner::processGroup() + QLatin1Char(' ') +
+                FileOwner::shellWord(QDir::toNativeSeparators(ProgramFolder::path()));
+    text +=
+        QStringLiteral("\n\nUntil then ") + programTitle() + QStringLiteral(" goes on with what it may use.");
     Prompter::instance().show(text, Prompter::Icon::Exclamation);
 }
 
