@@ -74,9 +74,17 @@ bool SafeFile::open()
         target = replacedFile(m_path);
         if (target.isSymLink()) return false;
     }
-    // A target that may not be written keeps its content, as a write in place would. A link that
-    // is replaced is not written, whatever it leads to.
-    if (!target.isSymLink() && (target.isDir() || (target.exists() && !target.isWritable()))) return false;
+    // A target that may not be written keeps its content, as a write in place would. A name of
+    // the program's own gives way whatever stands there but a folder: a link is not written,
+    // whatever it leads to, and a file that this user may not write is one that a copy started as
+    // root made its own before, which would otherwise fail every write of that name.
+    // Asked as this process's effective user, who does the writing.
+    const auto writable = [&target] {
+        return ::faccessat(AT_FDCWD, QFile::encodeName(target.absoluteFilePath()).constData(), W_OK,
+                           AT_EACCESS) == 0;
+    };
+    if (!target.isSymLink() && (target.isDir() || (m_link == Link::Follow && target.exists() && !writable())))
+        return false;
     m_target = target.absoluteFilePath();
 
     // Without a name until commit(), a file that a killed program leaves behind is gone with it;

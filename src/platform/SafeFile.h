@@ -20,7 +20,8 @@ public:
     // What a symbolic link in the target's place stands for. Follow: the file it leads to, which
     // is written there and the link stays (a data file the user keeps elsewhere). Replace: the
     // link itself gives way to the new file, and nothing it leads to is touched; for the names
-    // the program gives its own files, which are never anyone's way to another file.
+    // the program gives its own files, which are never anyone's way to another file, and whose
+    // file is replaced even where this user may not write it.
     enum class Link
     {
         Follow,

@@ -47,6 +47,7 @@ uid_t uidOf(Who who)
 } // namespace
 
 Q_DECLARE_METATYPE(Who)
+Q_DECLARE_METATYPE(SafeFile::Link)
 
 // A copy started as root (under sudo) on an ordinary user's program folder keeps that user the
 // owner of what it writes there; an ordinary user's own writes need no such care, as he owns
@@ -176,6 +177,38 @@ private slots:
         QCOMPARE(ownerOf(target)->uid, uidOf(Who::User));
         QCOMPARE(int(ownerOf(target)->mode), 0600);
         QCOMPARE(ownerOf(users + QStringLiteral("/a/b"))->uid, uidOf(Who::User));
+    }
+
+    // A name of the program's own takes the new file whoever owns the old one there, as what a
+    // copy started as root left must not fail that name for ever; the user's data file, which he
+    // may have made read-only, keeps its content.
+    void onlyTheProgramsOwnNamesReplaceAFileTheUserMayNotWrite_data()
+    {
+        QTest::addColumn<SafeFile::Link>("link");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("the program's own name") << SafeFile::Link::Replace << true;
+        QTest::newRow("the user's data file") << SafeFile::Link::Follow << false;
+    }
+    void onlyTheProgramsOwnNamesReplaceAFileTheUserMayNotWrite()
+    {
+        QFETCH(SafeFile::Link, link);
+        QFETCH(bool, replaced);
+        if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const QString target = folderOf(Who::User) + QStringLiteral("/excel.tmp");
+        QVERIFY(writeFileWhole(target, "old"));
+        // Root's where root stands in for the user's earlier start, else the user's own read-only one.
+        if (OrdinaryUser::standsIn()) QVERIFY(::chown(QFile::encodeName(target).constData(), 0, 0) == 0);
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), OrdinaryUser::standsIn() ? 0600 : 0400) == 0);
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ready());
+            QCOMPARE(writeFileWhole(target, "new", link), replaced);
+        }
+        QFile file(target);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), replaced ? QByteArray("new") : QByteArray("old"));
+        QCOMPARE(ownerOf(target)->uid,
+                 replaced ? uidOf(Who::User) : uid_t(OrdinaryUser::standsIn() ? 0 : ::getuid()));
     }
 
     void shellWords_data()

@@ -777,6 +777,8 @@ private slots:
         const QString data = ProgramFolder::dataFile();
         QVERIFY(setOwnership(backups, 0, 0700));
         QVERIFY(setOwnership(data, 0, 0644));
+        const QString marker = ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"));
+        QVERIFY(setOwnership(marker, 0, 0600));
 
         RecordingPrompter prompter;
         Run run;
@@ -802,6 +804,8 @@ private slots:
         QVERIFY(run.ends.isEmpty());
         QVERIFY(run.password()->isVisible());
         QCOMPARE(ownershipOf(data), std::make_optional(Ownership{0, 0644}));
+        // The program's own file goes back to the user at its next write.
+        QCOMPARE(ownershipOf(marker), std::make_optional(Ownership{uid_t(OrdinaryUser::uid()), 0600}));
     }
 
     // A save killed between writing its temporary file and renaming it left a copy of the data
