@@ -160,6 +160,17 @@ private:
     bool m_ready = false;
 };
 
+// Starts `run` as the ordinary user; gives him as the texts name him ("user:group"), or nothing
+// where the stand-in could not be become.
+QString startAsUser(Run &run)
+{
+    const OrdinaryUser asUser;
+    if (!asUser.ready()) return QString();
+    const QString user = FileOwner::processUser() + QLatin1Char(':') + FileOwner::processGroup();
+    run.start();
+    return user;
+}
+
 struct Ownership
 {
     uid_t uid = 0;
@@ -694,19 +705,11 @@ private slots:
         const QStringList vok = QDir(QFileInfo(data).path()).entryList(QDir::AllEntries | QDir::Hidden);
 
         RecordingPrompter prompter;
-        QString user;
-        QString group;
         Run run;
-        {
-            const OrdinaryUser asUser;
-            QVERIFY(asUser.ready());
-            user = FileOwner::processUser();
-            group = FileOwner::processGroup();
-            run.start();
-        }
-        const QString fix =
-            roots ? QStringLiteral("sudo chown ") + user + QLatin1Char(':') + group + QLatin1Char(' ') + data
-                  : QStringLiteral("chmod u+rw ") + data;
+        const QString user = startAsUser(run);
+        QVERIFY(!user.isEmpty());
+        const QString fix = roots ? QStringLiteral("sudo chown ") + user + QLatin1Char(' ') + data
+                                  : QStringLiteral("chmod u+rw ") + data;
         QCOMPARE(
             prompter.texts(),
             QStringList{
@@ -782,15 +785,8 @@ private slots:
 
         RecordingPrompter prompter;
         Run run;
-        QString user;
-        QString group;
-        {
-            const OrdinaryUser asUser;
-            QVERIFY(asUser.ready());
-            user = FileOwner::processUser();
-            group = FileOwner::processGroup();
-            run.start();
-        }
+        const QString user = startAsUser(run);
+        QVERIFY(!user.isEmpty());
         QCOMPARE(prompter.texts(),
                  QStringList{QStringLiteral("Penvara may not use these of its folders and files:\n\n") +
                              backups + QStringLiteral(" (belongs to the user \"root\")\n") + data +
@@ -798,7 +794,7 @@ private slots:
                                  " (belongs to the user \"root\")\n\nWhat goes there cannot be saved until "
                                  "you may write there again. To make them yours again, close Penvara "
                                  "and run\n\nsudo chown -R ") +
-                             user + QLatin1Char(':') + group + QLatin1Char(' ') + home.path() +
+                             user + QLatin1Char(' ') + home.path() +
                              QStringLiteral("\n\nUntil then Penvara goes on with what it may use.")});
         QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Exclamation);
         QVERIFY(run.ends.isEmpty());
