@@ -80,6 +80,11 @@ bool FileOwner::isOwn(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && status.st_uid == ::geteuid();
 }
 
+bool FileOwner::allows(const QString &path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+}
+
 QString FileOwner::shellWord(const QString &word)
 {
     static const QString plain =

@@ -26,6 +26,9 @@ public:
     static QString processGroup();
     // Whether the file at `path` is this process's user's own.
     static bool isOwn(const QString &path);
+    // Whether this process's effective user, who does the reading and writing, may use the file
+    // at `path` as `mode` (R_OK, W_OK, X_OK) asks.
+    static bool allows(const QString &path, int mode);
 
     // A word of the command line the user is asked to type: quoted where the shell would read
     // anything in it.

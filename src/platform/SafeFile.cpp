@@ -78,12 +78,8 @@ bool SafeFile::open()
     // the program's own gives way whatever stands there but a folder: a link is not written,
     // whatever it leads to, and a file that this user may not write is one that a copy started as
     // root made its own before, which would otherwise fail every write of that name.
-    // Asked as this process's effective user, who does the writing.
-    const auto writable = [&target] {
-        return ::faccessat(AT_FDCWD, QFile::encodeName(target.absoluteFilePath()).constData(), W_OK,
-                           AT_EACCESS) == 0;
-    };
-    if (!target.isSymLink() && (target.isDir() || (m_link == Link::Follow && target.exists() && !writable())))
+    if (!target.isSymLink() && (target.isDir() || (m_link == Link::Follow && target.exists() &&
+                                                   !FileOwner::allows(target.absoluteFilePath(), W_OK))))
         return false;
     m_target = target.absoluteFilePath();
 

@@ -6,18 +6,13 @@
 #include "shell/ProgramFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 QStringList AppFolders::barred()
 {
-    // As this process's effective user is allowed, which is what every open and write asks.
-    const auto allowed = [](const QString &path, int mode) {
-        return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
-    };
+    const auto allowed = FileOwner::allows;
     const QString home = ProgramFolder::path();
     QStringList barred;
     for (const QString &relative : folders()) {
