@@ -208,7 +208,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), replaced ? QByteArray("new") : QByteArray("old"));
         QCOMPARE(ownerOf(target)->uid,
-                 replaced ? uidOf(Who::User) : uid_t(OrdinaryUser::standsIn() ? 0 : ::getuid()));
+                 replaced ? uidOf(Who::User) : uid_t(OrdinaryUser::standsIn() ? 0 : OrdinaryUser::uid()));
     }
 
     void shellWords_data()

@@ -699,8 +699,7 @@ private slots:
         const QString data = ProgramFolder::dataFile();
         const QByteArray before = readAll(data);
         QVERIFY(!before.isEmpty());
-        const uid_t owner =
-            roots ? 0 : uid_t(OrdinaryUser::standsIn() ? OrdinaryUser::uid() : int(::getuid()));
+        const uid_t owner = roots ? 0 : uid_t(OrdinaryUser::uid());
         QVERIFY(setOwnership(data, owner, mode_t(mode)));
         const QStringList vok = QDir(QFileInfo(data).path()).entryList(QDir::AllEntries | QDir::Hidden);
 

@@ -56,12 +56,14 @@ bool OrdinaryUser::own(const QStringList &paths)
 
 int OrdinaryUser::uid()
 {
+    if (!standsIn()) return int(::getuid());
     const passwd *nobody = standIn();
     return nobody ? int(nobody->pw_uid) : -1;
 }
 
 int OrdinaryUser::gid()
 {
+    if (!standsIn()) return int(::getgid());
     const passwd *nobody = standIn();
     return nobody ? int(nobody->pw_gid) : -1;
 }

@@ -14,7 +14,8 @@ public:
     static QString missing();
     // Makes `paths` the stand-in user's (nothing to do where no one stands in).
     static bool own(const QStringList &paths);
-    // The stand-in user's numbers; -1 where there is none.
+    // This user's numbers: the stand-in's where one stands in (-1 where there is none), else the
+    // tests' own user's.
     static int uid();
     static int gid();
 
