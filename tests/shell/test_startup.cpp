@@ -719,9 +719,11 @@ private slots:
                 fix + QStringLiteral("\n\nand start Penvara again.")});
         QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Critical);
         QCOMPARE(run.ends.size(), 1);
-        QCOMPARE(readAll(data), before);
         QCOMPARE(ownershipOf(data), std::make_optional(Ownership{owner, mode_t(mode)}));
         QCOMPARE(QDir(QFileInfo(data).path()).entryList(QDir::AllEntries | QDir::Hidden), vok);
+        // Read as its owner may once he has given himself the right again.
+        QVERIFY(::chmod(QFile::encodeName(data).constData(), 0600) == 0);
+        QCOMPARE(readAll(data), before);
     }
 
     // A start as root on the user's program folder that saves, makes a backup, saves a report
