@@ -1,0 +1,189 @@
+// A second start's judgement of the lock while other programs hold many locks on other files:
+// "already running" (a running copy holds the lock) and the take-over of an empty lock an hour
+// old, with 0, 20,000 and 60,000 locks held elsewhere. Each start also counts how often it read
+// the kernel's lock table (table_readings), whose reading grows dearer with every lock in it.
+#include "platform/LockTable.h"
+#include "shell/ProgramLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+QTemporaryDir &workDir()
+{
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// Child processes that hold `count` locks on files of their own, until they are killed.
+class OtherLocks
+{
+public:
+    // What one process may hold open here, with room to spare.
+    static constexpr int PerProcess = 10000;
+
+    explicit OtherLocks(int count)
+    {
+        const QString folder = workDir().filePath(QStringLiteral("others%1").arg(count));
+        QDir().mkpath(folder);
+        for (int first = 0; first < count; first += PerProcess)
+            if (!spawn(folder, first, std::min(count, first + PerProcess))) m_failed = true;
+    }
+    ~OtherLocks()
+    {
+        for (const pid_t child : m_children) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, nullptr, 0);
+        }
+    }
+    OtherLocks(const OtherLocks &) = delete;
+    OtherLocks &operator=(const OtherLocks &) = delete;
+    bool failed() const { return m_failed; }
+
+private:
+    bool spawn(const QString &folder, int first, int end)
+    {
+        int ready[2];
+        if (::pipe(ready) != 0) return false;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::close(ready[0]);
+            rlimit files;
+            ::getrlimit(RLIMIT_NOFILE, &files);
+            files.rlim_cur = files.rlim_max;
+            ::setrlimit(RLIMIT_NOFILE, &files);
+            char ok = 'Y';
+            for (int i = first; i < end && ok == 'Y'; ++i) {
+                const QByteArray name = QFile::encodeName(folder + QStringLiteral("/held%1").arg(i));
+                const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ok = 'N';
+            }
+            if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(ready[1]);
+        char ok = 'N';
+        const bool started = child > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'Y';
+        ::close(ready[0]);
+        if (child > 0) m_children.push_back(child);
+        return started;
+    }
+
+    std::vector<pid_t> m_children;
+    bool m_failed = false;
+};
+
+// The locks held elsewhere for the case at hand: made once for all the runs of a case.
+const OtherLocks &otherLocks(int count)
+{
+    static std::unique_ptr<OtherLocks> held;
+    static int heldCount = -1;
+    if (heldCount != count) {
+        held.reset();
+        held = std::make_unique<OtherLocks>(count);
+        heldCount = count;
+    }
+    return *held;
+}
+
+// A copy that runs on `home` in a process of its own and holds its lock until it is killed.
+pid_t runningCopy(const QString &home)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        ProgramLock lock(home);
+        const char taken = lock.take() == ProgramLock::Result::Taken ? 'T' : 'F';
+        if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char taken = 'F';
+    const bool ok = child > 0 && ::read(ready[0], &taken, 1) == 1 && taken == 'T';
+    ::close(ready[0]);
+    return ok ? child : -1;
+}
+
+QString freshHome(const char *name, int held)
+{
+    const QString home = workDir().filePath(QStringLiteral("%1%2").arg(QLatin1String(name)).arg(held));
+    QDir().mkpath(home + QStringLiteral("/System/Vok"));
+    return home;
+}
+
+void countReadings(benchmark::State &state, int readings)
+{
+    state.counters["table_readings"] =
+        benchmark::Counter(double(readings) / double(state.iterations()), benchmark::Counter::kDefaults);
+}
+
+void BM_AlreadyRunning(benchmark::State &state)
+{
+    const int held = int(state.range(0));
+    const OtherLocks &others = otherLocks(held);
+    const QString home = freshHome("running", held);
+    const pid_t copy = runningCopy(home);
+    if (others.failed() || copy < 0) {
+        state.SkipWithError("the locks could not be set up");
+        return;
+    }
+    const int before = LockTable::readings();
+    for (auto _ : state) {
+        ProgramLock second(home);
+        if (second.take() != ProgramLock::Result::HeldElsewhere) state.SkipWithError("not held");
+    }
+    countReadings(state, LockTable::readings() - before);
+    ::kill(copy, SIGKILL);
+    ::waitpid(copy, nullptr, 0);
+}
+
+void BM_EmptyLockAnHourOld(benchmark::State &state)
+{
+    const int held = int(state.range(0));
+    const OtherLocks &others = otherLocks(held);
+    const QString home = freshHome("empty", held);
+    const QByteArray lock = QFile::encodeName(ProgramLock::lockFile(home));
+    if (others.failed()) {
+        state.SkipWithError("the locks could not be set up");
+        return;
+    }
+    const int before = LockTable::readings();
+    for (auto _ : state) {
+        state.PauseTiming();
+        const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd >= 0) ::close(fd);
+        const timespec hourAgo{::time(nullptr) - 3600, 0};
+        const timespec times[2] = {hourAgo, hourAgo};
+        ::utimensat(AT_FDCWD, lock.constData(), times, 0);
+        state.ResumeTiming();
+        ProgramLock start(home);
+        if (start.take() != ProgramLock::Result::Taken) state.SkipWithError("not taken");
+        state.PauseTiming();
+        start.release();
+        state.ResumeTiming();
+    }
+    countReadings(state, LockTable::readings() - before);
+}
+} // namespace
+
+BENCHMARK(BM_AlreadyRunning)->Arg(0)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyLockAnHourOld)->Arg(0)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
