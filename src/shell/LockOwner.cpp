@@ -2,6 +2,7 @@
 
 #include "platform/RegularFile.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -55,6 +56,11 @@ LockOwner LockOwner::read(const QString &path)
     owner.hostId = lines[3];
     owner.bootId = lines[4];
     return owner;
+}
+
+qint64 LockOwner::ageMs(const QString &path)
+{
+    return QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
 }
 
 QByteArray LockOwner::ours()

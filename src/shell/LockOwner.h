@@ -29,6 +29,8 @@ struct LockOwner
     std::optional<FileStamp> stamp;
 
     static LockOwner read(const QString &path);
+    // How long ago the file at `path` was last written: below zero where its clock ran ahead.
+    static qint64 ageMs(const QString &path);
     // What this process writes into a lock it makes.
     static QByteArray ours();
 

@@ -3,9 +3,6 @@
 #include "platform/LockFile.h"
 #include "platform/LockHolder.h"
 
-#include <QDateTime>
-#include <QFileInfo>
-
 #include <cstdlib>
 #include <optional>
 
@@ -34,8 +31,7 @@ LockRemoval removal(const LockHolder::Removal &removed, const QString &hindrance
 bool markLeftOver(const QString &path, const LockOwner &mark)
 {
     if (mark.state == LockOwner::State::Read && mark.madeHere() && !mark.mayStillRun(false)) return true;
-    const qint64 age = QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
-    return std::abs(age) > std::chrono::milliseconds(LockRemoval::MarkAge).count();
+    return std::abs(LockOwner::ageMs(path)) > std::chrono::milliseconds(LockRemoval::MarkAge).count();
 }
 
 // Takes the removal mark `mark`; what keeps it, where it cannot be taken. A mark left over goes,

@@ -7,28 +7,18 @@
 #include "shell/LockOwner.h"
 #include "shell/LockRemoval.h"
 #include "shell/LockTexts.h"
-#include "shell/LockTime.h"
+#include "shell/LockWaits.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
-#include <QThread>
+
+#include <optional>
 
 namespace {
 ProgramLock *g_held = nullptr;
 ProgramLock *g_released = nullptr;
 // The lock files that this process holds, through whichever ProgramLock.
 QStringList g_ownLocks;
-
-constexpr std::chrono::milliseconds Pause{100};
-// How long a left-over lock may stay busy (another copy removing it) before it counts as held. A
-// mark's age counts either way, so one dated ahead by a clock running fast stands up to twice
-// its age: the wait outlasts that, or a killed copy's mark would lock every start out until the
-// clocks caught up.
-constexpr std::chrono::milliseconds BusyWait = 2 * LockRemoval::MarkAge + std::chrono::seconds(1);
-// How long the lock of a copy that may be ending stays after its copy let go of it.
-constexpr std::chrono::milliseconds EndingTime{1000};
 
 QString dataFile(const QString &programFolder)
 {
@@ -38,11 +28,6 @@ QString dataFile(const QString &programFolder)
 QString folderLockFile(const QString &programFolder)
 {
     return dataFile(programFolder) + QStringLiteral(".lock");
-}
-
-qint64 ageMs(const QString &path)
-{
-    return QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());
 }
 
 // Asks `question`, No by default: whether this start may take over a lock that a running copy
@@ -136,22 +121,12 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
                                          std::chrono::milliseconds patience, QString *refusal)
 {
     auto lock = std::make_unique<LockFile>(path);
-    // Whether a process holds the lock, asked again in each turn: one judge for the whole start,
-    // so that the kernel's table is read only so often.
+    // One judge of the lock's holder for the whole start, so that the kernel's table is read only
+    // so often.
     LockHolder holder;
-    const QDeadlineTimer patienceLeft(patience);
-    // Counted from the first sight too, so that a clock running ahead where the lock was made
-    // cannot make the wait endless.
-    LockTime unreadableTime(UnreadableLockAge);
-    // However often such a lock is made anew, or touched, the start waits for it only so long.
-    const QDeadlineTimer unreadableAtMost(4 * UnreadableLockAge);
-    QDeadlineTimer busyLeft(QDeadlineTimer::Forever);
-    // A copy that ends lets go of its lock a moment before it removes the file: the lock of a
-    // process that still runs the program is given that moment.
-    LockTime endingTime(EndingTime);
+    LockWaits waits(patience, UnreadableLockAge);
     // The lock that the user let this start take over, once asked.
-    bool asked = false;
-    LockOwner agreed;
+    std::optional<LockOwner> agreed;
     for (;;) {
         if (strangerShown(path, prompter)) return Attempt::Occupied;
         switch (lock->make(LockOwner::ours())) {
@@ -168,36 +143,29 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
         const LockOwner owner = LockOwner::read(path);
         if (owner.state == LockOwner::State::Missing) continue;
         const bool read = owner.state == LockOwner::State::Read;
-        // A lock that says nothing may be one that its maker is writing right now; one that is
-        // still empty when it has grown old never will be. Each lock has its own time: one made
-        // anew may be being written again.
-        const bool beingWritten = !read &&
-                                  ageMs(path) < std::chrono::milliseconds(UnreadableLockAge).count() &&
-                                  !unreadableTime.over(owner) && !unreadableAtMost.hasExpired();
         LockRemoval removal{LockRemoval::Outcome::Busy, QString()};
-        bool takingOver = false;
-        if (asked) {
+        bool ownTime = false;
+        if (agreed) {
             // The user's answer holds for as long as the lock is the one asked about; one made
             // anew since is a running copy's.
-            if (!owner.sameLock(agreed)) return Attempt::Held;
-            takingOver = true;
+            if (!owner.sameLock(*agreed)) return Attempt::Held;
             removal = LockRemoval::ofLeftOver(holder, path, owner, true);
         } else if (holder.of(path) == LockHolder::Verdict::Someone) {
             // Its copy runs, whoever owns the lock and whatever its mode.
             removal.outcome = LockRemoval::Outcome::Held;
-        } else if (beingWritten) {
-            busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
+        } else if (waits.beingWritten(owner, LockOwner::ageMs(path))) {
+            ownTime = true;
         } else if (read && !owner.madeHere()) {
             // Made on another computer: whether it still runs there cannot be seen from here.
             if (!prompter) return Attempt::Held;
-            if (!agree(prompter, LockTexts::otherComputerQuestion(owner.host, ageMs(path), path)))
+            if (!agree(prompter, LockTexts::otherComputerQuestion(owner.host, LockOwner::ageMs(path), path)))
                 return Attempt::LeftToItsCopy;
-            asked = true;
             agreed = owner;
             continue;
-        } else if (read && owner.mayStillRun(g_ownLocks.contains(path)) && !endingTime.over(owner)) {
-            busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
+        } else if (read && owner.mayStillRun(g_ownLocks.contains(path)) && waits.ending(owner)) {
+            ownTime = true;
         } else {
+            // Left over, as far as this start can tell.
             removal = LockRemoval::ofLeftOver(holder, path, owner, false);
             if (removal.outcome == LockRemoval::Outcome::Unseen) {
                 // Nobody can be seen to hold it, nor ruled out: then the process it names
@@ -206,9 +174,8 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
                     removal.outcome = LockRemoval::Outcome::Held;
                 } else {
                     if (!prompter) return Attempt::Held;
-                    if (!agree(prompter, LockTexts::unseenHolderQuestion(ageMs(path), path, read)))
+                    if (!agree(prompter, LockTexts::unseenHolderQuestion(LockOwner::ageMs(path), path, read)))
                         return Attempt::LeftToItsCopy;
-                    asked = true;
                     agreed = owner;
                     continue;
                 }
@@ -219,21 +186,15 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             continue;
         case LockRemoval::Outcome::Held:
             // A program here holds it: a copy runs, whatever the user was told before.
-            if (patienceLeft.hasExpired()) return Attempt::Held;
-            busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
-            QThread::msleep(static_cast<unsigned long>(Pause.count()));
-            continue;
+            if (waits.pauseWhileHeld()) continue;
+            return Attempt::Held;
         case LockRemoval::Outcome::Busy:
         case LockRemoval::Outcome::Unseen:
-            if (busyLeft.isForever()) busyLeft.setRemainingTime(BusyWait);
-            if (!busyLeft.hasExpired()) {
-                QThread::msleep(static_cast<unsigned long>(Pause.count()));
-                continue;
-            }
-            if (!takingOver) return Attempt::Held;
+            if (waits.pauseWhileBusy(ownTime)) continue;
+            if (!agreed) return Attempt::Held;
             break;
         case LockRemoval::Outcome::NoPlace:
-            if (!takingOver) {
+            if (!agreed) {
                 *refusal = LockTexts::takeOverNotice(path, removal.hindrance);
                 return Attempt::NoPlace;
             }
