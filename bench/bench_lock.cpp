@@ -13,6 +13,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <functional>
 #include <memory>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -26,6 +27,31 @@ QTemporaryDir &workDir()
 {
     static QTemporaryDir dir;
     return dir;
+}
+
+// A child process that does `work`, tells whether it went well, and then waits until it is
+// killed; -1 where it could not be started or its work failed.
+pid_t childThatHolds(const std::function<bool()> &work)
+{
+    int ready[2];
+    if (::pipe(ready) != 0) return -1;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(ready[0]);
+        const char done = work() ? 'Y' : 'N';
+        if (::write(ready[1], &done, 1) != 1) ::_exit(1);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    char done = 'N';
+    const bool ok = child > 0 && ::read(ready[0], &done, 1) == 1 && done == 'Y';
+    ::close(ready[0]);
+    if (child > 0 && !ok) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    return ok ? child : -1;
 }
 
 // Child processes that hold `count` locks on files of their own, until they are killed.
@@ -56,31 +82,20 @@ public:
 private:
     bool spawn(const QString &folder, int first, int end)
     {
-        int ready[2];
-        if (::pipe(ready) != 0) return false;
-        const pid_t child = ::fork();
-        if (child == 0) {
-            ::close(ready[0]);
+        const pid_t child = childThatHolds([&] {
             rlimit files;
             ::getrlimit(RLIMIT_NOFILE, &files);
             files.rlim_cur = files.rlim_max;
             ::setrlimit(RLIMIT_NOFILE, &files);
-            char ok = 'Y';
-            for (int i = first; i < end && ok == 'Y'; ++i) {
+            for (int i = first; i < end; ++i) {
                 const QByteArray name = QFile::encodeName(folder + QStringLiteral("/held%1").arg(i));
                 const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) ok = 'N';
+                if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0) return false;
             }
-            if (::write(ready[1], &ok, 1) != 1) ::_exit(1);
-            for (;;)
-                ::pause();
-        }
-        ::close(ready[1]);
-        char ok = 'N';
-        const bool started = child > 0 && ::read(ready[0], &ok, 1) == 1 && ok == 'Y';
-        ::close(ready[0]);
+            return true;
+        });
         if (child > 0) m_children.push_back(child);
-        return started;
+        return child > 0;
     }
 
     std::vector<pid_t> m_children;
@@ -103,22 +118,11 @@ const OtherLocks &otherLocks(int count)
 // A copy that runs on `home` in a process of its own and holds its lock until it is killed.
 pid_t runningCopy(const QString &home)
 {
-    int ready[2];
-    if (::pipe(ready) != 0) return -1;
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(ready[0]);
-        ProgramLock lock(home);
-        const char taken = lock.take() == ProgramLock::Result::Taken ? 'T' : 'F';
-        if (::write(ready[1], &taken, 1) != 1) ::_exit(1);
-        for (;;)
-            ::pause();
-    }
-    ::close(ready[1]);
-    char taken = 'F';
-    const bool ok = child > 0 && ::read(ready[0], &taken, 1) == 1 && taken == 'T';
-    ::close(ready[0]);
-    return ok ? child : -1;
+    return childThatHolds([&] {
+        // Held for as long as the child lives.
+        auto *lock = new ProgramLock(home);
+        return lock->take() == ProgramLock::Result::Taken;
+    });
 }
 
 QString freshHome(const char *name, int held)

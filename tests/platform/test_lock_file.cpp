@@ -11,13 +11,17 @@ class TestLockFile : public QObject
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_folder->isValid());
+        m_path = m_folder->filePath(QStringLiteral("0.pnvr.lock"));
+    }
     // A lock file is held from the moment it is made, and goes with its holder's letting go: no
     // one finds it unheld in between, here or in another process.
     void heldWhileItIsThere()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("0.pnvr.lock"));
+        const QString &path = m_path;
         LockFile lock(path);
         QCOMPARE(lock.make("1\n"), LockFile::Outcome::Made);
         QVERIFY(lock.held());
@@ -34,9 +38,7 @@ private slots:
     // in its place: letting go leaves that one where it is.
     void lettingGoLeavesAnothersInItsPlace()
     {
-        QTemporaryDir folder;
-        QVERIFY(folder.isValid());
-        const QString path = folder.filePath(QStringLiteral("0.pnvr.lock.rmlock"));
+        const QString &path = m_path;
         LockFile lock(path);
         QCOMPARE(lock.make("1\n"), LockFile::Outcome::Made);
         QVERIFY(QFile::remove(path));
@@ -46,6 +48,10 @@ private slots:
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(LockHolder().of(path), LockHolder::Verdict::Someone);
     }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    QString m_path;
 };
 
 QTEST_GUILESS_MAIN(TestLockFile)
