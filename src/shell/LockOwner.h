@@ -35,12 +35,4 @@ struct LockOwner
     static QByteArray ours();
 
     bool sameLock(const LockOwner &other) const { return stamp == other.stamp && bytes == other.bytes; }
-    // Made on this computer, judged as QLockFile judges it: by the unique id where both sides know
-    // one, else by the computer's name.
-    bool madeHere() const;
-    // Whether the copy that made a lock on this computer may still run, judged by the process it
-    // names, as QLockFile judges it: not since the computer was started again, nor once its
-    // process is gone or its number is another program's. Only for a lock whose holder cannot be
-    // seen. `ownHeld`: whether this process holds the lock itself, for a lock that names it.
-    bool mayStillRun(bool ownHeld) const;
 };

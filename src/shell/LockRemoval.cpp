@@ -2,6 +2,7 @@
 
 #include "platform/LockFile.h"
 #include "platform/LockHolder.h"
+#include "shell/LockProcess.h"
 
 #include <cstdlib>
 #include <optional>
@@ -30,7 +31,9 @@ LockRemoval removal(const LockHolder::Removal &removed, const QString &hindrance
 // older than a mark's age either way, as QLockFile judges a mark.
 bool markLeftOver(const QString &path, const LockOwner &mark)
 {
-    if (mark.state == LockOwner::State::Read && mark.madeHere() && !mark.mayStillRun(false)) return true;
+    if (mark.state == LockOwner::State::Read && LockProcess::madeHere(mark) &&
+        !LockProcess::mayStillRun(mark, false))
+        return true;
     return std::abs(LockOwner::ageMs(path)) > std::chrono::milliseconds(LockRemoval::MarkAge).count();
 }
 

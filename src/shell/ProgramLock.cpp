@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
 #include "shell/LockOwner.h"
+#include "shell/LockProcess.h"
 #include "shell/LockRemoval.h"
 #include "shell/LockTexts.h"
 #include "shell/LockWaits.h"
@@ -155,14 +156,15 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             removal.outcome = LockRemoval::Outcome::Held;
         } else if (waits.beingWritten(owner, LockOwner::ageMs(path))) {
             ownTime = true;
-        } else if (read && !owner.madeHere()) {
+        } else if (read && !LockProcess::madeHere(owner)) {
             // Made on another computer: whether it still runs there cannot be seen from here.
             if (!prompter) return Attempt::Held;
             if (!agree(prompter, LockTexts::otherComputerQuestion(owner.host, LockOwner::ageMs(path), path)))
                 return Attempt::LeftToItsCopy;
             agreed = owner;
             continue;
-        } else if (read && owner.mayStillRun(g_ownLocks.contains(path)) && waits.ending(owner)) {
+        } else if (read && LockProcess::mayStillRun(owner, g_ownLocks.contains(path)) &&
+                   waits.ending(owner)) {
             ownTime = true;
         } else {
             // Left over, as far as this start can tell.
@@ -170,7 +172,7 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter
             if (removal.outcome == LockRemoval::Outcome::Unseen) {
                 // Nobody can be seen to hold it, nor ruled out: then the process it names
                 // decides, and where that one is gone, the user.
-                if (read && owner.mayStillRun(g_ownLocks.contains(path))) {
+                if (read && LockProcess::mayStillRun(owner, g_ownLocks.contains(path))) {
                     removal.outcome = LockRemoval::Outcome::Held;
                 } else {
                     if (!prompter) return Attempt::Held;
