@@ -10,7 +10,8 @@
 namespace {
 using Outcome = LockRemoval::Outcome;
 
-LockRemoval removal(const LockHolder::Removal &removed, const QString &hindrance = QString())
+// What came of a removal, with what keeps the file in place in words.
+LockRemoval removal(const LockHolder::Removal &removed)
 {
     switch (removed.outcome) {
     case LockHolder::Removal::Outcome::Removed:
@@ -18,7 +19,7 @@ LockRemoval removal(const LockHolder::Removal &removed, const QString &hindrance
     case LockHolder::Removal::Outcome::MadeAnew:
         return {Outcome::Busy, QStringLiteral("it was made anew while it was taken over")};
     case LockHolder::Removal::Outcome::Held:
-        return {Outcome::Held, hindrance};
+        return {Outcome::Held, QString()};
     case LockHolder::Removal::Outcome::Unseen:
         return {Outcome::Unseen, QStringLiteral("whether a program holds it cannot be seen from here")};
     case LockHolder::Removal::Outcome::Failed:
@@ -90,7 +91,6 @@ LockRemoval LockRemoval::ofLeftOver(LockHolder &holder, const QString &path, con
     if (const std::optional<LockRemoval> kept = takeMark(holder, removing)) return *kept;
     const LockOwner now = LockOwner::read(path);
     if (now.state == LockOwner::State::Missing) return {Outcome::Removed, QString()};
-    if (!now.sameLock(seen) || !now.stamp)
-        return {Outcome::Busy, QStringLiteral("it was made anew while it was taken over")};
+    if (!now.sameLock(seen) || !now.stamp) return removal({LockHolder::Removal::Outcome::MadeAnew});
     return removal(holder.removeUnheld(path, *now.stamp, removing.path(), agreed));
 }
