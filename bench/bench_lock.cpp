@@ -1,7 +1,9 @@
 // A second start's judgement of the lock while other programs hold many locks on other files:
 // "already running" (a running copy holds the lock) and the take-over of an empty lock an hour
-// old, with 0, 20,000 and 60,000 locks held elsewhere. Each start also counts how often it read
-// the kernel's lock table (table_readings), whose reading grows dearer with every lock in it.
+// old, with 0, 20,000 and 60,000 locks held elsewhere; and, for the cost that remains where the
+// kernel's table must be read, the take-over of root's lock that the user may not open. Each start also
+// counts how often it read the kernel's lock table (table_readings), whose reading grows dearer with every
+// lock in it.
 #include "platform/LockTable.h"
 #include "shell/ProgramLock.h"
 
@@ -15,6 +17,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <memory>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -132,6 +135,16 @@ QString freshHome(const char *name, int held)
     return home;
 }
 
+// An empty lock an hour old at `lock`, as a copy killed before it wrote its lock leaves it.
+void putEmptyLockAnHourOld(const QByteArray &lock, mode_t mode)
+{
+    const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd >= 0) ::close(fd);
+    const timespec hourAgo{::time(nullptr) - 3600, 0};
+    const timespec times[2] = {hourAgo, hourAgo};
+    ::utimensat(AT_FDCWD, lock.constData(), times, 0);
+}
+
 void countReadings(benchmark::State &state, int readings)
 {
     state.counters["table_readings"] =
@@ -151,7 +164,10 @@ void BM_AlreadyRunning(benchmark::State &state)
     const int before = LockTable::readings();
     for (auto _ : state) {
         ProgramLock second(home);
-        if (second.take() != ProgramLock::Result::HeldElsewhere) state.SkipWithError("not held");
+        if (second.take() != ProgramLock::Result::HeldElsewhere) {
+            state.SkipWithError("not held");
+            break;
+        }
     }
     countReadings(state, LockTable::readings() - before);
     ::kill(copy, SIGKILL);
@@ -171,14 +187,61 @@ void BM_EmptyLockAnHourOld(benchmark::State &state)
     const int before = LockTable::readings();
     for (auto _ : state) {
         state.PauseTiming();
-        const int fd = ::open(lock.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd >= 0) ::close(fd);
-        const timespec hourAgo{::time(nullptr) - 3600, 0};
-        const timespec times[2] = {hourAgo, hourAgo};
-        ::utimensat(AT_FDCWD, lock.constData(), times, 0);
+        putEmptyLockAnHourOld(lock, 0644);
         state.ResumeTiming();
         ProgramLock start(home);
-        if (start.take() != ProgramLock::Result::Taken) state.SkipWithError("not taken");
+        if (start.take() != ProgramLock::Result::Taken) {
+            state.SkipWithError("not taken");
+            break;
+        }
+        state.PauseTiming();
+        start.release();
+        state.ResumeTiming();
+    }
+    countReadings(state, LockTable::readings() - before);
+}
+
+// A start as an ordinary user after a killed start under sudo: root's lock, an hour old, which
+// this user may not open, in this user's folder. Its holder shows only in the kernel's table. Run
+// as root, with the user "nobody" standing in.
+void BM_RootsLockAnHourOld(benchmark::State &state)
+{
+    const int held = int(state.range(0));
+    const OtherLocks &others = otherLocks(held);
+    const passwd *user = ::getpwnam("nobody");
+    if (::geteuid() != 0 || !user) {
+        state.SkipWithError("needs root, and the user \"nobody\" to stand in");
+        return;
+    }
+    // The stand-in passes through the work folder to its own.
+    if (::chmod(QFile::encodeName(workDir().path()).constData(), 0711) != 0) {
+        state.SkipWithError("the work folder stays closed to the stand-in");
+        return;
+    }
+    const QString home = freshHome("roots", held);
+    for (const QString &folder :
+         {home, home + QStringLiteral("/System"), home + QStringLiteral("/System/Vok")})
+        if (::chown(QFile::encodeName(folder).constData(), user->pw_uid, user->pw_gid) != 0) {
+            state.SkipWithError("the folder could not be given to the stand-in");
+            return;
+        }
+    const QByteArray lock = QFile::encodeName(ProgramLock::lockFile(home));
+    if (others.failed()) {
+        state.SkipWithError("the locks could not be set up");
+        return;
+    }
+    const int before = LockTable::readings();
+    for (auto _ : state) {
+        state.PauseTiming();
+        putEmptyLockAnHourOld(lock, 0600);
+        state.ResumeTiming();
+        ProgramLock start(home);
+        const bool standsIn = ::setegid(user->pw_gid) == 0 && ::seteuid(user->pw_uid) == 0;
+        const ProgramLock::Result result = standsIn ? start.take() : ProgramLock::Result::Unavailable;
+        if (::seteuid(0) != 0 || ::setegid(0) != 0 || result != ProgramLock::Result::Taken) {
+            state.SkipWithError("not taken as the stand-in");
+            break;
+        }
         state.PauseTiming();
         start.release();
         state.ResumeTiming();
@@ -189,5 +252,11 @@ void BM_EmptyLockAnHourOld(benchmark::State &state)
 
 BENCHMARK(BM_AlreadyRunning)->Arg(0)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EmptyLockAnHourOld)->Arg(0)->Arg(20000)->Arg(60000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RootsLockAnHourOld)
+    ->Arg(0)
+    ->Arg(20000)
+    ->Arg(60000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
