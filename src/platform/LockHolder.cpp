@@ -75,7 +75,9 @@ LockHolder::Verdict LockHolder::of(const QString &path)
     if (stamp == m_asked) return m_answer;
     if (!mayReadTable()) return Verdict::Unseen;
     m_asked = stamp;
-    m_answer = LockTable::holds(path) == true ? Verdict::Someone : Verdict::Unseen;
+    // Once is enough: a lock missing from it is judged again, under its removal mark, before it
+    // goes.
+    m_answer = LockTable::shownHeld(path) ? Verdict::Someone : Verdict::Unseen;
     return m_answer;
 }
 

@@ -39,9 +39,9 @@ LockTable::FileId idFrom(const struct stat &status)
 // kernel hands the table out a page at a time and goes on by position, so a line can slip past a
 // reading while other locks come and go: a line counts as missing only when two readings in a row
 // miss it.
-std::optional<bool> inTable(const std::function<bool(const LockTable::Line &)> &found)
+std::optional<bool> inTable(const std::function<bool(const LockTable::Line &)> &found, int readings = 2)
 {
-    for (int reading = 0; reading < 2; ++reading) {
+    for (int reading = 0; reading < readings; ++reading) {
         ++g_readings;
         FILE *table = std::fopen(g_path.constData(), "re");
         if (!table) return std::nullopt;
@@ -175,6 +175,14 @@ std::optional<bool> LockTable::holds(const QString &path)
     const std::optional<QList<bool>> held = holdEach({path});
     if (!held) return std::nullopt;
     return held->first();
+}
+
+bool LockTable::shownHeld(const QString &path)
+{
+    const std::optional<FileId> file = idOf(path);
+    if (!file) return false;
+    const FileId named{tableDevice(QFileInfo(path).absolutePath(), file->device), file->inode};
+    return inTable([&](const Line &line) { return line.file == named; }, 1) == true;
 }
 
 std::optional<QList<bool>> LockTable::holdEach(const QStringList &paths)

@@ -31,6 +31,9 @@ public:
     // reading costs the kernel more than in proportion to the table's length, which other
     // programs' locks can make long.
     static std::optional<QList<bool>> holdEach(const QStringList &paths);
+    // Whether one reading of the table shows the file at `path` held. A line may slip past one
+    // reading: false tells nothing.
+    static bool shownHeld(const QString &path);
 
     // Whether a file missing from the table is held by nobody: the table shows the locks of every
     // process on this computer, the file system keeps its locks on this computer, and the table
