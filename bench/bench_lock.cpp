@@ -174,23 +174,21 @@ void BM_AlreadyRunning(benchmark::State &state)
     ::waitpid(copy, nullptr, 0);
 }
 
-void BM_EmptyLockAnHourOld(benchmark::State &state)
+// Times the take-over of an empty lock an hour old, made with `mode`, by starts on `home`: as
+// `user` where one is given, who stands in for root for the start.
+void timeTakeOvers(benchmark::State &state, const QString &home, mode_t mode, const passwd *user)
 {
-    const int held = int(state.range(0));
-    const OtherLocks &others = otherLocks(held);
-    const QString home = freshHome("empty", held);
     const QByteArray lock = QFile::encodeName(ProgramLock::lockFile(home));
-    if (others.failed()) {
-        state.SkipWithError("the locks could not be set up");
-        return;
-    }
     const int before = LockTable::readings();
     for (auto _ : state) {
         state.PauseTiming();
-        putEmptyLockAnHourOld(lock, 0644);
+        putEmptyLockAnHourOld(lock, mode);
         state.ResumeTiming();
         ProgramLock start(home);
-        if (start.take() != ProgramLock::Result::Taken) {
+        const bool standsIn = !user || (::setegid(user->pw_gid) == 0 && ::seteuid(user->pw_uid) == 0);
+        const ProgramLock::Result result = standsIn ? start.take() : ProgramLock::Result::Unavailable;
+        const bool rootAgain = !user || (::seteuid(0) == 0 && ::setegid(0) == 0);
+        if (!rootAgain || result != ProgramLock::Result::Taken) {
             state.SkipWithError("not taken");
             break;
         }
@@ -201,16 +199,29 @@ void BM_EmptyLockAnHourOld(benchmark::State &state)
     countReadings(state, LockTable::readings() - before);
 }
 
+void BM_EmptyLockAnHourOld(benchmark::State &state)
+{
+    const int held = int(state.range(0));
+    if (otherLocks(held).failed()) {
+        state.SkipWithError("the locks could not be set up");
+        return;
+    }
+    timeTakeOvers(state, freshHome("empty", held), 0644, nullptr);
+}
+
 // A start as an ordinary user after a killed start under sudo: root's lock, an hour old, which
 // this user may not open, in this user's folder. Its holder shows only in the kernel's table. Run
 // as root, with the user "nobody" standing in.
 void BM_RootsLockAnHourOld(benchmark::State &state)
 {
     const int held = int(state.range(0));
-    const OtherLocks &others = otherLocks(held);
     const passwd *user = ::getpwnam("nobody");
     if (::geteuid() != 0 || !user) {
         state.SkipWithError("needs root, and the user \"nobody\" to stand in");
+        return;
+    }
+    if (otherLocks(held).failed()) {
+        state.SkipWithError("the locks could not be set up");
         return;
     }
     // The stand-in passes through the work folder to its own.
@@ -225,28 +236,7 @@ void BM_RootsLockAnHourOld(benchmark::State &state)
             state.SkipWithError("the folder could not be given to the stand-in");
             return;
         }
-    const QByteArray lock = QFile::encodeName(ProgramLock::lockFile(home));
-    if (others.failed()) {
-        state.SkipWithError("the locks could not be set up");
-        return;
-    }
-    const int before = LockTable::readings();
-    for (auto _ : state) {
-        state.PauseTiming();
-        putEmptyLockAnHourOld(lock, 0600);
-        state.ResumeTiming();
-        ProgramLock start(home);
-        const bool standsIn = ::setegid(user->pw_gid) == 0 && ::seteuid(user->pw_uid) == 0;
-        const ProgramLock::Result result = standsIn ? start.take() : ProgramLock::Result::Unavailable;
-        if (::seteuid(0) != 0 || ::setegid(0) != 0 || result != ProgramLock::Result::Taken) {
-            state.SkipWithError("not taken as the stand-in");
-            break;
-        }
-        state.PauseTiming();
-        start.release();
-        state.ResumeTiming();
-    }
-    countReadings(state, LockTable::readings() - before);
+    timeTakeOvers(state, home, 0600, user);
 }
 } // namespace
 
