@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,15 @@
 namespace {
 const QByteArray KernelTable = QByteArrayLiteral("/proc/locks");
 QByteArray g_path = KernelTable;
+int g_readings = 0;
+// The device under which the table names a folder's files, by the folder and its own device: it
+// takes a reading of the table to learn, and stays as long as the folder's file system.
+struct FolderDevice
+{
+    quint64 statDevice = 0;
+    quint64 tableDevice = 0;
+};
+QHash<QString, FolderDevice> g_folderDevices;
 
 LockTable::FileId idFrom(const struct stat &status)
 {
@@ -29,9 +39,10 @@ LockTable::FileId idFrom(const struct stat &status)
 // kernel hands the table out a page at a time and goes on by position, so a line can slip past a
 // reading while other locks come and go: a line counts as missing only when two readings in a row
 // miss it.
-std::optional<bool> inTable(const std::function<bool(const LockTable::Line &)> &found)
+std::optional<bool> inTable(const std::function<bool(const LockTable::Line &)> &found, int readings = 2)
 {
-    for (int reading = 0; reading < 2; ++reading) {
+    for (int reading = 0; reading < readings; ++reading) {
+        ++g_readings;
         FILE *table = std::fopen(g_path.constData(), "re");
         if (!table) return std::nullopt;
         bool seen = false;
@@ -54,17 +65,20 @@ std::optional<bool> inTable(const std::function<bool(const LockTable::Line &)> &
 // keeps nobody out.
 quint64 tableDevice(const QString &folder, quint64 statDevice)
 {
+    const auto known = g_folderDevices.constFind(folder);
+    if (known != g_folderDevices.cend() && known->statDevice == statDevice) return known->tableDevice;
     const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return statDevice;
     struct stat status;
     quint64 device = statDevice;
     if (::fstat(fd, &status) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
         const qint64 self = ::getpid();
-        inTable([&](const LockTable::Line &line) {
+        const std::optional<bool> found = inTable([&](const LockTable::Line &line) {
             if (line.pid != self || line.file.inode != quint64(status.st_ino)) return false;
             device = line.file.device;
             return true;
         });
+        if (found) g_folderDevices.insert(folder, {statDevice, device});
     }
     ::close(fd);
     return device;
@@ -158,18 +172,58 @@ std::optional<LockTable::FileId> LockTable::idOf(int descriptor)
 
 std::optional<bool> LockTable::holds(const QString &path)
 {
+    const std::optional<QList<bool>> held = holdEach({path});
+    if (!held) return std::nullopt;
+    return held->first();
+}
+
+bool LockTable::shownHeld(const QString &path)
+{
     const std::optional<FileId> file = idOf(path);
-    if (!file) return std::nullopt;
+    if (!file) return false;
     const FileId named{tableDevice(QFileInfo(path).absolutePath(), file->device), file->inode};
-    return inTable([&](const Line &line) { return line.file == named; });
+    return inTable([&](const Line &line) { return line.file == named; }, 1) == true;
+}
+
+std::optional<QList<bool>> LockTable::holdEach(const QStringList &paths)
+{
+    QList<FileId> named;
+    for (const QString &path : paths) {
+        const std::optional<FileId> file = idOf(path);
+        if (!file) return std::nullopt;
+        named.append({tableDevice(QFileInfo(path).absolutePath(), file->device), file->inode});
+    }
+    QList<bool> held(named.size(), false);
+    qsizetype missing = held.size();
+    const std::optional<bool> all = inTable([&](const Line &line) {
+        for (qsizetype i = 0; i < named.size(); ++i)
+            if (!held[i] && line.file == named[i]) {
+                held[i] = true;
+                --missing;
+            }
+        return missing == 0;
+    });
+    if (!all) return std::nullopt;
+    return held;
 }
 
 bool LockTable::showsEveryHolder(const QString &ownFile)
 {
-    return showsEveryProcess() && !sharedOverNetwork(ownFile) && holds(ownFile) == true;
+    return showsEveryHolderBeside(ownFile) && holds(ownFile) == true;
+}
+
+bool LockTable::showsEveryHolderBeside(const QString &ownFile)
+{
+    return showsEveryProcess() && !sharedOverNetwork(ownFile);
 }
 
 void LockTable::setPath(const QString &path)
 {
     g_path = path.isEmpty() ? KernelTable : QFile::encodeName(path);
+    g_folderDevices.clear();
+}
+
+int LockTable::readings()
+{
+    return g_readings;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 #include <optional>
@@ -25,6 +27,13 @@ public:
     // Whether some process on this computer holds a lock on the file at `path`; nothing where the
     // table cannot be read or there is no such file.
     static std::optional<bool> holds(const QString &path);
+    // The same for each of `paths`, from one reading of the table (two where one is missing): a
+    // reading costs the kernel more than in proportion to the table's length, which other
+    // programs' locks can make long.
+    static std::optional<QList<bool>> holdEach(const QStringList &paths);
+    // Whether one reading of the table shows the file at `path` held. A line may slip past one
+    // reading: false tells nothing.
+    static bool shownHeld(const QString &path);
 
     // Whether a file missing from the table is held by nobody: the table shows the locks of every
     // process on this computer, the file system keeps its locks on this computer, and the table
@@ -32,9 +41,14 @@ public:
     // The kernel leaves out the locks of processes that this process's /proc does not number: a
     // copy outside the sandbox that this one runs in, or in a sandbox of its own.
     static bool showsEveryHolder(const QString &ownFile);
+    // All of that but the table's showing of `ownFile`, which the caller read along with the
+    // files in question.
+    static bool showsEveryHolderBeside(const QString &ownFile);
 
     // Where the table is read: a test's stand-in, or, empty, the kernel's.
     static void setPath(const QString &path);
+    // How often this process has read the table, for the measures of a start's cost.
+    static int readings();
 
     // One line of the table: the process that holds a lock, and the file as the table names it;
     // nothing for a line of a process that waits for a lock, or one that names no file.

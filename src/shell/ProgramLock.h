@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 #include <chrono>
 #include <memory>
 
+class LockFile;
 class Prompter;
 
 // One running copy of the program per data file. Two copies would each save their own data grid
@@ -42,9 +42,9 @@ public:
     Result take(Prompter *prompter = nullptr,
                 std::chrono::milliseconds patience = std::chrono::milliseconds::zero());
     void release();
-    bool held() const { return m_lock && m_lock->isLocked(); }
+    bool held() const;
     // The lock file this copy holds; empty while it holds none.
-    QString heldFile() const { return held() ? m_lock->fileName() : QString(); }
+    QString heldFile() const;
 
     // Where a copy on `programFolder` takes its lock: beside the file that its data file's saves
     // replace. When no lock can be made there, it takes the one below the program folder
@@ -76,5 +76,5 @@ private:
                    QString *refusal);
 
     QString m_folder;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<LockFile> m_lock;
 };

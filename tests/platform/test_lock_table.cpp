@@ -6,8 +6,19 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+namespace {
+// A line of the table as the kernel writes it: `pid` holds a lock on the file `inode` of `device`.
+QByteArray tableLine(int number, qint64 pid, quint64 device, quint64 inode)
+{
+    return QByteArray::number(number) + ": FLOCK  ADVISORY  WRITE " + QByteArray::number(pid) + ' ' +
+           QByteArray::number(major(device), 16) + ':' + QByteArray::number(minor(device), 16) + ':' +
+           QByteArray::number(inode) + " 0 EOF\n";
+}
+} // namespace
 
 class TestLockTable : public QObject
 {
@@ -82,6 +93,60 @@ private slots:
         QCOMPARE(LockTable::holds(path), std::optional<bool>());
         QVERIFY(!LockTable::showsEveryHolder(path));
         QCOMPARE(LockTable::holds(folder.filePath(QStringLiteral("nothing"))), std::optional<bool>());
+    }
+
+    // btrfs gives each subvolume a device number of its own, and the table names the files of
+    // them all by one, the file system's; inode numbers repeat across subvolumes. A folder's files
+    // are looked for under the device that the table gives this process's own lock on the folder,
+    // learnt once for the folder; where the table shows no such lock, under stat()'s device.
+    void namesAFoldersFilesAsTheTableDoes_data()
+    {
+        QTest::addColumn<bool>("ownFolderLock");     // the table lists this process's lock on the folder
+        QTest::addColumn<bool>("underTablesDevice"); // the lock file is listed under the table's device
+        QTest::addColumn<bool>("held");
+        QTest::newRow("the folder's table device") << true << true << true;
+        QTest::newRow("stat's device, another subvolume's twin") << true << false << false;
+        QTest::newRow("no own lock on the folder, its twin") << false << true << false;
+        QTest::newRow("no own lock on the folder, stat's device") << false << false << true;
+    }
+
+    void namesAFoldersFilesAsTheTableDoes()
+    {
+        QFETCH(bool, ownFolderLock);
+        QFETCH(bool, underTablesDevice);
+        QFETCH(bool, held);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("0.pnvr.lock"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        struct stat folderStatus;
+        struct stat fileStatus;
+        QCOMPARE(::stat(QFile::encodeName(folder.path()).constData(), &folderStatus), 0);
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &fileStatus), 0);
+        // A device that no file system here has: the file system's own, where btrfs differs.
+        const quint64 tableDevice = makedev(0xfff, 0x99);
+        QVERIFY(tableDevice != quint64(fileStatus.st_dev));
+        // Another process's lock on a folder of the same number, as a twin folder has, tells
+        // nothing of this one.
+        const qint64 folderHolder = ownFolderLock ? qint64(::getpid()) : 4243;
+        const QByteArray table =
+            tableLine(1, 4242, underTablesDevice ? tableDevice : quint64(fileStatus.st_dev),
+                      fileStatus.st_ino) +
+            tableLine(2, folderHolder, tableDevice, folderStatus.st_ino);
+        const QString tablePath = folder.filePath(QStringLiteral("table"));
+        QFile stand(tablePath);
+        QVERIFY(stand.open(QIODevice::WriteOnly));
+        QCOMPARE(stand.write(table), table.size());
+        stand.close();
+        LockTable::setPath(tablePath);
+
+        QCOMPARE(LockTable::holds(path), std::optional(held));
+        // Learnt once: a second look at the folder reads the table for the file alone, once
+        // where the file is listed, and twice where not (a line may slip past one reading).
+        const int before = LockTable::readings();
+        QCOMPARE(LockTable::holds(path), std::optional(held));
+        QCOMPARE(LockTable::readings() - before, held ? 1 : 2);
     }
 };
 

@@ -1,3 +1,4 @@
+#include "platform/LockHolder.h"
 #include "platform/LockTable.h"
 #include "shell/ProgramLock.h"
 #include "support/RecordingPrompter.h"
@@ -24,6 +25,7 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,7 +67,9 @@ enum class Around
     MarkOthers,     // the removal mark of a start as another user, killed a moment ago
     ReadOnlyFolder, // the lock's folder may not be written by this user
     HeldOpen,       // a program on this computer holds the lock open and locked
-    PipeMark        // a named pipe where the removal mark goes
+    PipeMark,       // a named pipe where the removal mark goes
+    KilledMarks,    // the removal mark and the mark of that mark, of two starts killed in turn
+    PipeBeyondMarks // marks of starts killed again and again, and a pipe beyond the deepest a start makes
 };
 
 // Why the kernel's table of locks cannot tell here that nobody holds a lock in `folder`; empty
@@ -587,6 +591,12 @@ private slots:
             << Place::DeadHere << 60 << Around::PipeMark << none << Result::Unavailable << 1
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock.rmlock\n"),
                            QStringLiteral("a named pipe")};
+        QTest::newRow("dead copy here, the marks of two killed starts")
+            << Place::DeadHere << 60 << Around::KilledMarks << none << Result::Taken << 0 << quiet;
+        // Deeper than a start goes, marks wait as another start's do; what lies beyond is never read.
+        QTest::newRow("dead copy here, marks deeper than a start makes, a pipe beyond")
+            << Place::DeadHere << 60 << Around::PipeBeyondMarks << none << Result::HeldElsewhere << 0
+            << quiet;
         QTest::newRow("pipe") << Place::Pipe << 60 << bare << none << Result::Unavailable << 1
                               << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                              QStringLiteral("a named pipe")};
@@ -624,11 +634,11 @@ private slots:
         QTest::newRow("dead copy here, mode 000, left")
             << Place::DeadHereNoAccess << 60 << bare << std::optional(Answer::No) << Result::LeftToItsCopy
             << 1 << question;
-        // After the user's Yes too, a lock that a program here holds is a running copy's.
-        QTest::newRow("other computer, taken over, held open here")
+        // A lock that a program here holds shows it to a lock of the start's own, though the
+        // table cannot: a running copy's, whatever computer it names, and nothing is asked.
+        QTest::newRow("other computer, held open here")
             << Place::OtherComputer << 3 * 3600 + 60 << Around::HeldOpen << std::optional(Answer::Yes)
-            << Result::HeldElsewhere << 1
-            << QStringList{QStringLiteral("\"laptop-upstairs\""), QStringLiteral("Take it over")};
+            << Result::HeldElsewhere << 0 << quiet;
     }
 
     void whenNoHolderCanBeSeen()
@@ -737,6 +747,81 @@ private slots:
                             outcome.shown.join(QLatin1Char('\n'))));
         QCOMPARE(describe(path), before);
         QVERIFY(LockTable::idOf(path) == lockBefore);
+    }
+
+    // A start judges a lock that it may open by the lock itself: a lock of its own on it, taken
+    // without waiting, fails only while another holds it. The kernel's table, whose reading grows
+    // dearer with every lock that other programs hold, is read only for a lock that this start may
+    // not open, and only a few times, also where it waits for a copy to end. A file that the table
+    // lists as held keeps such a lock out, though it may be a twin (a file of the same number in
+    // another btrfs subvolume, which the table names by the same device).
+    void judgesTheLockItself_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<bool>("twinHeld"); // a stand-in table lists the lock's file as another's
+        QTest::addColumn<int>("patienceMs");
+        QTest::addColumn<Result>("expected");
+        QTest::addColumn<bool>("readsTable");
+        QTest::newRow("empty, an hour old, a twin held")
+            << Place::Empty << true << 0 << Result::Taken << false;
+        QTest::newRow("dead copy here, a twin held")
+            << Place::DeadHere << true << 0 << Result::Taken << false;
+        QTest::newRow("dead copy here, another user's, a twin held")
+            << Place::DeadHereOthers << true << 0 << Result::Taken << false;
+        QTest::newRow("live copy here, waited for")
+            << Place::LiveHere << false << 1000 << Result::HeldElsewhere << false;
+        QTest::newRow("dead copy here, mode 000")
+            << Place::DeadHereNoAccess << false << 0 << Result::Taken << true;
+        QTest::newRow("dead copy here, mode 000, a twin held")
+            << Place::DeadHereNoAccess << true << 0 << Result::HeldElsewhere << true;
+        QTest::newRow("live copy here, mode 000, waited for")
+            << Place::LiveHereNoAccess << false << 1000 << Result::HeldElsewhere << true;
+        QTest::newRow("live copy here, another user's, umask 077, waited for")
+            << Place::LiveRootsPrivate << false << 1000 << Result::HeldElsewhere << true;
+    }
+
+    void judgesTheLockItself()
+    {
+        QFETCH(Place, place);
+        QFETCH(bool, twinHeld);
+        QFETCH(int, patienceMs);
+        QFETCH(Result, expected);
+        QFETCH(bool, readsTable);
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        Scene scene;
+        arrange(scene, place, 3600, Around::Nothing);
+        if (QTest::currentTestFailed()) return;
+        if (!scene.skip.isEmpty()) QSKIP(qPrintable(scene.skip));
+        if (place == Place::DeadHereNoAccess && expected == Result::Taken)
+            if (const QString blind = tableBlindIn(m_home + QStringLiteral("/System/Vok")); !blind.isEmpty())
+                QSKIP(qPrintable(blind));
+        if (twinHeld) {
+            const std::optional<LockTable::FileId> lock = LockTable::idOf(scene.path);
+            QVERIFY(lock);
+            const QString table = m_home + QStringLiteral("/table");
+            put(table,
+                "1: FLOCK  ADVISORY  WRITE 4242 " + QByteArray::number(major(lock->device), 16) + ':' +
+                    QByteArray::number(minor(lock->device), 16) + ':' + QByteArray::number(lock->inode) +
+                    " 0 EOF\n",
+                0);
+            LockTable::setPath(table);
+        }
+        const int before = LockTable::readings();
+        ProgramLock lock(m_home);
+        Result result;
+        {
+            const std::optional<OrdinaryUser> user =
+                scene.asOrdinaryUser ? std::make_optional<OrdinaryUser>() : std::nullopt;
+            QVERIFY(!user || user->ready());
+            result = lock.take(nullptr, std::chrono::milliseconds(patienceMs));
+        }
+        QCOMPARE(result, expected);
+        const int readings = LockTable::readings() - before;
+        if (readsTable)
+            QVERIFY2(readings > 0 && readings <= LockHolder::MostTableReadings,
+                     qPrintable(QString::number(readings)));
+        else
+            QCOMPARE(readings, 0);
     }
 
     // Starts that all find the same lock at once: exactly one of them takes a left-over lock
@@ -1057,6 +1142,18 @@ private:
         if (around == Around::MarkOthers) putOthersMark(path);
         if (around == Around::PipeMark)
             QCOMPARE(::mkfifo(QFile::encodeName(path + QStringLiteral(".rmlock")).constData(), 0600), 0);
+        if (around == Around::KilledMarks || around == Around::PipeBeyondMarks) {
+            QString mark = path;
+            const int marks = around == Around::KilledMarks ? 2 : 4;
+            for (int depth = 1; depth <= marks; ++depth) {
+                mark += QStringLiteral(".rmlock");
+                const pid_t killed = endedProcess();
+                QVERIFY(killed > 0);
+                put(mark, lockHere(killed), 60);
+            }
+            if (around == Around::PipeBeyondMarks)
+                QCOMPARE(::mkfifo(QFile::encodeName(mark + QStringLiteral(".rmlock")).constData(), 0600), 0);
+        }
         if (around == Around::HeldOpen) {
             scene.holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
             QVERIFY(scene.holder >= 0);

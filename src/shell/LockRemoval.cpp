@@ -1,0 +1,96 @@
+#include "shell/LockRemoval.h"
+
+#include "platform/LockFile.h"
+#include "platform/LockHolder.h"
+#include "shell/LockProcess.h"
+
+#include <cstdlib>
+#include <optional>
+
+namespace {
+using Outcome = LockRemoval::Outcome;
+
+// What came of a removal, with what keeps the file in place in words.
+LockRemoval removal(const LockHolder::Removal &removed)
+{
+    switch (removed.outcome) {
+    case LockHolder::Removal::Outcome::Removed:
+        return {Outcome::Removed, QString()};
+    case LockHolder::Removal::Outcome::MadeAnew:
+        return {Outcome::Busy, QStringLiteral("it was made anew while it was taken over")};
+    case LockHolder::Removal::Outcome::Held:
+        return {Outcome::Held, QString()};
+    case LockHolder::Removal::Outcome::Unseen:
+        return {Outcome::Unseen, QStringLiteral("whether a program holds it cannot be seen from here")};
+    case LockHolder::Removal::Outcome::Failed:
+        break;
+    }
+    return {Outcome::NoPlace, QStringLiteral("it could not be removed: ") + qt_error_string(removed.error)};
+}
+
+// Whether a removal mark is left over: made by a start that no longer runs on this computer, or
+// older than a mark's age either way, as QLockFile judges a mark.
+bool markLeftOver(const QString &path, const LockOwner &mark)
+{
+    if (mark.state == LockOwner::State::Read && LockProcess::madeHere(mark) &&
+        !LockProcess::mayStillRun(mark, false))
+        return true;
+    return std::abs(LockOwner::ageMs(path)) > std::chrono::milliseconds(LockRemoval::MarkAge).count();
+}
+
+// Takes the removal mark `mark`; what keeps it, where it cannot be taken. A mark left over goes,
+// also one that this user may not write (left by a start under sudo that was killed while it held
+// it), under its own mark and only while it is the one judged.
+std::optional<LockRemoval> takeMark(LockHolder &holder, LockFile &mark, int depth = 0)
+{
+    switch (mark.make(LockOwner::ours())) {
+    case LockFile::Outcome::Made:
+        return std::nullopt;
+    case LockFile::Outcome::Failed:
+        return LockRemoval{Outcome::NoPlace, QStringLiteral("no file can be made in its folder: ") +
+                                                 qt_error_string(mark.error())};
+    case LockFile::Outcome::Exists:
+        break;
+    }
+    const QString &path = mark.path();
+    const LockRemoval busy{Outcome::Busy, QStringLiteral("another start is taking it over, and its mark\n") +
+                                              path + QStringLiteral("\nis still there")};
+    const LockOwner seen = LockOwner::read(path);
+    if (seen.state == LockOwner::State::Missing || depth >= LockRemoval::MarkDepth ||
+        !markLeftOver(path, seen))
+        return busy;
+    LockFile guard(LockRemoval::markOf(path));
+    if (const std::optional<LockRemoval> kept = takeMark(holder, guard, depth + 1)) return kept;
+    const LockOwner now = LockOwner::read(path);
+    if (now.state != LockOwner::State::Missing) {
+        if (!now.sameLock(seen) || !now.stamp) return busy;
+        // Held for a moment only, a mark that is left over by the judgement above goes also where
+        // its holder cannot be seen, as QLockFile lets it go by its age alone.
+        const LockRemoval removed = removal(holder.removeUnheld(path, *now.stamp, QString(), true));
+        switch (removed.outcome) {
+        case Outcome::Removed:
+            break;
+        case Outcome::NoPlace:
+            return LockRemoval{removed.outcome, QStringLiteral("its mark\n") + path +
+                                                    QStringLiteral("\nstays: ") + removed.hindrance};
+        default:
+            return LockRemoval{Outcome::Busy, QStringLiteral("a program on this computer holds its mark\n") +
+                                                  path + QStringLiteral("\nopen")};
+        }
+    }
+    guard.release();
+    if (mark.make(LockOwner::ours()) == LockFile::Outcome::Made) return std::nullopt;
+    return busy;
+}
+} // namespace
+
+LockRemoval LockRemoval::ofLeftOver(LockHolder &holder, const QString &path, const LockOwner &seen,
+                                    bool agreed)
+{
+    LockFile removing(markOf(path));
+    if (const std::optional<LockRemoval> kept = takeMark(holder, removing)) return *kept;
+    const LockOwner now = LockOwner::read(path);
+    if (now.state == LockOwner::State::Missing) return {Outcome::Removed, QString()};
+    if (!now.sameLock(seen) || !now.stamp) return removal({LockHolder::Removal::Outcome::MadeAnew});
+    return removal(holder.removeUnheld(path, *now.stamp, removing.path(), agreed));
+}
