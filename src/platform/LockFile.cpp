@@ -1,5 +1,7 @@
 #include "platform/LockFile.h"
 
+#include "platform/FileOwner.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -35,6 +37,9 @@ LockFile::Outcome LockFile::make(const QByteArray &content)
         m_error = errno;
         return m_error == EEXIST ? Outcome::Exists : Outcome::Failed;
     }
+    // A copy started as root in a user's folder leaves him a lock that he may judge himself, not
+    // one that only the kernel's lock table can tell about.
+    FileOwner::adopt(fd, m_path);
     // Whoever judges a lock locks it for a moment only: that is waited out. A file system that
     // takes no such lock leaves the file unlocked, as QLockFile leaves it.
     while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {

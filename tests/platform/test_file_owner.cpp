@@ -1,5 +1,6 @@
 #include "platform/FileOwner.h"
 #include "platform/FolderPath.h"
+#include "platform/LockFile.h"
 #include "platform/SafeFile.h"
 #include "support/StandInUser.h"
 
@@ -136,6 +137,16 @@ private slots:
         const QString roots = folderOf(Who::Root);
         QVERIFY(!FolderPath::make(roots + QStringLiteral("/System")));
         QCOMPARE(ownerOf(roots + QStringLiteral("/System"))->uid, uid_t(0));
+    }
+
+    // The lock of a copy started as root in the user's folder is the user's, so that his own
+    // start judges it by locking it, also once that copy was killed.
+    void aLockRootMakesIsTheUsers()
+    {
+        if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
+        LockFile lock(folderOf(Who::User) + QStringLiteral("/0.pnvr.lock"));
+        QCOMPARE(lock.make("1\n"), LockFile::Outcome::Made);
+        QCOMPARE(ownerOf(lock.path())->uid, uidOf(Who::User));
     }
 
     // A folder that a copy started as root left as root's goes back to the user, but nothing that
