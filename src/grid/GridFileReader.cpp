@@ -30,7 +30,7 @@ bool GridFileReader::fill()
     qsizetype got = 0;
     while (got < chunk) {
         const qint64 n = m_device.read(m_buffer.data() + at + got, chunk - got);
-        if (n < 0) m_failed = true;
+        if (n < 0) m_failed = m_deviceFailed = true;
         if (n <= 0) break;
         got += qsizetype(n);
     }
@@ -90,7 +90,7 @@ std::optional<ContentDigest::Value> GridFileReader::digestOfWhole()
         QByteArray rest(GridFileFormat::chunkLength(m_remaining), Qt::Uninitialized);
         while (m_remaining > 0) {
             const qint64 n = m_device.read(rest.data(), std::min<qint64>(rest.size(), m_remaining));
-            if (n < 0) m_failed = true;
+            if (n < 0) m_failed = m_deviceFailed = true;
             if (n <= 0) break;
             m_digest.add(rest.constData(), qsizetype(n));
             m_remaining -= n;

@@ -25,6 +25,9 @@ public:
     bool nextLine(QByteArrayView *line);
     bool enciphered() const { return m_enciphered; }
     bool readFailed() const { return m_failed; }
+    // Whether that was the system's failure to read the file (a failing disk), which says
+    // nothing of what the file holds.
+    bool deviceFailed() const { return m_deviceFailed; }
     // Whether the file ended inside a line, which was then passed over: every file the program
     // writes ends with CR LF.
     bool cutShort() const { return m_cutShort; }
@@ -46,5 +49,6 @@ private:
     bool m_started = false;
     bool m_enciphered = false;
     bool m_failed = false;
+    bool m_deviceFailed = false;
     bool m_cutShort = false;
 };

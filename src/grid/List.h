@@ -34,8 +34,8 @@ enum class ListLoadResult
     Loaded,
     Missing,
     Unreadable,
-    // There, but the system would not open it (no access, a failing disk): nothing is known of
-    // its content, so it is no damaged file. List::lastOpenError() says why.
+    // There, but the system would not open or read it (no access, a failing disk): nothing is
+    // known of its content, so it is no damaged file. List::lastOpenError() says why.
     NotOpened,
     PasswordRefused
 };
@@ -212,7 +212,7 @@ public:
     // True when the last OpenFile loaded a grid from a file that was cut short or held lines it
     // had to pass over: what could be read is in the grid, but the file is not whole.
     bool lastLoadDamaged() const { return m_lastLoadDamaged; }
-    // The system's reason (an errno value) why the last OpenFile's file could not be opened.
+    // The system's reason (an errno value) why the last OpenFile's file could not be opened or read.
     int lastOpenError() const { return m_lastOpenError; }
     QString currentFileName() const { return m_currentFileName; }
     // Whether the grid holds exactly what loading `path` would give: it was last saved there or

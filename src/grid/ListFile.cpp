@@ -105,7 +105,11 @@ ListLoadResult List::endLoad(const QString &FileName, QIODevice *source, ListLoa
         GridFileReader reader(*source, source->size());
         result = load(reader);
         if (digest) *digest = reader.digestOfWhole();
-        if (reader.readFailed()) {
+        if (reader.deviceFailed()) {
+            // The disk failed it, not its content: like a file that could not be opened.
+            m_lastOpenError = EIO;
+            result = ListLoadResult::NotOpened;
+        } else if (reader.readFailed()) {
             m_lastLoadDamaged = result == ListLoadResult::Loaded;
             result = ListLoadResult::Unreadable;
         }

@@ -10,13 +10,6 @@
 #include <unistd.h>
 
 namespace {
-// Root gives away what he makes only where the folder is someone else's: in a folder of root's
-// own, what he makes stays his, and so does everything an ordinary user makes.
-bool givesAway()
-{
-    return ::geteuid() == 0;
-}
-
 bool othersFolder(const QString &path, struct stat *folder)
 {
     const QByteArray name = QFile::encodeName(QFileInfo(path).absolutePath());
@@ -26,7 +19,7 @@ bool othersFolder(const QString &path, struct stat *folder)
 
 void FileOwner::adopt(int fd, const QString &target)
 {
-    if (!givesAway() || fd < 0) return;
+    if (!isRoot() || fd < 0) return;
     // Failures are let be: a file system that keeps no owners (FAT) or maps root to another
     // user (NFS) has the file owned as it can, and the write itself still counts.
     struct stat replaced;
@@ -41,16 +34,24 @@ void FileOwner::adopt(int fd, const QString &target)
 
 void FileOwner::adoptFolder(const QString &folder)
 {
-    if (!givesAway()) return;
-    struct stat above;
-    if (!othersFolder(folder, &above)) return;
-    // Through a descriptor of the folder itself: a link that the user put in its place meanwhile
-    // is not followed, whatever it leads to.
-    const int fd =
-        ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (!isRoot()) return;
+    // The folder is found in the folder above without following a link, and both are judged
+    // through their own descriptors: the owner given is that of the folder it lies in, whatever
+    // a user renames or puts in its place meanwhile.
+    const QFileInfo info(folder);
+    const int above =
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (above < 0) return;
+    struct stat aboveStatus;
+    const int fd = ::fstat(above, &aboveStatus) == 0 && aboveStatus.st_uid != 0
+                       ? ::openat(above, QFile::encodeName(info.fileName()).constData(),
+                                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                       : -1;
+    ::close(above);
     if (fd < 0) return;
     struct stat status;
-    if (::fstat(fd, &status) == 0 && status.st_uid == 0) (void)::fchown(fd, above.st_uid, above.st_gid);
+    if (::fstat(fd, &status) == 0 && status.st_uid == 0)
+        (void)::fchown(fd, aboveStatus.st_uid, aboveStatus.st_gid);
     ::close(fd);
 }
 
@@ -72,6 +73,11 @@ QString FileOwner::processGroup()
 {
     const group *own = ::getgrgid(::getegid());
     return own ? QString::fromLocal8Bit(own->gr_name) : QString::number(::getegid());
+}
+
+bool FileOwner::isRoot()
+{
+    return ::geteuid() == 0;
 }
 
 bool FileOwner::isOwn(const QString &path)

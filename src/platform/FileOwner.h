@@ -24,6 +24,8 @@ public:
     static QString ownerName(const QString &path);
     static QString processUser();
     static QString processGroup();
+    // Whether this process runs as root, who may write where he likes and owns what he makes.
+    static bool isRoot();
     // Whether the file at `path` is this process's user's own.
     static bool isOwn(const QString &path);
     // Whether this process's effective user, who does the reading and writing, may use the file

@@ -1,4 +1,5 @@
 #include "grid/GridFileFormat.h"
+#include "grid/GridFileReader.h"
 #include "grid/List.h"
 #include "grid/ListPasswordGate.h"
 #include "platform/SafeFile.h"
@@ -14,6 +15,7 @@
 #include <cerrno>
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -105,6 +107,27 @@ void putGridOfAnotherShape(List &grid)
     grid.AddMoreThanOneRow(9);
     grid.ChangeItem(10, 5, QStringLiteral("keep me"));
 }
+
+// A file whose reads fail after its first bytes, as a failing disk's do.
+class FailingDisk : public QIODevice
+{
+public:
+    explicit FailingDisk(QByteArray first) : m_first(std::move(first)) { open(QIODevice::ReadOnly); }
+
+protected:
+    qint64 readData(char *data, qint64 most) override
+    {
+        if (m_first.isEmpty()) return -1;
+        const qint64 n = std::min<qint64>(most, m_first.size());
+        std::memcpy(data, m_first.constData(), size_t(n));
+        m_first.remove(0, qsizetype(n));
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_first;
+};
 } // namespace
 
 class TestListFile : public QObject
@@ -729,6 +752,19 @@ private slots:
         QCOMPARE(grid.ColumnCount, 5);
         QCOMPARE(grid.ListCount, 10);
         QCOMPARE(grid.UndoLogCount(), 0);
+    }
+
+    // A file the disk would not give up is no damaged one: nothing is known of what it holds.
+    void aFailingDiskIsToldFromDamage()
+    {
+        FailingDisk disk("2\r\nName,100\r\n");
+        GridFileReader reader(disk, 1 << 20);
+        QByteArrayView line;
+        while (reader.nextLine(&line)) {
+        }
+        QVERIFY(reader.readFailed());
+        QVERIFY(reader.deviceFailed());
+        QVERIFY(!reader.digestOfWhole());
     }
 
     void brokenFiles_data()

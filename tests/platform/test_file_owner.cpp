@@ -170,8 +170,8 @@ private slots:
         QCOMPARE(ownerOf(roots)->uid, uid_t(0));
     }
 
-    // An ordinary user's writes are his, whoever owns the file he replaces: the same rule leaves
-    // them alone.
+    // An ordinary user's writes are his and for him alone, whatever the mode of the file he
+    // replaces: only root keeps another user's owner and mode.
     void anOrdinaryUsersWritesAreHis()
     {
         if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
@@ -179,6 +179,7 @@ private slots:
         const QString target = users + QStringLiteral("/report.pnvrr");
         QVERIFY(writeFileWhole(target, "old"));
         QVERIFY(give(target, Who::User));
+        QVERIFY(::chmod(QFile::encodeName(target).constData(), 0640) == 0);
         {
             const OrdinaryUser user;
             QVERIFY(user.ready());

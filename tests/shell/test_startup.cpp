@@ -701,21 +701,24 @@ private slots:
         QVERIFY(!before.isEmpty());
         const uid_t owner = roots ? 0 : uid_t(OrdinaryUser::uid());
         QVERIFY(setOwnership(data, owner, mode_t(mode)));
+        // What the same start as root left besides: a start that ends says only why it ends.
+        if (roots) QVERIFY(setOwnership(ProgramFolder::file(QStringLiteral("/System/Vok/Backups")), 0, 0700));
         const QStringList vok = QDir(QFileInfo(data).path()).entryList(QDir::AllEntries | QDir::Hidden);
 
         RecordingPrompter prompter;
         Run run;
         const QString user = startAsUser(run);
         QVERIFY(!user.isEmpty());
-        const QString fix = roots ? QStringLiteral("sudo chown ") + user + QLatin1Char(' ') + data
-                                  : QStringLiteral("chmod u+rw ") + data;
+        const QString fix = roots ? QStringLiteral("To make it yours again, run\n\nsudo chown ") + user +
+                                        QLatin1Char(' ') + data
+                                  : QStringLiteral("To open it again, run\n\nchmod u+rw ") + data;
         QCOMPARE(
             prompter.texts(),
             QStringList{
                 QStringLiteral("Your data file could not be opened:\n\n") + data + QStringLiteral("\n\n") +
                 (roots ? QStringLiteral("It belongs to the user \"root\"") : QStringLiteral("It is yours")) +
                 QStringLiteral(", and the system says: Permission denied.\n\nPenvara leaves it as it is and "
-                               "ends. To make it yours again, run\n\n") +
+                               "ends. ") +
                 fix + QStringLiteral("\n\nand start Penvara again.")});
         QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Critical);
         QCOMPARE(run.ends.size(), 1);

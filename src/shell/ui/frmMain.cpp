@@ -53,7 +53,6 @@ void frmMain::Form_Load()
     LabelVersion->setText(DataGridLayout::versionCaption());
     // 3.
     m_app.CreateAppFolders();
-    if (const QStringList barred = AppFolders::barred(); !barred.isEmpty()) warnBarred(barred);
 
     // 4. The settings window, and with it the spreadsheet probe, comes before the load.
     List &grid = m_app.dataGrid();
@@ -73,6 +72,8 @@ void frmMain::Form_Load()
         m_app.end();
         return;
     }
+    // Said once the start goes on: a start that ends says what makes it end, and no more.
+    if (const QStringList barred = AppFolders::barred(); !barred.isEmpty()) warnBarred(barred);
 
     // 5. An unusable data file is put aside before the grid is set up anew, never overwritten.
     const bool unusable = loaded == ListLoadResult::Unreadable ||
@@ -148,6 +149,18 @@ void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFi
     m_app.end();
 }
 
+namespace {
+// The command that gives `path` to the user who runs this copy; nothing for root, who would be
+// told to take the user's files.
+QString chownCommand(const QString &path, bool recursive)
+{
+    if (FileOwner::isRoot()) return QString();
+    return QStringLiteral("sudo chown ") + (recursive ? QStringLiteral("-R ") : QString()) +
+           FileOwner::processUser() + QLatin1Char(':') + FileOwner::processGroup() + QLatin1Char(' ') +
+           FileOwner::shellWord(QDir::toNativeSeparators(path));
+}
+} // namespace
+
 void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
 {
     const QString file = SafeFile::replacedFile(dataFile).absoluteFilePath();
@@ -164,19 +177,16 @@ void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
         text += QStringLiteral("The system says: ");
     text += qt_error_string(error) + QStringLiteral(".\n\n") + programTitle() +
             QStringLiteral(" leaves it as it is and ends.");
-    QString command;
-    if (error == EACCES || error == EPERM) {
-        if (own)
-            command = QStringLiteral("chmod u+rw ") + FileOwner::shellWord(file);
-        else if (!owner.isEmpty())
-            command = QStringLiteral("sudo chown ") + FileOwner::processUser() + QLatin1Char(':') +
-                      FileOwner::processGroup() + QLatin1Char(' ') + FileOwner::shellWord(file);
-    }
-    if (command.isEmpty())
+    QString fix;
+    if ((error == EACCES || error == EPERM) && own)
+        fix = QStringLiteral(" To open it again, run\n\nchmod u+rw ") + FileOwner::shellWord(file);
+    else if ((error == EACCES || error == EPERM) && !owner.isEmpty())
+        if (const QString command = chownCommand(file, false); !command.isEmpty())
+            fix = QStringLiteral(" To make it yours again, run\n\n") + command;
+    if (fix.isEmpty())
         text += QStringLiteral(" Start ") + programTitle() + QStringLiteral(" again once it can be opened.");
     else
-        text += QStringLiteral(" To make it yours again, run\n\n") + command +
-                QStringLiteral("\n\nand start ") + programTitle() + QStringLiteral(" again.");
+        text += fix + QStringLiteral("\n\nand start ") + programTitle() + QStringLiteral(" again.");
     Prompter::instance().show(text, Prompter::Icon::Critical);
     m_app.end();
 }
@@ -184,13 +194,10 @@ void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
 void frmMain::warnBarred(const QStringList &barred)
 {
     QString list;
-    bool others = false;
     for (const QString &path : barred) {
         const QString owner = FileOwner::ownerName(path);
-        const bool own = FileOwner::isOwn(path);
-        others = others || !own;
         list += QDir::toNativeSeparators(path) +
-                (own || owner.isEmpty()
+                (FileOwner::isOwn(path) || owner.isEmpty()
                      ? QString()
                      : QStringLiteral(" (belongs to the user \"") + owner + QStringLiteral("\")")) +
                 QLatin1Char('\n');
@@ -198,11 +205,13 @@ void frmMain::warnBarred(const QStringList &barred)
     QString text = programTitle() + QStringLiteral(" may not use these of its folders and files:\n\n") +
                    list +
                    QStringLiteral("\nWhat goes there cannot be saved until you may write there again.");
-    if (others)
+    // Only the user's own program folder is his to take back whole: one beside a program
+    // installed for everyone is not.
+    const QString home = ProgramFolder::path();
+    const QString command = FileOwner::isOwn(home) ? chownCommand(home, true) : QString();
+    if (!command.isEmpty())
         text += QStringLiteral(" To make them yours again, close ") + programTitle() +
-                QStringLiteral(" and run\n\nsudo chown -R ") + FileOwner::processUser() + QLatin1Char(':') +
-                FileOwner::processGroup() + QLatin1Char(' ') +
-                FileOwner::shellWord(QDir::toNativeSeparators(ProgramFolder::path()));
+                QStringLiteral(" and run\n\n") + command;
     text +=
         QStringLiteral("\n\nUntil then ") + programTitle() + QStringLiteral(" goes on with what it may use.");
     Prompter::instance().show(text, Prompter::Icon::Exclamation);
