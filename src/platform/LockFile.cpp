@@ -11,15 +11,32 @@
 #include <unistd.h>
 
 namespace {
-// Removes `name` while the descriptor `fd` holds it, if it is still the file held there.
-void removeHeld(int fd, const QByteArray &name)
+LockFile::Hook g_beforeLocking = nullptr;
+// A judge holds a new lock for microseconds: a second is a judge that stopped, or a stranger.
+constexpr int LockingAttempts = 500;
+constexpr useconds_t LockingPause = 2000;
+
+// Whether `name` is still the file open as `fd`: while it is open, no other file can have its
+// number.
+bool stillThere(int fd, const QByteArray &name)
 {
     struct stat held;
     struct stat there;
-    if (::fstat(fd, &held) != 0 || held.st_nlink == 0 || ::lstat(name.constData(), &there) != 0) return;
-    if (held.st_dev == there.st_dev && held.st_ino == there.st_ino) ::unlink(name.constData());
+    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(name.constData(), &there) == 0 &&
+           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
+}
+
+// Removes `name` while the descriptor `fd` holds it, if it is still the file held there.
+void removeHeld(int fd, const QByteArray &name)
+{
+    if (stillThere(fd, name)) ::unlink(name.constData());
 }
 } // namespace
+
+void LockFile::setBeforeLocking(Hook hook)
+{
+    g_beforeLocking = hook;
+}
 
 LockFile::LockFile(const QString &path) : m_path(path) {}
 
@@ -37,13 +54,29 @@ LockFile::Outcome LockFile::make(const QByteArray &content)
         m_error = errno;
         return m_error == EEXIST ? Outcome::Exists : Outcome::Failed;
     }
+    if (g_beforeLocking) g_beforeLocking(m_path);
+    // Whoever judges a lock locks it for a moment only: that is waited out, but only so long, as a
+    // judge that was stopped, or anyone else who opened the file meanwhile, could hold it for ever.
+    // A file system that takes no such lock leaves the file unlocked, as QLockFile leaves it.
+    for (int attempt = 0;; ++attempt) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+        if (attempt == LockingAttempts) {
+            // Given up to whoever holds it: the take judges again what stands there.
+            removeHeld(fd, name);
+            ::close(fd);
+            return Outcome::Exists;
+        }
+        if (errno == EWOULDBLOCK) ::usleep(LockingPause);
+    }
+    // A start that took the file for a left-over lock before it was locked may have removed it:
+    // one that is no longer there is no lock.
+    if (!stillThere(fd, name)) {
+        ::close(fd);
+        return Outcome::Exists;
+    }
     // A copy started as root in a user's folder leaves him a lock that he may judge himself, not
     // one that only the kernel's lock table can tell about.
     FileOwner::adopt(fd, m_path);
-    // Whoever judges a lock locks it for a moment only: that is waited out. A file system that
-    // takes no such lock leaves the file unlocked, as QLockFile leaves it.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-    }
     qsizetype written = 0;
     int error = 0;
     while (written < content.size() && error == 0) {

@@ -5,9 +5,9 @@
 
 // A lock file that this process makes and holds. It is made only where there is none, so that no
 // two makers share one, and locked (flock) before it is filled in, so that whoever finds it sees
-// its holder. It goes while it is still held, and only while it is the file that was made: nobody
-// who judges it unheld can remove it between its holder's letting go and its removal, and its
-// holder never removes one that another made in its place.
+// its holder; it counts only once it is locked and still there. It goes while it is still held, and only
+// while it is the file that was made: nobody who judges it unheld can remove it between its holder's letting
+// go and its removal, and its holder never removes one that another made in its place.
 class LockFile
 {
 public:
@@ -31,6 +31,11 @@ public:
     const QString &path() const { return m_path; }
     // The system's error number of the last make() that failed.
     int error() const { return m_error; }
+
+    // Runs between a file's making and its locking, so that the tests can do there what another
+    // start or program may; nullptr for nothing.
+    using Hook = void (*)(const QString &path);
+    static void setBeforeLocking(Hook hook);
 
 private:
     QString m_path;

@@ -57,9 +57,9 @@ private:
 
 LockHolder::LockHolder() : m_readingsBefore(LockTable::readings()) {}
 
-bool LockHolder::mayReadTable() const
+bool LockHolder::mayReadTable(int kept) const
 {
-    return LockTable::readings() - m_readingsBefore < MostTableReadings;
+    return LockTable::readings() - m_readingsBefore < MostTableReadings - kept;
 }
 
 LockHolder::Verdict LockHolder::of(const QString &path)
@@ -73,7 +73,7 @@ LockHolder::Verdict LockHolder::of(const QString &path)
     const std::optional<FileStamp> stamp = FileStamp::of(path);
     if (!stamp) return Verdict::Nobody;
     if (stamp == m_asked) return m_answer;
-    if (!mayReadTable()) return Verdict::Unseen;
+    if (!mayReadTable(1)) return Verdict::Unseen;
     m_asked = stamp;
     // Once is enough: a lock missing from it is judged again, under its removal mark, before it
     // goes.

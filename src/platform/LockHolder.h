@@ -48,12 +48,13 @@ public:
     Removal removeUnheld(const QString &path, const FileStamp &judged, const QString &ownFile,
                          bool unseenGoes);
 
-    // How often one start reads the table at most: a reading may take seconds where other
-    // programs hold many locks.
+    // How often one holder, which lives for one start, reads the table at most (a first look at
+    // a folder may take one reading more, to learn how the table names it): a reading may take
+    // seconds where other programs hold many locks. The last is kept for the removal's own look.
     static constexpr int MostTableReadings = 8;
 
 private:
-    bool mayReadTable() const;
+    bool mayReadTable(int kept = 0) const;
 
     int m_readingsBefore;
     // The table's last answer, for a file that has not changed since.

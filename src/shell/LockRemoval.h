@@ -32,8 +32,8 @@ struct LockRemoval
                                   bool agreed);
 
     static QString markOf(const QString &path) { return path + QStringLiteral(".rmlock"); }
-    // How deep removal marks go: a mark of a mark of a mark is left by no start killed only once,
-    // and a start makes none deeper.
+    // The deepest removal mark that is cleared away as left over: a mark of a mark of a mark is
+    // left by no start killed only once. A start makes marks one deeper than that, and none deeper.
     static constexpr int MarkDepth = 2;
     // A removal mark is held for a moment only: one that is this old was left by a start that
     // was killed while it held it.

@@ -95,9 +95,12 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     // two copies from clearing each other's files away.
     const QString guarded = lockFile(m_folder);
     QString refusal;
-    Attempt attempt = takeAt(guarded, prompter, patience, &refusal);
+    // One judge of the locks' holders for the whole start, so that the kernel's table is read
+    // only so often.
+    LockHolder holder;
+    Attempt attempt = takeAt(guarded, holder, prompter, patience, &refusal);
     if (attempt == Attempt::NoPlace && guarded != folderLockFile(m_folder))
-        attempt = takeAt(folderLockFile(m_folder), prompter, patience, &refusal);
+        attempt = takeAt(folderLockFile(m_folder), holder, prompter, patience, &refusal);
     switch (attempt) {
     case Attempt::Taken:
         g_held = this;
@@ -119,13 +122,10 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     return Result::Unavailable;
 }
 
-ProgramLock::Attempt ProgramLock::takeAt(const QString &path, Prompter *prompter,
+ProgramLock::Attempt ProgramLock::takeAt(const QString &path, LockHolder &holder, Prompter *prompter,
                                          std::chrono::milliseconds patience, QString *refusal)
 {
     auto lock = std::make_unique<LockFile>(path);
-    // One judge of the lock's holder for the whole start, so that the kernel's table is read only
-    // so often.
-    LockHolder holder;
     LockWaits waits(patience, UnreadableLockAge);
     // The lock that the user let this start take over, once asked.
     std::optional<LockOwner> agreed;

@@ -6,6 +6,7 @@
 #include <memory>
 
 class LockFile;
+class LockHolder;
 class Prompter;
 
 // One running copy of the program per data file. Two copies would each save their own data grid
@@ -72,8 +73,8 @@ private:
         Occupied, // something else in the lock's place, or in the way of it: the user was told
         NoPlace   // no lock can be made or taken over there: `refusal` says what stands in the way
     };
-    Attempt takeAt(const QString &path, Prompter *prompter, std::chrono::milliseconds patience,
-                   QString *refusal);
+    Attempt takeAt(const QString &path, LockHolder &holder, Prompter *prompter,
+                   std::chrono::milliseconds patience, QString *refusal);
 
     QString m_folder;
     std::unique_ptr<LockFile> m_lock;

@@ -3,8 +3,13 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 class TestLockFile : public QObject
 {
@@ -47,6 +52,37 @@ private slots:
         lock.release();
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(LockHolder().of(path), LockHolder::Verdict::Someone);
+    }
+
+    // Between a lock's making and its locking another start may take it for a killed copy's
+    // and remove it, or anyone may hold it locked: the maker neither counts a removed file as its
+    // lock, which would let two copies run, nor waits for ever.
+    void whatComesBeforeTheLocking_data()
+    {
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("removed by another start") << true;
+        QTest::newRow("held by someone who does not let go") << false;
+    }
+    void whatComesBeforeTheLocking()
+    {
+        QFETCH(bool, removed);
+        static int holder = -1;
+        const auto cleanup = qScopeGuard([] {
+            LockFile::setBeforeLocking(nullptr);
+            if (holder >= 0) ::close(holder);
+            holder = -1;
+        });
+        LockFile::setBeforeLocking(
+            removed ? +[](const QString &path) { QFile::remove(path); } : +[](const QString &path) {
+                holder = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+                (void)::flock(holder, LOCK_EX);
+            });
+        LockFile lock(m_path);
+        QCOMPARE(lock.make("1\n"), LockFile::Outcome::Exists);
+        QVERIFY(!lock.held());
+        QVERIFY(!QFileInfo::exists(m_path));
+        LockFile::setBeforeLocking(nullptr);
+        QCOMPARE(lock.make("1\n"), LockFile::Outcome::Made);
     }
 
 private:

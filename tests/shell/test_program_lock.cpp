@@ -63,13 +63,14 @@ enum class Place
 enum class Around
 {
     Nothing,
-    MarkAhead,      // an empty removal mark that a killed copy left, dated ahead by a fast clock
-    MarkOthers,     // the removal mark of a start as another user, killed a moment ago
-    ReadOnlyFolder, // the lock's folder may not be written by this user
-    HeldOpen,       // a program on this computer holds the lock open and locked
-    PipeMark,       // a named pipe where the removal mark goes
-    KilledMarks,    // the removal mark and the mark of that mark, of two starts killed in turn
-    PipeBeyondMarks // marks of starts killed again and again, and a pipe beyond the deepest a start makes
+    MarkAhead,        // an empty removal mark that a killed copy left, dated ahead by a fast clock
+    MarkOthers,       // the removal mark of a start as another user, killed a moment ago
+    ReadOnlyFolder,   // the lock's folder may not be written by this user
+    HeldOpen,         // a program on this computer holds the lock open and locked
+    PipeMark,         // a named pipe where the removal mark goes
+    KilledMarks,      // the removal mark and the mark of that mark, of two starts killed in turn
+    PipeBeyondMarks,  // marks of starts killed again and again, and a pipe beyond the deepest a start makes
+    PipeAtDeepestMark // the marks of two killed starts, and a pipe where the deepest mark a start makes goes
 };
 
 // Why the kernel's table of locks cannot tell here that nobody holds a lock in `folder`; empty
@@ -597,6 +598,10 @@ private slots:
         QTest::newRow("dead copy here, marks deeper than a start makes, a pipe beyond")
             << Place::DeadHere << 60 << Around::PipeBeyondMarks << none << Result::HeldElsewhere << 0
             << quiet;
+        QTest::newRow("dead copy here, the marks of two killed starts, a pipe where the next goes")
+            << Place::DeadHere << 60 << Around::PipeAtDeepestMark << none << Result::Unavailable << 1
+            << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock.rmlock.rmlock.rmlock\n"),
+                           QStringLiteral("a named pipe")};
         QTest::newRow("pipe") << Place::Pipe << 60 << bare << none << Result::Unavailable << 1
                               << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"),
                                              QStringLiteral("a named pipe")};
@@ -1142,16 +1147,17 @@ private:
         if (around == Around::MarkOthers) putOthersMark(path);
         if (around == Around::PipeMark)
             QCOMPARE(::mkfifo(QFile::encodeName(path + QStringLiteral(".rmlock")).constData(), 0600), 0);
-        if (around == Around::KilledMarks || around == Around::PipeBeyondMarks) {
+        if (around == Around::KilledMarks || around == Around::PipeBeyondMarks ||
+            around == Around::PipeAtDeepestMark) {
             QString mark = path;
-            const int marks = around == Around::KilledMarks ? 2 : 4;
+            const int marks = around == Around::PipeBeyondMarks ? 4 : 2;
             for (int depth = 1; depth <= marks; ++depth) {
                 mark += QStringLiteral(".rmlock");
                 const pid_t killed = endedProcess();
                 QVERIFY(killed > 0);
                 put(mark, lockHere(killed), 60);
             }
-            if (around == Around::PipeBeyondMarks)
+            if (around != Around::KilledMarks)
                 QCOMPARE(::mkfifo(QFile::encodeName(mark + QStringLiteral(".rmlock")).constData(), 0600), 0);
         }
         if (around == Around::HeldOpen) {
