@@ -73,12 +73,14 @@ quint64 tableDevice(const QString &folder, quint64 statDevice)
     quint64 device = statDevice;
     if (::fstat(fd, &status) == 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
         const qint64 self = ::getpid();
-        const std::optional<bool> found = inTable([&](const LockTable::Line &line) {
+        const std::optional<bool> tableRead = inTable([&](const LockTable::Line &line) {
             if (line.pid != self || line.file.inode != quint64(status.st_ino)) return false;
             device = line.file.device;
             return true;
         });
-        if (found) g_folderDevices.insert(folder, {statDevice, device});
+        // Kept also where the table does not show this process's own lock (a sandbox's /proc):
+        // then it shows none of this folder's files either, and stat()'s number is as good as any.
+        if (tableRead) g_folderDevices.insert(folder, {statDevice, device});
     }
     ::close(fd);
     return device;
