@@ -12,6 +12,11 @@ std::optional<FileStamp> FileStamp::of(const QString &path)
 {
     struct stat st;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0) return std::nullopt;
+    return of(st);
+}
+
+FileStamp FileStamp::of(const struct stat &st)
+{
     FileStamp stamp;
     stamp.device = quint64(st.st_dev);
     stamp.inode = quint64(st.st_ino);

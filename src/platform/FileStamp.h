@@ -5,6 +5,8 @@
 
 #include <optional>
 
+struct stat;
+
 // Tells one version of a file from another without reading it: every save renames a new file
 // into place, so the file's identity changes with each save, and its size and times with any
 // write in place. The change time goes with the modification time because no program can put it
@@ -26,6 +28,8 @@ struct FileStamp
 
     // Nothing when there is no file at `path` or it cannot be examined.
     static std::optional<FileStamp> of(const QString &path);
+    // The stamp of what stat() or fstat() found.
+    static FileStamp of(const struct stat &status);
     bool operator==(const FileStamp &) const = default;
 
     // Changes every stamp of() gives before it is returned, so that the tests can show the

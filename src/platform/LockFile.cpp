@@ -26,7 +26,7 @@ bool stillThere(int fd, const QByteArray &name)
            held.st_dev == there.st_dev && held.st_ino == there.st_ino;
 }
 
-// Removes `name` while the descriptor `fd` holds it, if it is still the file held there.
+// Removes `name` if it is still the file open as `fd`.
 void removeHeld(int fd, const QByteArray &name)
 {
     if (stillThere(fd, name)) ::unlink(name.constData());

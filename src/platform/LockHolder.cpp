@@ -13,11 +13,7 @@
 namespace {
 bool isFile(const struct stat &status, const FileStamp &stamp)
 {
-    return quint64(status.st_dev) == stamp.device && quint64(status.st_ino) == stamp.inode &&
-           qint64(status.st_size) == stamp.size && qint64(status.st_mtim.tv_sec) == stamp.modifiedSeconds &&
-           qint64(status.st_mtim.tv_nsec) == stamp.modifiedNanoseconds &&
-           qint64(status.st_ctim.tv_sec) == stamp.changedSeconds &&
-           qint64(status.st_ctim.tv_nsec) == stamp.changedNanoseconds;
+    return FileStamp::of(status) == stamp;
 }
 
 // The file at `name` opened to be locked: for writing where it may be, as a network file system

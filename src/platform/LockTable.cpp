@@ -165,13 +165,6 @@ std::optional<LockTable::FileId> LockTable::idOf(const QString &path)
     return idFrom(status);
 }
 
-std::optional<LockTable::FileId> LockTable::idOf(int descriptor)
-{
-    struct stat status;
-    if (::fstat(descriptor, &status) != 0) return std::nullopt;
-    return idFrom(status);
-}
-
 std::optional<bool> LockTable::holds(const QString &path)
 {
     const std::optional<QList<bool>> held = holdEach({path});

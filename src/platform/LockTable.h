@@ -22,7 +22,6 @@ public:
     };
     // The file at `path` itself, not what a link there leads to; nothing where there is none.
     static std::optional<FileId> idOf(const QString &path);
-    static std::optional<FileId> idOf(int descriptor);
 
     // Whether some process on this computer holds a lock on the file at `path`; nothing where the
     // table cannot be read or there is no such file.
