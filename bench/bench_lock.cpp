@@ -4,8 +4,8 @@
 // kernel's table must be read, the take-over of root's lock that the user may not open. Each start also
 // counts how often it read the kernel's lock table (table_readings), whose reading grows dearer with every
 // lock in it.
-#include "platform/LockTable.h"
-#include "shell/ProgramLock.h"
+#include "lock/LockTable.h"
+#include "lock/ProgramLock.h"
 
 #include <QDir>
 #include <QFile>

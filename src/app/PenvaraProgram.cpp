@@ -2,13 +2,13 @@
 
 #include "charts/ui/frmGraph.h"
 #include "grid/ui/ListControl.h"
+#include "lock/ProgramLock.h"
 #include "output/ExportedWorkbooks.h"
 #include "platform/Prompter.h"
 #include "records/ui/frmIncome.h"
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
-#include "shell/ProgramLock.h"
 
 #include <QApplication>
 

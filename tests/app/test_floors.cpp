@@ -5,9 +5,10 @@
 
 namespace {
 // The folders of src/, each above the ones before it.
-const QStringList Floors = {QStringLiteral("platform"), QStringLiteral("grid"),    QStringLiteral("shell"),
-                            QStringLiteral("fonts"),    QStringLiteral("records"), QStringLiteral("output"),
-                            QStringLiteral("reports"),  QStringLiteral("charts"),  QStringLiteral("app")};
+const QStringList Floors = {QStringLiteral("platform"), QStringLiteral("lock"),    QStringLiteral("grid"),
+                            QStringLiteral("shell"),    QStringLiteral("fonts"),   QStringLiteral("records"),
+                            QStringLiteral("output"),   QStringLiteral("reports"), QStringLiteral("charts"),
+                            QStringLiteral("app")};
 
 QString sourceFolder()
 {

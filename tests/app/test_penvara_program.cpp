@@ -1,6 +1,6 @@
 #include "app/PenvaraProgram.h"
+#include "lock/ProgramLock.h"
 #include "shell/ProgramFolder.h"
-#include "shell/ProgramLock.h"
 #include "shell/SpreadsheetProbe.h"
 #include "support/DataFileMaker.h"
 #include "support/RecordingPrompter.h"

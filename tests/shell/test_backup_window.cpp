@@ -1,6 +1,6 @@
 #include "app/PenvaraProgram.h"
+#include "lock/ProgramLock.h"
 #include "platform/SafeFile.h"
-#include "shell/ProgramLock.h"
 #include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/frmBackup.h"

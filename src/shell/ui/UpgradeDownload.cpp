@@ -5,7 +5,7 @@
 #include "shell/WebAddresses.h"
 #include "shell/ui/WebDownload.h"
 
-#include "shell/ProgramLock.h"
+#include "lock/ProgramLock.h"
 #include "shell/ProgramStarter.h"
 #include <QCoreApplication>
 #include <QFileInfo>

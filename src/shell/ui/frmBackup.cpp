@@ -1,10 +1,10 @@
 #include "shell/ui/frmBackup.h"
 
+#include "lock/ProgramLock.h"
 #include "platform/FileExtension.h"
 #include "platform/Prompter.h"
 #include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
-#include "shell/ProgramLock.h"
 #include "shell/ProgramStarter.h"
 #include "shell/ui/Artwork.h"
 #include "shell/ui/HelpAccess.h"

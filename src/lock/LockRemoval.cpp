@@ -1,8 +1,8 @@
-#include "shell/LockRemoval.h"
+#include "lock/LockRemoval.h"
 
-#include "platform/LockFile.h"
-#include "platform/LockHolder.h"
-#include "shell/LockProcess.h"
+#include "lock/LockFile.h"
+#include "lock/LockHolder.h"
+#include "lock/LockProcess.h"
 
 #include <cstdlib>
 #include <optional>

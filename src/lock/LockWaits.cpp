@@ -1,6 +1,6 @@
-#include "shell/LockWaits.h"
+#include "lock/LockWaits.h"
 
-#include "shell/LockRemoval.h"
+#include "lock/LockRemoval.h"
 
 #include <QThread>
 

@@ -1,4 +1,4 @@
-#include "platform/LockFile.h"
+#include "lock/LockFile.h"
 
 #include "platform/FileOwner.h"
 

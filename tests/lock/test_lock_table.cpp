@@ -1,4 +1,4 @@
-#include "platform/LockTable.h"
+#include "lock/LockTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>

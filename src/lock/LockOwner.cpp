@@ -1,7 +1,7 @@
-#include "shell/LockOwner.h"
+#include "lock/LockOwner.h"
 
+#include "lock/LockProcess.h"
 #include "platform/RegularFile.h"
-#include "shell/LockProcess.h"
 
 #include <QDateTime>
 #include <QFile>

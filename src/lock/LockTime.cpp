@@ -1,4 +1,4 @@
-#include "shell/LockTime.h"
+#include "lock/LockTime.h"
 
 bool LockTime::over(const LockOwner &lock)
 {

@@ -1,4 +1,4 @@
-#include "shell/LockProcess.h"
+#include "lock/LockProcess.h"
 
 #include <QFile>
 #include <QFileInfo>

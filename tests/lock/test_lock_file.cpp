@@ -1,5 +1,5 @@
-#include "platform/LockFile.h"
-#include "platform/LockHolder.h"
+#include "lock/LockFile.h"
+#include "lock/LockHolder.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/LockTexts.h"
+#include "lock/LockTexts.h"
 
 #include "platform/Prompter.h"
 

@@ -1,6 +1,6 @@
-#include "platform/LockHolder.h"
+#include "lock/LockHolder.h"
 
-#include "platform/LockTable.h"
+#include "lock/LockTable.h"
 
 #include <QFile>
 

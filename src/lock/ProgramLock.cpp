@@ -1,15 +1,15 @@
-#include "shell/ProgramLock.h"
+#include "lock/ProgramLock.h"
 
+#include "lock/LockFile.h"
+#include "lock/LockHolder.h"
+#include "lock/LockOwner.h"
+#include "lock/LockProcess.h"
+#include "lock/LockRemoval.h"
+#include "lock/LockTexts.h"
+#include "lock/LockWaits.h"
 #include "platform/FileOwner.h"
-#include "platform/LockFile.h"
-#include "platform/LockHolder.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
-#include "shell/LockOwner.h"
-#include "shell/LockProcess.h"
-#include "shell/LockRemoval.h"
-#include "shell/LockTexts.h"
-#include "shell/LockWaits.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LockOwner.h"
+#include "lock/LockOwner.h"
 
 #include <QString>
 

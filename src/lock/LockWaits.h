@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/LockTime.h"
+#include "lock/LockTime.h"
 
 #include <QDeadlineTimer>
 
