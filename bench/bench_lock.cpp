@@ -4,7 +4,7 @@
 // kernel's table must be read, the take-over of root's lock that the user may not open. Each start also
 // counts how often it read the kernel's lock table (table_readings), whose reading grows dearer with every
 // lock in it.
-#include "lock/LockTable.h"
+#include "lock/LockHolder.h"
 #include "lock/ProgramLock.h"
 
 #include <QDir>

@@ -1,6 +1,7 @@
 #include "lock/LockFile.h"
 
-#include "platform/FileOwner.h"
+#include "lock/LockTestHooks.h"
+#include "lock/LockWaits.h"
 
 #include <QFile>
 
@@ -11,31 +12,53 @@
 #include <unistd.h>
 
 namespace {
-LockFile::Hook g_beforeLocking = nullptr;
-// A judge holds a new lock for microseconds: a second is a judge that stopped, or a stranger.
-constexpr int LockingAttempts = 500;
-constexpr useconds_t LockingPause = 2000;
+LockTestHooks::BeforeLocking g_beforeLocking = nullptr;
 
-// Whether `name` is still the file open as `fd`: while it is open, no other file can have its
-// number.
-bool stillThere(int fd, const QByteArray &name)
+enum class Match
 {
-    struct stat held;
+    Gone,
+    Other,
+    Same
+};
+
+// What stands at `name` beside the file judged: the one open as `fd`, or, where none is open, the
+// one stamped `judged`.
+Match at(const QByteArray &name, const Descriptor &fd, const std::optional<FileStamp> &judged)
+{
     struct stat there;
-    return ::fstat(fd, &held) == 0 && held.st_nlink > 0 && ::lstat(name.constData(), &there) == 0 &&
-           held.st_dev == there.st_dev && held.st_ino == there.st_ino;
-}
-
-// Removes `name` if it is still the file open as `fd`.
-void removeHeld(int fd, const QByteArray &name)
-{
-    if (stillThere(fd, name)) ::unlink(name.constData());
+    if (::lstat(name.constData(), &there) != 0) return Match::Gone;
+    if (!fd.isOpen()) return judged && FileStamp::of(there) == *judged ? Match::Same : Match::Other;
+    struct stat held;
+    // Unlinked already: whatever stands at its name now is another file.
+    if (::fstat(fd.get(), &held) != 0 || held.st_nlink == 0) return Match::Gone;
+    return held.st_dev == there.st_dev && held.st_ino == there.st_ino ? Match::Same : Match::Other;
 }
 } // namespace
 
-void LockFile::setBeforeLocking(Hook hook)
+void LockTestHooks::setBeforeLocking(BeforeLocking hook)
 {
     g_beforeLocking = hook;
+}
+
+void Descriptor::reset()
+{
+    if (m_fd >= 0) ::close(m_fd);
+    m_fd = -1;
+}
+
+LockFile::Unlinked LockFile::unlinkIfStill(const QByteArray &name, const Descriptor &fd,
+                                           const std::optional<FileStamp> &judged)
+{
+    switch (at(name, fd, judged)) {
+    case Match::Gone:
+        return {Unlinked::Outcome::Removed};
+    case Match::Other:
+        return {Unlinked::Outcome::Other};
+    case Match::Same:
+        break;
+    }
+    if (::unlink(name.constData()) == 0 || errno == ENOENT) return {Unlinked::Outcome::Removed};
+    return {Unlinked::Outcome::Failed, errno};
 }
 
 LockFile::LockFile(const QString &path) : m_path(path) {}
@@ -47,10 +70,10 @@ LockFile::~LockFile()
 
 LockFile::Outcome LockFile::make(const QByteArray &content)
 {
-    if (m_fd >= 0) return Outcome::Made;
+    if (held()) return Outcome::Made;
     const QByteArray name = QFile::encodeName(m_path);
-    const int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    Descriptor fd(::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!fd.isOpen()) {
         m_error = errno;
         return m_error == EEXIST ? Outcome::Exists : Outcome::Failed;
     }
@@ -59,49 +82,41 @@ LockFile::Outcome LockFile::make(const QByteArray &content)
     // judge that was stopped, or anyone else who opened the file meanwhile, could hold it for ever.
     // A file system that takes no such lock leaves the file unlocked, as QLockFile leaves it.
     for (int attempt = 0;; ++attempt) {
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
-        if (attempt == LockingAttempts) {
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR)) break;
+        if (attempt == LockWaits::LockingAttempts) {
             // Given up to whoever holds it: the take judges again what stands there.
-            removeHeld(fd, name);
-            ::close(fd);
+            unlinkIfStill(name, fd, std::nullopt);
             return Outcome::Exists;
         }
-        if (errno == EWOULDBLOCK) ::usleep(LockingPause);
+        if (errno == EWOULDBLOCK)
+            ::usleep(useconds_t(std::chrono::microseconds(LockWaits::LockingPause).count()));
     }
     // A start that took the file for a left-over lock before it was locked may have removed it:
     // one that is no longer there is no lock.
-    if (!stillThere(fd, name)) {
-        ::close(fd);
-        return Outcome::Exists;
-    }
-    // A copy started as root in a user's folder leaves him a lock that he may judge himself, not
-    // one that only the kernel's lock table can tell about.
-    FileOwner::adopt(fd, m_path);
+    if (at(name, fd, std::nullopt) != Match::Same) return Outcome::Exists;
     qsizetype written = 0;
     int error = 0;
     while (written < content.size() && error == 0) {
-        const ssize_t n = ::write(fd, content.constData() + written, size_t(content.size() - written));
+        const ssize_t n = ::write(fd.get(), content.constData() + written, size_t(content.size() - written));
         if (n > 0)
             written += n;
         else if (n == 0 || errno != EINTR)
             error = n < 0 ? errno : ENOSPC;
     }
     if (error != 0) {
-        removeHeld(fd, name);
-        ::close(fd);
+        unlinkIfStill(name, fd, std::nullopt);
         m_error = error;
         return Outcome::Failed;
     }
     // On the disk before it counts: a lock cut short by a power cut says nothing of its copy.
-    ::fdatasync(fd);
-    m_fd = fd;
+    ::fdatasync(fd.get());
+    m_fd = std::move(fd);
     return Outcome::Made;
 }
 
 void LockFile::release()
 {
-    if (m_fd < 0) return;
-    removeHeld(m_fd, QFile::encodeName(m_path));
-    ::close(m_fd);
-    m_fd = -1;
+    if (!held()) return;
+    unlinkIfStill(QFile::encodeName(m_path), m_fd, std::nullopt);
+    m_fd.reset();
 }

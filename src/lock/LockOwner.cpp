@@ -1,6 +1,5 @@
 #include "lock/LockOwner.h"
 
-#include "lock/LockProcess.h"
 #include "platform/RegularFile.h"
 
 #include <QDateTime>
@@ -8,7 +7,22 @@
 #include <QFileInfo>
 #include <QSysInfo>
 
+#include <cerrno>
+#include <csignal>
+#include <limits>
 #include <unistd.h>
+
+namespace {
+// The name of the program that process `pid` runs; empty where this user may not see it.
+QString programOf(qint64 pid)
+{
+    QString running = QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid));
+    // A program replaced on disk while it runs, as an update does.
+    const QLatin1String replaced(" (deleted)");
+    if (running.endsWith(replaced)) running.chop(replaced.size());
+    return running.isEmpty() ? QString() : QFileInfo(running).fileName();
+}
+} // namespace
 
 LockOwner LockOwner::read(const QString &path)
 {
@@ -51,7 +65,36 @@ qint64 LockOwner::ageMs(const QString &path)
 QByteArray LockOwner::ours()
 {
     const qint64 pid = ::getpid();
-    return QByteArray::number(pid) + '\n' + LockProcess::programOf(pid).toUtf8() + '\n' +
+    return QByteArray::number(pid) + '\n' + programOf(pid).toUtf8() + '\n' +
            QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
            QSysInfo::bootUniqueId() + '\n';
+}
+
+bool LockOwner::madeHere() const
+{
+    bool here = host.isEmpty() || host == QSysInfo::machineHostName();
+    const QByteArray ours = QSysInfo::machineUniqueId();
+    if (!hostId.isEmpty() && !ours.isEmpty()) here = hostId == ours;
+    return here;
+}
+
+bool LockOwner::mayStillRun(bool ownHeld) const
+{
+    const QByteArray boot = QSysInfo::bootUniqueId();
+    if (!bootId.isEmpty() && !boot.isEmpty() && bootId != boot) return false;
+    // This start's own number: the copy that wrote it ran under another numbering (a sandbox
+    // that was ended), unless this process holds the lock itself.
+    if (pid == ::getpid()) return ownHeld;
+    // No process has a number beyond what its type holds; cut short, it would name another.
+    if (pid > std::numeric_limits<pid_t>::max()) return false;
+    if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return false;
+    if (program.isEmpty()) return true;
+    if (const QString running = programOf(pid); !running.isEmpty()) return running == program;
+    // Another user's program: every user may read the first bytes of its name.
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readLine() : QByteArray();
+    if (name.endsWith('\n')) name.chop(1);
+    // The kernel keeps that many bytes of a program's name there.
+    constexpr qsizetype CommLength = 15;
+    return name.isEmpty() || name == program.toUtf8().left(CommLength);
 }

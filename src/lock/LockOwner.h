@@ -9,7 +9,8 @@
 
 // What a lock file tells of the copy that made it, written and read as QLockFile writes and reads
 // it, so that every version of the program knows the others' locks: a pid, the program's name,
-// the computer's name, its unique id and its boot's id, a line each.
+// the computer's name, its unique id and its boot's id, a line each; and whether that copy may
+// still run, judged by its process as QLockFile judges it, for a lock whose holder cannot be seen.
 struct LockOwner
 {
     enum class State
@@ -35,4 +36,11 @@ struct LockOwner
     static QByteArray ours();
 
     bool sameLock(const LockOwner &other) const { return stamp == other.stamp && bytes == other.bytes; }
+    // Made on this computer: by the unique id where both sides know one, else by the computer's
+    // name.
+    bool madeHere() const;
+    // Whether the copy that made the lock on this computer may still run: not since the computer
+    // was started again, nor once its process is gone or its number is another program's.
+    // `ownHeld`: whether this process holds the lock itself, for a lock that names it.
+    bool mayStillRun(bool ownHeld) const;
 };

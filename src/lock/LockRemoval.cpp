@@ -2,7 +2,7 @@
 
 #include "lock/LockFile.h"
 #include "lock/LockHolder.h"
-#include "lock/LockProcess.h"
+#include "lock/LockWaits.h"
 
 #include <cstdlib>
 #include <optional>
@@ -32,10 +32,8 @@ LockRemoval removal(const LockHolder::Removal &removed)
 // older than a mark's age either way, as QLockFile judges a mark.
 bool markLeftOver(const QString &path, const LockOwner &mark)
 {
-    if (mark.state == LockOwner::State::Read && LockProcess::madeHere(mark) &&
-        !LockProcess::mayStillRun(mark, false))
-        return true;
-    return std::abs(LockOwner::ageMs(path)) > std::chrono::milliseconds(LockRemoval::MarkAge).count();
+    if (mark.state == LockOwner::State::Read && mark.madeHere() && !mark.mayStillRun(false)) return true;
+    return std::abs(LockOwner::ageMs(path)) > std::chrono::milliseconds(LockWaits::MarkAge).count();
 }
 
 // Takes the removal mark `mark`; what keeps it, where it cannot be taken. A mark left over goes,
@@ -66,7 +64,7 @@ std::optional<LockRemoval> takeMark(LockHolder &holder, LockFile &mark, int dept
         if (!now.sameLock(seen) || !now.stamp) return busy;
         // Held for a moment only, a mark that is left over by the judgement above goes also where
         // its holder cannot be seen, as QLockFile lets it go by its age alone.
-        const LockRemoval removed = removal(holder.removeUnheld(path, *now.stamp, QString(), true));
+        const LockRemoval removed = removal(holder.removeUnheld(path, *now.stamp, guard.path(), true));
         switch (removed.outcome) {
         case Outcome::Removed:
             break;

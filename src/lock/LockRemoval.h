@@ -4,8 +4,6 @@
 
 #include <QString>
 
-#include <chrono>
-
 class LockHolder;
 
 // The removal of a left-over lock. One start at a time judges and removes, under a removal mark
@@ -35,7 +33,4 @@ struct LockRemoval
     // The deepest removal mark that is cleared away as left over: a mark of a mark of a mark is
     // left by no start killed only once. A start makes marks one deeper than that, and none deeper.
     static constexpr int MarkDepth = 2;
-    // A removal mark is held for a moment only: one that is this old was left by a start that
-    // was killed while it held it.
-    static constexpr std::chrono::seconds MarkAge{5};
 };

@@ -1,55 +1,51 @@
 #include "lock/LockWaits.h"
 
-#include "lock/LockRemoval.h"
-
 #include <QThread>
 
-namespace {
-constexpr std::chrono::milliseconds Pause{100};
-// How long a left-over lock may stay busy (another copy removing it) before it counts as held. A
-// mark's age counts either way, so one dated ahead by a clock running fast stands up to twice
-// its age: the wait outlasts that, or a killed copy's mark would lock every start out until the
-// clocks caught up.
-constexpr std::chrono::milliseconds BusyWait = 2 * LockRemoval::MarkAge + std::chrono::seconds(1);
-// How long the lock of a copy that may be ending stays after its copy let go of it.
-constexpr std::chrono::milliseconds EndingTime{1000};
-
-void sleepAPause()
+bool LockWaits::LockTime::over(const LockOwner &lock)
 {
-    QThread::msleep(static_cast<unsigned long>(Pause.count()));
+    if (m_left.isForever() || !lock.sameLock(m_lock)) {
+        m_lock = lock;
+        m_left.setRemainingTime(m_length);
+    }
+    return m_left.hasExpired();
 }
-} // namespace
 
-LockWaits::LockWaits(std::chrono::milliseconds patience, std::chrono::milliseconds unreadableAge)
-    : m_unreadableAge(unreadableAge), m_patienceLeft(patience), m_unreadableTime(unreadableAge),
-      m_unreadableAtMost(4 * unreadableAge), m_endingTime(EndingTime)
-{
-}
+LockWaits::LockWaits(std::chrono::milliseconds patience) : m_patienceLeft(patience) {}
 
 bool LockWaits::beingWritten(const LockOwner &lock, qint64 ageMs)
 {
     // Each lock has its own time: one made anew may be being written again.
-    return lock.state == LockOwner::State::Unreadable && ageMs < m_unreadableAge.count() &&
-           !m_unreadableTime.over(lock) && !m_unreadableAtMost.hasExpired();
+    const bool writing = lock.state == LockOwner::State::Unreadable &&
+                         ageMs < std::chrono::milliseconds(UnreadableLockAge).count() &&
+                         !m_unreadableTime.over(lock) && !m_unreadableAtMost.hasExpired();
+    // The lock's own time decides: another start's turn begins only after it.
+    if (writing) m_turnLeft = QDeadlineTimer(QDeadlineTimer::Forever);
+    return writing;
 }
 
 bool LockWaits::ending(const LockOwner &lock)
 {
-    return !m_endingTime.over(lock);
+    const bool letGo = !m_endingTime.over(lock);
+    if (letGo) m_turnLeft = QDeadlineTimer(QDeadlineTimer::Forever);
+    return letGo;
 }
 
-bool LockWaits::pauseWhileHeld()
+bool LockWaits::patient()
 {
     if (m_patienceLeft.hasExpired()) return false;
-    m_busyLeft = QDeadlineTimer(QDeadlineTimer::Forever);
-    sleepAPause();
+    // A copy that holds the lock in between: another start's turn begins anew after it.
+    m_turnLeft = QDeadlineTimer(QDeadlineTimer::Forever);
     return true;
 }
 
-bool LockWaits::pauseWhileBusy(bool ownTime)
+bool LockWaits::turnLeft()
 {
-    if (ownTime || m_busyLeft.isForever()) m_busyLeft.setRemainingTime(BusyWait);
-    if (m_busyLeft.hasExpired()) return false;
-    sleepAPause();
-    return true;
+    if (m_turnLeft.isForever()) m_turnLeft.setRemainingTime(BusyTurn);
+    return !m_turnLeft.hasExpired();
+}
+
+void LockWaits::pause()
+{
+    QThread::msleep(static_cast<unsigned long>(Pause.count()));
 }

@@ -3,15 +3,12 @@
 #include "lock/LockFile.h"
 #include "lock/LockHolder.h"
 #include "lock/LockOwner.h"
-#include "lock/LockProcess.h"
 #include "lock/LockRemoval.h"
 #include "lock/LockTexts.h"
-#include "lock/LockWaits.h"
-#include "platform/FileOwner.h"
+#include "platform/FolderPath.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -44,18 +41,112 @@ bool agree(Prompter *prompter, const QString &question)
     return prompter->ask(message) == Prompter::Answer::Yes;
 }
 
-// Whatever else stands in the lock's place, or where its removal marks go, is no copy's lock, and
-// may be the user's: it is left alone, and named to the user. Whether there was any.
-bool strangerShown(const QString &path, Prompter *prompter)
+// What a round of the take finds, and so what the take does.
+enum class Verdict
 {
+    Take,   // the lock is made, and this start holds it
+    Again,  // what stood there went meanwhile: another round at once
+    Wait,   // its maker may be writing it, its copy letting go of it, a copy holding it or another
+            // start taking it over: a pause, then another round
+    Held,   // a process holds it: a copy runs
+    Ask,    // whether its copy still runs cannot be seen from here: the user says
+    Refuse, // something other than a copy keeps it: the user is told what and where
+};
+
+struct Judgement
+{
+    Verdict verdict;
+    // Ask: the question; Refuse: what the user is told.
+    QString text = {};
+    // Ask: the lock asked about.
+    LockOwner lock = {};
+    // Refuse: the program folder's own lock may be taken instead.
+    bool elsewhere = false;
+};
+
+// What a take carries from one round to the next.
+struct Rounds
+{
+    LockWaits waits;
+    // The lock that the user let this start take over: his word holds for that lock only.
+    std::optional<LockOwner> agreed;
+};
+
+Judgement ask(const QString &question, const LockOwner &lock)
+{
+    return {Verdict::Ask, question, lock};
+}
+
+Judgement refuse(const QString &notice, bool elsewhere)
+{
+    return {Verdict::Refuse, notice, {}, elsewhere};
+}
+
+// A copy holds it: the start waits as long as its patience lasts.
+Judgement whileHeld(Rounds &rounds)
+{
+    return {rounds.waits.patient() ? Verdict::Wait : Verdict::Held};
+}
+
+// The rule of the take: one round's verdict on what stands at `lock`'s path.
+Judgement judge(LockFile &lock, LockHolder &holder, Rounds &rounds)
+{
+    const QString &path = lock.path();
+    // Whatever else stands in the lock's place, or where its removal marks go, is no copy's lock,
+    // and may be the user's: it is left alone.
     QString place = path;
-    for (int depth = 0; depth <= LockRemoval::MarkDepth + 1; ++depth, place = LockRemoval::markOf(place)) {
-        const QString stranger = LockTexts::strangerText(place);
-        if (stranger.isEmpty()) continue;
-        if (prompter) prompter->show(LockTexts::strangerNotice(place, stranger), Prompter::Icon::Exclamation);
-        return true;
+    for (int depth = 0; depth <= LockRemoval::MarkDepth + 1; ++depth, place = LockRemoval::markOf(place))
+        if (const QString stranger = LockTexts::strangerText(place); !stranger.isEmpty())
+            return refuse(LockTexts::strangerNotice(place, stranger), false);
+    switch (lock.make(LockOwner::ours())) {
+    case LockFile::Outcome::Made:
+        return {Verdict::Take};
+    case LockFile::Outcome::Failed:
+        return refuse(LockTexts::noLockNotice(path, qt_error_string(lock.error())), true);
+    case LockFile::Outcome::Exists:
+        break;
     }
-    return false;
+    const LockOwner owner = LockOwner::read(path);
+    if (owner.state == LockOwner::State::Missing) return {Verdict::Again};
+    const bool read = owner.state == LockOwner::State::Read;
+    const bool mayStillRun = read && owner.mayStillRun(g_ownLocks.contains(path));
+    if (rounds.agreed) {
+        // The user's answer holds for as long as the lock is the one asked about; one made anew
+        // since is a running copy's.
+        if (!owner.sameLock(*rounds.agreed)) return {Verdict::Held};
+    } else {
+        // Its copy runs, whoever owns the lock and whatever its mode.
+        if (holder.of(path) == LockHolder::Verdict::Someone) return whileHeld(rounds);
+        if (rounds.waits.beingWritten(owner, LockOwner::ageMs(path))) return {Verdict::Wait};
+        // Made on another computer: whether it still runs there cannot be seen from here.
+        if (read && !owner.madeHere())
+            return ask(LockTexts::otherComputerQuestion(owner.host, LockOwner::ageMs(path), path), owner);
+        if (mayStillRun && rounds.waits.ending(owner)) return {Verdict::Wait};
+    }
+    // Left over, as far as this start can tell, or the user said so: it goes, and what keeps it
+    // in place decides.
+    const LockRemoval removal = LockRemoval::ofLeftOver(holder, path, owner, rounds.agreed.has_value());
+    switch (removal.outcome) {
+    case LockRemoval::Outcome::Removed:
+        return {Verdict::Again};
+    case LockRemoval::Outcome::Held:
+        // A program here holds it: a copy runs, whatever the user was told before.
+        return whileHeld(rounds);
+    case LockRemoval::Outcome::Busy:
+        if (rounds.waits.turnLeft()) return {Verdict::Wait};
+        if (!rounds.agreed) return {Verdict::Held};
+        break;
+    case LockRemoval::Outcome::Unseen:
+        // Nobody can be seen to hold it, nor ruled out: then the process it names decides, and
+        // where that one is gone, the user.
+        if (mayStillRun) return whileHeld(rounds);
+        return ask(LockTexts::unseenHolderQuestion(LockOwner::ageMs(path), path, read), owner);
+    case LockRemoval::Outcome::NoPlace:
+        break;
+    }
+    // After the user's Yes, the program folder's own lock is not tried as well: he was told that
+    // no copy runs there any more.
+    return refuse(LockTexts::takeOverNotice(path, removal.hindrance), !rounds.agreed);
 }
 } // namespace
 
@@ -84,12 +175,10 @@ QString ProgramLock::lockFile(const QString &programFolder)
 ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseconds patience)
 {
     if (held()) return Result::Taken;
-    // The folders are made as the start-up makes them, one level at a time and only below an
-    // existing program folder: the lock comes before the start-up's own folders.
-    for (const QString &relative : {QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
-        const QString folder = m_folder + relative;
-        if (!QFileInfo(folder).isDir() && QDir().mkdir(folder)) FileOwner::adoptFolder(folder);
-    }
+    // The folders are made as the start-up makes them, and only below an existing program folder:
+    // the lock comes before the start-up's own folders. Where they cannot be made, the lock's
+    // making says why.
+    if (QFileInfo(m_folder).isDir()) FolderPath::make(m_folder + QStringLiteral("/System/Vok"));
     // A data file kept where no lock can be made (a link into a folder that may not be written,
     // or that is gone) cannot be saved there either; the program folder's own lock still keeps
     // two copies from clearing each other's files away.
@@ -111,14 +200,13 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
         return Result::HeldElsewhere;
     case Attempt::LeftToItsCopy:
         return Result::LeftToItsCopy;
+    case Attempt::Refused:
     case Attempt::NoPlace:
-        // Never a silent start without a lock: the user learns that a second copy would not be
-        // kept out, and what stands in the way.
-        if (prompter) prompter->show(refusal, Prompter::Icon::Exclamation);
-        break;
-    case Attempt::Occupied:
         break;
     }
+    // Never a silent start without a lock: the user learns that a second copy would not be kept
+    // out, and what stands in the way.
+    if (prompter) prompter->show(refusal, Prompter::Icon::Exclamation);
     return Result::Unavailable;
 }
 
@@ -126,87 +214,30 @@ ProgramLock::Attempt ProgramLock::takeAt(const QString &path, LockHolder &holder
                                          std::chrono::milliseconds patience, QString *refusal)
 {
     auto lock = std::make_unique<LockFile>(path);
-    LockWaits waits(patience, UnreadableLockAge);
-    // The lock that the user let this start take over, once asked.
-    std::optional<LockOwner> agreed;
+    Rounds rounds{LockWaits(patience), std::nullopt};
     for (;;) {
-        if (strangerShown(path, prompter)) return Attempt::Occupied;
-        switch (lock->make(LockOwner::ours())) {
-        case LockFile::Outcome::Made:
+        const Judgement judged = judge(*lock, holder, rounds);
+        switch (judged.verdict) {
+        case Verdict::Take:
             m_lock = std::move(lock);
             return Attempt::Taken;
-        case LockFile::Outcome::Failed:
-            *refusal = LockTexts::noLockNotice(path, qt_error_string(lock->error()));
-            return Attempt::NoPlace;
-        case LockFile::Outcome::Exists:
-            break;
-        }
-
-        const LockOwner owner = LockOwner::read(path);
-        if (owner.state == LockOwner::State::Missing) continue;
-        const bool read = owner.state == LockOwner::State::Read;
-        LockRemoval removal{LockRemoval::Outcome::Busy, QString()};
-        bool ownTime = false;
-        if (agreed) {
-            // The user's answer holds for as long as the lock is the one asked about; one made
-            // anew since is a running copy's.
-            if (!owner.sameLock(*agreed)) return Attempt::Held;
-            removal = LockRemoval::ofLeftOver(holder, path, owner, true);
-        } else if (holder.of(path) == LockHolder::Verdict::Someone) {
-            // Its copy runs, whoever owns the lock and whatever its mode.
-            removal.outcome = LockRemoval::Outcome::Held;
-        } else if (waits.beingWritten(owner, LockOwner::ageMs(path))) {
-            ownTime = true;
-        } else if (read && !LockProcess::madeHere(owner)) {
-            // Made on another computer: whether it still runs there cannot be seen from here.
-            if (!prompter) return Attempt::Held;
-            if (!agree(prompter, LockTexts::otherComputerQuestion(owner.host, LockOwner::ageMs(path), path)))
-                return Attempt::LeftToItsCopy;
-            agreed = owner;
+        case Verdict::Again:
             continue;
-        } else if (read && LockProcess::mayStillRun(owner, g_ownLocks.contains(path)) &&
-                   waits.ending(owner)) {
-            ownTime = true;
-        } else {
-            // Left over, as far as this start can tell.
-            removal = LockRemoval::ofLeftOver(holder, path, owner, false);
-            if (removal.outcome == LockRemoval::Outcome::Unseen) {
-                // Nobody can be seen to hold it, nor ruled out: then the process it names
-                // decides, and where that one is gone, the user.
-                if (read && LockProcess::mayStillRun(owner, g_ownLocks.contains(path))) {
-                    removal.outcome = LockRemoval::Outcome::Held;
-                } else {
-                    if (!prompter) return Attempt::Held;
-                    if (!agree(prompter, LockTexts::unseenHolderQuestion(LockOwner::ageMs(path), path, read)))
-                        return Attempt::LeftToItsCopy;
-                    agreed = owner;
-                    continue;
-                }
-            }
-        }
-        switch (removal.outcome) {
-        case LockRemoval::Outcome::Removed:
+        case Verdict::Wait:
+            LockWaits::pause();
             continue;
-        case LockRemoval::Outcome::Held:
-            // A program here holds it: a copy runs, whatever the user was told before.
-            if (waits.pauseWhileHeld()) continue;
+        case Verdict::Held:
             return Attempt::Held;
-        case LockRemoval::Outcome::Busy:
-        case LockRemoval::Outcome::Unseen:
-            if (waits.pauseWhileBusy(ownTime)) continue;
-            if (!agreed) return Attempt::Held;
-            break;
-        case LockRemoval::Outcome::NoPlace:
-            if (!agreed) {
-                *refusal = LockTexts::takeOverNotice(path, removal.hindrance);
-                return Attempt::NoPlace;
-            }
-            break;
+        case Verdict::Ask:
+            // Without anyone to ask, a lock that a copy may hold counts as held.
+            if (!prompter) return Attempt::Held;
+            if (!agree(prompter, judged.text)) return Attempt::LeftToItsCopy;
+            rounds.agreed = judged.lock;
+            continue;
+        case Verdict::Refuse:
+            *refusal = judged.text;
+            return judged.elsewhere ? Attempt::NoPlace : Attempt::Refused;
         }
-        // The user was told that no copy runs there any more: what keeps the lock is no copy
-        // here either, as far as this start can tell, and the user is told what and where.
-        prompter->show(LockTexts::takeOverNotice(path, removal.hindrance), Prompter::Icon::Exclamation);
-        return Attempt::Occupied;
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lock/LockWaits.h"
+
 #include <QString>
 
 #include <chrono>
@@ -52,8 +54,8 @@ public:
     // (System/Vok/0.pnvr.lock) instead.
     static QString lockFile(const QString &programFolder);
     // A lock that says nothing of its copy (empty, or cut short by a power cut) is left over once
-    // it is this old: the copy that makes a lock writes it at once.
-    static constexpr std::chrono::seconds UnreadableLockAge{5};
+    // it is this old.
+    static constexpr std::chrono::seconds UnreadableLockAge = LockWaits::UnreadableLockAge;
 
     // Releases the lock this process holds, if any: the program's own restart, and the updater
     // that starts the new version, are started only after it, so that they find the folder free.
@@ -70,8 +72,8 @@ private:
         Taken,
         Held,
         LeftToItsCopy,
-        Occupied, // something else in the lock's place, or in the way of it: the user was told
-        NoPlace   // no lock can be made or taken over there: `refusal` says what stands in the way
+        Refused, // something other than a copy keeps the lock: `refusal` says what and where
+        NoPlace  // the same, where the program folder's own lock may be taken instead
     };
     Attempt takeAt(const QString &path, LockHolder &holder, Prompter *prompter,
                    std::chrono::milliseconds patience, QString *refusal);

@@ -1,5 +1,6 @@
 #include "lock/LockFile.h"
 #include "lock/LockHolder.h"
+#include "lock/LockTestHooks.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -68,11 +69,11 @@ private slots:
         QFETCH(bool, removed);
         static int holder = -1;
         const auto cleanup = qScopeGuard([] {
-            LockFile::setBeforeLocking(nullptr);
+            LockTestHooks::setBeforeLocking(nullptr);
             if (holder >= 0) ::close(holder);
             holder = -1;
         });
-        LockFile::setBeforeLocking(
+        LockTestHooks::setBeforeLocking(
             removed ? +[](const QString &path) { QFile::remove(path); } : +[](const QString &path) {
                 holder = ::open(QFile::encodeName(path).constData(), O_RDONLY);
                 (void)::flock(holder, LOCK_EX);
@@ -81,7 +82,7 @@ private slots:
         QCOMPARE(lock.make("1\n"), LockFile::Outcome::Exists);
         QVERIFY(!lock.held());
         QVERIFY(!QFileInfo::exists(m_path));
-        LockFile::setBeforeLocking(nullptr);
+        LockTestHooks::setBeforeLocking(nullptr);
         QCOMPARE(lock.make("1\n"), LockFile::Outcome::Made);
     }
 

@@ -1,4 +1,5 @@
-#include "lock/LockTable.h"
+#include "lock/LockHolder.h"
+#include "lock/LockTestHooks.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -25,7 +26,7 @@ class TestLockTable : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { LockTable::setPath(QString()); }
+    void cleanup() { LockTestHooks::setTablePath(QString()); }
 
     // The kernel's lines as it writes them: only a lock that a process holds names a file.
     void readsALine_data()
@@ -71,82 +72,94 @@ private slots:
         QCOMPARE(read.has_value(), holds);
         if (!read) return;
         QCOMPARE(read->pid, pid);
-        QCOMPARE(read->file.device, quint64(makedev(major, minor)));
-        QCOMPARE(read->file.inode, inode);
+        QCOMPARE(read->device, quint64(makedev(major, minor)));
+        QCOMPARE(read->inode, inode);
     }
 
     // A file is held while a process locks it, whoever may open it; where the table cannot be
-    // read, nothing is known.
+    // read, or either file is missing, nothing is known.
     void tellsWhetherAFileIsHeld()
     {
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("0.pnvr.lock"));
+        const QString own = folder.filePath(QStringLiteral("0.pnvr.lock.rmlock"));
         QFile file(path);
+        QFile ownFile(own);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(LockTable::holds(path), std::optional(false));
+        QVERIFY(ownFile.open(QIODevice::WriteOnly));
+        QCOMPARE(::flock(ownFile.handle(), LOCK_EX | LOCK_NB), 0);
+        const auto held = [&](const QString &asked) -> std::optional<bool> {
+            const std::optional<LockTable::Look> seen = LockTable::look(asked, own, 2);
+            if (!seen) return std::nullopt;
+            return seen->held;
+        };
+        QCOMPARE(held(path), std::optional(false));
         QCOMPARE(::flock(file.handle(), LOCK_EX | LOCK_NB), 0);
         QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
-        QCOMPARE(LockTable::holds(path), std::optional(true));
+        QCOMPARE(held(path), std::optional(true));
 
-        LockTable::setPath(folder.filePath(QStringLiteral("no table")));
-        QCOMPARE(LockTable::holds(path), std::optional<bool>());
-        QVERIFY(!LockTable::showsEveryHolder(path));
-        QCOMPARE(LockTable::holds(folder.filePath(QStringLiteral("nothing"))), std::optional<bool>());
+        LockTestHooks::setTablePath(folder.filePath(QStringLiteral("no table")));
+        QCOMPARE(held(path), std::optional<bool>());
+        QCOMPARE(held(folder.filePath(QStringLiteral("nothing"))), std::optional<bool>());
     }
 
     // btrfs gives each subvolume a device number of its own, and the table names the files of
-    // them all by one, the file system's; inode numbers repeat across subvolumes. A folder's files
-    // are looked for under the device that the table gives this process's own lock on the folder,
-    // learnt once for the folder; where the table shows no such lock, under stat()'s device.
+    // them all by one, the file system's; inode numbers repeat across subvolumes. A file is looked
+    // for under the device that the table gives this process's own lock beside it; where the
+    // table shows no such lock, under stat()'s device. One reading tells a file held beside this
+    // process's own lock; anything else takes two, as a line may slip past one reading.
     void namesAFoldersFilesAsTheTableDoes_data()
     {
-        QTest::addColumn<bool>("ownFolderLock");     // the table lists this process's lock on the folder
+        QTest::addColumn<bool>("ownListed");         // the table lists this process's lock beside the file
         QTest::addColumn<bool>("underTablesDevice"); // the lock file is listed under the table's device
         QTest::addColumn<bool>("held");
         QTest::newRow("the folder's table device") << true << true << true;
         QTest::newRow("stat's device, another subvolume's twin") << true << false << false;
-        QTest::newRow("no own lock on the folder, its twin") << false << true << false;
-        QTest::newRow("no own lock on the folder, stat's device") << false << false << true;
+        QTest::newRow("no own lock beside it, its twin") << false << true << false;
+        QTest::newRow("no own lock beside it, stat's device") << false << false << true;
     }
 
     void namesAFoldersFilesAsTheTableDoes()
     {
-        QFETCH(bool, ownFolderLock);
+        QFETCH(bool, ownListed);
         QFETCH(bool, underTablesDevice);
         QFETCH(bool, held);
         QTemporaryDir folder;
         QVERIFY(folder.isValid());
         const QString path = folder.filePath(QStringLiteral("0.pnvr.lock"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        struct stat folderStatus;
+        const QString own = folder.filePath(QStringLiteral("0.pnvr.lock.rmlock"));
+        for (const QString &made : {path, own}) {
+            QFile file(made);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        struct stat ownStatus;
         struct stat fileStatus;
-        QCOMPARE(::stat(QFile::encodeName(folder.path()).constData(), &folderStatus), 0);
+        QCOMPARE(::stat(QFile::encodeName(own).constData(), &ownStatus), 0);
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &fileStatus), 0);
         // A device that no file system here has: the file system's own, where btrfs differs.
         const quint64 tableDevice = makedev(0xfff, 0x99);
         QVERIFY(tableDevice != quint64(fileStatus.st_dev));
-        // Another process's lock on a folder of the same number, as a twin folder has, tells
-        // nothing of this one.
-        const qint64 folderHolder = ownFolderLock ? qint64(::getpid()) : 4243;
+        // Another process's lock on a file of the same number, as a twin has, tells nothing of
+        // this folder.
+        const qint64 ownHolder = ownListed ? qint64(::getpid()) : 4243;
         const QByteArray table =
             tableLine(1, 4242, underTablesDevice ? tableDevice : quint64(fileStatus.st_dev),
                       fileStatus.st_ino) +
-            tableLine(2, folderHolder, tableDevice, folderStatus.st_ino);
+            tableLine(2, ownHolder, tableDevice, ownStatus.st_ino);
         const QString tablePath = folder.filePath(QStringLiteral("table"));
         QFile stand(tablePath);
         QVERIFY(stand.open(QIODevice::WriteOnly));
         QCOMPARE(stand.write(table), table.size());
         stand.close();
-        LockTable::setPath(tablePath);
+        LockTestHooks::setTablePath(tablePath);
 
-        QCOMPARE(LockTable::holds(path), std::optional(held));
-        // Learnt once: a second look at the folder reads the table for the file alone, once
-        // where the file is listed, and twice where not (a line may slip past one reading).
         const int before = LockTable::readings();
-        QCOMPARE(LockTable::holds(path), std::optional(held));
-        QCOMPARE(LockTable::readings() - before, held ? 1 : 2);
+        const std::optional<LockTable::Look> seen = LockTable::look(path, own, 2);
+        QVERIFY(seen);
+        QCOMPARE(seen->held, held);
+        QCOMPARE(seen->ownShown, ownListed);
+        QCOMPARE(LockTable::readings() - before, held && ownListed ? 1 : 2);
     }
 };
 

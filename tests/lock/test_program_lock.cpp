@@ -1,5 +1,6 @@
 #include "lock/LockHolder.h"
-#include "lock/LockTable.h"
+#include "lock/LockTestHooks.h"
+#include "lock/LockWaits.h"
 #include "lock/ProgramLock.h"
 #include "support/RecordingPrompter.h"
 #include "support/StandInUser.h"
@@ -48,6 +49,7 @@ enum class Place
     Ending,            // the lock of a copy that has let go of it and removes it a moment later
     DeadHere,          // the lock of a copy that ended on this computer without letting go
     DeadHereNoAccess,  // the same, with mode 000
+    EmptyRootsPrivate, // an empty lock that a start as another user (root's) under umask 077 left: 0600
     DeadHereOthers,    // the same, made by a start as another user (root's, under sudo)
     RestartedOthers,   // the same, from before the computer was started again: its number runs now
     ReusedOthers,      // the same, its number now this user's program's
@@ -63,14 +65,15 @@ enum class Place
 enum class Around
 {
     Nothing,
-    MarkAhead,        // an empty removal mark that a killed copy left, dated ahead by a fast clock
-    MarkOthers,       // the removal mark of a start as another user, killed a moment ago
-    ReadOnlyFolder,   // the lock's folder may not be written by this user
-    HeldOpen,         // a program on this computer holds the lock open and locked
-    PipeMark,         // a named pipe where the removal mark goes
-    KilledMarks,      // the removal mark and the mark of that mark, of two starts killed in turn
-    PipeBeyondMarks,  // marks of starts killed again and again, and a pipe beyond the deepest a start makes
-    PipeAtDeepestMark // the marks of two killed starts, and a pipe where the deepest mark a start makes goes
+    MarkAhead,         // an empty removal mark that a killed copy left, dated ahead by a fast clock
+    MarkOthers,        // the removal mark of a start as another user, killed a moment ago
+    ReadOnlyFolder,    // the lock's folder may not be written by this user
+    HeldOpen,          // a program on this computer holds the lock open and locked
+    PipeMark,          // a named pipe where the removal mark goes
+    KilledMarks,       // the removal mark and the mark of that mark, of two starts killed in turn
+    PipeBeyondMarks,   // marks of starts killed again and again, and a pipe beyond the deepest a start makes
+    PipeAtDeepestMark, // the marks of two killed starts, and a pipe where the deepest mark a start makes goes
+    ThreeKilledMarks   // the removal mark, its mark and that one's, of three starts killed in turn
 };
 
 // Why the kernel's table of locks cannot tell here that nobody holds a lock in `folder`; empty
@@ -84,7 +87,8 @@ QString tableBlindIn(const QString &folder)
                        "user may not open is asked about, not taken over");
     QLockFile probe(folder + QStringLiteral("/probe.lock"));
     if (!probe.tryLock(0)) return QStringLiteral("no lock can be made in ") + folder;
-    return LockTable::showsEveryHolder(probe.fileName()) ? QString() : why;
+    const std::optional<LockTable::Look> seen = LockTable::look(probe.fileName(), probe.fileName(), 2);
+    return seen && seen->ownShown && LockTable::showsEveryHolderBeside(probe.fileName()) ? QString() : why;
 }
 
 // The lines a lock holds after the pid, as QLockFile writes them: the program's name, the
@@ -99,6 +103,21 @@ QByteArray lockHere(qint64 pid, const QByteArray &bootId = QSysInfo::bootUniqueI
 {
     return QByteArray::number(pid) + '\n' +
            ownerLines(QSysInfo::machineHostName().toUtf8(), QSysInfo::machineUniqueId(), bootId);
+}
+
+// A file as stat() names it, itself and not what a link there leads to.
+struct FileId
+{
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileId &) const = default;
+};
+
+std::optional<FileId> fileId(const QString &path)
+{
+    struct stat status;
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return FileId{quint64(status.st_dev), quint64(status.st_ino)};
 }
 
 // Another program, run until it is killed: by the ordinary user, or as the tests' own user.
@@ -410,7 +429,7 @@ private slots:
             m_tmp.reset();
         }
     }
-    void cleanup() { LockTable::setPath(QString()); }
+    void cleanup() { LockTestHooks::setTablePath(QString()); }
 
     // A bare program folder gets its lock beside the data file; a second copy is refused until
     // the first one lets go.
@@ -648,7 +667,7 @@ private slots:
 
     void whenNoHolderCanBeSeen()
     {
-        LockTable::setPath(m_home + QStringLiteral("/no such table"));
+        LockTestHooks::setTablePath(m_home + QStringLiteral("/no such table"));
         takeWhatStandsThere();
     }
 
@@ -660,7 +679,7 @@ private slots:
     {
         const QString empty = m_home + QStringLiteral("/empty table");
         put(empty, QByteArray(), 0);
-        LockTable::setPath(empty);
+        LockTestHooks::setTablePath(empty);
         takeWhatStandsThere();
     }
 
@@ -727,7 +746,7 @@ private slots:
         QVERIFY(OrdinaryUser::own(
             {m_home, m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
         const QString before = describe(path);
-        const std::optional<LockTable::FileId> lockBefore = LockTable::idOf(path);
+        const std::optional<FileId> lockBefore = fileId(path);
         // Root stands in for an ordinary user; an ordinary user is root of his own sandbox.
         const bool standIn = OrdinaryUser::standsIn();
         const Outcome outcome = inSandbox([&] {
@@ -751,7 +770,7 @@ private slots:
                  qPrintable(QString::number(int(outcome.result)) + QLatin1Char(' ') +
                             outcome.shown.join(QLatin1Char('\n'))));
         QCOMPARE(describe(path), before);
-        QVERIFY(LockTable::idOf(path) == lockBefore);
+        QVERIFY(fileId(path) == lockBefore);
     }
 
     // A start judges a lock that it may open by the lock itself: a lock of its own on it, taken
@@ -801,7 +820,7 @@ private slots:
             if (const QString blind = tableBlindIn(m_home + QStringLiteral("/System/Vok")); !blind.isEmpty())
                 QSKIP(qPrintable(blind));
         if (twinHeld) {
-            const std::optional<LockTable::FileId> lock = LockTable::idOf(scene.path);
+            const std::optional<FileId> lock = fileId(scene.path);
             QVERIFY(lock);
             const QString table = m_home + QStringLiteral("/table");
             put(table,
@@ -809,7 +828,7 @@ private slots:
                     QByteArray::number(minor(lock->device), 16) + ':' + QByteArray::number(lock->inode) +
                     " 0 EOF\n",
                 0);
-            LockTable::setPath(table);
+            LockTestHooks::setTablePath(table);
         }
         const int before = LockTable::readings();
         ProgramLock lock(m_home);
@@ -823,10 +842,50 @@ private slots:
         QCOMPARE(result, expected);
         const int readings = LockTable::readings() - before;
         if (readsTable)
-            QVERIFY2(readings > 0 && readings <= LockHolder::MostTableReadings,
+            QVERIFY2(readings > 0 && readings <= LockWaits::MostTableReadings,
                      qPrintable(QString::number(readings)));
         else
             QCOMPARE(readings, 0);
+    }
+
+    // A lock that this start may not open is judged by the kernel's table, whose every reading
+    // takes seconds where other programs hold many locks: twice at most per start, also where it
+    // is root's lock of an older version, left over, or a running copy's that the start waits for.
+    void readsTheTableAtMostTwice_data()
+    {
+        QTest::addColumn<Place>("place");
+        QTest::addColumn<int>("patienceMs");
+        QTest::addColumn<Result>("expected");
+        QTest::newRow("dead copy here, mode 000") << Place::DeadHereNoAccess << 0 << Result::Taken;
+        QTest::newRow("empty, root's, umask 077") << Place::EmptyRootsPrivate << 0 << Result::Taken;
+        QTest::newRow("live copy here, mode 000, waited for")
+            << Place::LiveHereNoAccess << 500 << Result::HeldElsewhere;
+    }
+
+    void readsTheTableAtMostTwice()
+    {
+        QFETCH(Place, place);
+        QFETCH(int, patienceMs);
+        QFETCH(Result, expected);
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        Scene scene;
+        arrange(scene, place, 3600, Around::Nothing);
+        if (QTest::currentTestFailed()) return;
+        if (!scene.skip.isEmpty()) QSKIP(qPrintable(scene.skip));
+        if (expected == Result::Taken)
+            if (const QString blind = tableBlindIn(m_home + QStringLiteral("/System/Vok")); !blind.isEmpty())
+                QSKIP(qPrintable(blind));
+        const int before = LockTable::readings();
+        ProgramLock lock(m_home);
+        Result result;
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ready());
+            result = lock.take(nullptr, std::chrono::milliseconds(patienceMs));
+        }
+        QCOMPARE(result, expected);
+        const int readings = LockTable::readings() - before;
+        QVERIFY2(readings > 0 && readings <= 2, qPrintable(QString::number(readings)));
     }
 
     // Starts that all find the same lock at once: exactly one of them takes a left-over lock
@@ -920,7 +979,11 @@ private slots:
             QVERIFY(lock.open(QIODevice::ReadOnly));
             QVERIFY(starts.contains(pid_t(lock.readLine().trimmed().toLongLong())));
         }
-        QCOMPARE(LockTable::holds(path), std::optional(true));
+        // Held, also where this user may not open it: the table shows it beside a lock of the test's own.
+        QLockFile probe(m_home + QStringLiteral("/System/Vok/probe.lock"));
+        QVERIFY(probe.tryLock(0));
+        const std::optional<LockTable::Look> seen = LockTable::look(path, probe.fileName(), 2);
+        QVERIFY(seen && seen->held);
     }
 
     // The lock guards the file that the saves replace: program folders whose data files are
@@ -1029,6 +1092,7 @@ private:
         case Place::LiveHereWriteOnly:
         case Place::LiveRootsPrivate:
         case Place::DeadHereNoAccess:
+        case Place::EmptyRootsPrivate:
         case Place::DeadHereOthers:
         case Place::RestartedOthers:
         case Place::ReusedOthers:
@@ -1039,7 +1103,8 @@ private:
             scene.asOrdinaryUser = around == Around::ReadOnlyFolder || around == Around::MarkOthers;
         }
         if (scene.asOrdinaryUser) scene.skip = standInMissing();
-        if (place == Place::LiveRootsPrivate && !OrdinaryUser::standsIn())
+        if ((place == Place::LiveRootsPrivate || place == Place::EmptyRootsPrivate) &&
+            !OrdinaryUser::standsIn())
             scene.skip =
                 QStringLiteral("another user's lock needs the tests to run as root, with a user standing "
                                "in for this one");
@@ -1050,6 +1115,10 @@ private:
             break;
         case Place::Empty:
             put(path, QByteArray(), ageSeconds);
+            break;
+        case Place::EmptyRootsPrivate:
+            put(path, QByteArray(), ageSeconds);
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
             break;
         case Place::Garbage:
             put(path,
@@ -1148,16 +1217,18 @@ private:
         if (around == Around::PipeMark)
             QCOMPARE(::mkfifo(QFile::encodeName(path + QStringLiteral(".rmlock")).constData(), 0600), 0);
         if (around == Around::KilledMarks || around == Around::PipeBeyondMarks ||
-            around == Around::PipeAtDeepestMark) {
+            around == Around::PipeAtDeepestMark || around == Around::ThreeKilledMarks) {
             QString mark = path;
-            const int marks = around == Around::PipeBeyondMarks ? 4 : 2;
+            const int marks = around == Around::PipeBeyondMarks    ? 4
+                              : around == Around::ThreeKilledMarks ? 3
+                                                                   : 2;
             for (int depth = 1; depth <= marks; ++depth) {
                 mark += QStringLiteral(".rmlock");
                 const pid_t killed = endedProcess();
                 QVERIFY(killed > 0);
                 put(mark, lockHere(killed), 60);
             }
-            if (around != Around::KilledMarks)
+            if (around == Around::PipeBeyondMarks || around == Around::PipeAtDeepestMark)
                 QCOMPARE(::mkfifo(QFile::encodeName(mark + QStringLiteral(".rmlock")).constData(), 0600), 0);
         }
         if (around == Around::HeldOpen) {
@@ -1188,7 +1259,7 @@ private:
         if (place == Place::DeadHereNoAccess && expected == Result::Taken && shown == 0)
             if (const QString blind = tableBlindIn(folder); !blind.isEmpty()) QSKIP(qPrintable(blind));
         const QString before = describe(path);
-        const std::optional<LockTable::FileId> lockBefore = LockTable::idOf(path);
+        const std::optional<FileId> lockBefore = fileId(path);
 
         RecordingPrompter prompter;
         if (answer) prompter.answer(*answer);
@@ -1233,7 +1304,7 @@ private:
         } else if (!scene.changesItself) {
             // A running copy's lock stays its own: the same file, as it was.
             QCOMPARE(describe(path), before);
-            QVERIFY(LockTable::idOf(path) == lockBefore);
+            QVERIFY(fileId(path) == lockBefore);
         }
         if (place == Place::LinkToFile)
             QCOMPARE(describe(m_home + QStringLiteral("/Notes.txt")), QStringLiteral("file the user's"));
