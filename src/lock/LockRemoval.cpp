@@ -2,6 +2,7 @@
 
 #include "lock/LockFile.h"
 #include "lock/LockHolder.h"
+#include "lock/LockTexts.h"
 #include "lock/LockWaits.h"
 
 #include <cstdlib>
@@ -36,10 +37,15 @@ bool markLeftOver(const QString &path, const LockOwner &mark)
     return std::abs(LockOwner::ageMs(path)) > std::chrono::milliseconds(LockWaits::MarkAge).count();
 }
 
-// Takes the removal mark `mark`; what keeps it, where it cannot be taken. A mark left over goes,
-// also one that this user may not write (left by a start under sudo that was killed while it held
-// it), under its own mark and only while it is the one judged.
-std::optional<LockRemoval> takeMark(LockHolder &holder, LockFile &mark, int depth = 0)
+QString markOf(const QString &path)
+{
+    return path + QStringLiteral(".rmlock");
+}
+
+// Takes the removal mark `mark`; what keeps it, where it cannot be taken. A mark left over goes as
+// the lock does, also one that this user may not write (left by a start under sudo that was killed
+// while it held it), under its own mark and only while it is the one judged.
+std::optional<LockRemoval> takeMark(LockHolder &holder, LockFile &mark)
 {
     switch (mark.make(LockOwner::ours())) {
     case LockFile::Outcome::Made:
@@ -51,14 +57,19 @@ std::optional<LockRemoval> takeMark(LockHolder &holder, LockFile &mark, int dept
         break;
     }
     const QString &path = mark.path();
-    const LockRemoval busy{Outcome::Busy, QStringLiteral("another start is taking it over, and its mark\n") +
-                                              path + QStringLiteral("\nis still there")};
+    const QString named = QStringLiteral("its mark\n") + path + QStringLiteral("\n");
+    // Whatever else stands there is no start's mark, and may be the user's: it is left alone.
+    if (const QString stranger = LockTexts::strangerText(path); !stranger.isEmpty())
+        return LockRemoval{Outcome::NoPlace, named + QStringLiteral("is ") + stranger};
+    const LockRemoval held{Outcome::MarkHeld, QStringLiteral("a program on this computer holds ") + named +
+                                                  QStringLiteral("open")};
+    const LockRemoval busy{Outcome::Busy, QStringLiteral("another start is taking it over, and ") + named +
+                                              QStringLiteral("is still there")};
     const LockOwner seen = LockOwner::read(path);
-    if (seen.state == LockOwner::State::Missing || depth >= LockRemoval::MarkDepth ||
-        !markLeftOver(path, seen))
-        return busy;
-    LockFile guard(LockRemoval::markOf(path));
-    if (const std::optional<LockRemoval> kept = takeMark(holder, guard, depth + 1)) return kept;
+    if (seen.state == LockOwner::State::Missing) return busy;
+    if (!markLeftOver(path, seen)) return holder.of(path) == LockHolder::Verdict::Someone ? held : busy;
+    LockFile guard(markOf(path));
+    if (const std::optional<LockRemoval> kept = takeMark(holder, guard)) return kept;
     const LockOwner now = LockOwner::read(path);
     if (now.state != LockOwner::State::Missing) {
         if (!now.sameLock(seen) || !now.stamp) return busy;
@@ -69,11 +80,11 @@ std::optional<LockRemoval> takeMark(LockHolder &holder, LockFile &mark, int dept
         case Outcome::Removed:
             break;
         case Outcome::NoPlace:
-            return LockRemoval{removed.outcome, QStringLiteral("its mark\n") + path +
-                                                    QStringLiteral("\nstays: ") + removed.hindrance};
+            return LockRemoval{removed.outcome, named + QStringLiteral("stays: ") + removed.hindrance};
+        case Outcome::Held:
+            return held;
         default:
-            return LockRemoval{Outcome::Busy, QStringLiteral("a program on this computer holds its mark\n") +
-                                                  path + QStringLiteral("\nopen")};
+            return busy;
         }
     }
     guard.release();

@@ -92,12 +92,10 @@ Judgement whileHeld(Rounds &rounds)
 Judgement judge(LockFile &lock, LockHolder &holder, Rounds &rounds)
 {
     const QString &path = lock.path();
-    // Whatever else stands in the lock's place, or where its removal marks go, is no copy's lock,
-    // and may be the user's: it is left alone.
-    QString place = path;
-    for (int depth = 0; depth <= LockRemoval::MarkDepth + 1; ++depth, place = LockRemoval::markOf(place))
-        if (const QString stranger = LockTexts::strangerText(place); !stranger.isEmpty())
-            return refuse(LockTexts::strangerNotice(place, stranger), false);
+    // Whatever else stands in the lock's place is no copy's lock, and may be the user's: it is left
+    // alone. So is what stands where a removal mark goes, named as what keeps a left-over lock.
+    if (const QString stranger = LockTexts::strangerText(path); !stranger.isEmpty())
+        return refuse(LockTexts::strangerNotice(path, stranger), false);
     switch (lock.make(LockOwner::ours())) {
     case LockFile::Outcome::Made:
         return {Verdict::Take};
@@ -132,9 +130,13 @@ Judgement judge(LockFile &lock, LockHolder &holder, Rounds &rounds)
     case LockRemoval::Outcome::Held:
         // A program here holds it: a copy runs, whatever the user was told before.
         return whileHeld(rounds);
+    case LockRemoval::Outcome::MarkHeld:
+        // Another start is at it: it has its turn, and one that holds its mark beyond is a copy.
+        return {rounds.waits.turnLeft() ? Verdict::Wait : Verdict::Held};
     case LockRemoval::Outcome::Busy:
+        // A mark that is not left over yet, or a lock or a mark made anew: where nobody holds what
+        // stays once the turn is over, no copy runs, and the user is told what keeps the lock.
         if (rounds.waits.turnLeft()) return {Verdict::Wait};
-        if (!rounds.agreed) return {Verdict::Held};
         break;
     case LockRemoval::Outcome::Unseen:
         // Nobody can be seen to hold it, nor ruled out: then the process it names decides, and

@@ -71,9 +71,10 @@ enum class Around
     HeldOpen,          // a program on this computer holds the lock open and locked
     PipeMark,          // a named pipe where the removal mark goes
     KilledMarks,       // the removal mark and the mark of that mark, of two starts killed in turn
-    PipeBeyondMarks,   // marks of starts killed again and again, and a pipe beyond the deepest a start makes
-    PipeAtDeepestMark, // the marks of two killed starts, and a pipe where the deepest mark a start makes goes
-    ThreeKilledMarks   // the removal mark, its mark and that one's, of three starts killed in turn
+    PipeBeyondMarks,   // the marks of four starts killed in turn, and a pipe where the next mark goes
+    PipeAtDeepestMark, // the marks of two killed starts, and a pipe where the next mark goes
+    ThreeKilledMarks,  // the removal mark, its mark and that one's, of three starts killed in turn
+    HeldMark           // a removal mark a minute old that a program on this computer holds open and locked
 };
 
 // Why the kernel's table of locks cannot tell here that nobody holds a lock in `folder`; empty
@@ -613,10 +614,16 @@ private slots:
                            QStringLiteral("a named pipe")};
         QTest::newRow("dead copy here, the marks of two killed starts")
             << Place::DeadHere << 60 << Around::KilledMarks << none << Result::Taken << 0 << quiet;
-        // Deeper than a start goes, marks wait as another start's do; what lies beyond is never read.
-        QTest::newRow("dead copy here, marks deeper than a start makes, a pipe beyond")
-            << Place::DeadHere << 60 << Around::PipeBeyondMarks << none << Result::HeldElsewhere << 0
-            << quiet;
+        // Marks left over go at any depth, as the lock does; no copy runs, so none is said to run.
+        QTest::newRow("dead copy here, the marks of three killed starts")
+            << Place::DeadHere << 60 << Around::ThreeKilledMarks << none << Result::Taken << 0 << quiet;
+        QTest::newRow("dead copy here, the marks of four killed starts, a pipe where the next goes")
+            << Place::DeadHere << 60 << Around::PipeBeyondMarks << none << Result::Unavailable << 1
+            << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock.rmlock.rmlock.rmlock.rmlock.rmlock\n"),
+                           QStringLiteral("a named pipe")};
+        // A mark that a program holds beyond another start's turn is a copy's that is starting.
+        QTest::newRow("dead copy here, its removal mark held open here")
+            << Place::DeadHere << 60 << Around::HeldMark << none << Result::HeldElsewhere << 0 << quiet;
         QTest::newRow("dead copy here, the marks of two killed starts, a pipe where the next goes")
             << Place::DeadHere << 60 << Around::PipeAtDeepestMark << none << Result::Unavailable << 1
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock.rmlock.rmlock.rmlock\n"),
@@ -1230,6 +1237,13 @@ private:
             }
             if (around == Around::PipeBeyondMarks || around == Around::PipeAtDeepestMark)
                 QCOMPARE(::mkfifo(QFile::encodeName(mark + QStringLiteral(".rmlock")).constData(), 0600), 0);
+        }
+        if (around == Around::HeldMark) {
+            const QString mark = path + QStringLiteral(".rmlock");
+            put(mark, lockHere(::getpid()), 60);
+            scene.holder = ::open(QFile::encodeName(mark).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(scene.holder >= 0);
+            QCOMPARE(::flock(scene.holder, LOCK_EX | LOCK_NB), 0);
         }
         if (around == Around::HeldOpen) {
             scene.holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
