@@ -104,7 +104,6 @@ bool SafeFile::open()
         cancel();
         return false;
     }
-    FileOwner::adopt(m_fd, m_target);
     m_failed = false;
     return true;
 }

@@ -1,6 +1,5 @@
 #include "shell/ProgramLock.h"
 
-#include "platform/FileOwner.h"
 #include "platform/LockFile.h"
 #include "platform/LockHolder.h"
 #include "platform/Prompter.h"
@@ -88,7 +87,7 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     // existing program folder: the lock comes before the start-up's own folders.
     for (const QString &relative : {QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
         const QString folder = m_folder + relative;
-        if (!QFileInfo(folder).isDir() && QDir().mkdir(folder)) FileOwner::adoptFolder(folder);
+        if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
     }
     // A data file kept where no lock can be made (a link into a folder that may not be written,
     // or that is gone) cannot be saved there either; the program folder's own lock still keeps
