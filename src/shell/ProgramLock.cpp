@@ -33,6 +33,14 @@ QString lockBeside(const QString &file)
     return SafeFile::replacedFile(file).absoluteFilePath() + QStringLiteral(".lock");
 }
 
+// The folders below the program folder that its lock lies in, one level at a time; none for a data
+// file's own lock, which has no program folder.
+QStringList lockFolders(const QString &programFolder)
+{
+    if (programFolder.isEmpty()) return {};
+    return {QStringLiteral("/System"), QStringLiteral("/System/Vok")};
+}
+
 // Asks `question`, No by default: whether this start may take over a lock that a running copy
 // may hold.
 bool agree(Prompter *prompter, const QString &question)
@@ -99,11 +107,10 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     if (held()) return Result::Taken;
     // The folders are made as the start-up makes them, one level at a time and only below an
     // existing program folder: the lock comes before the start-up's own folders.
-    if (!m_folder.isEmpty())
-        for (const QString &relative : {QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
-            const QString folder = m_folder + relative;
-            if (!QFileInfo(folder).isDir() && QDir().mkdir(folder)) FileOwner::adoptFolder(folder);
-        }
+    for (const QString &relative : lockFolders(m_folder)) {
+        const QString folder = m_folder + relative;
+        if (!QFileInfo(folder).isDir() && QDir().mkdir(folder)) FileOwner::adoptFolder(folder);
+    }
     // A data file kept where no lock can be made (a link into a folder that may not be written,
     // or that is gone) cannot be saved there either; the program folder's own lock still keeps
     // two copies from clearing each other's files away.
