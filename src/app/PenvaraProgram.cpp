@@ -9,6 +9,7 @@
 #include "records/ui/frmTransactions.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
+#include "shell/RootStart.h"
 
 #include <QApplication>
 
@@ -37,6 +38,12 @@ PenvaraProgram::~PenvaraProgram()
 
 int PenvaraProgram::run(Prompter *prompter)
 {
+    // Before anything in the program folder is made, opened or removed: as root, a link the
+    // folder's user put there would lead wherever he likes.
+    if (const QString refused = RootStart::takeFolderUser(ProgramFolder::path()); !refused.isEmpty()) {
+        prompter->show(refused, Prompter::Icon::Critical);
+        return 1;
+    }
     // Made before anything is asked: where it cannot be, nothing the user enters could be kept.
     const QString unmade = ProgramFolder::make();
     if (!unmade.isEmpty()) {

@@ -24,9 +24,10 @@ QString dataFile(const QString &programFolder)
     return programFolder + QStringLiteral("/System/Vok/0.pnvr");
 }
 
-QString folderLockFile(const QString &programFolder)
+// Where the lock on `file` lies: beside the file that its saves replace.
+QString lockBeside(const QString &file)
 {
-    return dataFile(programFolder) + QStringLiteral(".lock");
+    return SafeFile::replacedFile(file).absoluteFilePath() + QStringLiteral(".lock");
 }
 
 // Asks `question`, No by default: whether this start may take over a lock that a running copy
@@ -152,7 +153,19 @@ Judgement judge(LockFile &lock, LockHolder &holder, Rounds &rounds)
 }
 } // namespace
 
-ProgramLock::ProgramLock(const QString &programFolder) : m_folder(programFolder) {}
+ProgramLock::ProgramLock(const QString &programFolder) : ProgramLock(programFolder, dataFile(programFolder))
+{
+}
+
+ProgramLock::ProgramLock(const QString &programFolder, const QString &dataFile)
+    : m_folder(programFolder), m_dataFile(dataFile)
+{
+}
+
+ProgramLock ProgramLock::ofDataFile(const QString &dataFile)
+{
+    return ProgramLock(QString(), QFileInfo(dataFile).absoluteFilePath());
+}
 
 ProgramLock::~ProgramLock()
 {
@@ -171,7 +184,7 @@ QString ProgramLock::heldFile() const
 
 QString ProgramLock::lockFile(const QString &programFolder)
 {
-    return SafeFile::replacedFile(dataFile(programFolder)).absoluteFilePath() + QStringLiteral(".lock");
+    return lockBeside(dataFile(programFolder));
 }
 
 ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseconds patience)
@@ -179,19 +192,21 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     if (held()) return Result::Taken;
     // The folders are made as the start-up makes them, and only below an existing program folder:
     // the lock comes before the start-up's own folders. Where they cannot be made, the lock's
-    // making says why.
-    if (QFileInfo(m_folder).isDir()) FolderPath::make(m_folder + QStringLiteral("/System/Vok"));
+    // making says why. A data file's own lock has no program folder, and makes none.
+    if (!m_folder.isEmpty() && QFileInfo(m_folder).isDir())
+        FolderPath::make(m_folder + QStringLiteral("/System/Vok"));
     // A data file kept where no lock can be made (a link into a folder that may not be written,
     // or that is gone) cannot be saved there either; the program folder's own lock still keeps
     // two copies from clearing each other's files away.
-    const QString guarded = lockFile(m_folder);
+    const QString guarded = lockBeside(m_dataFile);
+    const QString ownPlace = m_dataFile + QStringLiteral(".lock");
     QString refusal;
     // One judge of the locks' holders for the whole start, so that the kernel's table is read
     // only so often.
     LockHolder holder;
     Attempt attempt = takeAt(guarded, holder, prompter, patience, &refusal);
-    if (attempt == Attempt::NoPlace && guarded != folderLockFile(m_folder))
-        attempt = takeAt(folderLockFile(m_folder), holder, prompter, patience, &refusal);
+    if (attempt == Attempt::NoPlace && guarded != ownPlace)
+        attempt = takeAt(ownPlace, holder, prompter, patience, &refusal);
     switch (attempt) {
     case Attempt::Taken:
         g_held = this;

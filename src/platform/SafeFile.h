@@ -43,6 +43,9 @@ public:
     // For a writer that streams through its own buffer straight into the file; it reports its
     // own write errors, and commit() still syncs before anything takes the target's place.
     QIODevice &device() { return m_file; }
+    // The system's error number of the last open(), write() or commit() that failed, for the
+    // user; 0 where nothing failed, or where what refused the write was `mayReplace`.
+    int error() const { return m_error; }
 
     // The sync calls, replaceable so that the tests can make the disk fail: the one of the
     // file's data (fdatasync) and the one of its folder after the rename (fsync), each setting
@@ -71,6 +74,8 @@ public:
 
 private:
     bool finish(const std::function<bool()> &mayReplace);
+    // Keeps `error`, and fails.
+    bool failWith(int error);
     bool nameTemporary();
     void syncFolder() const;
 
@@ -82,6 +87,7 @@ private:
     int m_fd = -1;
     bool m_unnamed = false; // made without a name, which it takes only at commit()
     bool m_failed = false;
+    int m_error = 0;
 };
 
 // The whole content in one step: true only when it is complete and synced on the disk.

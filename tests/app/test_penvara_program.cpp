@@ -1,5 +1,6 @@
 #include "app/PenvaraProgram.h"
 #include "lock/ProgramLock.h"
+#include "platform/UserIdentity.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
 #include "support/DataFileMaker.h"
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <unistd.h>
 
 namespace dfm = datafilemaker;
 
@@ -62,6 +65,14 @@ class TestPenvaraProgram : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Root's start on a folder in another user's hands becomes that user for good, which
+        // this process must not: that start is shown in a process of its own elsewhere.
+        if (::geteuid() == 0 && UserIdentity::folderUser(ProgramFolder::path()) != 0)
+            QSKIP("the test folder lies in another user's hands, where a start as root becomes him");
+    }
+
     // A second start on a program folder where a copy runs says so and ends: it removes none of
     // the running copy's files (its save's temporary file, the workbook the spreadsheet
     // application reads) and reads, makes and writes nothing.

@@ -1,13 +1,11 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "output/ExportedWorkbooks.h"
-#include "output/ReportFile.h"
 #include "platform/FileOwner.h"
 #include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
-#include "shell/BackupFile.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
 #include "shell/PasswordHash.h"
@@ -145,6 +143,17 @@ public:
     UsersHome &operator=(const UsersHome &) = delete;
     bool ready() const { return m_ready; }
     QString path() const { return m_tmp->path(); }
+    // Gives the user all that the tests wrote in his folder as root: the program's start as
+    // root runs as him, and so makes nothing of root's there.
+    bool giveAll() const
+    {
+        QStringList all;
+        for (QDirIterator it(path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDirIterator::Subdirectories);
+             it.hasNext();)
+            all << it.next();
+        return OrdinaryUser::own(all);
+    }
     // Why the user's own start cannot be shown here; empty where it can.
     static QString missing()
     {
@@ -696,6 +705,7 @@ private slots:
         const UsersHome home;
         QVERIFY(home.ready());
         saveFirstPassword(QStringLiteral("pw"));
+        QVERIFY(home.giveAll());
         const QString data = ProgramFolder::dataFile();
         const QByteArray before = readAll(data);
         QVERIFY(!before.isEmpty());
@@ -729,47 +739,6 @@ private slots:
         QCOMPARE(readAll(data), before);
     }
 
-    // A start as root on the user's program folder that saves, makes a backup, saves a report
-    // and leaves the spreadsheet marker leaves all of it the user's: his next start finds his
-    // data and every folder usable.
-    void aStartAsRootLeavesEverythingTheUsers()
-    {
-        if (!OrdinaryUser::standsIn()) QSKIP("only a start as root can make files of another user's");
-        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
-        const UsersHome home;
-        QVERIFY(home.ready());
-        saveFirstPassword(QStringLiteral("pw"));
-        QCOMPARE(BackupFile::save(ProgramFolder::dataFile(),
-                                  ProgramFolder::file(QStringLiteral("/System/Vok/Backups/Monday.pnvr"))),
-                 BackupFile::Result::Saved);
-        QCOMPARE(ReportFile::write(ReportFile::folder() + QStringLiteral("balance.bal"),
-                                   ReportFile::balancePlainForm({"1/2/2026", "1", "2", "-1"})),
-                 ReportFile::WriteResult::Written);
-        QVERIFY(QFileInfo::exists(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))));
-
-        QStringList roots;
-        for (QDirIterator it(home.path(),
-                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString path = it.next();
-            if (ownershipOf(path)->uid != uid_t(OrdinaryUser::uid())) roots << path;
-        }
-        QCOMPARE(roots, QStringList());
-
-        RecordingPrompter prompter;
-        Run run;
-        {
-            const OrdinaryUser asUser;
-            QVERIFY(asUser.ready());
-            QVERIFY(AppFolders::barred().isEmpty());
-            run.start();
-        }
-        QCOMPARE(prompter.texts(), QStringList());
-        QVERIFY(run.password()->isVisible());
-        QVERIFY(PasswordHash::verify(storedPassword(), QStringLiteral("pw")));
-    }
-
     // What a start as root made its own before root's starts kept the user the owner is no
     // reason to fail: the user's start names what it may not use and whose it is, says how to
     // have it back, and goes on.
@@ -780,6 +749,7 @@ private slots:
         const UsersHome home;
         QVERIFY(home.ready());
         saveFirstPassword(QStringLiteral("pw"));
+        QVERIFY(home.giveAll());
         const QString backups = ProgramFolder::file(QStringLiteral("/System/Vok/Backups"));
         const QString data = ProgramFolder::dataFile();
         QVERIFY(setOwnership(backups, 0, 0700));
