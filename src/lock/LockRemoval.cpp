@@ -22,7 +22,7 @@ LockRemoval removal(const LockHolder::Removal &removed)
     case LockHolder::Removal::Outcome::Held:
         return {Outcome::Held, QString()};
     case LockHolder::Removal::Outcome::Unseen:
-        return {Outcome::Unseen, QStringLiteral("whether a program holds it cannot be seen from here")};
+        return {Outcome::Unseen, QString()};
     case LockHolder::Removal::Outcome::Failed:
         break;
     }

@@ -49,7 +49,7 @@ enum class Verdict
     Again,  // what stood there went meanwhile: another round at once
     Wait,   // its maker may be writing it, its copy letting go of it, a copy holding it or another
             // start taking it over: a pause, then another round
-    Held,   // a process holds it: a copy runs
+    Held,   // a copy runs: a process holds the lock, or a mark beyond another start's turn
     Ask,    // whether its copy still runs cannot be seen from here: the user says
     Refuse, // something other than a copy keeps it: the user is told what and where
 };
