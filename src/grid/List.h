@@ -228,6 +228,9 @@ public:
     bool fileChangedElsewhere(const QString &path);
     // Whether the last SaveFile or SaveFileAs wrote nothing because fileChangedElsewhere() held.
     bool lastSaveFoundFileChanged() const { return m_saveFoundFileChanged; }
+    // The system's reason (an errno) why the last SaveFile or SaveFileAs could not write; 0 where
+    // it wrote, or failed for a reason of its own.
+    int lastSaveError() const { return m_lastSaveError; }
     QString filePassword() const { return m_filePassword; }
 
     // View state: geometry the data operations keep in step (pixels).
@@ -402,6 +405,7 @@ private:
     bool m_lastLoadDamaged = false;
     int m_lastOpenError = 0;
     bool m_saveFoundFileChanged = false;
+    int m_lastSaveError = 0;
     qint32 m_rowLimit = MaxRows;
 
     ListViewHooks *m_view = nullptr;

@@ -246,6 +246,7 @@ ListLoadResult List::load(GridFileReader &reader)
 bool List::SaveFile(const QString &FileName, bool Encrypted)
 {
     m_saveFoundFileChanged = false;
+    m_lastSaveError = 0;
     if (FileName != m_currentFileName) return SaveFileAs(FileName, Encrypted);
     // A grid that was neither loaded nor saved protected takes its password line from the
     // set-password window.
@@ -256,6 +257,7 @@ bool List::SaveFile(const QString &FileName, bool Encrypted)
 bool List::SaveFileAs(const QString &FileName, bool Encrypted)
 {
     m_saveFoundFileChanged = false;
+    m_lastSaveError = 0;
     if (!Encrypted) {
         iIsEncrypted = false;
         m_currentFileName = FileName;
@@ -335,7 +337,10 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
 {
     // The old file stays until the new one is complete and synced.
     SafeFile file(FileName);
-    if (!file.open()) return false;
+    if (!file.open()) {
+        m_lastSaveError = file.error();
+        return false;
+    }
     GridFileWriter writer(file.device(), passwordLine != nullptr);
     if (passwordLine) {
         QByteArray &out = writer.buffer();
@@ -346,6 +351,7 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
     }
     m_fileCopy.reset();
     if (!writePlainForm(writer)) {
+        m_lastSaveError = writer.error();
         file.cancel();
         return false;
     }
@@ -355,7 +361,10 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
         m_saveFoundFileChanged = fileChangedElsewhere(FileName);
         return !m_saveFoundFileChanged;
     });
-    if (!committed) return false;
+    if (!committed) {
+        m_lastSaveError = file.error();
+        return false;
+    }
     const std::optional<FileStamp> written = FileStamp::of(FileName);
     noteFileCopy(written);
     m_seenFile = SeenFile{FileName, written, writer.digest()};

@@ -69,18 +69,21 @@ bool SafeFile::open()
 {
     cancel();
     m_failed = true;
+    m_error = 0;
     QFileInfo target(m_path);
     if (m_link == Link::Follow) {
         target = replacedFile(m_path);
-        if (target.isSymLink()) return false;
+        if (target.isSymLink()) return failWith(ELOOP);
     }
     // A target that may not be written keeps its content, as a write in place would. A name of
     // the program's own gives way whatever stands there but a folder: a link is not written,
     // whatever it leads to, and a file that this user may not write is one that a copy started as
     // root made its own before, which would otherwise fail every write of that name.
-    if (!target.isSymLink() && (target.isDir() || (m_link == Link::Follow && target.exists() &&
-                                                   !FileOwner::allows(target.absoluteFilePath(), W_OK))))
-        return false;
+    if (!target.isSymLink()) {
+        if (target.isDir()) return failWith(EISDIR);
+        if (m_link == Link::Follow && target.exists() && !FileOwner::allows(target.absoluteFilePath(), W_OK))
+            return failWith(errno);
+    }
     m_target = target.absoluteFilePath();
 
     // Without a name until commit(), a file that a killed program leaves behind is gone with it;
@@ -97,12 +100,13 @@ bool SafeFile::open()
         else if (errno != EEXIST)
             break;
     }
-    if (m_fd < 0) return false;
+    if (m_fd < 0) return failWith(errno);
     // The user's data is for the user alone, whatever the umask.
     if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0 ||
         !m_file.open(m_fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) {
+        const int error = errno;
         cancel();
-        return false;
+        return failWith(error);
     }
     FileOwner::adopt(m_fd, m_target);
     m_failed = false;
@@ -114,8 +118,10 @@ bool SafeFile::write(QByteArrayView bytes)
     if (m_failed || !m_file.isOpen()) return false;
     if (bytes.isEmpty()) return true;
     if (m_file.write(bytes.data(), bytes.size()) != bytes.size()) {
+        const int error = errno;
         cancel();
         m_failed = true;
+        m_error = error;
     }
     return !m_failed;
 }
@@ -134,18 +140,24 @@ bool SafeFile::finish(const std::function<bool()> &mayReplace)
     // The data is synced once, here, and a failed sync is a failed write: a write that the disk
     // did not keep must never count as saved.
     const SyncFunction sync = dataSync ? dataSync : ::fdatasync;
-    if (!m_file.flush() || sync(m_fd) != 0) return false;
-    if (m_unnamed && !nameTemporary()) return false;
+    if (!m_file.flush() || sync(m_fd) != 0) return failWith(errno);
+    if (m_unnamed && !nameTemporary()) return failWith(errno);
     m_file.close();
-    if (::close(std::exchange(m_fd, -1)) != 0) return false;
-    if (mayReplace && !mayReplace()) return false;
+    if (::close(std::exchange(m_fd, -1)) != 0) return failWith(errno);
+    if (mayReplace && !mayReplace()) return failWith(0);
     if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
-        return false;
+        return failWith(errno);
     m_temporary.clear();
     // From here the target holds the new content, whatever the folder's sync says: a failure
     // reported now would have the caller take back what the file already holds.
     syncFolder();
     return true;
+}
+
+bool SafeFile::failWith(int error)
+{
+    m_error = error;
+    return false;
 }
 
 bool SafeFile::nameTemporary()
@@ -225,10 +237,12 @@ QFileInfo SafeFile::replacedFile(const QString &path)
     return target;
 }
 
-bool writeFileWhole(const QString &path, QByteArrayView bytes, SafeFile::Link link)
+bool writeFileWhole(const QString &path, QByteArrayView bytes, SafeFile::Link link, int *error)
 {
     SafeFile file(path, link);
-    return file.open() && file.write(bytes) && file.commit();
+    const bool written = file.open() && file.write(bytes) && file.commit();
+    if (!written && error) *error = file.error();
+    return written;
 }
 
 void SafeFile::startWriteback(QIODevice &device, qint64 offset, qint64 length)

@@ -40,6 +40,9 @@ public:
     // target's place: false fails the write and leaves the target as it was.
     [[nodiscard]] bool commit(const std::function<bool()> &mayReplace = {});
     void cancel();
+    // The system's reason (an errno) for the step that failed open(), write() or commit(); 0
+    // where none was given, as for a target refused by `mayReplace`.
+    int error() const { return m_error; }
     // For a writer that streams through its own buffer straight into the file; it reports its
     // own write errors, and commit() still syncs before anything takes the target's place.
     QIODevice &device() { return m_file; }
@@ -71,6 +74,8 @@ public:
 
 private:
     bool finish(const std::function<bool()> &mayReplace);
+    // Notes `error` as the reason of the failure; always false.
+    bool failWith(int error);
     bool nameTemporary();
     void syncFolder() const;
 
@@ -82,8 +87,10 @@ private:
     int m_fd = -1;
     bool m_unnamed = false; // made without a name, which it takes only at commit()
     bool m_failed = false;
+    int m_error = 0;
 };
 
-// The whole content in one step: true only when it is complete and synced on the disk.
+// The whole content in one step: true only when it is complete and synced on the disk. Where it
+// is not, *error, when given, takes SafeFile::error().
 [[nodiscard]] bool writeFileWhole(const QString &path, QByteArrayView bytes,
-                                  SafeFile::Link link = SafeFile::Link::Follow);
+                                  SafeFile::Link link = SafeFile::Link::Follow, int *error = nullptr);
