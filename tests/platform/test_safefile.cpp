@@ -152,7 +152,9 @@ private slots:
     {
         QVERIFY(writeFileWhole(path(), "kept"));
         SafeFile::setSyncFunction(failingSync);
-        QVERIFY(!writeFileWhole(path(), "not on the disk"));
+        int error = 0;
+        QVERIFY(!writeFileWhole(path(), "not on the disk", SafeFile::Link::Follow, &error));
+        QCOMPARE(error, EIO);
         QCOMPARE(readAll(path()), QByteArray("kept"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("0.pnvr")});
@@ -333,11 +335,16 @@ private slots:
         if (leadsTo == QLatin1String("folder")) QVERIFY(QDir(elsewhere).isEmpty());
     }
 
+    // With the system's reason, for the messages that name it.
     void anUnwritablePlaceFails()
     {
-        QVERIFY(!writeFileWhole(m_dir.filePath(QStringLiteral("no/such/folder/x")), "x"));
+        int error = 0;
+        QVERIFY(!writeFileWhole(m_dir.filePath(QStringLiteral("no/such/folder/x")), "x",
+                                SafeFile::Link::Follow, &error));
+        QCOMPARE(error, ENOENT);
         QVERIFY(QDir().mkpath(path()));
-        QVERIFY(!writeFileWhole(path(), "x"));
+        QVERIFY(!writeFileWhole(path(), "x", SafeFile::Link::Follow, &error));
+        QCOMPARE(error, EISDIR);
         QVERIFY(QFileInfo(path()).isDir());
     }
 };
