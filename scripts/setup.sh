@@ -42,6 +42,19 @@ penvara_install_missing() {
 # penvara_build [TARGET...]: configures when needed, then builds the named targets, or all of them.
 # CMAKE_BUILD_PARALLEL_LEVEL limits the parallel jobs (default: one per core).
 penvara_build() {
+  # A build folder that a build as root left root's cannot be built in by anyone else; root
+  # himself builds anywhere.
+  local foreign=""
+  [ "$(id -u)" != 0 ] && [ -d "$BUILD_DIR" ] && foreign=$(find "$BUILD_DIR" ! -user "$(id -u)" -print -quit 2>/dev/null)
+  if [ -n "$foreign" ]; then
+    echo "The build folder $BUILD_DIR holds files that are not yours (for example $foreign)," >&2
+    echo "left by a build as another user (under sudo). Make it yours again with" >&2
+    echo "" >&2
+    echo "  sudo chown -R $(id -un):$(id -gn) $(printf '%q' "$BUILD_DIR")" >&2
+    echo "" >&2
+    echo "and run this again." >&2
+    exit 1
+  fi
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     cmake -S "$PENVARA_ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi

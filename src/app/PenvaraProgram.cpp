@@ -9,6 +9,7 @@
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramLock.h"
+#include "shell/RootStart.h"
 #include "shell/UsableFolders.h"
 
 #include <QApplication>
@@ -38,6 +39,12 @@ PenvaraProgram::~PenvaraProgram()
 
 int PenvaraProgram::run(Prompter *prompter)
 {
+    // Before anything in the program folder is made, opened or removed: as root, a link the
+    // folder's user put there would lead wherever he likes.
+    if (const QString refused = RootStart::takeFolderUser(ProgramFolder::path()); !refused.isEmpty()) {
+        prompter->show(refused, Prompter::Icon::Critical);
+        return 1;
+    }
     // Made before anything is asked: where it cannot be, or the data file's folder cannot be
     // written, nothing the user enters could be kept. Said before the lock, whose own failure
     // would only be a later consequence of the same cause.

@@ -5,7 +5,6 @@
 
 #include <QIODevice>
 
-#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -25,10 +24,7 @@ bool GridFileWriter::pass(qsizetype length)
     const qint64 written = m_failed        ? -1
                            : writeFunction ? writeFunction(m_device, m_buffer.constData(), length)
                                            : m_device.write(m_buffer.constData(), length);
-    if (written != length && !m_failed) {
-        m_failed = true;
-        m_error = errno;
-    }
+    if (written != length) m_failed = true;
     if (!m_failed) {
         m_digest.add(m_buffer.constData(), length);
         SafeFile::startWriteback(m_device, m_written, length);

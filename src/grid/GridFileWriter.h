@@ -19,8 +19,6 @@ public:
     bool written();
     // The rest, as the last chunk; false when any write failed.
     bool finish();
-    // The system's reason (an errno) for the device's failed write; 0 where none was given.
-    int error() const { return m_error; }
     // The digest of the bytes written so far, as the device received them.
     ContentDigest::Value digest() const { return m_digest.value(); }
 
@@ -37,6 +35,5 @@ private:
     QByteArray m_buffer;
     ContentDigest m_digest;
     bool m_failed = false;
-    int m_error = 0;
     qint64 m_written = 0;
 };

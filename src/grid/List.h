@@ -228,8 +228,8 @@ public:
     bool fileChangedElsewhere(const QString &path);
     // Whether the last SaveFile or SaveFileAs wrote nothing because fileChangedElsewhere() held.
     bool lastSaveFoundFileChanged() const { return m_saveFoundFileChanged; }
-    // The system's reason (an errno) why the last SaveFile or SaveFileAs could not write; 0 where
-    // it wrote, or failed for a reason of its own.
+    // The system's reason (an errno value) why the last SaveFile or SaveFileAs wrote nothing; 0
+    // where the system gave none.
     int lastSaveError() const { return m_lastSaveError; }
     QString filePassword() const { return m_filePassword; }
 

@@ -350,8 +350,10 @@ bool List::writeFile(const QString &FileName, const QString *passwordLine)
         GridFileFormat::endLine(out);
     }
     m_fileCopy.reset();
+    errno = 0;
     if (!writePlainForm(writer)) {
-        m_lastSaveError = writer.error();
+        // The writer streams into the file itself: a write the system refused said why last.
+        m_lastSaveError = errno;
         file.cancel();
         return false;
     }

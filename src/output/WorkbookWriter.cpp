@@ -2,7 +2,6 @@
 
 #include "grid/List.h"
 #include "output/WorkbookReader.h"
-#include "platform/FileOwner.h"
 #include "platform/HeldFiles.h"
 #include "platform/SafeFile.h"
 
@@ -86,8 +85,6 @@ bool WorkbookWriter::write(const QString &path, const List &grid,
     QTemporaryDir work(QFileInfo(path).absolutePath() + QLatin1Char('/') + workFolderPrefix() +
                        QStringLiteral("XXXXXX"));
     if (!work.isValid()) return false;
-    // Left behind by an export that was killed, it must be the user's to be cleared away.
-    FileOwner::adoptFolder(work.path());
     const QString staged = work.filePath(stagedName());
     qint64 cells = 0;
     if (!makeWorkbook(staged, work.path(), grid, progress, &cells)) {

@@ -1,7 +1,5 @@
 #include "platform/FolderPath.h"
 
-#include "platform/FileOwner.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
@@ -24,10 +22,7 @@ std::optional<FolderPath::Stop> FolderPath::make(const QString &folder)
         if (above == QFileInfo(above).path()) break;
     }
     for (const QString &made : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(made).constData(), 0777) == 0) {
-            FileOwner::adoptFolder(made);
-            continue;
-        }
+        if (::mkdir(QFile::encodeName(made).constData(), 0777) == 0) continue;
         const int error = errno;
         // Made meanwhile by someone else.
         if (error == EEXIST && QFileInfo(made).isDir()) continue;

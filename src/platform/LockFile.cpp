@@ -1,6 +1,5 @@
 #include "platform/LockFile.h"
 
-#include "platform/FileOwner.h"
 
 #include <QFile>
 
@@ -74,9 +73,6 @@ LockFile::Outcome LockFile::make(const QByteArray &content)
         ::close(fd);
         return Outcome::Exists;
     }
-    // A copy started as root in a user's folder leaves him a lock that he may judge himself, not
-    // one that only the kernel's lock table can tell about.
-    FileOwner::adopt(fd, m_path);
     qsizetype written = 0;
     int error = 0;
     while (written < content.size() && error == 0) {

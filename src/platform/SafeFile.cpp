@@ -81,6 +81,7 @@ bool SafeFile::open()
     // root made its own before, which would otherwise fail every write of that name.
     if (!target.isSymLink()) {
         if (target.isDir()) return failWith(EISDIR);
+        // The access check's own reason: a disk that may only be read is no matter of permission.
         if (m_link == Link::Follow && target.exists() && !FileOwner::allows(target.absoluteFilePath(), W_OK))
             return failWith(errno);
     }
@@ -108,7 +109,6 @@ bool SafeFile::open()
         cancel();
         return failWith(error);
     }
-    FileOwner::adopt(m_fd, m_target);
     m_failed = false;
     return true;
 }
@@ -120,10 +120,9 @@ bool SafeFile::write(QByteArrayView bytes)
     if (m_file.write(bytes.data(), bytes.size()) != bytes.size()) {
         const int error = errno;
         cancel();
-        m_failed = true;
-        m_error = error;
+        return failWith(error);
     }
-    return !m_failed;
+    return true;
 }
 
 bool SafeFile::commit(const std::function<bool()> &mayReplace)
@@ -133,6 +132,13 @@ bool SafeFile::commit(const std::function<bool()> &mayReplace)
     cancel();
     m_failed = !done;
     return done;
+}
+
+bool SafeFile::failWith(int error)
+{
+    m_failed = true;
+    m_error = error;
+    return false;
 }
 
 bool SafeFile::finish(const std::function<bool()> &mayReplace)
@@ -152,12 +158,6 @@ bool SafeFile::finish(const std::function<bool()> &mayReplace)
     // reported now would have the caller take back what the file already holds.
     syncFolder();
     return true;
-}
-
-bool SafeFile::failWith(int error)
-{
-    m_error = error;
-    return false;
 }
 
 bool SafeFile::nameTemporary()

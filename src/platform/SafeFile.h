@@ -40,12 +40,12 @@ public:
     // target's place: false fails the write and leaves the target as it was.
     [[nodiscard]] bool commit(const std::function<bool()> &mayReplace = {});
     void cancel();
-    // The system's reason (an errno) for the step that failed open(), write() or commit(); 0
-    // where none was given, as for a target refused by `mayReplace`.
-    int error() const { return m_error; }
     // For a writer that streams through its own buffer straight into the file; it reports its
     // own write errors, and commit() still syncs before anything takes the target's place.
     QIODevice &device() { return m_file; }
+    // The system's error number of the last open(), write() or commit() that failed, for the
+    // user; 0 where nothing failed, or where what refused the write was `mayReplace`.
+    int error() const { return m_error; }
 
     // The sync calls, replaceable so that the tests can make the disk fail: the one of the
     // file's data (fdatasync) and the one of its folder after the rename (fsync), each setting
@@ -74,7 +74,7 @@ public:
 
 private:
     bool finish(const std::function<bool()> &mayReplace);
-    // Notes `error` as the reason of the failure; always false.
+    // Keeps `error`, and fails.
     bool failWith(int error);
     bool nameTemporary();
     void syncFolder() const;

@@ -29,7 +29,7 @@ QString command(const QString &thing, bool recursive)
     const QString word = FileOwner::shellWord(shown(thing));
     if (FileOwner::isOwn(thing))
         return QStringLiteral("chmod ") +
-               (recursive               ? QStringLiteral("-R u+rwX ")
+               (recursive                  ? QStringLiteral("-R u+rwX ")
                 : QFileInfo(thing).isDir() ? QStringLiteral("u+rwx ")
                                            : QStringLiteral("u+rw ")) +
                word;
@@ -67,8 +67,9 @@ QString WriteRefusal::inTheWay(const QString &path)
 
 QString WriteRefusal::why(int error, const QString &inTheWay, const QString &again, bool recursive)
 {
-    const QString said = error ? QStringLiteral("The system says: ") + qt_error_string(error) + QLatin1Char('.')
-                               : QStringLiteral("The system gave no reason.");
+    const QString said = error
+                             ? QStringLiteral("The system says: ") + qt_error_string(error) + QLatin1Char('.')
+                             : QStringLiteral("The system gave no reason.");
     if (error == EACCES || error == EPERM) {
         if (const QString mend = command(inTheWay, recursive); !mend.isEmpty())
             return said + QStringLiteral(" To mend it, run\n\n") + mend + QStringLiteral("\n\nand ") + again +
@@ -77,7 +78,8 @@ QString WriteRefusal::why(int error, const QString &inTheWay, const QString &aga
     }
     if (error == ENOSPC || error == EDQUOT)
         return said + QStringLiteral(" Make room on that disk and ") + again + QLatin1Char('.');
-    if (error == EROFS) return said + QStringLiteral(" Make that disk writable and ") + again + QLatin1Char('.');
+    if (error == EROFS)
+        return said + QStringLiteral(" Make that disk writable and ") + again + QLatin1Char('.');
     if (error == ENOENT || error == ENOTDIR)
         return said + QStringLiteral(" Once the folder it belongs in is there, ") + again + QLatin1Char('.');
     return said + QStringLiteral(" Once it can be written, ") + again + QLatin1Char('.');

@@ -136,9 +136,11 @@ void DataGenerator::fill(List &grid, int transactions, quint32 seed)
     grid.ClearUndoRedo();
 }
 
-bool DataGenerator::write(const QString &fileName, int transactions, bool plain, quint32 seed)
+bool DataGenerator::write(const QString &fileName, int transactions, bool plain, quint32 seed, int *error)
 {
     List grid;
     fill(grid, transactions, seed);
-    return grid.SaveFileAs(fileName, !plain);
+    if (grid.SaveFileAs(fileName, !plain)) return true;
+    if (error) *error = grid.lastSaveError();
+    return false;
 }

@@ -58,8 +58,6 @@ QStringList AppFolders::CreateAppFolders()
         const QString folder = home + relative;
         // One level at a time: a folder whose parent is missing is passed over.
         if (!FolderExists(folder)) QDir().mkdir(folder);
-        // Also one that a copy started as root made before it kept the user the owner.
-        FileOwner::adoptFolder(folder);
     }
 
     QStringList links;

@@ -72,7 +72,8 @@ DataFileWriter::Failure DataFileWriter::lastFailure()
 QString DataFileWriter::saveFailedText()
 {
     if (g_lastFailure == Failure::ChangedElsewhere) return changedElsewhereText();
-    return unwritableText(QStringLiteral("Your data could not be saved! Your computer cannot write to the data file:"));
+    return unwritableText(
+        QStringLiteral("Your data could not be saved! Your computer cannot write to the data file:"));
 }
 
 QString DataFileWriter::unwritableText(const QString &what)

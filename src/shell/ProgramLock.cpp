@@ -1,6 +1,5 @@
 #include "shell/ProgramLock.h"
 
-#include "platform/FileOwner.h"
 #include "platform/LockFile.h"
 #include "platform/LockHolder.h"
 #include "platform/Prompter.h"
@@ -27,9 +26,18 @@ QString dataFile(const QString &programFolder)
     return programFolder + QStringLiteral("/System/Vok/0.pnvr");
 }
 
-QString folderLockFile(const QString &programFolder)
+// Where the lock on `file` lies: beside the file that its saves replace.
+QString lockBeside(const QString &file)
 {
-    return dataFile(programFolder) + QStringLiteral(".lock");
+    return SafeFile::replacedFile(file).absoluteFilePath() + QStringLiteral(".lock");
+}
+
+// The folders below the program folder that its lock lies in, one level at a time; none for a data
+// file's own lock, which has no program folder.
+QStringList lockFolders(const QString &programFolder)
+{
+    if (programFolder.isEmpty()) return {};
+    return {QStringLiteral("/System"), QStringLiteral("/System/Vok")};
 }
 
 // Asks `question`, No by default: whether this start may take over a lock that a running copy
@@ -59,7 +67,19 @@ bool strangerShown(const QString &path, Prompter *prompter)
 }
 } // namespace
 
-ProgramLock::ProgramLock(const QString &programFolder) : m_folder(programFolder) {}
+ProgramLock::ProgramLock(const QString &programFolder) : ProgramLock(programFolder, dataFile(programFolder))
+{
+}
+
+ProgramLock::ProgramLock(const QString &programFolder, const QString &dataFile)
+    : m_folder(programFolder), m_dataFile(dataFile)
+{
+}
+
+ProgramLock ProgramLock::ofDataFile(const QString &dataFile)
+{
+    return ProgramLock(QString(), QFileInfo(dataFile).absoluteFilePath());
+}
 
 ProgramLock::~ProgramLock()
 {
@@ -78,7 +98,7 @@ QString ProgramLock::heldFile() const
 
 QString ProgramLock::lockFile(const QString &programFolder)
 {
-    return SafeFile::replacedFile(dataFile(programFolder)).absoluteFilePath() + QStringLiteral(".lock");
+    return lockBeside(dataFile(programFolder));
 }
 
 ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseconds patience)
@@ -86,21 +106,22 @@ ProgramLock::Result ProgramLock::take(Prompter *prompter, std::chrono::milliseco
     if (held()) return Result::Taken;
     // The folders are made as the start-up makes them, one level at a time and only below an
     // existing program folder: the lock comes before the start-up's own folders.
-    for (const QString &relative : {QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
+    for (const QString &relative : lockFolders(m_folder)) {
         const QString folder = m_folder + relative;
-        if (!QFileInfo(folder).isDir() && QDir().mkdir(folder)) FileOwner::adoptFolder(folder);
+        if (!QFileInfo(folder).isDir()) QDir().mkdir(folder);
     }
     // A data file kept where no lock can be made (a link into a folder that may not be written,
     // or that is gone) cannot be saved there either; the program folder's own lock still keeps
     // two copies from clearing each other's files away.
-    const QString guarded = lockFile(m_folder);
+    const QString guarded = lockBeside(m_dataFile);
+    const QString ownPlace = m_dataFile + QStringLiteral(".lock");
     QString refusal;
     // One judge of the locks' holders for the whole start, so that the kernel's table is read
     // only so often.
     LockHolder holder;
     Attempt attempt = takeAt(guarded, holder, prompter, patience, &refusal);
-    if (attempt == Attempt::NoPlace && guarded != folderLockFile(m_folder))
-        attempt = takeAt(folderLockFile(m_folder), holder, prompter, patience, &refusal);
+    if (attempt == Attempt::NoPlace && guarded != ownPlace)
+        attempt = takeAt(ownPlace, holder, prompter, patience, &refusal);
     switch (attempt) {
     case Attempt::Taken:
         g_held = this;

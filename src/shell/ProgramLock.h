@@ -32,6 +32,9 @@ public:
     };
 
     explicit ProgramLock(const QString &programFolder);
+    // The lock on `dataFile` itself, wherever it lies, as a copy started on it would take it;
+    // no program folder's folders are made for it.
+    static ProgramLock ofDataFile(const QString &dataFile);
     ~ProgramLock();
     ProgramLock(const ProgramLock &) = delete;
     ProgramLock &operator=(const ProgramLock &) = delete;
@@ -65,6 +68,8 @@ public:
     static QString runningText();
 
 private:
+    ProgramLock(const QString &programFolder, const QString &dataFile);
+
     enum class Attempt
     {
         Taken,
@@ -76,6 +81,7 @@ private:
     Attempt takeAt(const QString &path, LockHolder &holder, Prompter *prompter,
                    std::chrono::milliseconds patience, QString *refusal);
 
-    QString m_folder;
+    QString m_folder; // empty for a data file's own lock
+    QString m_dataFile;
     std::unique_ptr<LockFile> m_lock;
 };

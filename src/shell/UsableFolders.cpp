@@ -32,7 +32,8 @@ QString refusalText(const QString &what, const QString &path, const QString &fai
     const QString title = programTitle();
     return title + QStringLiteral(" cannot keep your data: the ") + what + QStringLiteral("\n\n") +
            WriteRefusal::place(path) + QStringLiteral("\n\n") + failed + QStringLiteral(". ") +
-           WriteRefusal::why(error, inTheWay, QStringLiteral("start ") + title + QStringLiteral(" again"), whole);
+           WriteRefusal::why(error, inTheWay, QStringLiteral("start ") + title + QStringLiteral(" again"),
+                             whole);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "app/PenvaraProgram.h"
+#include "platform/UserIdentity.h"
 #include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramLock.h"
@@ -18,6 +19,7 @@
 
 #include <optional>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace dfm = datafilemaker;
 
@@ -73,6 +75,14 @@ class TestPenvaraProgram : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase()
+    {
+        // Root's start on a folder in another user's hands becomes that user for good, which
+        // this process must not: that start is shown in a process of its own elsewhere.
+        if (::geteuid() == 0 && UserIdentity::folderUser(ProgramFolder::path()) != 0)
+            QSKIP("the test folder lies in another user's hands, where a start as root becomes him");
+    }
+
     // A second start on a program folder where a copy runs says so and ends: it removes none of
     // the running copy's files (its save's temporary file, the workbook the spreadsheet
     // application reads) and reads, makes and writes nothing.
@@ -262,17 +272,20 @@ private slots:
         std::optional<ScratchDisk> disk;
         if (readOnlyDisk && !disk.emplace().missing().isEmpty()) QSKIP(qPrintable(disk->missing()));
         SpreadsheetProbe::setCheck([] { return false; });
-        const UsersHome base(disk ? disk->path() : QString());
+        // On the disk the start runs as the tests do, in a folder of their own: root's start on
+        // another user's folder would become him for good.
+        const UsersHome base;
         QVERIFY(base.ready());
-        const QString home = base.path() + QStringLiteral("/Penvara");
+        const QString home = (disk ? disk->path() : base.path()) + QStringLiteral("/Penvara");
         const QString out = base.path() + QStringLiteral("/out");
+        if (disk) QVERIFY(QDir().mkpath(home));
         qputenv("PENVARA_HOME", QFile::encodeName(home));
         QTemporaryDir rootsFolder(openTemporaryBase() + QStringLiteral("/penvara-roots-XXXXXX"));
         QVERIFY(rootsFolder.isValid() && setMode(rootsFolder.path(), 0755));
         {
             const OrdinaryUser asUser;
             QVERIFY(asUser.ready());
-            QVERIFY(QDir().mkpath(home));
+            if (!disk) QVERIFY(QDir().mkpath(home));
             QVERIFY(QDir().mkpath(out + QStringLiteral("/shut")));
             QVERIFY(setMode(out + QStringLiteral("/shut"), 0555));
             if (made == QLatin1String("home 0555")) QVERIFY(setMode(home, 0555));

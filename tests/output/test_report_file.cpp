@@ -631,13 +631,15 @@ private slots:
         const Prompter::Message &m = prompter().last();
         QCOMPARE(m.icon, Prompter::Icon::Critical);
         // Saved under the kind's extension.
-        const QString saved = FileExtension::ensure(
-            target, ReportFile::extension(balance ? ReportFile::Kind::Balance : ReportFile::Kind::Transaction));
-        QCOMPARE(m.text, reason                ? ReportFileActions::writeFailedMessage(saved, reason)
-                         : balance             ? ReportFileActions::balanceDeviceMessage()
-                                               : ReportFileActions::listDeviceMessage());
-        if (link) QVERIFY2(m.text.contains(target + QStringLiteral(" (a link to /no/such/folder/x.pvtr)\n")),
-                           qPrintable(m.text));
+        const QString saved =
+            FileExtension::ensure(target, ReportFile::extension(balance ? ReportFile::Kind::Balance
+                                                                        : ReportFile::Kind::Transaction));
+        QCOMPARE(m.text, reason    ? ReportFileActions::writeFailedMessage(saved, reason)
+                         : balance ? ReportFileActions::balanceDeviceMessage()
+                                   : ReportFileActions::listDeviceMessage());
+        if (link)
+            QVERIFY2(m.text.contains(target + QStringLiteral(" (a link to /no/such/folder/x.pvtr)\n")),
+                     qPrintable(m.text));
         QCOMPARE(m.title, balance ? QStringLiteral("Balance Report was not saved!")
                                   : QStringLiteral("Report was not saved!"));
         if (syncFails || formFails) QVERIFY(!QFile::exists(target));

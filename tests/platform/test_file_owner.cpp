@@ -1,7 +1,7 @@
 #include "platform/FileOwner.h"
 #include "platform/FolderPath.h"
-#include "platform/LockFile.h"
 #include "platform/SafeFile.h"
+#include "platform/UserIdentity.h"
 #include "support/StandInUser.h"
 
 #include <QDir>
@@ -50,9 +50,8 @@ uid_t uidOf(Who who)
 Q_DECLARE_METATYPE(Who)
 Q_DECLARE_METATYPE(SafeFile::Link)
 
-// A copy started as root (under sudo) on an ordinary user's program folder keeps that user the
-// owner of what it writes there; an ordinary user's own writes need no such care, as he owns
-// what he makes.
+// A copy started as root (under sudo) on an ordinary user's program folder runs as that user;
+// what it may give back to him first, and what an ordinary user's writes are.
 class TestFileOwner : public QObject
 {
     Q_OBJECT
@@ -87,87 +86,69 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
     }
 
-    void whatRootWritesStaysTheFolderOwners_data()
+    // Whose hands the program's files lie in: whoever but root owns a folder on the way, or a
+    // link there, may lead them elsewhere.
+    void folderUser_data()
     {
-        QTest::addColumn<Who>("folder");
-        QTest::addColumn<int>("replacedMode"); // 0: there is no file yet
-        QTest::addColumn<Who>("replaced");
-        QTest::addColumn<Who>("owner");
-        QTest::addColumn<int>("mode");
-        QTest::newRow("new file in the user's folder") << Who::User << 0 << Who::User << Who::User << 0600;
-        QTest::newRow("user's file replaced, its mode kept")
-            << Who::User << 0640 << Who::User << Who::User << 0640;
-        // Left so by a copy started as root before: the user has it back.
-        QTest::newRow("root's file in the user's folder")
-            << Who::User << 0600 << Who::Root << Who::User << 0600;
-        QTest::newRow("new file in root's folder") << Who::Root << 0 << Who::Root << Who::Root << 0600;
-        QTest::newRow("user's file in root's folder") << Who::Root << 0644 << Who::User << Who::User << 0644;
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<Who>("user");
+        QTest::newRow("the user's folder") << QStringLiteral("users/pv") << Who::User;
+        QTest::newRow("not there yet, below the user's") << QStringLiteral("users/new/pv") << Who::User;
+        QTest::newRow("root's folder") << QStringLiteral("roots/pv") << Who::Root;
+        QTest::newRow("not there yet, below root's") << QStringLiteral("roots/new/pv") << Who::Root;
+        QTest::newRow("the user's link to root's folder") << QStringLiteral("users/link/pv") << Who::User;
+        QTest::newRow("root's link to the user's folder") << QStringLiteral("roots/link/pv") << Who::User;
     }
-    void whatRootWritesStaysTheFolderOwners()
+    void folderUser()
     {
         if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
-        QFETCH(Who, folder);
-        QFETCH(int, replacedMode);
-        QFETCH(Who, replaced);
-        QFETCH(Who, owner);
-        QFETCH(int, mode);
-        const QString target = folderOf(folder) + QStringLiteral("/0.pnvr");
-        if (replacedMode != 0) {
-            QVERIFY(writeFileWhole(target, "old"));
-            QVERIFY(give(target, replaced));
-            QVERIFY(::chmod(QFile::encodeName(target).constData(), mode_t(replacedMode)) == 0);
-        }
-        QVERIFY(writeFileWhole(target, "new"));
-        const std::optional<Owner> now = ownerOf(target);
-        QVERIFY(now);
-        QCOMPARE(now->uid, uidOf(owner));
-        QCOMPARE(int(now->mode), mode);
-        if (owner == Who::User) QCOMPARE(now->gid, gid_t(OrdinaryUser::gid()));
-    }
-
-    // Every folder that root makes on the way belongs to the owner of the folder above it.
-    void foldersRootMakesAreTheUsers()
-    {
-        if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
-        const QString users = folderOf(Who::User);
-        QVERIFY(!FolderPath::make(users + QStringLiteral("/System/Vok/Backups")));
-        for (const QString &made : {QStringLiteral("/System"), QStringLiteral("/System/Vok"),
-                                    QStringLiteral("/System/Vok/Backups")})
-            QCOMPARE(ownerOf(users + made)->uid, uidOf(Who::User));
-        const QString roots = folderOf(Who::Root);
-        QVERIFY(!FolderPath::make(roots + QStringLiteral("/System")));
-        QCOMPARE(ownerOf(roots + QStringLiteral("/System"))->uid, uid_t(0));
-    }
-
-    // The lock of a copy started as root in the user's folder is the user's, so that his own
-    // start judges it by locking it, also once that copy was killed.
-    void aLockRootMakesIsTheUsers()
-    {
-        if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
-        LockFile lock(folderOf(Who::User) + QStringLiteral("/0.pnvr.lock"));
-        QCOMPARE(lock.make("1\n"), LockFile::Outcome::Made);
-        QCOMPARE(ownerOf(lock.path())->uid, uidOf(Who::User));
-    }
-
-    // A folder that a copy started as root left as root's goes back to the user, but nothing that
-    // a link there leads to is touched.
-    void rootsFolderGoesBackButNoLinkIsFollowed()
-    {
-        if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
+        QFETCH(QString, folder);
+        QFETCH(Who, user);
         const QString users = folderOf(Who::User);
         const QString roots = folderOf(Who::Root);
-        const QString left = users + QStringLiteral("/Backups");
-        QVERIFY(QDir().mkdir(left));
-        QVERIFY(::chmod(QFile::encodeName(left).constData(), 0700) == 0);
-        FileOwner::adoptFolder(left);
-        QCOMPARE(ownerOf(left)->uid, uidOf(Who::User));
-        QCOMPARE(int(ownerOf(left)->mode), 0700);
+        for (const QString &pv : {users + QStringLiteral("/pv"), roots + QStringLiteral("/pv")})
+            QVERIFY(QDir().mkdir(pv));
+        QVERIFY(give(users + QStringLiteral("/pv"), Who::User));
+        QVERIFY(QFile::link(roots, users + QStringLiteral("/link")));
+        QVERIFY(::lchown(QFile::encodeName(users + QStringLiteral("/link")).constData(), uidOf(Who::User),
+                         gid_t(OrdinaryUser::gid())) == 0);
+        QVERIFY(QFile::link(users, roots + QStringLiteral("/link")));
+        QCOMPARE(UserIdentity::folderUser(m_tmp->path() + QLatin1Char('/') + folder), uidOf(user));
+    }
 
-        const QString link = users + QStringLiteral("/Reports");
-        QVERIFY(QFile::link(roots, link));
-        FileOwner::adoptFolder(link);
-        QCOMPARE(ownerOf(link)->uid, uid_t(0));
-        QCOMPARE(ownerOf(roots)->uid, uid_t(0));
+    // What copies as root left root's in the user's program folder goes back to him, under the
+    // program's own names only: nothing a link there leads to, no file of root's that another
+    // name shares, nothing in a folder that is not the user's.
+    void rootsLeftoversGoBackButNothingElse()
+    {
+        if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const QString home = folderOf(Who::User) + QStringLiteral("/pv");
+        const QString roots = folderOf(Who::Root);
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok/Backups")));
+        QVERIFY(QDir().mkpath(roots + QStringLiteral("/Reports")));
+        QVERIFY(writeFileWhole(home + QStringLiteral("/System/Vok/0.pnvr"), "data"));
+        QVERIFY(writeFileWhole(roots + QStringLiteral("/shadow"), "root's"));
+        QVERIFY(::link(QFile::encodeName(roots + QStringLiteral("/shadow")).constData(),
+                       QFile::encodeName(home + QStringLiteral("/System/Vok/0.pnvr.lock")).constData()) == 0);
+        QVERIFY(QFile::link(roots + QStringLiteral("/Reports"), home + QStringLiteral("/System/Vok/Reports")));
+        QVERIFY(::chmod(QFile::encodeName(home + QStringLiteral("/System/Vok/Backups")).constData(), 0700) == 0);
+
+        UserIdentity::giveBack(home, uidOf(Who::User), {QStringLiteral("/System"), QStringLiteral("/System/Vok"),
+                                                         QStringLiteral("/System/Vok/Reports"),
+                                                         QStringLiteral("/System/Vok/Backups")},
+                               {QStringLiteral("/System/Vok/0.pnvr"), QStringLiteral("/System/Vok/0.pnvr.lock")});
+        for (const QString &given : {QString(), QStringLiteral("/System"), QStringLiteral("/System/Vok"),
+                                     QStringLiteral("/System/Vok/Backups"), QStringLiteral("/System/Vok/0.pnvr")})
+            QCOMPARE(ownerOf(home + given)->uid, uidOf(Who::User));
+        QCOMPARE(int(ownerOf(home + QStringLiteral("/System/Vok/Backups"))->mode), 0700);
+        for (const QString &kept : {roots + QStringLiteral("/Reports"), roots + QStringLiteral("/shadow")})
+            QCOMPARE(ownerOf(kept)->uid, uid_t(0));
+
+        // Below a folder that is root's, nothing is given.
+        const QString rootsHome = roots + QStringLiteral("/pv");
+        QVERIFY(QDir().mkpath(rootsHome + QStringLiteral("/System")));
+        UserIdentity::giveBack(rootsHome, uidOf(Who::User), {QStringLiteral("/System")}, {});
+        QCOMPARE(ownerOf(rootsHome + QStringLiteral("/System"))->uid, uid_t(0));
     }
 
     // An ordinary user's writes are his and for him alone, whatever the mode of the file he

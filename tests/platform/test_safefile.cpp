@@ -152,9 +152,7 @@ private slots:
     {
         QVERIFY(writeFileWhole(path(), "kept"));
         SafeFile::setSyncFunction(failingSync);
-        int error = 0;
-        QVERIFY(!writeFileWhole(path(), "not on the disk", SafeFile::Link::Follow, &error));
-        QCOMPARE(error, EIO);
+        QVERIFY(!writeFileWhole(path(), "not on the disk"));
         QCOMPARE(readAll(path()), QByteArray("kept"));
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{QStringLiteral("0.pnvr")});
@@ -335,16 +333,36 @@ private slots:
         if (leadsTo == QLatin1String("folder")) QVERIFY(QDir(elsewhere).isEmpty());
     }
 
-    // With the system's reason, for the messages that name it.
+    // A failed write keeps the system's reason for the user; a refusal at the last look is none.
+    void aFailedWriteKeepsTheReason_data()
+    {
+        QTest::addColumn<QString>("target"); // below the test's folder
+        QTest::addColumn<bool>("syncFails");
+        QTest::addColumn<bool>("allowed"); // at the last look before the rename
+        QTest::addColumn<int>("error");
+        QTest::newRow("no such folder") << "/no/such/folder/x" << false << true << ENOENT;
+        QTest::newRow("a folder in the target's place") << "/folder" << false << true << EISDIR;
+        QTest::newRow("a failed data sync") << "/0.pnvr" << true << true << EIO;
+        QTest::newRow("refused at the last look") << "/0.pnvr" << false << false << 0;
+    }
+    void aFailedWriteKeepsTheReason()
+    {
+        QFETCH(QString, target);
+        QFETCH(bool, syncFails);
+        QFETCH(bool, allowed);
+        QFETCH(int, error);
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("folder"))));
+        if (syncFails) SafeFile::setSyncFunction(failingSync);
+        SafeFile file(m_dir.path() + target);
+        QVERIFY(!(file.open() && file.write("x") && file.commit([&] { return allowed; })));
+        QCOMPARE(file.error(), error);
+    }
+
     void anUnwritablePlaceFails()
     {
-        int error = 0;
-        QVERIFY(!writeFileWhole(m_dir.filePath(QStringLiteral("no/such/folder/x")), "x",
-                                SafeFile::Link::Follow, &error));
-        QCOMPARE(error, ENOENT);
+        QVERIFY(!writeFileWhole(m_dir.filePath(QStringLiteral("no/such/folder/x")), "x"));
         QVERIFY(QDir().mkpath(path()));
-        QVERIFY(!writeFileWhole(path(), "x", SafeFile::Link::Follow, &error));
-        QCOMPARE(error, EISDIR);
+        QVERIFY(!writeFileWhole(path(), "x"));
         QVERIFY(QFileInfo(path()).isDir());
     }
 };

@@ -1,6 +1,8 @@
 #include "grid/List.h"
 #include "records/AmountText.h"
 #include "records/DataGenerator.h"
+#include "shell/ProgramLock.h"
+#include "support/StandInUser.h"
 #include "support/TestHome.h"
 
 #include <QDate>
@@ -8,9 +10,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cerrno>
+#include <unistd.h>
 
 namespace {
 qint64 cents(const QString &amount)
@@ -19,6 +23,13 @@ qint64 cents(const QString &amount)
     const double value = amount.isEmpty() ? 0.0 : amount.toDouble(&ok);
     if (!amount.isEmpty() && !ok) return qint64(1) << 60; // shows up in any sum
     return qint64(std::llround(value * 100.0));
+}
+
+QStringList generatorArguments(const QString &out, bool replace = false)
+{
+    QStringList arguments = {QStringLiteral("--transactions"), QStringLiteral("10"), out};
+    if (replace) arguments.prepend(QStringLiteral("--replace"));
+    return arguments;
 }
 } // namespace
 
@@ -91,17 +102,27 @@ private slots:
     {
         QTest::addColumn<bool>("plain");
         QTest::addColumn<QString>("target"); // below the test's folder
-        QTest::newRow("enciphered") << false << QStringLiteral("/gen.pnvr");
-        QTest::newRow("plain") << true << QStringLiteral("/gen.pnvr");
-        QTest::newRow("program folder not started in yet") << false << QStringLiteral("/System/Vok/0.pnvr");
+        QTest::addColumn<bool>("replace");   // over a file of the user's, with --replace
+        QTest::newRow("enciphered") << false << QStringLiteral("/gen.pnvr") << false;
+        QTest::newRow("plain") << true << QStringLiteral("/gen.pnvr") << false;
+        QTest::newRow("program folder not started in yet")
+            << false << QStringLiteral("/System/Vok/0.pnvr") << false;
+        QTest::newRow("over a file, replaced on purpose") << false << QStringLiteral("/gen.pnvr") << true;
     }
     void toolWritesALoadableFile()
     {
         QFETCH(bool, plain);
         QFETCH(QString, target);
+        QFETCH(bool, replace);
         const QString out = testhome::fresh() + target;
+        if (replace) {
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.write("the user's own data\n") > 0);
+        }
         QStringList arguments = {QStringLiteral("--transactions"), QStringLiteral("300"), out};
         if (plain) arguments.prepend(QStringLiteral("--plain"));
+        if (replace) arguments.prepend(QStringLiteral("--replace"));
         QCOMPARE(QProcess::execute(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"), arguments), 0);
         List loaded;
         QCOMPARE(loaded.OpenFile(out), ListLoadResult::Loaded);
@@ -155,6 +176,105 @@ private slots:
                                QStringLiteral(": ") + reason + QLatin1Char('\n')),
                  qPrintable(told));
         QVERIFY(!QFileInfo::exists(home + target));
+    }
+
+    // Whatever stands at OUT stays as it is unless the user asks for it to be replaced, and a
+    // data file that a running copy works on stays whatever he asks: he learns which and why.
+    void toolLeavesWhatIsThere_data()
+    {
+        QTest::addColumn<QString>("there"); // "file", "folder" or "link" (to nothing)
+        QTest::addColumn<bool>("held");     // a running copy holds the program folder's lock
+        QTest::addColumn<bool>("replace");
+        QTest::addColumn<QString>("told"); // %1: OUT
+        const QString exists = QStringLiteral(
+            "%1 already exists and was left as it is. To replace it on purpose, add --replace.\n");
+        const QString running = QStringLiteral("%1 was left as it is. ") + ProgramLock::runningText();
+        QTest::newRow("a file") << "file" << false << false << exists;
+        QTest::newRow("a folder") << "folder" << false << false << exists;
+        QTest::newRow("a link to nothing") << "link" << false << false << exists;
+        QTest::newRow("a folder, to be replaced")
+            << "folder" << false << true
+            << QStringLiteral("could not write %1: ") + qt_error_string(EISDIR) + '\n';
+        QTest::newRow("a held file") << "file" << true << false << running;
+        QTest::newRow("a held file, to be replaced") << "file" << true << true << running;
+    }
+    void toolLeavesWhatIsThere()
+    {
+        QFETCH(QString, there);
+        QFETCH(bool, held);
+        QFETCH(bool, replace);
+        QFETCH(QString, told);
+        const QString home = testhome::fresh();
+        const QString out = home + QStringLiteral("/System/Vok/0.pnvr");
+        const QString elsewhere = home + QStringLiteral("/elsewhere.pnvr");
+        const QByteArray bytes = "the user's own data\n";
+        QVERIFY(QDir().mkpath(QFileInfo(out).path()));
+        if (there == QLatin1String("file")) {
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(bytes), bytes.size());
+        } else if (there == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(out + QStringLiteral("/kept")));
+        } else {
+            QVERIFY(QFile::link(elsewhere, out));
+        }
+        ProgramLock running(home);
+        if (held) QCOMPARE(running.take(), ProgramLock::Result::Taken);
+
+        QProcess gen;
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"), generatorArguments(out, replace));
+        QVERIFY(gen.waitForFinished(30000));
+        QCOMPARE(gen.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(gen.readAllStandardError());
+        QVERIFY2(said.contains(QStringLiteral("penvara-gen: ") + told.arg(out)), qPrintable(said));
+
+        const QFileInfo after(out);
+        if (there == QLatin1String("file")) {
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), bytes);
+        } else if (there == QLatin1String("folder")) {
+            QCOMPARE(QDir(out).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"kept"});
+        } else {
+            QCOMPARE(after.symLinkTarget(), elsewhere);
+            QVERIFY(!QFileInfo::exists(elsewhere));
+        }
+    }
+
+    // Into a folder that it may not write, the user learns which file and the system's reason.
+    void toolSaysWhyItCannotWrite()
+    {
+        if (const QString missing = OrdinaryUser::missing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
+        const QString base = openTemporaryBase();
+        if (base.isEmpty()) QSKIP("no temporary folder that the stand-in user can reach");
+        QTemporaryDir scratch(base + QStringLiteral("/penvara-gen-XXXXXX"));
+        QVERIFY(scratch.isValid());
+        const auto open = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
+                          QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+        const QString shut = scratch.filePath(QStringLiteral("shut"));
+        QVERIFY(QDir().mkdir(shut));
+        QVERIFY(QFile::setPermissions(scratch.path(), open | QFileDevice::WriteOwner));
+        QVERIFY(QFile::setPermissions(shut, open));
+        const QString out = shut + QStringLiteral("/0.pnvr");
+
+        QProcess gen;
+        if (OrdinaryUser::standsIn()) {
+            const uid_t uid = OrdinaryUser::uid();
+            const gid_t gid = OrdinaryUser::gid();
+            gen.setChildProcessModifier([uid, gid] {
+                if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+            });
+        }
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"), generatorArguments(out));
+        if (!gen.waitForStarted(30000))
+            QSKIP("the stand-in user cannot reach the generator in the build folder");
+        QVERIFY(gen.waitForFinished(30000));
+        const QString said = QString::fromLocal8Bit(gen.readAllStandardError());
+        QCOMPARE(gen.exitCode(), 1);
+        QVERIFY2(said.contains(QStringLiteral("penvara-gen: could not write ") + out + QStringLiteral(": ") +
+                               qt_error_string(EACCES) + QLatin1Char('\n')),
+                 qPrintable(said));
+        QVERIFY(QDir(shut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
     }
 };
 

@@ -231,13 +231,14 @@ private slots:
         QFETCH(QString, said);
         const bool onDisk = cause == QLatin1String("full") || cause == QLatin1String("read-only");
         const bool asUser = cause == QLatin1String("his folder") || cause == QLatin1String("root's");
+        // The program folder goes after the disk it may lie on, which takes it along.
+        std::optional<UsersHome> home;
         std::optional<ScratchDisk> disk;
         if (onDisk && !disk.emplace().missing().isEmpty()) QSKIP(qPrintable(disk->missing()));
         if (const QString why = UsersHome::missing(); asUser && !why.isEmpty()) QSKIP(qPrintable(why));
         if (cause == QLatin1String("root's") && !OrdinaryUser::standsIn())
             QSKIP("only root can make a file of another user's here");
-        const UsersHome home(disk ? disk->path() : QString());
-        QVERIFY(home.ready());
+        QVERIFY(home.emplace(disk ? disk->path() : QString()).ready());
         const QString data = ProgramFolder::dataFile();
         const QString vok = QFileInfo(data).path();
         QTemporaryDir roots(openTemporaryBase() + QStringLiteral("/penvara-roots-XXXXXX"));

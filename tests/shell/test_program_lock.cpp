@@ -944,6 +944,37 @@ private slots:
         QCOMPARE(second.take(), Result::Taken);
     }
 
+    // A writer of the data file itself (the generator) holds the lock that a copy started on a
+    // program folder that keeps the file takes, whichever way the folder leads to it, and the other
+    // way round.
+    void aDataFilesOwnLockIsTheProgramFoldersLock_data()
+    {
+        QTest::addColumn<bool>("linked");   // the program folder's data file is a link to a file elsewhere
+        QTest::addColumn<bool>("onTarget"); // the writer names the file the link leads to
+        QTest::newRow("the folder's own data file") << false << false;
+        QTest::newRow("the folder's link") << true << false;
+        QTest::newRow("the file the folder's link leads to") << true << true;
+    }
+    void aDataFilesOwnLockIsTheProgramFoldersLock()
+    {
+        QFETCH(bool, linked);
+        QFETCH(bool, onTarget);
+        QTemporaryDir elsewhere;
+        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
+        const QString kept = m_home + QStringLiteral("/System/Vok/0.pnvr");
+        const QString target = elsewhere.path() + QStringLiteral("/Money.pnvr");
+        if (linked) QVERIFY(QFile::link(target, kept));
+        const QString file = onTarget ? target : kept;
+
+        ProgramLock writer = ProgramLock::ofDataFile(file);
+        QCOMPARE(writer.take(), Result::Taken);
+        ProgramLock copy(m_home);
+        QCOMPARE(copy.take(), Result::HeldElsewhere);
+        writer.release();
+        QCOMPARE(copy.take(), Result::Taken);
+        QCOMPARE(writer.take(), Result::HeldElsewhere);
+    }
+
     // Where the lock goes: beside the file that a save writes, also before it exists; below the
     // program folder when the data file's own folder takes no lock.
     void lockLiesBesideTheReplacedFile_data()

@@ -1,13 +1,11 @@
 #include "app/PenvaraProgram.h"
 #include "grid/List.h"
 #include "output/ExportedWorkbooks.h"
-#include "output/ReportFile.h"
 #include "platform/FileOwner.h"
 #include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
-#include "shell/BackupFile.h"
 #include "shell/DataGridLayout.h"
 #include "shell/LayoutFonts.h"
 #include "shell/PasswordHash.h"
@@ -669,6 +667,7 @@ private slots:
         const UsersHome home;
         QVERIFY(home.ready());
         saveFirstPassword(QStringLiteral("pw"));
+        QVERIFY(home.giveAll());
         const QString data = ProgramFolder::dataFile();
         const QByteArray before = readAll(data);
         QVERIFY(!before.isEmpty());
@@ -702,47 +701,6 @@ private slots:
         QCOMPARE(readAll(data), before);
     }
 
-    // A start as root on the user's program folder that saves, makes a backup, saves a report
-    // and leaves the spreadsheet marker leaves all of it the user's: his next start finds his
-    // data and every folder usable.
-    void aStartAsRootLeavesEverythingTheUsers()
-    {
-        if (!OrdinaryUser::standsIn()) QSKIP("only a start as root can make files of another user's");
-        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
-        const UsersHome home;
-        QVERIFY(home.ready());
-        saveFirstPassword(QStringLiteral("pw"));
-        QCOMPARE(BackupFile::save(ProgramFolder::dataFile(),
-                                  ProgramFolder::file(QStringLiteral("/System/Vok/Backups/Monday.pnvr"))),
-                 BackupFile::Result::Saved);
-        QCOMPARE(ReportFile::write(ReportFile::folder() + QStringLiteral("balance.bal"),
-                                   ReportFile::balancePlainForm({"1/2/2026", "1", "2", "-1"})),
-                 ReportFile::WriteResult::Written);
-        QVERIFY(QFileInfo::exists(ProgramFolder::file(QStringLiteral("/System/Temp/excel.tmp"))));
-
-        QStringList roots;
-        for (QDirIterator it(home.path(),
-                             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString path = it.next();
-            if (ownershipOf(path)->uid != uid_t(OrdinaryUser::uid())) roots << path;
-        }
-        QCOMPARE(roots, QStringList());
-
-        RecordingPrompter prompter;
-        Run run;
-        {
-            const OrdinaryUser asUser;
-            QVERIFY(asUser.ready());
-            QVERIFY(AppFolders::barred().isEmpty());
-            run.start();
-        }
-        QCOMPARE(prompter.texts(), QStringList());
-        QVERIFY(run.password()->isVisible());
-        QVERIFY(PasswordHash::verify(storedPassword(), QStringLiteral("pw")));
-    }
-
     // What a start as root made its own before root's starts kept the user the owner is no
     // reason to fail: the user's start names what it may not use and whose it is, says how to
     // have it back, and goes on.
@@ -753,6 +711,7 @@ private slots:
         const UsersHome home;
         QVERIFY(home.ready());
         saveFirstPassword(QStringLiteral("pw"));
+        QVERIFY(home.giveAll());
         const QString backups = ProgramFolder::file(QStringLiteral("/System/Vok/Backups"));
         const QString data = ProgramFolder::dataFile();
         QVERIFY(setOwnership(backups, 0, 0700));

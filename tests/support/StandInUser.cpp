@@ -115,6 +115,16 @@ UsersHome::~UsersHome()
         ::chmod(QFile::encodeName(it.next()).constData(), 0755);
 }
 
+bool UsersHome::giveAll() const
+{
+    QStringList all;
+    for (QDirIterator it(path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        all << it.next();
+    return OrdinaryUser::own(all);
+}
+
 QString UsersHome::missing()
 {
     if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) return why;

@@ -51,6 +51,9 @@ public:
     UsersHome &operator=(const UsersHome &) = delete;
     bool ready() const { return m_ready; }
     QString path() const { return m_tmp->path(); }
+    // Gives the user all that the tests wrote in his folder as root: the program's start as
+    // root runs as him, and so makes nothing of root's there.
+    bool giveAll() const;
     // Why the user's own start cannot be shown here; empty where it can.
     static QString missing();
 

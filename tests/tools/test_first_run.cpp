@@ -79,8 +79,8 @@ private slots:
         QCOMPARE(query.exitCode(), 0);
     }
 
-    // Someone who generates a data file must learn where the program looks for it, and how to
-    // get past the password window.
+    // Someone who generates a data file must learn where the program looks for it, how to get
+    // past the password window, and that a file already there is replaced only on purpose.
     void generatorHelpSaysWhereAndWhichPassword()
     {
         QProcess gen;
@@ -90,6 +90,7 @@ private slots:
         QVERIFY2(help.contains(QLatin1String("System/Vok/0.pnvr")), qPrintable(help));
         QVERIFY2(help.contains(QLatin1String("PENVARA_HOME")), qPrintable(help));
         QVERIFY2(help.contains(QLatin1String("no password")), qPrintable(help));
+        QVERIFY2(help.contains(QLatin1String("--replace")), qPrintable(help));
     }
 };
 

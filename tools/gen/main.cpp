@@ -1,13 +1,32 @@
 #include "platform/FolderPath.h"
+#include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
+#include "shell/ProgramLock.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
 
-// penvara-gen --transactions N [--plain] OUT
+namespace {
+int fail(const QString &text)
+{
+    std::fprintf(stderr, "penvara-gen: %s\n", qPrintable(text));
+    return 1;
+}
+
+int unwritten(const QString &out, const QString &reason)
+{
+    return fail(QStringLiteral("could not write ") + out +
+                (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+}
+} // namespace
+
+// penvara-gen --transactions N [--plain] [--seed S] [--replace] OUT
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
@@ -16,7 +35,12 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(QStringLiteral(
         "Writes a generated Penvara data file to OUT, enciphered as Penvara writes it.\n"
         "Penvara reads its data from System/Vok/0.pnvr below its program folder: $PENVARA_HOME\n"
-        "when set, else the folder of the executable (for ./run.sh: build/System/Vok/0.pnvr).\n"
+        "when set, else the folder of the executable (for ./run.sh: build/System/Vok/0.pnvr,\n"
+        "your own data). To try Penvara with a lot of data, write into a program folder of its own:\n"
+        "  build/penvara-gen --transactions 100000 /tmp/penvara-try/System/Vok/0.pnvr\n"
+        "  PENVARA_HOME=/tmp/penvara-try ./run.sh\n"
+        "Whatever is at OUT already is left as it is unless --replace is given, and a data file\n"
+        "that a running Penvara works on is never replaced.\n"
         "A generated file has no password: press Open with the password box empty."));
     parser.addHelpOption();
     const QCommandLineOption transactions(QStringLiteral("transactions"),
@@ -27,10 +51,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption seed(QStringLiteral("seed"),
                                   QStringLiteral("Seed of the generator (default 1)."), QStringLiteral("S"),
                                   QStringLiteral("1"));
-    parser.addOptions({transactions, plain, seed});
-    parser.addPositionalArgument(
-        QStringLiteral("OUT"),
-        QStringLiteral("The data file to write, with the folders it needs; an existing one is replaced."));
+    const QCommandLineOption replace(
+        QStringLiteral("replace"),
+        QStringLiteral("Replace the file at OUT, if there is one (never while Penvara runs on it)."));
+    parser.addOptions({transactions, plain, seed, replace});
+    parser.addPositionalArgument(QStringLiteral("OUT"),
+                                 QStringLiteral("The data file to write, with the folders it needs."));
     parser.process(app);
 
     bool countOk = false;
@@ -49,9 +75,33 @@ int main(int argc, char *argv[])
                      qPrintable(stop->folder), qPrintable(out), qPrintable(stop->reason));
         return 1;
     }
-    if (!DataGenerator::write(out, count, parser.isSet(plain), seedValue)) {
-        std::fprintf(stderr, "penvara-gen: could not write %s\n", qPrintable(out));
-        return 1;
+    // The lock is made where the file is written: a folder that refuses the one refuses the
+    // other, and only the system's word on the folder says why.
+    const QString folder = SafeFile::replacedFile(out).absolutePath();
+    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return unwritten(out, qt_error_string(errno));
+    // Held for the whole write, so that no copy of Penvara starts on the file meanwhile. A lock
+    // whose holder cannot be seen counts as held.
+    ProgramLock lock = ProgramLock::ofDataFile(out);
+    switch (lock.take()) {
+    case ProgramLock::Result::Taken:
+        break;
+    case ProgramLock::Result::HeldElsewhere:
+    case ProgramLock::Result::LeftToItsCopy:
+        return fail(out + QStringLiteral(" was left as it is. ") + ProgramLock::runningText() +
+                    QStringLiteral(" End the copy of Penvara that works on this data file first."));
+    case ProgramLock::Result::Unavailable:
+        return unwritten(out,
+                         QStringLiteral("no lock can be made beside it (something else may stand in the "
+                                        "lock's place, or the disk may be full), and without one Penvara "
+                                        "could start on it meanwhile."));
     }
+    const QFileInfo there(out);
+    if (!parser.isSet(replace) && (there.exists() || there.isSymLink()))
+        return fail(out + QStringLiteral(" already exists and was left as it is. To replace it on purpose, "
+                                         "add --replace."));
+    int error = 0;
+    if (!DataGenerator::write(out, count, parser.isSet(plain), seedValue, &error))
+        return unwritten(out, error ? qt_error_string(error) : QString());
     return 0;
 }

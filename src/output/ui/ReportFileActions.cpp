@@ -47,7 +47,8 @@ QString ReportFileActions::listDeviceMessage()
 
 QString ReportFileActions::writeFailedMessage(const QString &path, int error)
 {
-    return QStringLiteral("You can't save your report here.\r\nYour computer cannot write to the selected file:") +
+    return QStringLiteral(
+               "You can't save your report here.\r\nYour computer cannot write to the selected file:") +
            WriteRefusal::failure(path, error);
 }
 

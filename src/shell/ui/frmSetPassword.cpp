@@ -91,13 +91,12 @@ void frmSetPassword::lblSaveSetup_Click()
         Text1->setText(typed);
         Text2->setText(typed);
         // A password that could not be made into its hash was never written.
-        const QString text =
-            !hash ? QStringLiteral("The password could not be saved to the data file.")
-            : DataFileWriter::lastFailure() == DataFileWriter::Failure::ChangedElsewhere
-                ? DataFileWriter::changedElsewhereText()
-                : DataFileWriter::unwritableText(QStringLiteral("The password could not be saved to the data file:"));
-        prompter.show(text,
-                      Prompter::Icon::Critical);
+        const QString text = !hash ? QStringLiteral("The password could not be saved to the data file.")
+                             : DataFileWriter::lastFailure() == DataFileWriter::Failure::ChangedElsewhere
+                                 ? DataFileWriter::changedElsewhereText()
+                                 : DataFileWriter::unwritableText(
+                                       QStringLiteral("The password could not be saved to the data file:"));
+        prompter.show(text, Prompter::Icon::Critical);
         return;
     }
     m_app.mainWindow()->show();

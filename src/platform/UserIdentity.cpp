@@ -1,0 +1,149 @@
+#include "platform/UserIdentity.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// The deepest owner but root among `path` and the folders above it, each judged as it stands
+// (a link by the link's own owner). 0 where there is none.
+uid_t deepestUser(const QString &path)
+{
+    uid_t user = 0;
+    QString prefix;
+    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString &part : parts) {
+        prefix += QLatin1Char('/') + part;
+        struct stat status;
+        if (::lstat(QFile::encodeName(prefix).constData(), &status) != 0) break;
+        if (status.st_uid != 0) user = status.st_uid;
+    }
+    return user;
+}
+
+// A descriptor that closes itself: the walk down the program folder returns early on every
+// surprise.
+class Fd
+{
+public:
+    explicit Fd(int fd = -1) : m_fd(fd) {}
+    ~Fd()
+    {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
+    Fd &operator=(Fd &&other) noexcept
+    {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    bool valid() const { return m_fd >= 0; }
+
+private:
+    int m_fd;
+};
+
+// The entry `name` of the folder open as `parent`, itself and never what a link there leads to,
+// opened only to be looked at and given.
+Fd openEntry(int parent, const QString &name)
+{
+    return Fd(::openat(parent, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+}
+
+// Gives the entry open as `entry` in the folder `parent` to `uid` where root owns it and it is
+// what the program makes there: a folder, or a file that no other name shares (a hard link to a
+// file of root's elsewhere is root's file, not a leftover). A mount point is another file
+// system's, never a leftover either.
+bool giveEntry(const Fd &entry, const struct stat &parent, bool folder, uid_t uid, gid_t gid)
+{
+    struct stat status;
+    if (!entry.valid() || ::fstat(entry.get(), &status) != 0 || status.st_dev != parent.st_dev) return false;
+    const bool expected = folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode) && status.st_nlink == 1;
+    if (!expected) return false;
+    // Given through the descriptor: the file judged is the file given, whatever stands at its
+    // name by now.
+    if (status.st_uid == 0) (void)::fchownat(entry.get(), "", uid, gid, AT_EMPTY_PATH);
+    return true;
+}
+} // namespace
+
+uid_t UserIdentity::folderUser(const QString &folder)
+{
+    QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    for (struct stat status;
+         ::lstat(QFile::encodeName(existing).constData(), &status) != 0 && existing != QLatin1String("/");)
+        existing = QFileInfo(existing).path();
+    const QString resolved = QFileInfo(existing).canonicalFilePath();
+    if (const uid_t user = resolved.isEmpty() ? 0 : deepestUser(resolved)) return user;
+    return deepestUser(existing);
+}
+
+void UserIdentity::giveBack(const QString &folder, uid_t uid, const QStringList &folders,
+                            const QStringList &files)
+{
+    const passwd *user = ::getpwuid(uid);
+    if (!user || uid == 0) return;
+    const gid_t gid = user->pw_gid;
+    const QFileInfo info(QDir::cleanPath(folder));
+    const Fd above(::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat aboveStatus;
+    if (!above.valid() || ::fstat(above.get(), &aboveStatus) != 0) return;
+    const Fd home = openEntry(above.get(), info.fileName());
+    // The program folder itself only in a folder of the user's; the walk below starts only in
+    // one that is his.
+    if (aboveStatus.st_uid == uid) giveEntry(home, aboveStatus, true, uid, gid);
+
+    // Each name is walked down afresh from the program folder: a folder that is not the user's
+    // by now (one he did not get back, a link, or something else in its place) ends that walk.
+    const auto walk = [&](const QString &relative, bool folder) {
+        const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        Fd current(::openat(home.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        for (qsizetype i = 0; i < parts.size(); ++i) {
+            struct stat currentStatus;
+            if (!current.valid() || ::fstat(current.get(), &currentStatus) != 0 || currentStatus.st_uid != uid)
+                return;
+            Fd entry = openEntry(current.get(), parts[i]);
+            const bool last = i == parts.size() - 1;
+            if (!giveEntry(entry, currentStatus, folder || !last, uid, gid)) return;
+            current = std::move(entry);
+        }
+    };
+    for (const QString &relative : folders)
+        walk(relative, true);
+    for (const QString &relative : files)
+        walk(relative, false);
+}
+
+QString UserIdentity::become(uid_t uid)
+{
+    errno = 0;
+    const passwd *entry = ::getpwuid(uid);
+    if (!entry)
+        return errno ? qt_error_string(errno)
+                     : QStringLiteral("the system knows no user numbered %1").arg(uid);
+    const QByteArray userName = entry->pw_name;
+    const QByteArray home = entry->pw_dir;
+    const gid_t gid = entry->pw_gid;
+    // Groups first, then the group, then the user: once the user is taken there is no right left
+    // to change the others.
+    if (::initgroups(userName.constData(), gid) != 0 || ::setresgid(gid, gid, gid) != 0 ||
+        ::setresuid(uid, uid, uid) != 0)
+        return qt_error_string(errno);
+    uid_t real, effective, saved;
+    if (::getresuid(&real, &effective, &saved) != 0 || real != uid || effective != uid || saved != uid ||
+        ::setuid(0) == 0)
+        return QStringLiteral("root's rights could not be given up for good");
+    // The documents folder, the print dialog's folder and what the desktop opens are the user's.
+    ::setenv("HOME", home.constData(), 1);
+    ::setenv("USER", userName.constData(), 1);
+    ::setenv("LOGNAME", userName.constData(), 1);
+    return QString();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <sys/types.h>
+
+// A copy started as root (under sudo) on an ordinary user's program folder. Whoever may write in
+// that folder may put links there that lead anywhere: root following them would write, replace or
+// remove files that the user himself may not touch. So such a copy becomes the user before it
+// touches his folder, and from then on the system itself keeps it to what he may do.
+class UserIdentity
+{
+public:
+    // The user in whose hands the program's files in `folder` lie: the deepest owner other than
+    // root along the folder's path as it resolves, else along the path as given (a link of the
+    // user's to a folder of root's is his to change). Where `folder` is not there yet, the nearest
+    // folder above it that is. 0 where root's own folders hold it all.
+    static uid_t folderUser(const QString &folder);
+
+    // Where `folder` is `uid`'s (or root's in a folder of his), gives him back what root made of
+    // it and of the names in `folders` and `files` (relative to `folder`), as a copy started as
+    // root before left them: root's folders, and root's regular files with no other name. Walks down from
+    // `folder` through the folders' own descriptors and never follows a link, so nothing that
+    // the user put in their place is handed to him.
+    static void giveBack(const QString &folder, uid_t uid, const QStringList &folders,
+                         const QStringList &files);
+
+    // Becomes the user `uid` for good: his supplementary groups, his group and him, real,
+    // effective and saved alike, with HOME and the user's names in the environment, so that
+    // nothing later can go back to root. Empty where done; else the system's reason.
+    static QString become(uid_t uid);
+};
