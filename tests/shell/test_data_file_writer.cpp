@@ -235,7 +235,7 @@ private slots:
         std::optional<UsersHome> home;
         std::optional<ScratchDisk> disk;
         if (onDisk && !disk.emplace().missing().isEmpty()) QSKIP(qPrintable(disk->missing()));
-        if (const QString why = UsersHome::missing(); asUser && !why.isEmpty()) QSKIP(qPrintable(why));
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
         if (cause == QLatin1String("root's") && !OrdinaryUser::standsIn())
             QSKIP("only root can make a file of another user's here");
         QVERIFY(home.emplace(disk ? disk->path() : QString()).ready());
