@@ -10,6 +10,7 @@
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/RootStart.h"
+#include "shell/UsableFolders.h"
 
 #include <QApplication>
 
@@ -44,10 +45,13 @@ int PenvaraProgram::run(Prompter *prompter)
         prompter->show(refused, Prompter::Icon::Critical);
         return 1;
     }
-    // Made before anything is asked: where it cannot be, nothing the user enters could be kept.
-    const QString unmade = ProgramFolder::make();
-    if (!unmade.isEmpty()) {
-        prompter->show(unmade, Prompter::Icon::Critical);
+    // Made before anything is asked: where it cannot be, or the data file's folder cannot be
+    // written, nothing the user enters could be kept. Said before the lock, whose own failure
+    // would only be a later consequence of the same cause.
+    QString unusable = ProgramFolder::make();
+    if (unusable.isEmpty()) unusable = UsableFolders::refusal();
+    if (!unusable.isEmpty()) {
+        prompter->show(unusable, Prompter::Icon::Critical);
         return 1;
     }
     // Taken before the start-up removes, makes or reads anything in the program folder: a copy

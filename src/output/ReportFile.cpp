@@ -113,16 +113,16 @@ bool ReportFile::isProtectedTarget(const QString &path)
     return BackupFile::sameFile(ProgramFolder::dataFile(), path);
 }
 
-ReportFile::WriteResult ReportFile::write(const QString &path, QByteArray plain)
+ReportFile::WriteResult ReportFile::write(const QString &path, QByteArray plain, int *error)
 {
     if (isProtectedTarget(path)) return WriteResult::ProtectedTarget;
     ReportScramble::apply(plain);
-    return writeWhole(path, plain) ? WriteResult::Written : WriteResult::Failed;
+    return writeWhole(path, plain, error) ? WriteResult::Written : WriteResult::Failed;
 }
 
-bool ReportFile::writeWhole(const QString &path, const QByteArray &bytes)
+bool ReportFile::writeWhole(const QString &path, const QByteArray &bytes, int *error)
 {
-    return writeFileWhole(path, bytes);
+    return writeFileWhole(path, bytes, SafeFile::Link::Follow, error);
 }
 
 ReportFile::ReadResult ReportFile::read(const QString &path, QByteArray *plain)

@@ -52,8 +52,9 @@ public:
         ProtectedTarget,
         Failed
     };
-    // Scrambles `plain` in memory and writes the file whole, readable by the user only.
-    static WriteResult write(const QString &path, QByteArray plain);
+    // Scrambles `plain` in memory and writes the file whole, readable by the user only. Where
+    // the write failed, *error, when given, takes the system's reason (an errno).
+    static WriteResult write(const QString &path, QByteArray plain, int *error = nullptr);
 
     enum class ReadResult
     {
@@ -68,5 +69,5 @@ public:
     // The data file, or a backup of it.
     static bool isProtectedTarget(const QString &path);
     // Every report file goes to disk through here: whole or not at all, mode 0600.
-    [[nodiscard]] static bool writeWhole(const QString &path, const QByteArray &bytes);
+    [[nodiscard]] static bool writeWhole(const QString &path, const QByteArray &bytes, int *error = nullptr);
 };

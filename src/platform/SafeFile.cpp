@@ -81,8 +81,9 @@ bool SafeFile::open()
     // root made its own before, which would otherwise fail every write of that name.
     if (!target.isSymLink()) {
         if (target.isDir()) return failWith(EISDIR);
+        // The access check's own reason: a disk that may only be read is no matter of permission.
         if (m_link == Link::Follow && target.exists() && !FileOwner::allows(target.absoluteFilePath(), W_OK))
-            return failWith(EACCES);
+            return failWith(errno);
     }
     m_target = target.absoluteFilePath();
 
@@ -236,10 +237,12 @@ QFileInfo SafeFile::replacedFile(const QString &path)
     return target;
 }
 
-bool writeFileWhole(const QString &path, QByteArrayView bytes, SafeFile::Link link)
+bool writeFileWhole(const QString &path, QByteArrayView bytes, SafeFile::Link link, int *error)
 {
     SafeFile file(path, link);
-    return file.open() && file.write(bytes) && file.commit();
+    const bool written = file.open() && file.write(bytes) && file.commit();
+    if (!written && error) *error = file.error();
+    return written;
 }
 
 void SafeFile::startWriteback(QIODevice &device, qint64 offset, qint64 length)

@@ -90,6 +90,7 @@ private:
     int m_error = 0;
 };
 
-// The whole content in one step: true only when it is complete and synced on the disk.
+// The whole content in one step: true only when it is complete and synced on the disk. Where it
+// is not, *error, when given, takes SafeFile::error().
 [[nodiscard]] bool writeFileWhole(const QString &path, QByteArrayView bytes,
-                                  SafeFile::Link link = SafeFile::Link::Follow);
+                                  SafeFile::Link link = SafeFile::Link::Follow, int *error = nullptr);

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-BackupFile::Result BackupFile::save(const QString &dataFile, const QString &target)
+BackupFile::Result BackupFile::save(const QString &dataFile, const QString &target, int *error)
 {
     // Writing the data file over itself would only risk it; such a backup is worth nothing.
     if (sameFile(dataFile, target)) return Result::SameAsDataFile;
@@ -15,7 +15,7 @@ BackupFile::Result BackupFile::save(const QString &dataFile, const QString &targ
     if (!RegularFile::open(source, dataFile)) return Result::SourceUnreadable;
     const QByteArray bytes = source.readAll();
     if (source.error() != QFileDevice::NoError) return Result::SourceUnreadable;
-    return writeWhole(target, bytes) ? Result::Saved : Result::WriteFailed;
+    return writeWhole(target, bytes, error) ? Result::Saved : Result::WriteFailed;
 }
 
 bool BackupFile::sameFile(const QString &a, const QString &b)
@@ -26,7 +26,7 @@ bool BackupFile::sameFile(const QString &a, const QString &b)
     return !error && same;
 }
 
-bool BackupFile::writeWhole(const QString &path, const QByteArray &bytes)
+bool BackupFile::writeWhole(const QString &path, const QByteArray &bytes, int *error)
 {
-    return writeFileWhole(path, bytes);
+    return writeFileWhole(path, bytes, SafeFile::Link::Follow, error);
 }

@@ -16,8 +16,9 @@ public:
         WriteFailed
     };
 
-    static Result save(const QString &dataFile, const QString &target);
+    // Where the write failed, *error, when given, takes the system's reason (an errno).
+    static Result save(const QString &dataFile, const QString &target, int *error = nullptr);
     // True when both names lead to one file on disk (links and "..", too).
     static bool sameFile(const QString &a, const QString &b);
-    static bool writeWhole(const QString &path, const QByteArray &bytes);
+    static bool writeWhole(const QString &path, const QByteArray &bytes, int *error = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include "grid/List.h"
 #include "platform/Prompter.h"
+#include "platform/WriteRefusal.h"
 #include "shell/ProgramEnd.h"
 #include "shell/ProgramFolder.h"
 
@@ -9,6 +10,7 @@
 
 namespace {
 DataFileWriter::Failure g_lastFailure = DataFileWriter::Failure::None;
+int g_lastError = 0;
 
 // Every write of the data file: refused while the file there holds another program's content,
 // and an end of the program asked for meanwhile waits until the file is whole. The grid looks
@@ -16,6 +18,7 @@ DataFileWriter::Failure g_lastFailure = DataFileWriter::Failure::None;
 // user a set-password window for a save that cannot be done.
 bool write(List &grid, const QString &file, const std::function<bool()> &writeGrid)
 {
+    g_lastError = 0;
     if (grid.fileChangedElsewhere(file)) {
         g_lastFailure = DataFileWriter::Failure::ChangedElsewhere;
         return false;
@@ -25,6 +28,7 @@ bool write(List &grid, const QString &file, const std::function<bool()> &writeGr
     g_lastFailure = written                           ? DataFileWriter::Failure::None
                     : grid.lastSaveFoundFileChanged() ? DataFileWriter::Failure::ChangedElsewhere
                                                       : DataFileWriter::Failure::Unwritable;
+    if (!written) g_lastError = grid.lastSaveError();
     return written;
 }
 } // namespace
@@ -68,7 +72,13 @@ DataFileWriter::Failure DataFileWriter::lastFailure()
 QString DataFileWriter::saveFailedText()
 {
     if (g_lastFailure == Failure::ChangedElsewhere) return changedElsewhereText();
-    return QStringLiteral("Your data could not be saved! Your computer cannot write to the data file.");
+    return unwritableText(
+        QStringLiteral("Your data could not be saved! Your computer cannot write to the data file:"));
+}
+
+QString DataFileWriter::unwritableText(const QString &what)
+{
+    return what + WriteRefusal::failure(ProgramFolder::dataFile(), g_lastError);
 }
 
 QString DataFileWriter::changedElsewhereText()

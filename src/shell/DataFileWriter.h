@@ -39,5 +39,8 @@ public:
     // What the windows show when a save failed (critical icon), for the last failure; no success
     // message follows.
     static QString saveFailedText();
+    // `what` could not be written, followed by the data file, the system's reason for the last
+    // failure and what the user can do.
+    static QString unwritableText(const QString &what);
     static QString changedElsewhereText();
 };

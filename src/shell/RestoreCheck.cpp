@@ -38,9 +38,9 @@ bool RestoreCheck::passwordMatches(const QString &typed) const
     return m_loaded && passwordMatchesHash(m_grid.GetItem(1, 2), typed);
 }
 
-bool RestoreCheck::copyOverDataFile(const QString &dataFile) const
+bool RestoreCheck::copyOverDataFile(const QString &dataFile, int *error) const
 {
-    return m_loaded && BackupFile::writeWhole(dataFile, m_bytes);
+    return m_loaded && BackupFile::writeWhole(dataFile, m_bytes, error);
 }
 
 void RestoreCheck::clear()

@@ -30,7 +30,8 @@ public:
     // value means "no password" and accepts only an empty box.
     bool passwordMatches(const QString &typed) const;
     // Writes the backup, as it was read by load(), over the data file whole or not at all.
-    bool copyOverDataFile(const QString &dataFile) const;
+    // Where the write failed, *error, when given, takes the system's reason (an errno).
+    bool copyOverDataFile(const QString &dataFile, int *error = nullptr) const;
     void clear();
 
     static bool hasSignatureRows(const List &grid);

@@ -1,10 +1,13 @@
 #include "app/PenvaraProgram.h"
 #include "lock/ProgramLock.h"
 #include "platform/UserIdentity.h"
+#include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
 #include "support/DataFileMaker.h"
 #include "support/RecordingPrompter.h"
+#include "support/ScratchDisk.h"
+#include "support/StandInUser.h"
 #include "support/TestHome.h"
 
 #include <QCryptographicHash>
@@ -14,6 +17,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dfm = datafilemaker;
@@ -57,6 +62,11 @@ int runEnded(Prompter *prompter)
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     guard.start(5000);
     return PenvaraProgram::run(prompter);
+}
+
+bool setMode(const QString &path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 } // namespace
 
@@ -206,6 +216,120 @@ private slots:
             QVERIFY(QFileInfo(given + QStringLiteral("/System/Vok/0.pnvr")).isFile());
             QVERIFY(QFileInfo(given + QStringLiteral("/System/Vok/Backups")).isDir());
         }
+    }
+
+    // A program folder where the data file cannot be kept is named at once, with the folder or
+    // file that stops it, where a link leads it, the system's first reason and what mends it:
+    // one message, before the lock, a welcome or a password window, and the start ends. What is
+    // the user's own he is told to open to himself; what lies in another's folder, nothing.
+    void unusableProgramFolderIsNamedAtOnce_data()
+    {
+        QTest::addColumn<QString>("made");
+        // {home}: the program folder, {out}: a folder of the user's beside it, {roots}: a folder of
+        // root's that only root may write
+        QTest::addColumn<QString>("said");
+        const QString cannot = QStringLiteral("Penvara cannot keep your data: the ");
+        const QString denied = QStringLiteral("The system says: Permission denied. ");
+        QTest::newRow("his program folder, 0555")
+            << "home 0555"
+            << cannot + "folder\n\n{home}/System\n\ncould not be made. " + denied +
+                   "To mend it, run\n\nchmod u+rwx {home}\n\nand start Penvara again.";
+        QTest::newRow("his folders, all made read-only")
+            << "all a-w"
+            << cannot + "folder\n\n{home}/System/Vok\n\ncannot be written. " + denied +
+                   "To mend it, run\n\nchmod -R u+rwX {home}/System\n\nand start Penvara again.";
+        QTest::newRow("System/Vok a link to a read-only folder of his")
+            << "Vok link"
+            << cannot + "folder\n\n{home}/System/Vok (a link to {out}/shut)\n\ncannot be written. " + denied +
+                   "To mend it, run\n\nchmod u+rwx {out}/shut\n\nand start Penvara again.";
+        QTest::newRow("the data file a link into a read-only folder of his")
+            << "data link"
+            << cannot +
+                   "data file\n\n{home}/System/Vok/0.pnvr (a link to {out}/shut/money.pnvr)\n\ncould not "
+                   "be made. " +
+                   denied + "To mend it, run\n\nchmod u+rwx {out}/shut\n\nand start Penvara again.";
+        QTest::newRow("the data file a link into a folder of root's")
+            << "data link, root's"
+            << cannot +
+                   "data file\n\n{home}/System/Vok/0.pnvr (a link to {roots}/money.pnvr)\n\ncould "
+                   "not be made. " +
+                   denied + "Once you may write there, start Penvara again.";
+        QTest::newRow("a read-only file system")
+            << "read-only disk"
+            << cannot +
+                   "folder\n\n{home}/System\n\ncould not be made. The system says: Read-only file system. "
+                   "Make that disk writable and start Penvara again.";
+    }
+
+    void unusableProgramFolderIsNamedAtOnce()
+    {
+        QFETCH(QString, made);
+        QFETCH(QString, said);
+        const bool roots = made.endsWith(QLatin1String("root's"));
+        const bool readOnlyDisk = made == QLatin1String("read-only disk");
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        if (roots && !OrdinaryUser::standsIn()) QSKIP("only root can make a folder of another user's here");
+        std::optional<ScratchDisk> disk;
+        if (readOnlyDisk && !disk.emplace().missing().isEmpty()) QSKIP(qPrintable(disk->missing()));
+        SpreadsheetProbe::setCheck([] { return false; });
+        // On the disk the start runs as the tests do, in a folder of their own: root's start on
+        // another user's folder would become him for good.
+        const UsersHome base;
+        QVERIFY(base.ready());
+        const QString home = (disk ? disk->path() : base.path()) + QStringLiteral("/Penvara");
+        const QString out = base.path() + QStringLiteral("/out");
+        if (disk) QVERIFY(QDir().mkpath(home));
+        qputenv("PENVARA_HOME", QFile::encodeName(home));
+        QTemporaryDir rootsFolder(openTemporaryBase() + QStringLiteral("/penvara-roots-XXXXXX"));
+        QVERIFY(rootsFolder.isValid() && setMode(rootsFolder.path(), 0755));
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            if (!disk) QVERIFY(QDir().mkpath(home));
+            QVERIFY(QDir().mkpath(out + QStringLiteral("/shut")));
+            QVERIFY(setMode(out + QStringLiteral("/shut"), 0555));
+            if (made == QLatin1String("home 0555")) QVERIFY(setMode(home, 0555));
+            if (made == QLatin1String("all a-w")) {
+                for (const QString &folder : AppFolders::folders())
+                    QVERIFY(QDir().mkpath(home + folder));
+                QVERIFY(dfm::write(ProgramFolder::dataFile(), dfm::passwordHash(QStringLiteral("pw")),
+                                   QStringLiteral("10")));
+                QVERIFY(setMode(ProgramFolder::dataFile(), 0444));
+                for (auto folder = AppFolders::folders().crbegin(); folder != AppFolders::folders().crend();
+                     ++folder)
+                    QVERIFY(setMode(home + *folder, 0555));
+                QVERIFY(setMode(home, 0555));
+            }
+            if (made == QLatin1String("Vok link")) {
+                QVERIFY(QDir().mkpath(home + QStringLiteral("/System")));
+                QVERIFY(QFile::link(out + QStringLiteral("/shut"), home + QStringLiteral("/System/Vok")));
+            }
+            if (made.startsWith(QLatin1String("data link"))) {
+                QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok")));
+                QVERIFY(QFile::link((roots ? rootsFolder.path() : out + QStringLiteral("/shut")) +
+                                        QStringLiteral("/money.pnvr"),
+                                    ProgramFolder::dataFile()));
+            }
+        }
+        if (disk) QVERIFY(disk->makeReadOnly());
+
+        RecordingPrompter prompter;
+        int code = 0;
+        {
+            std::optional<OrdinaryUser> asUser;
+            // Root is stopped by a disk that may only be read as much as anyone.
+            if (!readOnlyDisk) QVERIFY(asUser.emplace().ready());
+            code = runEnded(&prompter);
+        }
+        SpreadsheetProbe::setCheck({});
+
+        QCOMPARE(code, 1);
+        QCOMPARE(prompter.texts(), QStringList(said.replace(QLatin1String("{home}"), home)
+                                                   .replace(QLatin1String("{out}"), out)
+                                                   .replace(QLatin1String("{roots}"), rootsFolder.path())));
+        QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
+        QVERIFY(QDir(rootsFolder.path())
+                    .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
     }
 
     // What stands in the lock's place and is no lock is named, and kept; the program then runs

@@ -407,7 +407,12 @@ private slots:
         // A folder that does not exist: the failure is said, with the critical icon.
         m_prompter->answerFile(ProgramFolder::file(QStringLiteral("/no/such/folder/chart.bmp")));
         item("save")->trigger();
-        QCOMPARE(m_prompter->last().text, QStringLiteral("Chart was not saved!"));
+        QCOMPARE(
+            m_prompter->last().text,
+            QStringLiteral("Chart was not saved! Your computer cannot write to the selected file:\n\n") +
+                ProgramFolder::file(QStringLiteral("/no/such/folder/chart.bmp")) +
+                QStringLiteral("\n\nThe system says: No such file or directory. Once the folder it belongs "
+                               "in is there, try again."));
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);
     }
 

@@ -4,6 +4,7 @@
 #include "output/ReportFile.h"
 #include "output/ReportScramble.h"
 #include "output/ui/ReportFileActions.h"
+#include "platform/FileExtension.h"
 #include "platform/SafeFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QtTest>
 
+#include <cerrno>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -563,35 +565,48 @@ private slots:
     {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("balance");
-        QTest::newRow("missing folder, balance") << "/no/such/folder/x.pvbr" << true;
-        QTest::newRow("missing folder, list") << "/no/such/folder/x.pvtr" << false;
-        QTest::newRow("a folder") << "@reports" << true;
-        QTest::newRow("data file, balance") << "@data" << true;
-        QTest::newRow("data file, list") << "@data" << false;
-        QTest::newRow("disk fails, balance") << "@syncfails" << true;
-        QTest::newRow("disk fails, list") << "@syncfails" << false;
-        QTest::newRow("a backup") << "@backup" << false;
-        QTest::newRow("into the backups folder") << "@backups/Report.pvtr" << false;
+        QTest::addColumn<int>("reason"); // the system's, for a write that failed; 0 for a refusal
+        QTest::newRow("missing folder, balance") << "/no/such/folder/x.pvbr" << true << ENOENT;
+        QTest::newRow("missing folder, list") << "/no/such/folder/x.pvtr" << false << ENOENT;
+        QTest::newRow("a link to a missing folder") << "@link" << false << ENOENT;
+        QTest::newRow("a folder") << "@reports" << true << EISDIR;
+        QTest::newRow("data file, balance") << "@data" << true << 0;
+        QTest::newRow("data file, list") << "@data" << false << 0;
+        QTest::newRow("disk full, balance") << "@syncfails" << true << ENOSPC;
+        QTest::newRow("disk full, list") << "@syncfails" << false << ENOSPC;
+        QTest::newRow("a backup") << "@backup" << false << 0;
+        QTest::newRow("into the backups folder") << "@backups/Report.pvtr" << false << 0;
         // The report's form could not be made: no empty file passes for the report.
-        QTest::newRow("form not made, list") << "@formfails" << false;
+        QTest::newRow("form not made, list") << "@formfails" << false << 0;
     }
 
-    // Every write that does not happen says so in the kind's words; the data file and the
-    // backups are never replaced by a report.
+    // Every write that does not happen says so in the kind's words; one that failed names the
+    // file, and the link it is, and the system's reason. The data file and the backups are
+    // never replaced by a report.
     void saveFailures()
     {
         QFETCH(QString, target);
         QFETCH(bool, balance);
+        QFETCH(int, reason);
         const QString backup = ProgramFolder::file(QStringLiteral("/System/Vok/Backups/March.pvbk"));
         QVERIFY(writeRaw(backup, "backup"));
         const QByteArray dataBefore = readAll(ProgramFolder::dataFile());
         if (target == QLatin1String("@reports")) target = ReportFile::folder();
         if (target == QLatin1String("@data")) target = ProgramFolder::dataFile();
         if (target == QLatin1String("@backup")) target = backup;
+        const bool link = target == QLatin1String("@link");
+        if (link) {
+            target = reportPath(QStringLiteral("linked.pvtr"));
+            QFile::remove(target);
+            QVERIFY(QFile::link(QStringLiteral("/no/such/folder/x.pvtr"), target));
+        }
         const bool syncFails = target == QLatin1String("@syncfails");
         if (syncFails) {
             target = reportPath(QStringLiteral("full disk.pvtr"));
-            SafeFile::setSyncFunction([](int) { return -1; });
+            SafeFile::setSyncFunction([](int) {
+                errno = ENOSPC;
+                return -1;
+            });
         }
         if (target.startsWith(QLatin1String("@backups/")))
             target = QFileInfo(backup).absolutePath() + target.mid(8);
@@ -615,17 +630,18 @@ private slots:
         QCOMPARE(prompter().messages.size(), target == ReportFile::folder() ? 2 : 1);
         const Prompter::Message &m = prompter().last();
         QCOMPARE(m.icon, Prompter::Icon::Critical);
-        if (balance) {
-            QCOMPARE(m.text,
-                     QStringLiteral("You can't save your report here.\r\nYour computer cannot write to the "
-                                    "selected device."));
-            QCOMPARE(m.title, QStringLiteral("Balance Report was not saved!"));
-        } else {
-            QCOMPARE(m.text,
-                     QStringLiteral("You can't save your report here.\r\nYour computer can not write to the "
-                                    "selected device."));
-            QCOMPARE(m.title, QStringLiteral("Report was not saved!"));
-        }
+        // Saved under the kind's extension.
+        const QString saved =
+            FileExtension::ensure(target, ReportFile::extension(balance ? ReportFile::Kind::Balance
+                                                                        : ReportFile::Kind::Transaction));
+        QCOMPARE(m.text, reason    ? ReportFileActions::writeFailedMessage(saved, reason)
+                         : balance ? ReportFileActions::balanceDeviceMessage()
+                                   : ReportFileActions::listDeviceMessage());
+        if (link)
+            QVERIFY2(m.text.contains(target + QStringLiteral(" (a link to /no/such/folder/x.pvtr)\n")),
+                     qPrintable(m.text));
+        QCOMPARE(m.title, balance ? QStringLiteral("Balance Report was not saved!")
+                                  : QStringLiteral("Report was not saved!"));
         if (syncFails || formFails) QVERIFY(!QFile::exists(target));
         QCOMPARE(readAll(ProgramFolder::dataFile()), dataBefore);
         QCOMPARE(readAll(backup), QByteArray("backup"));

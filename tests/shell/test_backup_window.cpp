@@ -205,19 +205,30 @@ private slots:
     void saveRefusals_data()
     {
         QTest::addColumn<QString>("relative");
-        QTest::newRow("the data file itself") << "/System/Vok/0.pnvr";
-        QTest::newRow("the data file by another name") << "/System/Vok/Backups/../0.pnvr";
-        QTest::newRow("a folder that is not there") << "/gone/Backup File.pvbk";
+        QTest::addColumn<int>("reason"); // the system's, for a write that failed; 0 for a refusal
+        QTest::newRow("the data file itself") << "/System/Vok/0.pnvr" << 0;
+        QTest::newRow("the data file by another name") << "/System/Vok/Backups/../0.pnvr" << 0;
+        QTest::newRow("a folder that is not there") << "/gone/Backup File.pvbk" << ENOENT;
+        QTest::newRow("a link into a folder that is not there") << "/System/Vok/Backups/link.pvbk" << ENOENT;
     }
 
+    // A failed write names the backup, and where its link leads, with the system's reason.
     void saveRefusals()
     {
         QFETCH(QString, relative);
+        QFETCH(int, reason);
+        const QString target = m_files.home + relative;
+        if (relative.contains(QLatin1String("link")))
+            QVERIFY(QFile::link(m_files.home + QStringLiteral("/gone/Backup File.pvbk"), target));
         RecordingPrompter prompter;
         frmBackup *panel = makePanel();
-        prompter.answerFile(m_files.home + relative);
+        prompter.answerFile(target);
         panel->savebackup_Click();
-        QCOMPARE(prompter.texts(), QStringList(frmBackup::deviceMessage()));
+        QCOMPARE(prompter.texts(),
+                 QStringList(reason ? frmBackup::deviceMessage(target, reason) : frmBackup::deviceMessage()));
+        if (relative.contains(QLatin1String("link")))
+            QVERIFY(prompter.last().text.contains(target + QStringLiteral(" (a link to ") + m_files.home +
+                                                  QStringLiteral("/gone/Backup File.pvbk)\n")));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.last().title, QStringLiteral("Backup was not saved!"));
         QCOMPARE(dfm::read(m_files.dataFile), m_files.dataBytes);
@@ -373,7 +384,7 @@ private slots:
         QVERIFY(QDir().mkpath(m_files.dataFile));
         box(panel)->setText(QStringLiteral("Backup pw"));
         panel->lblEnter_Click();
-        QCOMPARE(prompter.texts().last(), frmBackup::copyFailedMessage());
+        QCOMPARE(prompter.texts().last(), frmBackup::copyFailedMessage(EISDIR));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QVERIFY(m_starts.isEmpty());
         QVERIFY(m_ends.isEmpty());

@@ -5,11 +5,16 @@
 #include "shell/DataFileWriter.h"
 #include "shell/ProgramFolder.h"
 #include "support/DataFileMaker.h"
+#include "support/ScratchDisk.h"
+#include "support/StandInUser.h"
 #include "support/TestHome.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <cerrno>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -89,7 +94,11 @@ private slots:
         QVERIFY(QDir(testhome::fresh()).mkpath(QStringLiteral("System/Vok")));
         QVERIFY(dfm::write(ProgramFolder::dataFile(), QString(), QStringLiteral("10")));
     }
-    void cleanup() { FileStamp::setTransform(nullptr); }
+    void cleanup()
+    {
+        FileStamp::setTransform(nullptr);
+        SafeFile::setSyncFunction(nullptr);
+    }
 
     // Another program (a second copy of this one among them) that wrote the data file after it
     // was loaded keeps what it wrote: the save is refused as a failed one, the change is taken
@@ -188,6 +197,102 @@ private slots:
         grid.ChangeItem(BalanceRow, ValueColumn, QStringLiteral("556"));
         QVERIFY(DataFileWriter::save(grid));
         QCOMPARE(balanceOnDisk(), QStringLiteral("556"));
+    }
+
+    // A save that fails names the data file, and where its link leads, with the system's reason
+    // and what the user can do; the change is taken back and the file keeps its bytes. The disks
+    // are real where a small one can be mounted; the failing sync stands in for a full one
+    // anywhere.
+    void failedSaveSaysWhereAndWhy_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<QString>("said"); // {data}: the data file, {roots}: a folder of root's
+        const QString full = QStringLiteral(
+            "\n\nThe system says: No space left on device. Make room on that disk and try again.");
+        QTest::newRow("disk full") << "full"
+                                   << "{data}" + full;
+        QTest::newRow("disk full, its sync standing in") << "sync"
+                                                         << "{data}" + full;
+        QTest::newRow("read-only file system")
+            << "read-only"
+            << "{data}\n\nThe system says: Read-only file system. Make that disk writable and try again.";
+        QTest::newRow("his read-only folder") << "his folder"
+                                              << "{data}\n\nThe system says: Permission denied. To mend it, "
+                                                 "run\n\nchmod u+rwx {vok}\n\nand try again.";
+        QTest::newRow("a link to a file of root's") << "root's"
+                                                    << "{data} (a link to {roots}/money.pnvr)\n\nThe system "
+                                                       "says: Permission denied. Once you may write "
+                                                       "there, try again.";
+    }
+
+    void failedSaveSaysWhereAndWhy()
+    {
+        QFETCH(QString, cause);
+        QFETCH(QString, said);
+        const bool onDisk = cause == QLatin1String("full") || cause == QLatin1String("read-only");
+        const bool asUser = cause == QLatin1String("his folder") || cause == QLatin1String("root's");
+        // The program folder goes after the disk it may lie on, which takes it along.
+        std::optional<UsersHome> home;
+        std::optional<ScratchDisk> disk;
+        if (onDisk && !disk.emplace().missing().isEmpty()) QSKIP(qPrintable(disk->missing()));
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        if (cause == QLatin1String("root's") && !OrdinaryUser::standsIn())
+            QSKIP("only root can make a file of another user's here");
+        QVERIFY(home.emplace(disk ? disk->path() : QString()).ready());
+        const QString data = ProgramFolder::dataFile();
+        const QString vok = QFileInfo(data).path();
+        QTemporaryDir roots(openTemporaryBase() + QStringLiteral("/penvara-roots-XXXXXX"));
+        QVERIFY(roots.isValid() &&
+                QFile::setPermissions(roots.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadOther | QFile::ExeOther));
+        const QString decoy = roots.path() + QStringLiteral("/money.pnvr");
+        QVERIFY(dfm::write(decoy, QString(), QStringLiteral("10")));
+        {
+            const OrdinaryUser user;
+            QVERIFY(user.ready());
+            QVERIFY(QDir().mkpath(vok));
+            if (cause == QLatin1String("root's"))
+                QVERIFY(QFile::link(decoy, data));
+            else
+                QVERIFY(dfm::write(data, QString(), QStringLiteral("10")));
+        }
+        const QByteArray before = dfm::read(data);
+        const QByteArray decoyBefore = dfm::read(decoy);
+        List grid;
+        QCOMPARE(grid.OpenFile(data), ListLoadResult::Loaded);
+        const int mark = grid.UndoLogCount();
+        grid.ChangeItem(BalanceRow, ValueColumn, QStringLiteral("555"));
+        if (cause == QLatin1String("full")) QVERIFY(disk->fill());
+        if (cause == QLatin1String("read-only")) QVERIFY(disk->makeReadOnly());
+        if (cause == QLatin1String("sync"))
+            SafeFile::setSyncFunction([](int) {
+                errno = ENOSPC;
+                return -1;
+            });
+        if (cause == QLatin1String("his folder"))
+            QVERIFY(QFile::setPermissions(vok, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther |
+                                                   QFile::ExeOther));
+
+        bool saved = true;
+        QString text;
+        {
+            std::optional<OrdinaryUser> user;
+            if (asUser) QVERIFY(user.emplace().ready());
+            saved = DataFileWriter::saveOrTakeBack(grid, data, mark);
+            text = DataFileWriter::saveFailedText();
+        }
+        QVERIFY(!saved);
+        QCOMPARE(text, QStringLiteral(
+                           "Your data could not be saved! Your computer cannot write to the data file:\n\n") +
+                           said.replace(QLatin1String("{data}"), data)
+                               .replace(QLatin1String("{vok}"), vok)
+                               .replace(QLatin1String("{roots}"), roots.path()));
+        QCOMPARE(grid.GetItem(BalanceRow, ValueColumn), QStringLiteral("10"));
+        QCOMPARE(dfm::read(data), before);
+        QCOMPARE(dfm::read(decoy), decoyBefore);
+        QCOMPARE(QDir(roots.path())
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList(QStringLiteral("money.pnvr")));
     }
 
     // The first protected save of a grid loaded from a plain file stops for the set-password

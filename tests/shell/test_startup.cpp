@@ -125,50 +125,6 @@ void saveFirstPassword(const QString &password)
     run.typeNewPassword(password, password);
 }
 
-// A program folder of the ordinary user's (the stand-in's where the tests run as root), where
-// that user can reach it, for as long as it lives.
-class UsersHome
-{
-public:
-    UsersHome()
-    {
-        const QString base = openTemporaryBase();
-        m_tmp.emplace((base.isEmpty() ? QDir::tempPath() : base) + QStringLiteral("/penvara-home-XXXXXX"));
-        m_ready = m_tmp->isValid() && ::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0 &&
-                  OrdinaryUser::own({m_tmp->path()});
-        qputenv("PENVARA_HOME", QFile::encodeName(m_tmp->path()));
-    }
-    ~UsersHome() { qputenv("PENVARA_HOME", m_kept); }
-    UsersHome(const UsersHome &) = delete;
-    UsersHome &operator=(const UsersHome &) = delete;
-    bool ready() const { return m_ready; }
-    QString path() const { return m_tmp->path(); }
-    // Gives the user all that the tests wrote in his folder as root: the program's start as
-    // root runs as him, and so makes nothing of root's there.
-    bool giveAll() const
-    {
-        QStringList all;
-        for (QDirIterator it(path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-             it.hasNext();)
-            all << it.next();
-        return OrdinaryUser::own(all);
-    }
-    // Why the user's own start cannot be shown here; empty where it can.
-    static QString missing()
-    {
-        if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) return why;
-        if (OrdinaryUser::standsIn() && openTemporaryBase().isEmpty())
-            return QStringLiteral("the stand-in user \"nobody\" can enter no temporary folder here");
-        return QString();
-    }
-
-private:
-    QByteArray m_kept = qgetenv("PENVARA_HOME");
-    std::optional<QTemporaryDir> m_tmp;
-    bool m_ready = false;
-};
-
 // Starts `run` as the ordinary user; gives him as the texts name him ("user:group"), or nothing
 // where the stand-in could not be become.
 QString startAsUser(Run &run)
@@ -488,6 +444,12 @@ private slots:
         QVERIFY(QDir(ProgramFolder::file(QStringLiteral("/System/Vok"))).removeRecursively());
         run.app.showSetPasswordOver();
         run.typeNewPassword(QStringLiteral("new"), QStringLiteral("new"));
+        QCOMPARE(prompter.last().text,
+                 QStringLiteral("The password could not be saved to the data file:\n\n") +
+                     ProgramFolder::dataFile() +
+                     QStringLiteral(
+                         "\n\nThe system says: No such file or directory. Once the folder it belongs in "
+                         "is there, try again."));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QVERIFY(run.setPassword()->isVisible());
         QCOMPARE(run.setPassword()->Text1->text(), QStringLiteral("new"));
@@ -766,7 +728,7 @@ private slots:
                              backups + QStringLiteral(" (belongs to the user \"root\")\n") + data +
                              QStringLiteral(
                                  " (belongs to the user \"root\")\n\nWhat goes there cannot be saved until "
-                                 "you may write there again. To make them yours again, close Penvara "
+                                 "you may write there again. To use them again, close Penvara "
                                  "and run\n\nsudo chown -R ") +
                              user + QLatin1Char(' ') + home.path() +
                              QStringLiteral("\n\nUntil then Penvara goes on with what it may use.")});
@@ -776,6 +738,41 @@ private slots:
         QCOMPARE(ownershipOf(data), std::make_optional(Ownership{0, 0644}));
         // The program's own file goes back to the user at its next write.
         QCOMPARE(ownershipOf(marker), std::make_optional(Ownership{uid_t(OrdinaryUser::uid()), 0600}));
+    }
+
+    // Folders and a data file of the user's own that he made read-only are named with the
+    // command that opens them to him again: they are already his, and no chown would change
+    // anything. The start goes on with what it may use.
+    void hisOwnReadOnlyPlacesAreOpenedWithChmod()
+    {
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const UsersHome home;
+        QVERIFY(home.ready());
+        const QString reports = ProgramFolder::file(QStringLiteral("/System/Vok/Reports"));
+        const QString backups = ProgramFolder::file(QStringLiteral("/System/Vok/Backups"));
+        const QString data = ProgramFolder::dataFile();
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            saveFirstPassword(QStringLiteral("pw"));
+            for (const QString &folder : {reports, backups})
+                QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0555) == 0);
+            QVERIFY(::chmod(QFile::encodeName(data).constData(), 0444) == 0);
+        }
+
+        RecordingPrompter prompter;
+        Run run;
+        QVERIFY(!startAsUser(run).isEmpty());
+        QCOMPARE(prompter.texts(),
+                 QStringList{
+                     QStringLiteral("Penvara may not use these of its folders and files:\n\n") + reports +
+                     QLatin1Char('\n') + backups + QLatin1Char('\n') + data +
+                     QStringLiteral("\n\nWhat goes there cannot be saved until you may write there again. To "
+                                    "use them again, close Penvara and run\n\nchmod u+rwX ") +
+                     reports + QLatin1Char(' ') + backups + QLatin1Char(' ') + data +
+                     QStringLiteral("\n\nUntil then Penvara goes on with what it may use.")});
+        QVERIFY(run.ends.isEmpty());
+        QVERIFY(run.password()->isVisible());
     }
 
     // A save killed between writing its temporary file and renaming it left a copy of the data

@@ -1,6 +1,7 @@
 #include "support/StandInUser.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
@@ -89,5 +90,45 @@ QString openTemporaryBase()
     for (const QString &candidate :
          {QDir::tempPath(), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"), QStringLiteral("/dev/shm")})
         if (openToAll(candidate)) return QFileInfo(candidate).canonicalFilePath();
+    return QString();
+}
+
+UsersHome::UsersHome(const QString &base) : m_kept(qgetenv("PENVARA_HOME"))
+{
+    QString below = base.isEmpty() ? openTemporaryBase() : base;
+    if (below.isEmpty()) below = QDir::tempPath();
+    m_tmp.emplace(below + QStringLiteral("/penvara-home-XXXXXX"));
+    m_ready = m_tmp->isValid() && ::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0 &&
+              OrdinaryUser::own({m_tmp->path()});
+    qputenv("PENVARA_HOME", QFile::encodeName(m_tmp->path()));
+}
+
+UsersHome::~UsersHome()
+{
+    qputenv("PENVARA_HOME", m_kept);
+    // A folder a test left read-only would keep what lies in it from going.
+    if (!m_tmp->isValid()) return;
+    ::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755);
+    for (QDirIterator it(m_tmp->path(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        ::chmod(QFile::encodeName(it.next()).constData(), 0755);
+}
+
+bool UsersHome::giveAll() const
+{
+    QStringList all;
+    for (QDirIterator it(path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        all << it.next();
+    return OrdinaryUser::own(all);
+}
+
+QString UsersHome::missing()
+{
+    if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) return why;
+    if (OrdinaryUser::standsIn() && openTemporaryBase().isEmpty())
+        return QStringLiteral("the stand-in user \"nobody\" can enter no temporary folder here");
     return QString();
 }

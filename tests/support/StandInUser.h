@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <optional>
 
 // This user in the test; where the tests run as root, who may read and write any file, the user
 // "nobody" stands in for an ordinary user, so that the files and folders that this user may not
@@ -33,3 +37,28 @@ private:
 // A folder for the tests' program folders that the stand-in user can reach: the build tree may
 // lie below one that only its owner may enter, as root's home is. Empty where none is.
 QString openTemporaryBase();
+
+// A program folder of the ordinary user's (the stand-in's where the tests run as root), where
+// that user can reach it, made below `base` (where none is given, a temporary folder the
+// stand-in can enter). It is $PENVARA_HOME for as long as it lives, and goes with all below it,
+// whatever modes a test gave them.
+class UsersHome
+{
+public:
+    explicit UsersHome(const QString &base = QString());
+    ~UsersHome();
+    UsersHome(const UsersHome &) = delete;
+    UsersHome &operator=(const UsersHome &) = delete;
+    bool ready() const { return m_ready; }
+    QString path() const { return m_tmp->path(); }
+    // Gives the user all that the tests wrote in his folder as root: the program's start as
+    // root runs as him, and so makes nothing of root's there.
+    bool giveAll() const;
+    // Why the user's own start cannot be shown here; empty where it can.
+    static QString missing();
+
+private:
+    QByteArray m_kept;
+    std::optional<QTemporaryDir> m_tmp;
+    bool m_ready = false;
+};

@@ -8,6 +8,7 @@
 #include "platform/FileExtension.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
+#include "platform/WriteRefusal.h"
 #include "reports/ui/frmReports.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ui/Artwork.h"
@@ -425,8 +426,15 @@ void frmGraph::lblSave_Click()
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!picture.save(&buffer, "BMP") || !writeFileWhole(path, bytes))
+    if (!picture.save(&buffer, "BMP")) {
         Prompter::instance().show(chartSaveFailedText(), Prompter::Icon::Critical);
+        return;
+    }
+    if (int error = 0; !writeFileWhole(path, bytes, SafeFile::Link::Follow, &error))
+        Prompter::instance().show(chartSaveFailedText() +
+                                      QStringLiteral(" Your computer cannot write to the selected file:") +
+                                      WriteRefusal::failure(path, error),
+                                  Prompter::Icon::Critical);
 }
 
 void frmGraph::PrintPage_Click()

@@ -3,6 +3,7 @@
 #include "grid/List.h"
 #include "platform/FileExtension.h"
 #include "platform/Prompter.h"
+#include "platform/WriteRefusal.h"
 #include "shell/ui/Penvara.h"
 
 #include <QFileInfo>
@@ -44,6 +45,13 @@ QString ReportFileActions::listDeviceMessage()
         "You can't save your report here.\r\nYour computer can not write to the selected device.");
 }
 
+QString ReportFileActions::writeFailedMessage(const QString &path, int error)
+{
+    return QStringLiteral(
+               "You can't save your report here.\r\nYour computer cannot write to the selected file:") +
+           WriteRefusal::failure(path, error);
+}
+
 void ReportFileActions::saveBalanceReport(const ReportFile::Balance &values)
 {
     save(ReportFile::Kind::Balance, ReportFile::balancePlainForm(values), QStringLiteral("Balance Report"),
@@ -83,8 +91,17 @@ void ReportFileActions::save(ReportFile::Kind kind, const QByteArray &plain, con
     if (QFileInfo::exists(path) && !prompter.askYesNo(QStringLiteral("Report ") + path +
                                                       QStringLiteral(" already exist. Replace this file?")))
         return;
-    if (ReportFile::write(path, plain) != ReportFile::WriteResult::Written)
+    int error = 0;
+    switch (ReportFile::write(path, plain, &error)) {
+    case ReportFile::WriteResult::Written:
+        break;
+    case ReportFile::WriteResult::ProtectedTarget:
         prompter.show(deviceMessage, Prompter::Icon::Critical, deviceTitle);
+        break;
+    case ReportFile::WriteResult::Failed:
+        prompter.show(writeFailedMessage(path, error), Prompter::Icon::Critical, deviceTitle);
+        break;
+    }
 }
 
 std::optional<QString> ReportFileActions::chooseFileToOpen(ReportFile::Kind kind)

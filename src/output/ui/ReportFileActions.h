@@ -33,6 +33,8 @@ public:
     static QString notSavedMessage();
     static QString balanceDeviceMessage();
     static QString listDeviceMessage();
+    // For a report at `path` that could not be written, with the system's reason `error`.
+    static QString writeFailedMessage(const QString &path, int error);
 
 private:
     // The existing file that the open dialog of `kind` names: as typed, or under the kind's

@@ -3,6 +3,7 @@
 #include "lock/ProgramLock.h"
 #include "platform/FileExtension.h"
 #include "platform/Prompter.h"
+#include "platform/WriteRefusal.h"
 #include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramStarter.h"
@@ -147,6 +148,13 @@ QString frmBackup::deviceMessage()
         "You can't save your backup file here. Your computer cannot write to the selected device.");
 }
 
+QString frmBackup::deviceMessage(const QString &target, int error)
+{
+    return QStringLiteral("You can't save your backup file here. Your computer cannot write to the selected "
+                          "file:") +
+           WriteRefusal::failure(target, error);
+}
+
 Prompter::FileRequest frmBackup::backupRequest(const QString &title) const
 {
     Prompter::FileRequest request;
@@ -157,9 +165,11 @@ Prompter::FileRequest frmBackup::backupRequest(const QString &title) const
     return request;
 }
 
-QString frmBackup::copyFailedMessage()
+QString frmBackup::copyFailedMessage(int error)
 {
-    return QStringLiteral("Backup file could not be copied over your data file. Your data was not changed.");
+    return QStringLiteral("Backup file could not be copied over your data file. Your data was not changed. "
+                          "Your computer cannot write to the data file:") +
+           WriteRefusal::failure(ProgramFolder::dataFile(), error);
 }
 
 void frmBackup::savebackup_Click()
@@ -187,8 +197,19 @@ void frmBackup::savebackup_Click()
                                                         QStringLiteral(" already exist. Replace this file?")))
         return;
     // An earlier file of that name is replaced only by a complete copy.
-    if (BackupFile::save(ProgramFolder::dataFile(), target) != BackupFile::Result::Saved)
+    int error = 0;
+    switch (BackupFile::save(ProgramFolder::dataFile(), target, &error)) {
+    case BackupFile::Result::Saved:
+        break;
+    case BackupFile::Result::WriteFailed:
+        prompter.show(deviceMessage(target, error), Prompter::Icon::Critical,
+                      QStringLiteral("Backup was not saved!"));
+        break;
+    case BackupFile::Result::SameAsDataFile:
+    case BackupFile::Result::SourceUnreadable:
         prompter.show(deviceMessage(), Prompter::Icon::Critical, QStringLiteral("Backup was not saved!"));
+        break;
+    }
 }
 
 void frmBackup::loadbackup_Click()
@@ -239,8 +260,8 @@ void frmBackup::lblEnter_Click()
         hidePasswordFrame();
         return;
     }
-    if (!m_restore.copyOverDataFile(ProgramFolder::dataFile())) {
-        prompter.show(copyFailedMessage(), Prompter::Icon::Critical);
+    if (int error = 0; !m_restore.copyOverDataFile(ProgramFolder::dataFile(), &error)) {
+        prompter.show(copyFailedMessage(error), Prompter::Icon::Critical);
         hidePasswordFrame();
         return;
     }

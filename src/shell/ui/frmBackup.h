@@ -37,8 +37,11 @@ public:
     // The backup chosen for a restore, loaded into a grid of its own until its password is given.
     const RestoreCheck &restore() const { return m_restore; }
 
+    // For a name that is the data file's: no backup is ever saved over it.
     static QString deviceMessage();
-    static QString copyFailedMessage();
+    // For a backup at `target` that could not be written, with the system's reason `error`.
+    static QString deviceMessage(const QString &target, int error);
+    static QString copyFailedMessage(int error);
 
 public slots:
     void HelpImage_Click() override;

@@ -5,6 +5,7 @@
 #include "platform/FileOwner.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
+#include "platform/WriteRefusal.h"
 #include "shell/AppFolders.h"
 #include "shell/DataFileRescue.h"
 #include "shell/DataFileWriter.h"
@@ -194,24 +195,38 @@ void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
 void frmMain::warnBarred(const QStringList &barred)
 {
     QString list;
+    QStringList own;
+    bool others = false;
     for (const QString &path : barred) {
-        const QString owner = FileOwner::ownerName(path);
-        list += QDir::toNativeSeparators(path) +
-                (FileOwner::isOwn(path) || owner.isEmpty()
+        // Judged where a link leads: that is what may not be written.
+        const QString reached = SafeFile::replacedFile(path).absoluteFilePath();
+        const QString owner = FileOwner::ownerName(reached);
+        const bool mine = FileOwner::isOwn(reached);
+        list += WriteRefusal::place(path) +
+                (mine || owner.isEmpty()
                      ? QString()
                      : QStringLiteral(" (belongs to the user \"") + owner + QStringLiteral("\")")) +
                 QLatin1Char('\n');
+        if (mine)
+            own << FileOwner::shellWord(QDir::toNativeSeparators(reached));
+        else
+            others = true;
     }
     QString text = programTitle() + QStringLiteral(" may not use these of its folders and files:\n\n") +
                    list +
                    QStringLiteral("\nWhat goes there cannot be saved until you may write there again.");
-    // Only the user's own program folder is his to take back whole: one beside a program
-    // installed for everyone is not.
+    // What is the user's own he may open to himself; what is another's only where it lies in his
+    // own program folder, which he may take back whole: one beside a program installed for
+    // everyone is not his. Root is never told to take the user's files.
+    QStringList commands;
     const QString home = ProgramFolder::path();
-    const QString command = FileOwner::isOwn(home) ? chownCommand(home, true) : QString();
-    if (!command.isEmpty())
-        text += QStringLiteral(" To make them yours again, close ") + programTitle() +
-                QStringLiteral(" and run\n\n") + command;
+    if (others && FileOwner::isOwn(home))
+        if (const QString command = chownCommand(home, true); !command.isEmpty()) commands << command;
+    if (!own.isEmpty() && !FileOwner::isRoot())
+        commands << QStringLiteral("chmod u+rwX ") + own.join(QLatin1Char(' '));
+    if (!commands.isEmpty())
+        text += QStringLiteral(" To use them again, close ") + programTitle() +
+                QStringLiteral(" and run\n\n") + commands.join(QLatin1Char('\n'));
     text +=
         QStringLiteral("\n\nUntil then ") + programTitle() + QStringLiteral(" goes on with what it may use.");
     Prompter::instance().show(text, Prompter::Icon::Exclamation);

@@ -90,11 +90,13 @@ void frmSetPassword::lblSaveSetup_Click()
         if (hash) grid.ChangeItem(DataGridLayout::PasswordRow, DataGridLayout::ValueColumn, before);
         Text1->setText(typed);
         Text2->setText(typed);
-        const bool changedElsewhere =
-            hash && DataFileWriter::lastFailure() == DataFileWriter::Failure::ChangedElsewhere;
-        prompter.show(changedElsewhere ? DataFileWriter::changedElsewhereText()
-                                       : QStringLiteral("The password could not be saved to the data file."),
-                      Prompter::Icon::Critical);
+        // A password that could not be made into its hash was never written.
+        const QString text = !hash ? QStringLiteral("The password could not be saved to the data file.")
+                             : DataFileWriter::lastFailure() == DataFileWriter::Failure::ChangedElsewhere
+                                 ? DataFileWriter::changedElsewhereText()
+                                 : DataFileWriter::unwritableText(
+                                       QStringLiteral("The password could not be saved to the data file:"));
+        prompter.show(text, Prompter::Icon::Critical);
         return;
     }
     m_app.mainWindow()->show();

@@ -1,0 +1,64 @@
+#include "shell/UsableFolders.h"
+
+#include "platform/Prompter.h"
+#include "platform/SafeFile.h"
+#include "platform/WriteRefusal.h"
+#include "shell/ProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// Why this user may not use `path` as `mode` asks; 0 where he may.
+int accessError(const QString &path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+QString refusalText(const QString &what, const QString &path, const QString &failed, int error)
+{
+    QString inTheWay = WriteRefusal::inTheWay(path);
+    // Below System lies only what the program made: all of it is given back at once, so that the
+    // next start finds every one of its folders usable, not only the first that stopped it.
+    const QString system = QFileInfo(ProgramFolder::file(QStringLiteral("/System"))).canonicalFilePath();
+    const bool whole =
+        !system.isEmpty() && (inTheWay == system || inTheWay.startsWith(system + QLatin1Char('/')));
+    if (whole) inTheWay = system;
+    const QString title = programTitle();
+    return title + QStringLiteral(" cannot keep your data: the ") + what + QStringLiteral("\n\n") +
+           WriteRefusal::place(path) + QStringLiteral("\n\n") + failed + QStringLiteral(". ") +
+           WriteRefusal::why(error, inTheWay, QStringLiteral("start ") + title + QStringLiteral(" again"),
+                             whole);
+}
+} // namespace
+
+QString UsableFolders::refusal()
+{
+    const QString folder = QStringLiteral("folder");
+    for (const QString &relative : {QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
+        const QString path = ProgramFolder::file(relative);
+        if (QFileInfo(path).isDir()) continue;
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) == 0) continue;
+        int error = errno;
+        // Something stands in its place: a link that leads nowhere says why, anything else is no
+        // folder.
+        if (error == EEXIST) error = QFileInfo(path).isSymLink() ? accessError(path, F_OK) : ENOTDIR;
+        return refusalText(folder, path, QStringLiteral("could not be made"), error ? error : ENOTDIR);
+    }
+    const QString vok = ProgramFolder::file(QStringLiteral("/System/Vok"));
+    if (const int error = accessError(vok, R_OK | W_OK | X_OK))
+        return refusalText(folder, vok, QStringLiteral("cannot be written"), error);
+    // A data file that is not there yet is made where it is found; one there that may not be
+    // written is only named once the start goes on.
+    const QString data = ProgramFolder::dataFile();
+    const QFileInfo file = SafeFile::replacedFile(data);
+    if (file.exists() || file.isSymLink()) return QString();
+    if (const int error = accessError(file.absolutePath(), W_OK | X_OK))
+        return refusalText(QStringLiteral("data file"), data, QStringLiteral("could not be made"), error);
+    return QString();
+}
