@@ -8,7 +8,7 @@ penvara_install_missing
 if [ "$(id -u)" = 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ] &&
   [ "$(stat -c %u "$PENVARA_ROOT")" = "$(id -u "$SUDO_USER" 2>/dev/null)" ]; then
   echo "Building and starting Penvara as $SUDO_USER, who owns $PENVARA_ROOT."
-  exec runuser -u "$SUDO_USER" -- "$0" "$@"
+  exec runuser -u "$SUDO_USER" -- "$PENVARA_ROOT/run.sh" "$@"
 fi
 penvara_build "${PENVARA_PROGRAM_TARGETS[@]}"
 

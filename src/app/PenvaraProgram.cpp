@@ -49,6 +49,9 @@ int PenvaraProgram::run(Prompter *prompter)
     // written, nothing the user enters could be kept. Said before the lock, whose own failure
     // would only be a later consequence of the same cause.
     QString unusable = ProgramFolder::make();
+    // Judged again once the folder is there: one made by its user meanwhile, in place of root's
+    // making it, is his.
+    if (unusable.isEmpty()) unusable = RootStart::takeFolderUser(ProgramFolder::path());
     if (unusable.isEmpty()) unusable = UsableFolders::refusal();
     if (!unusable.isEmpty()) {
         prompter->show(unusable, Prompter::Icon::Critical);

@@ -12,20 +12,29 @@
 #include <unistd.h>
 
 namespace {
-// The deepest owner but root among `path` and the folders above it, each judged as it stands
-// (a link by the link's own owner). 0 where there is none.
-uid_t deepestUser(const QString &path)
+// Adds to `users` the owners but root of `path` and of the folders above it, each judged as it
+// stands (a link by the link's own owner).
+void addUsersAlong(const QString &path, QList<uid_t> &users)
 {
-    uid_t user = 0;
     QString prefix;
     const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     for (const QString &part : parts) {
         prefix += QLatin1Char('/') + part;
         struct stat status;
         if (::lstat(QFile::encodeName(prefix).constData(), &status) != 0) break;
-        if (status.st_uid != 0) user = status.st_uid;
+        if (status.st_uid != 0 && !users.contains(status.st_uid)) users << status.st_uid;
     }
-    return user;
+}
+
+// Whether this process has any capability left, permitted or effective, as /proc shows it.
+bool keepsCapabilities()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return true;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if ((line.startsWith("CapPrm:") || line.startsWith("CapEff:")) && line.mid(7).trimmed().toULongLong(nullptr, 16) != 0)
+            return true;
+    return false;
 }
 
 // A descriptor that closes itself: the walk down the program folder returns early on every
@@ -75,15 +84,23 @@ bool giveEntry(const Fd &entry, const struct stat &parent, bool folder, uid_t ui
 }
 } // namespace
 
-uid_t UserIdentity::folderUser(const QString &folder)
+QList<uid_t> UserIdentity::folderUsers(const QString &folder, const QStringList &below)
 {
-    QString existing = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const QString given = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    QString existing = given;
     for (struct stat status;
          ::lstat(QFile::encodeName(existing).constData(), &status) != 0 && existing != QLatin1String("/");)
         existing = QFileInfo(existing).path();
+    QList<uid_t> users;
     const QString resolved = QFileInfo(existing).canonicalFilePath();
-    if (const uid_t user = resolved.isEmpty() ? 0 : deepestUser(resolved)) return user;
-    return deepestUser(existing);
+    if (!resolved.isEmpty()) addUsersAlong(resolved, users);
+    addUsersAlong(existing, users);
+    // What stands at the program's own names inside a folder of root's (say /tmp, or a folder that
+    // others may write) was put there by its owner, and leads where he likes.
+    if (existing == given)
+        for (const QString &relative : below)
+            addUsersAlong(given + QLatin1Char('/') + QDir::cleanPath(relative), users);
+    return users;
 }
 
 void UserIdentity::giveBack(const QString &folder, uid_t uid, const QStringList &folders,
@@ -139,7 +156,7 @@ QString UserIdentity::become(uid_t uid)
         return qt_error_string(errno);
     uid_t real, effective, saved;
     if (::getresuid(&real, &effective, &saved) != 0 || real != uid || effective != uid || saved != uid ||
-        ::setuid(0) == 0)
+        ::setuid(0) == 0 || keepsCapabilities())
         return QStringLiteral("root's rights could not be given up for good");
     // The documents folder, the print dialog's folder and what the desktop opens are the user's.
     ::setenv("HOME", home.constData(), 1);

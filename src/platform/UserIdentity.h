@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <sys/types.h>
@@ -12,11 +13,12 @@
 class UserIdentity
 {
 public:
-    // The user in whose hands the program's files in `folder` lie: the deepest owner other than
-    // root along the folder's path as it resolves, else along the path as given (a link of the
-    // user's to a folder of root's is his to change). Where `folder` is not there yet, the nearest
-    // folder above it that is. 0 where root's own folders hold it all.
-    static uid_t folderUser(const QString &folder);
+    // The users but root in whose hands the program's files in `folder` lie: the owners of the
+    // folders on its path, as it resolves and as given (a link counts as its own owner's: it is
+    // his to change), and of what stands at the names `below` it (relative, as "/System/Vok").
+    // Where `folder` is not there yet, the nearest folder above it counts. Empty where root's
+    // own folders hold it all.
+    static QList<uid_t> folderUsers(const QString &folder, const QStringList &below = {});
 
     // Where `folder` is `uid`'s (or root's in a folder of his), gives him back what root made of
     // it and of the names in `folders` and `files` (relative to `folder`), as a copy started as
@@ -28,6 +30,7 @@ public:
 
     // Becomes the user `uid` for good: his supplementary groups, his group and him, real,
     // effective and saved alike, with HOME and the user's names in the environment, so that
-    // nothing later can go back to root. Empty where done; else the system's reason.
+    // nothing later can go back to root, and no capability of root's is left. Empty where done;
+    // else the system's reason.
     static QString become(uid_t uid);
 };

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace {
 QString g_executableFolder;
 } // namespace
@@ -28,6 +31,15 @@ void ProgramFolder::settle()
     // another, empty folder.
     if (!home.isEmpty() && QDir::isRelativePath(home))
         qputenv("PENVARA_HOME", QFile::encodeName(programFolder()));
+    // A start as root may later become the program folder's user, and give his names to these
+    // while the application's threads run: only a value that is there already can be replaced
+    // without moving the environment under a thread that reads it.
+    if (const passwd *root = ::geteuid() == 0 ? ::getpwuid(0) : nullptr) {
+        const std::pair<const char *, const char *> own[] = {
+            {"HOME", root->pw_dir}, {"USER", root->pw_name}, {"LOGNAME", root->pw_name}};
+        for (const auto &[name, value] : own)
+            if (!qEnvironmentVariableIsSet(name)) qputenv(name, value);
+    }
 }
 
 QString ProgramFolder::make()

@@ -13,7 +13,8 @@ public:
     static QString path() { return programFolder(); }
     // Turns a relative $PENVARA_HOME into the absolute folder it names from where the program
     // started, for this process and every program it starts. Called once by main(), before any
-    // thread could read the environment while it is written.
+    // thread could read the environment while it is written. As root, also puts in the names that
+    // a later change of user replaces, where they are missing.
     static void settle();
     // Makes the program folder when it is not there yet, with the folders above it, as the
     // program makes its own folders below it. Empty when the folder is there; else what keeps

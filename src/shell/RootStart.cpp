@@ -10,24 +10,52 @@
 
 #include <unistd.h>
 
+namespace {
+// The files of the program's own names that copies as root may have left root's: the data file,
+// its lock and the spreadsheet marker.
+QStringList ownFiles()
+{
+    const QString vok = QStringLiteral("/System/Vok/0.pnvr");
+    return {vok, vok + QStringLiteral(".lock"), QStringLiteral("/System/Temp/excel.tmp")};
+}
+
+QString refusal(const QString &programFolder, const QString &whose, const QString &why,
+                const QString &instead)
+{
+    const QString title = programTitle();
+    return title + QStringLiteral(" was started as root on the program folder\n\n") +
+           QDir::toNativeSeparators(programFolder) + QStringLiteral("\n\nwhich is in the hands of ") + whose +
+           QStringLiteral(". ") + why + QStringLiteral(".\n\n") + instead;
+}
+} // namespace
+
 QString RootStart::takeFolderUser(const QString &programFolder)
 {
     if (::geteuid() != 0) return QString();
-    const uid_t user = UserIdentity::folderUser(programFolder);
-    if (user == 0) return QString();
-    // Only the names the program itself gives, each a regular file of root's with no other name:
-    // what root's copies made there before they ran as the user, and that the user alone could
-    // not take back. The data file, its lock and the spreadsheet marker.
-    const QString vok = QStringLiteral("System/Vok/0.pnvr");
-    UserIdentity::giveBack(programFolder, user, AppFolders::folders(),
-                           {vok, vok + QStringLiteral(".lock"), QStringLiteral("System/Temp/excel.tmp")});
+    const QStringList files = ownFiles();
+    const QList<uid_t> users = UserIdentity::folderUsers(programFolder, AppFolders::folders() + files);
+    if (users.isEmpty()) return QString();
+    if (users.size() > 1) {
+        QStringList names;
+        for (const uid_t user : users)
+            names << QLatin1Char('"') + FileOwner::userName(user) + QLatin1Char('"');
+        // Each of them could lead the files of whichever the start became to where the other likes.
+        return refusal(programFolder, QStringLiteral("the users ") + names.join(QStringLiteral(", ")),
+                       QStringLiteral("There it runs as none of them"),
+                       QStringLiteral("Start ") + programTitle() +
+                           QStringLiteral(" as the user whose data it is, without sudo, on a program "
+                                          "folder of his own."));
+    }
+    const uid_t user = users.first();
+    // Only root's folders, and root's regular files with no other name, under the program's own
+    // names: what root's copies made there before they ran as the user, and that the user alone
+    // could not take back.
+    UserIdentity::giveBack(programFolder, user, AppFolders::folders(), files);
     const QString refused = UserIdentity::become(user);
     if (refused.isEmpty()) return QString();
-    const QString title = programTitle();
     const QString name = FileOwner::userName(user);
-    return title + QStringLiteral(" was started as root on the program folder\n\n") +
-           QDir::toNativeSeparators(programFolder) + QStringLiteral("\n\nwhich is in the hands of the user \"") +
-           name + QStringLiteral("\". There it runs only as that user, and it could not become him: ") +
-           refused + QStringLiteral(".\n\nStart ") + title + QStringLiteral(" as \"") + name +
-           QStringLiteral("\", without sudo.");
+    return refusal(programFolder, QStringLiteral("the user \"") + name + QLatin1Char('"'),
+                   QStringLiteral("There it runs only as that user, and it could not become him: ") + refused,
+                   QStringLiteral("Start ") + programTitle() + QStringLiteral(" as \"") + name +
+                       QStringLiteral("\", without sudo."));
 }

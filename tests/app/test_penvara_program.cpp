@@ -79,7 +79,7 @@ private slots:
     {
         // Root's start on a folder in another user's hands becomes that user for good, which
         // this process must not: that start is shown in a process of its own elsewhere.
-        if (::geteuid() == 0 && UserIdentity::folderUser(ProgramFolder::path()) != 0)
+        if (::geteuid() == 0 && !UserIdentity::folderUsers(ProgramFolder::path()).isEmpty())
             QSKIP("the test folder lies in another user's hands, where a start as root becomes him");
     }
 

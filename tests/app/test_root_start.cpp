@@ -248,20 +248,26 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QString>("target");
+        // The program folder root's, as /tmp is, with the user's folders in it.
+        QTest::addColumn<bool>("rootsHome");
         // Root's own data file, which the user may read.
-        QTest::newRow("data file") << QStringLiteral("/System/Vok/0.pnvr") << QStringLiteral("0.pnvr");
-        QTest::newRow("data folder") << QStringLiteral("/System/Vok") << QStringLiteral("vok");
-        QTest::newRow("lock") << QStringLiteral("/System/Vok/0.pnvr.lock") << QStringLiteral("passwd");
-        QTest::newRow("backup") << QStringLiteral("/System/Vok/Backups/Monday.pnvr") << QStringLiteral("passwd");
+        QTest::newRow("data file") << QStringLiteral("/System/Vok/0.pnvr") << QStringLiteral("0.pnvr") << false;
+        QTest::newRow("data folder") << QStringLiteral("/System/Vok") << QStringLiteral("vok") << false;
+        QTest::newRow("data folder, in root's program folder")
+            << QStringLiteral("/System/Vok") << QStringLiteral("vok") << true;
+        QTest::newRow("lock") << QStringLiteral("/System/Vok/0.pnvr.lock") << QStringLiteral("passwd") << false;
+        QTest::newRow("backup") << QStringLiteral("/System/Vok/Backups/Monday.pnvr") << QStringLiteral("passwd")
+                                << false;
         QTest::newRow("report file") << QStringLiteral("/System/Vok/Reports/balance.bal")
-                                     << QStringLiteral("passwd");
+                                     << QStringLiteral("passwd") << false;
         QTest::newRow("chart picture") << QStringLiteral("/System/Vok/Reports/chart.bmp")
-                                       << QStringLiteral("passwd");
+                                       << QStringLiteral("passwd") << false;
     }
     void linksLeadOnlyWhereTheUserMayGo()
     {
         QFETCH(QString, link);
         QFETCH(QString, target);
+        QFETCH(bool, rootsHome);
         // Root's files beside the one the link names, as the system's list of users is.
         const QString decoy = m_roots + QLatin1Char('/') + target;
         QVERIFY(datafilemaker::write(m_roots + QStringLiteral("/0.pnvr"), QString(), QStringLiteral("10")));
@@ -282,6 +288,7 @@ private slots:
         QVERIFY(QFile::link(decoy, place));
         QVERIFY(::lchown(QFile::encodeName(place).constData(), uid_t(OrdinaryUser::uid()),
                          gid_t(OrdinaryUser::gid())) == 0);
+        if (rootsHome) QVERIFY(::chown(QFile::encodeName(m_home).constData(), 0, 0) == 0);
 
         const QStringList before = QDir(m_roots).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
                                                            QDir::NoDotAndDotDot);

@@ -41,6 +41,9 @@ bool give(const QString &path, Who who)
     return OrdinaryUser::own({path});
 }
 
+// A user whom the system knows by number only, as one more owner beside the user.
+constexpr uid_t OtherUser = 4242;
+
 uid_t uidOf(Who who)
 {
     return who == Who::Root ? 0 : uid_t(OrdinaryUser::uid());
@@ -86,34 +89,46 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
     }
 
-    // Whose hands the program's files lie in: whoever but root owns a folder on the way, or a
-    // link there, may lead them elsewhere.
-    void folderUser_data()
+    // Whose hands the program's files lie in: whoever but root owns a folder on the way, a link
+    // there, or what stands at the program's own names, may lead them elsewhere.
+    void folderUsers_data()
     {
         QTest::addColumn<QString>("folder");
-        QTest::addColumn<Who>("user");
-        QTest::newRow("the user's folder") << QStringLiteral("users/pv") << Who::User;
-        QTest::newRow("not there yet, below the user's") << QStringLiteral("users/new/pv") << Who::User;
-        QTest::newRow("root's folder") << QStringLiteral("roots/pv") << Who::Root;
-        QTest::newRow("not there yet, below root's") << QStringLiteral("roots/new/pv") << Who::Root;
-        QTest::newRow("the user's link to root's folder") << QStringLiteral("users/link/pv") << Who::User;
-        QTest::newRow("root's link to the user's folder") << QStringLiteral("roots/link/pv") << Who::User;
+        QTest::addColumn<QList<uid_t>>("users");
+        const QList<uid_t> user{uid_t(OrdinaryUser::uid())};
+        QTest::newRow("the user's folder") << QStringLiteral("users/pv") << user;
+        QTest::newRow("not there yet, below the user's") << QStringLiteral("users/new/pv") << user;
+        QTest::newRow("root's folder") << QStringLiteral("roots/pv") << QList<uid_t>();
+        QTest::newRow("not there yet, below root's") << QStringLiteral("roots/new/pv") << QList<uid_t>();
+        QTest::newRow("the user's link to root's folder") << QStringLiteral("users/link/pv") << user;
+        QTest::newRow("root's link to the user's folder") << QStringLiteral("roots/link/pv") << user;
+        QTest::newRow("root's folder, the user's System in it") << QStringLiteral("roots/shared") << user;
+        QTest::newRow("another user's folder in the user's")
+            << QStringLiteral("users/theirs") << (user + QList<uid_t>{OtherUser});
     }
-    void folderUser()
+    void folderUsers()
     {
         if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
         QFETCH(QString, folder);
-        QFETCH(Who, user);
-        const QString users = folderOf(Who::User);
+        QFETCH(QList<uid_t>, users);
+        const QString usersFolder = folderOf(Who::User);
         const QString roots = folderOf(Who::Root);
-        for (const QString &pv : {users + QStringLiteral("/pv"), roots + QStringLiteral("/pv")})
-            QVERIFY(QDir().mkdir(pv));
-        QVERIFY(give(users + QStringLiteral("/pv"), Who::User));
-        QVERIFY(QFile::link(roots, users + QStringLiteral("/link")));
-        QVERIFY(::lchown(QFile::encodeName(users + QStringLiteral("/link")).constData(), uidOf(Who::User),
+        for (const QString &made : {usersFolder + QStringLiteral("/pv"), roots + QStringLiteral("/pv"),
+                                    roots + QStringLiteral("/shared/System"), usersFolder + QStringLiteral("/theirs")})
+            QVERIFY(QDir().mkpath(made));
+        QVERIFY(give(usersFolder + QStringLiteral("/pv"), Who::User));
+        QVERIFY(give(roots + QStringLiteral("/shared/System"), Who::User));
+        QVERIFY(::chown(QFile::encodeName(usersFolder + QStringLiteral("/theirs")).constData(), OtherUser,
+                        OtherUser) == 0);
+        QVERIFY(QFile::link(roots, usersFolder + QStringLiteral("/link")));
+        QVERIFY(::lchown(QFile::encodeName(usersFolder + QStringLiteral("/link")).constData(), uidOf(Who::User),
                          gid_t(OrdinaryUser::gid())) == 0);
-        QVERIFY(QFile::link(users, roots + QStringLiteral("/link")));
-        QCOMPARE(UserIdentity::folderUser(m_tmp->path() + QLatin1Char('/') + folder), uidOf(user));
+        QVERIFY(QFile::link(usersFolder, roots + QStringLiteral("/link")));
+        QList<uid_t> found = UserIdentity::folderUsers(m_tmp->path() + QLatin1Char('/') + folder,
+                                                       {QStringLiteral("/System"), QStringLiteral("/System/Vok")});
+        std::sort(found.begin(), found.end());
+        std::sort(users.begin(), users.end());
+        QCOMPARE(found, users);
     }
 
     // What copies as root left root's in the user's program folder goes back to him, under the
