@@ -607,7 +607,7 @@ private slots:
             << Place::LinkToFile << 60 << bare << none << Result::Unavailable << 1
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock\n"), QStringLiteral("a link to "),
                            QStringLiteral("/Notes.txt.\n")};
-        // QLockFile reads the mark of a lock it finds left over: a pipe there would never answer.
+        // A left-over lock's mark is read before it is removed: a pipe there would never answer.
         QTest::newRow("dead copy here, pipe in the removal mark's place")
             << Place::DeadHere << 60 << Around::PipeMark << none << Result::Unavailable << 1
             << QStringList{QStringLiteral("/System/Vok/0.pnvr.lock.rmlock\n"),
