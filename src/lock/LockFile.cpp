@@ -40,12 +40,6 @@ void LockTestHooks::setBeforeLocking(BeforeLocking hook)
     g_beforeLocking = hook;
 }
 
-void Descriptor::reset()
-{
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-}
-
 LockFile::Unlinked LockFile::unlinkIfStill(const QByteArray &name, const Descriptor &fd,
                                            const std::optional<FileStamp> &judged)
 {

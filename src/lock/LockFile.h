@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Descriptor.h"
 #include "platform/FileStamp.h"
 
 #include <QByteArray>
@@ -7,29 +8,6 @@
 
 #include <optional>
 #include <utility>
-
-// A file descriptor of the lock's, closed with its owner on every path.
-class Descriptor
-{
-public:
-    explicit Descriptor(int fd = -1) : m_fd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Descriptor &operator=(Descriptor &&other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = std::exchange(other.m_fd, -1);
-        }
-        return *this;
-    }
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-    void reset();
-
-private:
-    int m_fd;
-};
 
 // A lock file that this process makes and holds: the lock itself, or a removal mark beside it. It
 // is made only where there is none, so that no two makers share one, and locked (flock) before it

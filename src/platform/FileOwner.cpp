@@ -1,8 +1,10 @@
 #include "platform/FileOwner.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -46,7 +48,19 @@ bool FileOwner::isOwn(const QString &path)
 
 bool FileOwner::allows(const QString &path, int mode)
 {
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0;
+    return refusal(path, mode) == 0;
+}
+
+int FileOwner::refusal(const QString &path, int mode)
+{
+    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+QString FileOwner::chownCommand(const QString &path, bool recursive)
+{
+    if (isRoot()) return QString();
+    return QStringLiteral("sudo chown ") + (recursive ? QStringLiteral("-R ") : QString()) + processUser() +
+           QLatin1Char(':') + processGroup() + QLatin1Char(' ') + shellWord(QDir::toNativeSeparators(path));
 }
 
 QString FileOwner::shellWord(const QString &word)

@@ -1,5 +1,7 @@
 #include "platform/UserIdentity.h"
 
+#include "platform/Descriptor.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -37,44 +39,21 @@ bool keepsCapabilities()
     return false;
 }
 
-// A descriptor that closes itself: the walk down the program folder returns early on every
-// surprise.
-class Fd
-{
-public:
-    explicit Fd(int fd = -1) : m_fd(fd) {}
-    ~Fd()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-    }
-    Fd(Fd &&other) noexcept : m_fd(std::exchange(other.m_fd, -1)) {}
-    Fd &operator=(Fd &&other) noexcept
-    {
-        std::swap(m_fd, other.m_fd);
-        return *this;
-    }
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-
-private:
-    int m_fd;
-};
-
 // The entry `name` of the folder open as `parent`, itself and never what a link there leads to,
 // opened only to be looked at and given.
-Fd openEntry(int parent, const QString &name)
+Descriptor openEntry(int parent, const QString &name)
 {
-    return Fd(::openat(parent, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    return Descriptor(::openat(parent, QFile::encodeName(name).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
 }
 
 // Gives the entry open as `entry` in the folder `parent` to `uid` where root owns it and it is
 // what the program makes there: a folder, or a file that no other name shares (a hard link to a
 // file of root's elsewhere is root's file, not a leftover). A mount point is another file
 // system's, never a leftover either.
-bool giveEntry(const Fd &entry, const struct stat &parent, bool folder, uid_t uid, gid_t gid)
+bool giveEntry(const Descriptor &entry, const struct stat &parent, bool folder, uid_t uid, gid_t gid)
 {
     struct stat status;
-    if (!entry.valid() || ::fstat(entry.get(), &status) != 0 || status.st_dev != parent.st_dev) return false;
+    if (!entry.isOpen() || ::fstat(entry.get(), &status) != 0 || status.st_dev != parent.st_dev) return false;
     const bool expected = folder ? S_ISDIR(status.st_mode) : S_ISREG(status.st_mode) && status.st_nlink == 1;
     if (!expected) return false;
     // Given through the descriptor: the file judged is the file given, whatever stands at its
@@ -110,10 +89,10 @@ void UserIdentity::giveBack(const QString &folder, uid_t uid, const QStringList 
     if (!user || uid == 0) return;
     const gid_t gid = user->pw_gid;
     const QFileInfo info(QDir::cleanPath(folder));
-    const Fd above(::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor above(::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat aboveStatus;
-    if (!above.valid() || ::fstat(above.get(), &aboveStatus) != 0) return;
-    const Fd home = openEntry(above.get(), info.fileName());
+    if (!above.isOpen() || ::fstat(above.get(), &aboveStatus) != 0) return;
+    const Descriptor home = openEntry(above.get(), info.fileName());
     // The program folder itself only in a folder of the user's; the walk below starts only in
     // one that is his.
     if (aboveStatus.st_uid == uid) giveEntry(home, aboveStatus, true, uid, gid);
@@ -122,12 +101,12 @@ void UserIdentity::giveBack(const QString &folder, uid_t uid, const QStringList 
     // by now (one he did not get back, a link, or something else in its place) ends that walk.
     const auto walk = [&](const QString &relative, bool folder) {
         const QStringList parts = relative.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        Fd current(::openat(home.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        Descriptor current(::openat(home.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
         for (qsizetype i = 0; i < parts.size(); ++i) {
             struct stat currentStatus;
-            if (!current.valid() || ::fstat(current.get(), &currentStatus) != 0 || currentStatus.st_uid != uid)
+            if (!current.isOpen() || ::fstat(current.get(), &currentStatus) != 0 || currentStatus.st_uid != uid)
                 return;
-            Fd entry = openEntry(current.get(), parts[i]);
+            Descriptor entry = openEntry(current.get(), parts[i]);
             const bool last = i == parts.size() - 1;
             if (!giveEntry(entry, currentStatus, folder || !last, uid, gid)) return;
             current = std::move(entry);

@@ -36,8 +36,7 @@ QString command(const QString &thing, bool recursive)
     // Made another user's in a folder of this user's own, as a start as root did: his to take
     // back. What lies in another's folder is not.
     if (!FileOwner::isOwn(QFileInfo(thing).absolutePath())) return QString();
-    return QStringLiteral("sudo chown ") + (recursive ? QStringLiteral("-R ") : QString()) +
-           FileOwner::processUser() + QLatin1Char(':') + FileOwner::processGroup() + QLatin1Char(' ') + word;
+    return FileOwner::chownCommand(thing, recursive);
 }
 } // namespace
 

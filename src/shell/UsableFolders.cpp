@@ -1,5 +1,6 @@
 #include "shell/UsableFolders.h"
 
+#include "platform/FileOwner.h"
 #include "platform/Prompter.h"
 #include "platform/SafeFile.h"
 #include "platform/WriteRefusal.h"
@@ -9,17 +10,10 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-// Why this user may not use `path` as `mode` asks; 0 where he may.
-int accessError(const QString &path, int mode)
-{
-    return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
-}
-
 QString refusalText(const QString &what, const QString &path, const QString &failed, int error)
 {
     QString inTheWay = WriteRefusal::inTheWay(path);
@@ -47,18 +41,18 @@ QString UsableFolders::refusal()
         int error = errno;
         // Something stands in its place: a link that leads nowhere says why, anything else is no
         // folder.
-        if (error == EEXIST) error = QFileInfo(path).isSymLink() ? accessError(path, F_OK) : ENOTDIR;
+        if (error == EEXIST) error = QFileInfo(path).isSymLink() ? FileOwner::refusal(path, F_OK) : ENOTDIR;
         return refusalText(folder, path, QStringLiteral("could not be made"), error ? error : ENOTDIR);
     }
     const QString vok = ProgramFolder::file(QStringLiteral("/System/Vok"));
-    if (const int error = accessError(vok, R_OK | W_OK | X_OK))
+    if (const int error = FileOwner::refusal(vok, R_OK | W_OK | X_OK))
         return refusalText(folder, vok, QStringLiteral("cannot be written"), error);
     // A data file that is not there yet is made where it is found; one there that may not be
     // written is only named once the start goes on.
     const QString data = ProgramFolder::dataFile();
     const QFileInfo file = SafeFile::replacedFile(data);
     if (file.exists() || file.isSymLink()) return QString();
-    if (const int error = accessError(file.absolutePath(), W_OK | X_OK))
+    if (const int error = FileOwner::refusal(file.absolutePath(), W_OK | X_OK))
         return refusalText(QStringLiteral("data file"), data, QStringLiteral("could not be made"), error);
     return QString();
 }

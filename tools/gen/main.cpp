@@ -1,4 +1,5 @@
 #include "lock/ProgramLock.h"
+#include "platform/FileOwner.h"
 #include "platform/FolderPath.h"
 #include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
@@ -7,9 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -78,8 +77,7 @@ int main(int argc, char *argv[])
     // The lock is made where the file is written: a folder that refuses the one refuses the
     // other, and only the system's word on the folder says why.
     const QString folder = SafeFile::replacedFile(out).absolutePath();
-    if (::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) != 0)
-        return unwritten(out, qt_error_string(errno));
+    if (const int refused = FileOwner::refusal(folder, W_OK | X_OK)) return unwritten(out, qt_error_string(refused));
     // Held for the whole write, so that no copy of Penvara starts on the file meanwhile. A lock
     // whose holder cannot be seen counts as held.
     ProgramLock lock = ProgramLock::ofDataFile(out);

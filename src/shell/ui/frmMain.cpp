@@ -150,18 +150,6 @@ void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFi
     m_app.end();
 }
 
-namespace {
-// The command that gives `path` to the user who runs this copy; nothing for root, who would be
-// told to take the user's files.
-QString chownCommand(const QString &path, bool recursive)
-{
-    if (FileOwner::isRoot()) return QString();
-    return QStringLiteral("sudo chown ") + (recursive ? QStringLiteral("-R ") : QString()) +
-           FileOwner::processUser() + QLatin1Char(':') + FileOwner::processGroup() + QLatin1Char(' ') +
-           FileOwner::shellWord(QDir::toNativeSeparators(path));
-}
-} // namespace
-
 void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
 {
     const QString file = SafeFile::replacedFile(dataFile).absoluteFilePath();
@@ -182,7 +170,7 @@ void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
     if ((error == EACCES || error == EPERM) && own)
         fix = QStringLiteral(" To open it again, run\n\nchmod u+rw ") + FileOwner::shellWord(file);
     else if ((error == EACCES || error == EPERM) && !owner.isEmpty())
-        if (const QString command = chownCommand(file, false); !command.isEmpty())
+        if (const QString command = FileOwner::chownCommand(file, false); !command.isEmpty())
             fix = QStringLiteral(" To make it yours again, run\n\n") + command;
     if (fix.isEmpty())
         text += QStringLiteral(" Start ") + programTitle() + QStringLiteral(" again once it can be opened.");
@@ -221,7 +209,7 @@ void frmMain::warnBarred(const QStringList &barred)
     QStringList commands;
     const QString home = ProgramFolder::path();
     if (others && FileOwner::isOwn(home))
-        if (const QString command = chownCommand(home, true); !command.isEmpty()) commands << command;
+        if (const QString command = FileOwner::chownCommand(home, true); !command.isEmpty()) commands << command;
     if (!own.isEmpty() && !FileOwner::isRoot())
         commands << QStringLiteral("chmod u+rwX ") + own.join(QLatin1Char(' '));
     if (!commands.isEmpty())
