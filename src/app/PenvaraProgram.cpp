@@ -40,7 +40,8 @@ PenvaraProgram::~PenvaraProgram()
 int PenvaraProgram::run(Prompter *prompter)
 {
     // Before anything in the program folder is made, opened or removed: as root, a link the
-    // folder's user put there would lead wherever he likes.
+    // folder's user put there would lead wherever he likes. As root on root's own folder, what is
+    // missing of it is made there and then, so that nobody can put anything in its place.
     if (const QString refused = RootStart::takeFolderUser(ProgramFolder::path()); !refused.isEmpty()) {
         prompter->show(refused, Prompter::Icon::Critical);
         return 1;
@@ -49,9 +50,6 @@ int PenvaraProgram::run(Prompter *prompter)
     // written, nothing the user enters could be kept. Said before the lock, whose own failure
     // would only be a later consequence of the same cause.
     QString unusable = ProgramFolder::make();
-    // Judged again once the folder is there: one made by its user meanwhile, in place of root's
-    // making it, is his.
-    if (unusable.isEmpty()) unusable = RootStart::takeFolderUser(ProgramFolder::path());
     if (unusable.isEmpty()) unusable = UsableFolders::refusal();
     if (!unusable.isEmpty()) {
         prompter->show(unusable, Prompter::Icon::Critical);

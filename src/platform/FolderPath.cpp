@@ -9,13 +9,12 @@
 
 std::optional<FolderPath::Stop> FolderPath::make(const QString &folder)
 {
-    const QString fileThere = QStringLiteral("a file stands there, not a folder");
     // The folders that are missing, from `folder` up to the first that is there.
     QStringList missing;
     for (QString above = folder;; above = QFileInfo(above).path()) {
         struct stat status;
         if (::stat(QFile::encodeName(above).constData(), &status) == 0) {
-            if (!S_ISDIR(status.st_mode)) return Stop{above, fileThere};
+            if (!S_ISDIR(status.st_mode)) return stopAt(above, ENOTDIR);
             break;
         }
         missing.prepend(above);
@@ -26,7 +25,14 @@ std::optional<FolderPath::Stop> FolderPath::make(const QString &folder)
         const int error = errno;
         // Made meanwhile by someone else.
         if (error == EEXIST && QFileInfo(made).isDir()) continue;
-        return Stop{made, error == EEXIST ? fileThere : qt_error_string(error)};
+        return stopAt(made, error);
     }
     return std::nullopt;
+}
+
+FolderPath::Stop FolderPath::stopAt(const QString &folder, int error)
+{
+    // Whatever stands there, it is not a folder to go on into.
+    const bool file = error == EEXIST || error == ENOTDIR;
+    return Stop{folder, file ? QStringLiteral("a file stands there, not a folder") : qt_error_string(error)};
 }

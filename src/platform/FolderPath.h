@@ -19,4 +19,6 @@ public:
     // Makes `folder` and the missing folders above it, one level at a time from the first that
     // is there. Nothing when the folder is there afterwards, whoever made it.
     static std::optional<Stop> make(const QString &folder);
+    // Where making stopped at `folder` with the system's `error`, in the words make() uses.
+    static Stop stopAt(const QString &folder, int error);
 };

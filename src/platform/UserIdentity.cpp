@@ -14,27 +14,14 @@
 #include <unistd.h>
 
 namespace {
-// Adds to `users` the owners but root of `path` and of the folders above it, each judged as it
-// stands (a link by the link's own owner).
-void addUsersAlong(const QString &path, QList<uid_t> &users)
-{
-    QString prefix;
-    const QStringList parts = QDir::cleanPath(path).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    for (const QString &part : parts) {
-        prefix += QLatin1Char('/') + part;
-        struct stat status;
-        if (::lstat(QFile::encodeName(prefix).constData(), &status) != 0) break;
-        if (status.st_uid != 0 && !users.contains(status.st_uid)) users << status.st_uid;
-    }
-}
-
 // Whether this process has any capability left, permitted or effective, as /proc shows it.
 bool keepsCapabilities()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return true;
     for (const QByteArray &line : status.readAll().split('\n'))
-        if ((line.startsWith("CapPrm:") || line.startsWith("CapEff:")) && line.mid(7).trimmed().toULongLong(nullptr, 16) != 0)
+        if ((line.startsWith("CapPrm:") || line.startsWith("CapEff:")) &&
+            line.mid(7).trimmed().toULongLong(nullptr, 16) != 0)
             return true;
     return false;
 }
@@ -63,25 +50,6 @@ bool giveEntry(const Descriptor &entry, const struct stat &parent, bool folder, 
 }
 } // namespace
 
-QList<uid_t> UserIdentity::folderUsers(const QString &folder, const QStringList &below)
-{
-    const QString given = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    QString existing = given;
-    for (struct stat status;
-         ::lstat(QFile::encodeName(existing).constData(), &status) != 0 && existing != QLatin1String("/");)
-        existing = QFileInfo(existing).path();
-    QList<uid_t> users;
-    const QString resolved = QFileInfo(existing).canonicalFilePath();
-    if (!resolved.isEmpty()) addUsersAlong(resolved, users);
-    addUsersAlong(existing, users);
-    // What stands at the program's own names inside a folder of root's (say /tmp, or a folder that
-    // others may write) was put there by its owner, and leads where he likes.
-    if (existing == given)
-        for (const QString &relative : below)
-            addUsersAlong(given + QLatin1Char('/') + QDir::cleanPath(relative), users);
-    return users;
-}
-
 void UserIdentity::giveBack(const QString &folder, uid_t uid, const QStringList &folders,
                             const QStringList &files)
 {
@@ -89,7 +57,8 @@ void UserIdentity::giveBack(const QString &folder, uid_t uid, const QStringList 
     if (!user || uid == 0) return;
     const gid_t gid = user->pw_gid;
     const QFileInfo info(QDir::cleanPath(folder));
-    const Descriptor above(::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const Descriptor above(
+        ::open(QFile::encodeName(info.path()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     struct stat aboveStatus;
     if (!above.isOpen() || ::fstat(above.get(), &aboveStatus) != 0) return;
     const Descriptor home = openEntry(above.get(), info.fileName());
@@ -104,7 +73,8 @@ void UserIdentity::giveBack(const QString &folder, uid_t uid, const QStringList 
         Descriptor current(::openat(home.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
         for (qsizetype i = 0; i < parts.size(); ++i) {
             struct stat currentStatus;
-            if (!current.isOpen() || ::fstat(current.get(), &currentStatus) != 0 || currentStatus.st_uid != uid)
+            if (!current.isOpen() || ::fstat(current.get(), &currentStatus) != 0 ||
+                currentStatus.st_uid != uid)
                 return;
             Descriptor entry = openEntry(current.get(), parts[i]);
             const bool last = i == parts.size() - 1;

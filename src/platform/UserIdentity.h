@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QList>
 #include <QStringList>
 
 #include <sys/types.h>
@@ -13,13 +12,6 @@
 class UserIdentity
 {
 public:
-    // The users but root in whose hands the program's files in `folder` lie: the owners of the
-    // folders on its path, as it resolves and as given (a link counts as its own owner's: it is
-    // his to change), and of what stands at the names `below` it (relative, as "/System/Vok").
-    // Where `folder` is not there yet, the nearest folder above it counts. Empty where root's
-    // own folders hold it all.
-    static QList<uid_t> folderUsers(const QString &folder, const QStringList &below = {});
-
     // Where `folder` is `uid`'s (or root's in a folder of his), gives him back what root made of
     // it and of the names in `folders` and `files` (relative to `folder`), as a copy started as
     // root before left them: root's folders, and root's regular files with no other name. Walks down from

@@ -44,13 +44,16 @@ void ProgramFolder::settle()
 
 QString ProgramFolder::make()
 {
-    const QString home = programFolder();
-    const std::optional<FolderPath::Stop> stop = FolderPath::make(home);
-    if (!stop) return QString();
+    const std::optional<FolderPath::Stop> stop = FolderPath::make(programFolder());
+    return stop ? unmade(*stop) : QString();
+}
+
+QString ProgramFolder::unmade(const FolderPath::Stop &stop)
+{
     const QString title = programTitle();
-    return title + QStringLiteral(" keeps its files in the folder\n") + home +
-           QStringLiteral("\nwhich is not there yet. Making it stopped at\n") + stop->folder +
-           QStringLiteral(":\n") + stop->reason +
+    return title + QStringLiteral(" keeps its files in the folder\n") + programFolder() +
+           QStringLiteral("\nwhich is not there yet. Making it stopped at\n") + stop.folder +
+           QStringLiteral(":\n") + stop.reason +
            QStringLiteral(".\n\nSet PENVARA_HOME to a folder that is there or can be made, and start ") +
            title + QStringLiteral(" again.");
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FolderPath.h"
+
 #include <QString>
 
 // The folder the program keeps its files below: $PENVARA_HOME when set, else the folder of the
@@ -20,6 +22,8 @@ public:
     // program makes its own folders below it. Empty when the folder is there; else what keeps
     // it from being made, and where, for the user.
     static QString make();
+    // What make() says where making the program folder stopped at `stop`.
+    static QString unmade(const FolderPath::Stop &stop);
     // The program folder followed by `relative`, which starts with "/".
     static QString file(const QString &relative);
     static QString dataFile();   // System/Vok/0.pnvr

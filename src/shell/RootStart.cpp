@@ -1,13 +1,17 @@
 #include "shell/RootStart.h"
 
 #include "platform/FileOwner.h"
+#include "platform/FolderHands.h"
 #include "platform/Prompter.h"
 #include "platform/UserIdentity.h"
 #include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
+#include <grp.h>
+#include <pwd.h>
 #include <unistd.h>
 
 namespace {
@@ -19,43 +23,99 @@ QStringList ownFiles()
     return {vok, vok + QStringLiteral(".lock"), QStringLiteral("/System/Temp/excel.tmp")};
 }
 
-QString refusal(const QString &programFolder, const QString &whose, const QString &why,
-                const QString &instead)
+QString quoted(const QString &name)
 {
-    const QString title = programTitle();
-    return title + QStringLiteral(" was started as root on the program folder\n\n") +
-           QDir::toNativeSeparators(programFolder) + QStringLiteral("\n\nwhich is in the hands of ") + whose +
-           QStringLiteral(". ") + why + QStringLiteral(".\n\n") + instead;
+    return QLatin1Char('"') + name + QLatin1Char('"');
+}
+
+QString groupName(gid_t gid)
+{
+    const group *entry = ::getgrgid(gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
+}
+
+// Whose hands the verdict found, as a sentence goes on after "in the hands of".
+QString hands(const FolderHands::Verdict &verdict)
+{
+    QStringList parts;
+    QStringList users;
+    for (const uid_t user : verdict.users)
+        users << quoted(FileOwner::userName(user));
+    if (!users.isEmpty())
+        parts << (users.size() == 1 ? QStringLiteral("the user ") : QStringLiteral("the users ")) +
+                     users.join(QStringLiteral(", "));
+    QStringList groups;
+    for (const gid_t group : verdict.groups)
+        groups << quoted(groupName(group));
+    if (!groups.isEmpty())
+        parts << (groups.size() == 1 ? QStringLiteral("the group ") : QStringLiteral("the groups ")) +
+                     groups.join(QStringLiteral(", "));
+    if (verdict.everyone) parts << QStringLiteral("every user of this computer");
+    return parts.join(QStringLiteral(" and "));
+}
+
+QString startedOn(const QString &who, const QString &what, const QString &folder)
+{
+    return who + QStringLiteral(" was started as root on ") + what + QStringLiteral("\n\n") +
+           QDir::toNativeSeparators(folder) + QStringLiteral("\n\n");
 }
 } // namespace
 
 QString RootStart::takeFolderUser(const QString &programFolder)
 {
-    if (::geteuid() != 0) return QString();
-    const QStringList files = ownFiles();
-    const QList<uid_t> users = UserIdentity::folderUsers(programFolder, AppFolders::folders() + files);
-    if (users.isEmpty()) return QString();
-    if (users.size() > 1) {
-        QStringList names;
-        for (const uid_t user : users)
-            names << QLatin1Char('"') + FileOwner::userName(user) + QLatin1Char('"');
-        // Each of them could lead the files of whichever the start became to where the other likes.
-        return refusal(programFolder, QStringLiteral("the users ") + names.join(QStringLiteral(", ")),
-                       QStringLiteral("There it runs as none of them"),
-                       QStringLiteral("Start ") + programTitle() +
-                           QStringLiteral(" as the user whose data it is, without sudo, on a program "
-                                          "folder of his own."));
+    const Outcome outcome = take({programTitle(), QStringLiteral("the program folder"),
+                                  QStringLiteral("start it with PENVARA_HOME set to another folder")},
+                                 programFolder, AppFolders::folders(), ownFiles());
+    return outcome.unmade ? ProgramFolder::unmade(*outcome.unmade) : outcome.refusal;
+}
+
+QString RootStart::takeDataFileUser(const QString &dataFile, std::optional<FolderPath::Stop> &unmade)
+{
+    const QFileInfo file(QDir::current().absoluteFilePath(dataFile));
+    const QString name = QLatin1Char('/') + file.fileName();
+    const Outcome outcome = take({QStringLiteral("penvara-gen"), QStringLiteral("the folder"),
+                                  QStringLiteral("write the data file into a folder of your own")},
+                                 file.absolutePath(), {}, {name, name + QStringLiteral(".lock")});
+    unmade = outcome.unmade;
+    return outcome.refusal;
+}
+
+RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder, const QStringList &folders,
+                                   const QStringList &files)
+{
+    const QString &who = subject.who;
+    if (::geteuid() != 0) return {};
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const FolderHands::Verdict verdict = FolderHands::judge(absolute, folders, files, true);
+    if (verdict.rootsAlone()) {
+        // Below the folder, only root could have put anything there: what stopped root there
+        // stops anyone, and the start names it in its own words.
+        if (!verdict.error || verdict.stoppedBelow) return {};
+        // On its way, nothing else is made by name: what root could not make through what it
+        // judged, nothing made later by name would be judged.
+        return {QString(), FolderPath::stopAt(verdict.stoppedAt, verdict.error)};
     }
-    const uid_t user = users.first();
+    const QString whose = startedOn(who, subject.what, absolute) +
+                          QStringLiteral("which is in the hands of ") + hands(verdict) + QStringLiteral(". ");
+    if (verdict.users.size() != 1 || !verdict.groups.isEmpty() || verdict.everyone)
+        // Each of them could lead the files of whichever the start became, or of root, to where
+        // the other likes.
+        return {whose + QStringLiteral("A start as root runs there as none of them.\n\nStart ") + who +
+                QStringLiteral(" without sudo, as the user who keeps the data there, on a folder that "
+                               "only he may change.")};
+    const uid_t user = verdict.users.first();
     // Only root's folders, and root's regular files with no other name, under the program's own
     // names: what root's copies made there before they ran as the user, and that the user alone
     // could not take back.
-    UserIdentity::giveBack(programFolder, user, AppFolders::folders(), files);
+    UserIdentity::giveBack(absolute, user, folders, files);
     const QString refused = UserIdentity::become(user);
-    if (refused.isEmpty()) return QString();
-    const QString name = FileOwner::userName(user);
-    return refusal(programFolder, QStringLiteral("the user \"") + name + QLatin1Char('"'),
-                   QStringLiteral("There it runs only as that user, and it could not become him: ") + refused,
-                   QStringLiteral("Start ") + programTitle() + QStringLiteral(" as \"") + name +
-                       QStringLiteral("\", without sudo."));
+    if (refused.isEmpty()) return {};
+    const QString instead =
+        ::getpwuid(user) ? QStringLiteral("Start ") + who + QStringLiteral(" as ") +
+                               quoted(FileOwner::userName(user)) + QStringLiteral(", without sudo.")
+                         // Nobody can log in as a user the system does not know: what is left is the admin's.
+                         : QStringLiteral("Give the folder to a user this system knows and start ") + who +
+                               QStringLiteral(" as him, or ") + subject.elsewhere + QLatin1Char('.');
+    return {whose + QStringLiteral("There it runs only as that user, and it could not become him: ") +
+            refused + QStringLiteral(".\n\n") + instead};
 }

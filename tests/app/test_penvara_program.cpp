@@ -1,6 +1,6 @@
 #include "app/PenvaraProgram.h"
 #include "lock/ProgramLock.h"
-#include "platform/UserIdentity.h"
+#include "platform/FolderHands.h"
 #include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
@@ -79,8 +79,8 @@ private slots:
     {
         // Root's start on a folder in another user's hands becomes that user for good, which
         // this process must not: that start is shown in a process of its own elsewhere.
-        if (::geteuid() == 0 && !UserIdentity::folderUsers(ProgramFolder::path()).isEmpty())
-            QSKIP("the test folder lies in another user's hands, where a start as root becomes him");
+        if (::geteuid() == 0 && !FolderHands::judge(ProgramFolder::path(), {}, {}, false).rootsAlone())
+            QSKIP("the test folder lies in another's hands, where a start as root becomes him or refuses");
     }
 
     // A second start on a program folder where a copy runs says so and ends: it removes none of

@@ -15,6 +15,7 @@
 #include "shell/ProgramStarter.h"
 #include "shell/RootStart.h"
 #include "shell/SpreadsheetProbe.h"
+#include "shell/UsableFolders.h"
 #include "shell/ui/frmSetPassword.h"
 #include "shell/ui/frmSettings.h"
 #include "support/DataFileMaker.h"
@@ -31,14 +32,38 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <ctime>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
 const char *const SessionVariable = "PENVARA_TEST_ROOT_SESSION";
+
+// A start on $PENVARA_HOME as far as it makes its folders and writes its data file, and who it
+// ran as, or what it said.
+int lightSession(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    QString said = RootStart::takeFolderUser(ProgramFolder::path());
+    out << "uid " << ::geteuid() << '\n';
+    if (said.isEmpty()) said = ProgramFolder::make();
+    if (said.isEmpty()) said = UsableFolders::refusal();
+    if (said.isEmpty()) {
+        AppFolders::CreateAppFolders();
+        ProgramLock lock(ProgramFolder::path());
+        lock.take();
+        if (!datafilemaker::write(ProgramFolder::dataFile(), QString(), QStringLiteral("1")))
+            said = "not saved";
+    }
+    if (!said.isEmpty()) out << "said " << QString(said).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+    return 0;
+}
 
 // What a start on $PENVARA_HOME does once it has settled whose it is, as far as it writes: the
 // first password, a record, a backup, a report file, a chart picture and a workbook. Run in a
@@ -46,6 +71,7 @@ const char *const SessionVariable = "PENVARA_TEST_ROOT_SESSION";
 // and what it said.
 int session(int argc, char *argv[])
 {
+    if (qgetenv(SessionVariable) == "light") return lightSession(argc, argv);
     QApplication app(argc, argv);
     RecordingPrompter prompter;
     QTextStream out(stdout);
@@ -96,7 +122,8 @@ int session(int argc, char *argv[])
 
         SpreadsheetProbe::setCheck([] { return true; });
         program.settings()->setSpreadsheetAvailable(true);
-        ProgramStarter::setStarter([](const QString &, const QStringList &, const QString &) { return true; });
+        ProgramStarter::setStarter(
+            [](const QString &, const QStringList &, const QString &) { return true; });
         SpreadsheetExport exporter(program);
         List report;
         report.SetColumnHeader(1, QStringLiteral("Date"));
@@ -141,6 +168,77 @@ void mkdirs(const QString &path)
 {
     QVERIFY(QDir().mkpath(path));
 }
+
+// Every entry below `folder`, and the folder itself as ".", as it stands.
+QMap<QString, std::optional<Look>> snapshot(const QString &folder)
+{
+    QMap<QString, std::optional<Look>> looks{{QStringLiteral("."), lookAt(folder)}};
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        looks[QDir(folder).relativeFilePath(path)] = lookAt(path);
+    }
+    return looks;
+}
+
+// The paths below `folder` that are not `uid`'s.
+QStringList notOwnedBy(const QString &folder, uid_t uid)
+{
+    QStringList others;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (lookAt(path)->uid != uid) others << path;
+    }
+    return others;
+}
+
+// As the stand-in user, for as long as it lives: takes the name `at` in a folder that everyone
+// may write, swaps a link to `target` in and out there, makes a folder of his there and moves
+// it away, as fast as it can. Only system calls in the child: the test process has threads.
+class Swapper
+{
+public:
+    Swapper(const QString &at, const QString &target)
+    {
+        const QByteArray place = QFile::encodeName(at);
+        const QByteArray leads = QFile::encodeName(target);
+        const QByteArray aside = QFile::encodeName(at + QStringLiteral(".aside"));
+        const uid_t uid = uid_t(OrdinaryUser::uid());
+        const gid_t gid = gid_t(OrdinaryUser::gid());
+        const pid_t parent = ::getpid();
+        m_pid = ::fork();
+        if (m_pid != 0) return;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(1);
+        // Bounded in time, should the test die without ending it.
+        const time_t end = ::time(nullptr) + 300;
+        while (::getppid() == parent && ::time(nullptr) < end) {
+            (void)::symlink(leads.constData(), place.constData());
+            (void)::unlink(place.constData());
+            (void)::symlink(leads.constData(), place.constData());
+            (void)::rename(place.constData(), aside.constData());
+            (void)::mkdir(place.constData(), 0755);
+            (void)::rename(place.constData(), aside.constData());
+            (void)::rmdir(aside.constData());
+            (void)::unlink(aside.constData());
+        }
+        ::_exit(0);
+    }
+    ~Swapper()
+    {
+        if (m_pid <= 0) return;
+        ::kill(m_pid, SIGKILL);
+        ::waitpid(m_pid, nullptr, 0);
+    }
+    Swapper(const Swapper &) = delete;
+    Swapper &operator=(const Swapper &) = delete;
+    bool running() const { return m_pid > 0; }
+
+private:
+    pid_t m_pid = -1;
+};
 } // namespace
 
 // A copy started as root (under sudo) on an ordinary user's program folder does there, and
@@ -156,19 +254,22 @@ class TestRootStart : public QObject
     QString m_users; // a folder of the user's outside his program folder
     const QByteArray m_kept = qgetenv("PENVARA_HOME");
 
-    // Runs the start in a process of its own, as root; gives what it printed.
-    QStringList startAsRoot()
+    // Runs the start in a process of its own, as root; gives what it printed. A light start
+    // only makes its folders and writes its data file.
+    QStringList startAsRoot(const QString &home = QString(), bool light = false)
     {
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(SessionVariable), QStringLiteral("1"));
-        env.insert(QStringLiteral("PENVARA_HOME"), m_home);
+        env.insert(QString::fromLatin1(SessionVariable),
+                   light ? QStringLiteral("light") : QStringLiteral("1"));
+        env.insert(QStringLiteral("PENVARA_HOME"), home.isEmpty() ? m_home : home);
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {});
         if (!child.waitForFinished(120000) || child.exitStatus() != QProcess::NormalExit ||
             child.exitCode() != 0)
             return {QStringLiteral("failed: ") + QString::fromLocal8Bit(child.readAllStandardError())};
-        return QString::fromLocal8Bit(child.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return QString::fromLocal8Bit(child.readAllStandardOutput())
+            .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     }
 
     static QString line(const QStringList &printed, const QString &key)
@@ -206,7 +307,8 @@ private slots:
         // Left root's by a copy as root before: the folder and the data file go back to the user.
         const QString backups = m_home + QStringLiteral("/System/Vok/Backups");
         mkdirs(backups);
-        QVERIFY(OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
+        QVERIFY(
+            OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
         QVERIFY(::chmod(QFile::encodeName(backups).constData(), 0700) == 0);
 
         const QStringList printed = startAsRoot();
@@ -216,19 +318,15 @@ private slots:
         const QString gid = QString::number(user->pw_gid);
         QCOMPARE(line(printed, QStringLiteral("uid")), uid + QLatin1Char(' ') + uid + QLatin1Char(' ') + uid);
         QCOMPARE(line(printed, QStringLiteral("gid")), gid + QLatin1Char(' ') + gid + QLatin1Char(' ') + gid);
-        QVERIFY2(!line(printed, QStringLiteral("groups")).split(QLatin1Char(' ')).contains(QStringLiteral("0")),
-                 qPrintable(printed.join(QLatin1Char('\n'))));
+        QVERIFY2(
+            !line(printed, QStringLiteral("groups")).split(QLatin1Char(' ')).contains(QStringLiteral("0")),
+            qPrintable(printed.join(QLatin1Char('\n'))));
         QCOMPARE(line(printed, QStringLiteral("home")), QString::fromLocal8Bit(user->pw_dir));
         QCOMPARE(line(printed, QStringLiteral("back to root")), QStringLiteral("no"));
-        QVERIFY2(!line(printed, QStringLiteral("workbook")).isEmpty(), qPrintable(printed.join(QLatin1Char('\n'))));
+        QVERIFY2(!line(printed, QStringLiteral("workbook")).isEmpty(),
+                 qPrintable(printed.join(QLatin1Char('\n'))));
 
-        QStringList roots;
-        for (QDirIterator it(m_home, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                             QDirIterator::Subdirectories);
-             it.hasNext();) {
-            const QString path = it.next();
-            if (lookAt(path)->uid != uid_t(OrdinaryUser::uid())) roots << path;
-        }
+        const QStringList roots = notOwnedBy(m_home, uid_t(OrdinaryUser::uid()));
         QVERIFY2(roots.isEmpty(), qPrintable(roots.join(QLatin1Char('\n'))));
         QCOMPARE(lookAt(backups)->mode, mode_t(0700));
         // The user's own start finds his data and every folder his.
@@ -251,17 +349,19 @@ private slots:
         // The program folder root's, as /tmp is, with the user's folders in it.
         QTest::addColumn<bool>("rootsHome");
         // Root's own data file, which the user may read.
-        QTest::newRow("data file") << QStringLiteral("/System/Vok/0.pnvr") << QStringLiteral("0.pnvr") << false;
+        QTest::newRow("data file") << QStringLiteral("/System/Vok/0.pnvr") << QStringLiteral("0.pnvr")
+                                   << false;
         QTest::newRow("data folder") << QStringLiteral("/System/Vok") << QStringLiteral("vok") << false;
         QTest::newRow("data folder, in root's program folder")
             << QStringLiteral("/System/Vok") << QStringLiteral("vok") << true;
-        QTest::newRow("lock") << QStringLiteral("/System/Vok/0.pnvr.lock") << QStringLiteral("passwd") << false;
-        QTest::newRow("backup") << QStringLiteral("/System/Vok/Backups/Monday.pnvr") << QStringLiteral("passwd")
-                                << false;
+        QTest::newRow("lock") << QStringLiteral("/System/Vok/0.pnvr.lock") << QStringLiteral("passwd")
+                              << false;
+        QTest::newRow("backup") << QStringLiteral("/System/Vok/Backups/Monday.pnvr")
+                                << QStringLiteral("passwd") << false;
         QTest::newRow("report file") << QStringLiteral("/System/Vok/Reports/balance.bal")
                                      << QStringLiteral("passwd") << false;
-        QTest::newRow("chart picture") << QStringLiteral("/System/Vok/Reports/chart.bmp")
-                                       << QStringLiteral("passwd") << false;
+        QTest::newRow("chart picture")
+            << QStringLiteral("/System/Vok/Reports/chart.bmp") << QStringLiteral("passwd") << false;
     }
     void linksLeadOnlyWhereTheUserMayGo()
     {
@@ -290,22 +390,12 @@ private slots:
                          gid_t(OrdinaryUser::gid())) == 0);
         if (rootsHome) QVERIFY(::chown(QFile::encodeName(m_home).constData(), 0, 0) == 0);
 
-        const QStringList before = QDir(m_roots).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                                           QDir::NoDotAndDotDot);
-        QMap<QString, std::optional<Look>> looks;
-        for (const QString &name : before)
-            looks[name] = lookAt(m_roots + QLatin1Char('/') + name);
-        looks[QStringLiteral(".")] = lookAt(m_roots);
+        // Below it too: nothing new in root's folder that the link leads to.
+        const auto before = snapshot(m_roots);
 
         const QStringList printed = startAsRoot();
 
-        QCOMPARE(QDir(m_roots).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 before);
-        QCOMPARE(QDir(m_roots + QStringLiteral("/vok")).entryList(QDir::AllEntries | QDir::Hidden |
-                                                                   QDir::System | QDir::NoDotAndDotDot),
-                 QStringList());
-        for (auto it = looks.cbegin(); it != looks.cend(); ++it)
-            QVERIFY2(lookAt(m_roots + QLatin1Char('/') + it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(snapshot(m_roots), before);
         QCOMPARE(line(printed, QStringLiteral("uid")).section(QLatin1Char(' '), 1, 1),
                  QString::number(OrdinaryUser::uid()));
     }
@@ -315,18 +405,152 @@ private slots:
     {
         const QString data = m_users + QStringLiteral("/data.pnvr");
         mkdirs(m_home + QStringLiteral("/System/Vok"));
-        QVERIFY(OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
+        QVERIFY(
+            OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
         QVERIFY(QFile::link(data, m_home + QStringLiteral("/System/Vok/0.pnvr")));
 
         const QStringList printed = startAsRoot();
         // The first run's welcome, and no word of anything that could not be written.
-        QVERIFY2(printed.filter(QRegularExpression(QStringLiteral("^said "))).size() == 1, qPrintable(printed.join(QLatin1Char('\n'))));
+        QVERIFY2(printed.filter(QRegularExpression(QStringLiteral("^said "))).size() == 1,
+                 qPrintable(printed.join(QLatin1Char('\n'))));
         QVERIFY(line(printed, QStringLiteral("said")).startsWith(QStringLiteral("Welcome to Penvara")));
         QVERIFY(QFileInfo(m_home + QStringLiteral("/System/Vok/0.pnvr")).isSymLink());
         QCOMPARE(lookAt(data)->uid, uid_t(OrdinaryUser::uid()));
         List grid;
         QCOMPARE(grid.OpenFile(data), ListLoadResult::Loaded);
-        QCOMPARE(grid.GetItem(DataGridLayout::TotalIncomeRow, DataGridLayout::ValueColumn), QStringLiteral("1200"));
+        QCOMPARE(grid.GetItem(DataGridLayout::TotalIncomeRow, DataGridLayout::ValueColumn),
+                 QStringLiteral("1200"));
+    }
+    // A user who swaps a link to a folder of root's in and out of the way, or moves his folder
+    // away and puts a link in its place, while root starts again and again on a program folder
+    // not there yet below a folder everyone may write: root's folder stays as it was. Each start
+    // either becomes him or makes the folder root's, where he can no longer touch it.
+    void swappingTheWayLeavesRootsFolderAlone()
+    {
+        const QString shared = m_tmp->filePath(QStringLiteral("shared"));
+        mkdirs(shared);
+        QVERIFY(::chmod(QFile::encodeName(shared).constData(), 01777) == 0);
+        put(m_roots + QStringLiteral("/passwd"), "root:x:0:0:root:/root:/bin/bash\n");
+        const auto before = snapshot(m_roots);
+        const QString way = shared + QStringLiteral("/pv");
+        int asRoot = 0;
+        int asUser = 0;
+        {
+            const Swapper swapper(way, m_roots);
+            QVERIFY(swapper.running());
+            for (int start = 0; start < 60; ++start) {
+                const QStringList printed = startAsRoot(way + QStringLiteral("/home"), true);
+                const QString uid = line(printed, QStringLiteral("uid"));
+                QVERIFY2(uid == QLatin1String("0") || uid == QString::number(OrdinaryUser::uid()),
+                         qPrintable(printed.join(QLatin1Char('\n'))));
+                (uid == QLatin1String("0") ? asRoot : asUser)++;
+                // Root's own folder, which the user can no longer swap: gone, so that the next
+                // start meets the swapping again.
+                if (lookAt(way) && lookAt(way)->uid == 0 && QFileInfo(way).isDir() &&
+                    !QFileInfo(way).isSymLink())
+                    QVERIFY(QDir(way).removeRecursively());
+            }
+        }
+        QCOMPARE(snapshot(m_roots), before);
+        qInfo("%d starts as root, %d as the user", asRoot, asUser);
+    }
+
+    // A program folder of root's that a group may write is in its members' hands: with one
+    // member (a system user's own group, say) the start runs as him, with none it refuses; never
+    // as root.
+    void aGroupThatMayWriteKeepsRootOut_data()
+    {
+        QTest::addColumn<bool>("membered");
+        QTest::newRow("a group of one user") << true;
+        QTest::newRow("a group with no member") << false;
+    }
+    void aGroupThatMayWriteKeepsRootOut()
+    {
+        QFETCH(bool, membered);
+        const auto groups = groupsWithMembers(membered ? 1 : 0);
+        if (groups.isEmpty()) QSKIP("this system has no such group");
+        const gid_t group = groups.first().first;
+        const QString home = m_tmp->filePath(QStringLiteral("grouped"));
+        mkdirs(home);
+        QVERIFY(::chown(QFile::encodeName(home).constData(), 0, group) == 0);
+        QVERIFY(::chmod(QFile::encodeName(home).constData(), 02775) == 0);
+
+        const QStringList printed = startAsRoot(home, true);
+        const QString all = printed.join(QLatin1Char('\n'));
+        if (membered) {
+            const uid_t member = groups.first().second.first();
+            QCOMPARE(line(printed, QStringLiteral("uid")), QString::number(member));
+            QVERIFY2(notOwnedBy(home, member).isEmpty(), qPrintable(all));
+        } else {
+            QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
+            QVERIFY2(all.contains(QStringLiteral("which is in the hands of the group")), qPrintable(all));
+            QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                     QStringList());
+        }
+    }
+
+    // A link of root's in root's program folder that leads into the user's folder: the start
+    // runs as him, and leaves nothing of root's there.
+    void aLinkOfRootsIntoTheUsersFolderLeavesNothingOfRootsThere_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("data file") << QStringLiteral("/System/Vok/0.pnvr") << QStringLiteral("/data.pnvr");
+        QTest::newRow("data folder") << QStringLiteral("/System/Vok") << QStringLiteral("/vok");
+    }
+    void aLinkOfRootsIntoTheUsersFolderLeavesNothingOfRootsThere()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, target);
+        const QString home = m_tmp->filePath(QStringLiteral("rootshome"));
+        mkdirs(QFileInfo(home + link).path());
+        QVERIFY(QFile::link(m_users + target, home + link));
+
+        const QStringList printed = startAsRoot(home, true);
+        QCOMPARE(line(printed, QStringLiteral("uid")), QString::number(OrdinaryUser::uid()));
+        QVERIFY2(notOwnedBy(m_users, uid_t(OrdinaryUser::uid())).isEmpty(),
+                 qPrintable(printed.join(QLatin1Char('\n'))));
+    }
+
+    // The generator started as root writes as the user whose folder it writes in: his data file
+    // stays his, and a link of his leads only where he may write.
+    void theGeneratorAsRootWritesAsTheUser_data()
+    {
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<int>("exitCode");
+        QTest::newRow("his data file") << QStringLiteral("users/data.pnvr") << QString() << 0;
+        QTest::newRow("his link to root's data file")
+            << QStringLiteral("home/0.pnvr") << QStringLiteral("roots/0.pnvr") << 1;
+        QTest::newRow("his link to a missing file in root's folder")
+            << QStringLiteral("home/0.pnvr") << QStringLiteral("roots/new.pnvr") << 1;
+    }
+    void theGeneratorAsRootWritesAsTheUser()
+    {
+        QFETCH(QString, out);
+        QFETCH(QString, link);
+        QFETCH(int, exitCode);
+        const QString path = m_tmp->filePath(out);
+        QVERIFY(datafilemaker::write(m_roots + QStringLiteral("/0.pnvr"), QString(), QStringLiteral("10")));
+        if (link.isEmpty()) {
+            QVERIFY(datafilemaker::write(path, QString(), QStringLiteral("10")));
+            QVERIFY(OrdinaryUser::own({path}));
+        } else {
+            QVERIFY(QFile::link(m_tmp->filePath(link), path));
+            QVERIFY(::lchown(QFile::encodeName(path).constData(), uid_t(OrdinaryUser::uid()),
+                             gid_t(OrdinaryUser::gid())) == 0);
+        }
+        const auto roots = snapshot(m_roots);
+
+        QProcess gen;
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+                  {QStringLiteral("--transactions"), QStringLiteral("5"), QStringLiteral("--replace"), path});
+        QVERIFY(gen.waitForFinished(60000));
+        QCOMPARE(gen.exitCode(), exitCode);
+        QCOMPARE(snapshot(m_roots), roots);
+        QVERIFY2(notOwnedBy(m_users, uid_t(OrdinaryUser::uid())).isEmpty(),
+                 gen.readAllStandardError().constData());
+        QCOMPARE(lookAt(path)->uid, uid_t(OrdinaryUser::uid()));
     }
 };
 

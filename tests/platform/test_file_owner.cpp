@@ -41,9 +41,6 @@ bool give(const QString &path, Who who)
     return OrdinaryUser::own({path});
 }
 
-// A user whom the system knows by number only, as one more owner beside the user.
-constexpr uid_t OtherUser = 4242;
-
 uid_t uidOf(Who who)
 {
     return who == Who::Root ? 0 : uid_t(OrdinaryUser::uid());
@@ -89,48 +86,6 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
     }
 
-    // Whose hands the program's files lie in: whoever but root owns a folder on the way, a link
-    // there, or what stands at the program's own names, may lead them elsewhere.
-    void folderUsers_data()
-    {
-        QTest::addColumn<QString>("folder");
-        QTest::addColumn<QList<uid_t>>("users");
-        const QList<uid_t> user{uid_t(OrdinaryUser::uid())};
-        QTest::newRow("the user's folder") << QStringLiteral("users/pv") << user;
-        QTest::newRow("not there yet, below the user's") << QStringLiteral("users/new/pv") << user;
-        QTest::newRow("root's folder") << QStringLiteral("roots/pv") << QList<uid_t>();
-        QTest::newRow("not there yet, below root's") << QStringLiteral("roots/new/pv") << QList<uid_t>();
-        QTest::newRow("the user's link to root's folder") << QStringLiteral("users/link/pv") << user;
-        QTest::newRow("root's link to the user's folder") << QStringLiteral("roots/link/pv") << user;
-        QTest::newRow("root's folder, the user's System in it") << QStringLiteral("roots/shared") << user;
-        QTest::newRow("another user's folder in the user's")
-            << QStringLiteral("users/theirs") << (user + QList<uid_t>{OtherUser});
-    }
-    void folderUsers()
-    {
-        if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
-        QFETCH(QString, folder);
-        QFETCH(QList<uid_t>, users);
-        const QString usersFolder = folderOf(Who::User);
-        const QString roots = folderOf(Who::Root);
-        for (const QString &made : {usersFolder + QStringLiteral("/pv"), roots + QStringLiteral("/pv"),
-                                    roots + QStringLiteral("/shared/System"), usersFolder + QStringLiteral("/theirs")})
-            QVERIFY(QDir().mkpath(made));
-        QVERIFY(give(usersFolder + QStringLiteral("/pv"), Who::User));
-        QVERIFY(give(roots + QStringLiteral("/shared/System"), Who::User));
-        QVERIFY(::chown(QFile::encodeName(usersFolder + QStringLiteral("/theirs")).constData(), OtherUser,
-                        OtherUser) == 0);
-        QVERIFY(QFile::link(roots, usersFolder + QStringLiteral("/link")));
-        QVERIFY(::lchown(QFile::encodeName(usersFolder + QStringLiteral("/link")).constData(), uidOf(Who::User),
-                         gid_t(OrdinaryUser::gid())) == 0);
-        QVERIFY(QFile::link(usersFolder, roots + QStringLiteral("/link")));
-        QList<uid_t> found = UserIdentity::folderUsers(m_tmp->path() + QLatin1Char('/') + folder,
-                                                       {QStringLiteral("/System"), QStringLiteral("/System/Vok")});
-        std::sort(found.begin(), found.end());
-        std::sort(users.begin(), users.end());
-        QCOMPARE(found, users);
-    }
-
     // What copies as root left root's in the user's program folder goes back to him, under the
     // program's own names only: nothing a link there leads to, no file of root's that another
     // name shares, nothing in a folder that is not the user's.
@@ -145,15 +100,19 @@ private slots:
         QVERIFY(writeFileWhole(roots + QStringLiteral("/shadow"), "root's"));
         QVERIFY(::link(QFile::encodeName(roots + QStringLiteral("/shadow")).constData(),
                        QFile::encodeName(home + QStringLiteral("/System/Vok/0.pnvr.lock")).constData()) == 0);
-        QVERIFY(QFile::link(roots + QStringLiteral("/Reports"), home + QStringLiteral("/System/Vok/Reports")));
-        QVERIFY(::chmod(QFile::encodeName(home + QStringLiteral("/System/Vok/Backups")).constData(), 0700) == 0);
+        QVERIFY(
+            QFile::link(roots + QStringLiteral("/Reports"), home + QStringLiteral("/System/Vok/Reports")));
+        QVERIFY(::chmod(QFile::encodeName(home + QStringLiteral("/System/Vok/Backups")).constData(), 0700) ==
+                0);
 
-        UserIdentity::giveBack(home, uidOf(Who::User), {QStringLiteral("/System"), QStringLiteral("/System/Vok"),
-                                                         QStringLiteral("/System/Vok/Reports"),
-                                                         QStringLiteral("/System/Vok/Backups")},
-                               {QStringLiteral("/System/Vok/0.pnvr"), QStringLiteral("/System/Vok/0.pnvr.lock")});
-        for (const QString &given : {QString(), QStringLiteral("/System"), QStringLiteral("/System/Vok"),
-                                     QStringLiteral("/System/Vok/Backups"), QStringLiteral("/System/Vok/0.pnvr")})
+        UserIdentity::giveBack(
+            home, uidOf(Who::User),
+            {QStringLiteral("/System"), QStringLiteral("/System/Vok"), QStringLiteral("/System/Vok/Reports"),
+             QStringLiteral("/System/Vok/Backups")},
+            {QStringLiteral("/System/Vok/0.pnvr"), QStringLiteral("/System/Vok/0.pnvr.lock")});
+        for (const QString &given :
+             {QString(), QStringLiteral("/System"), QStringLiteral("/System/Vok"),
+              QStringLiteral("/System/Vok/Backups"), QStringLiteral("/System/Vok/0.pnvr")})
             QCOMPARE(ownerOf(home + given)->uid, uidOf(Who::User));
         QCOMPARE(int(ownerOf(home + QStringLiteral("/System/Vok/Backups"))->mode), 0700);
         for (const QString &kept : {roots + QStringLiteral("/Reports"), roots + QStringLiteral("/shadow")})

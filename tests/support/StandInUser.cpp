@@ -4,7 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 
+#include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,6 +85,32 @@ OrdinaryUser::~OrdinaryUser()
     if (!m_switched) return;
     (void)::seteuid(0);
     (void)::setegid(0);
+}
+
+QList<std::pair<gid_t, QList<uid_t>>> groupsWithMembers(int members)
+{
+    QMap<gid_t, QList<uid_t>> all;
+    const auto add = [&all](gid_t gid, uid_t uid) {
+        if (uid != 0 && !all[gid].contains(uid)) all[gid] << uid;
+    };
+    QList<std::pair<gid_t, QByteArray>> listed;
+    ::setgrent();
+    while (const group *entry = ::getgrent()) {
+        all[entry->gr_gid];
+        for (char **name = entry->gr_mem; name && *name; ++name)
+            listed.append({entry->gr_gid, QByteArray(*name)});
+    }
+    ::endgrent();
+    for (const auto &[gid, name] : std::as_const(listed))
+        if (const passwd *user = ::getpwnam(name.constData())) add(gid, user->pw_uid);
+    ::setpwent();
+    while (const passwd *user = ::getpwent())
+        add(user->pw_gid, user->pw_uid);
+    ::endpwent();
+    QList<std::pair<gid_t, QList<uid_t>>> found;
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        if (it.key() != 0 && it.value().size() == members) found.append({it.key(), it.value()});
+    return found;
 }
 
 QString openTemporaryBase()

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <sys/types.h>
+#include <utility>
 
 // This user in the test; where the tests run as root, who may read and write any file, the user
 // "nobody" stands in for an ordinary user, so that the files and folders that this user may not
@@ -33,6 +35,10 @@ public:
 private:
     bool m_switched = false;
 };
+
+// Groups but root's with exactly `members` users but root as members, by the group's list or as
+// their own group: each group's number with its members.
+QList<std::pair<gid_t, QList<uid_t>>> groupsWithMembers(int members);
 
 // A folder for the tests' program folders that the stand-in user can reach: the build tree may
 // lie below one that only its owner may enter, as root's home is. Empty where none is.

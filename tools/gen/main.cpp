@@ -3,6 +3,7 @@
 #include "platform/FolderPath.h"
 #include "platform/SafeFile.h"
 #include "records/DataGenerator.h"
+#include "shell/RootStart.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -68,8 +69,14 @@ int main(int argc, char *argv[])
         return 2;
     }
     const QString out = parser.positionalArguments().first();
+    // As root, before anything is made, opened or locked: a folder in a user's hands is written as
+    // him, so that his file stays his and a link of his leads only where he may go.
+    std::optional<FolderPath::Stop> stop;
+    if (const QString refused = RootStart::takeDataFileUser(out, stop); !refused.isEmpty())
+        return fail(refused);
     // The data file's place in a program folder that Penvara has not started in yet.
-    if (const auto stop = FolderPath::make(QFileInfo(out).absolutePath())) {
+    if (!stop) stop = FolderPath::make(QFileInfo(out).absolutePath());
+    if (stop) {
         std::fprintf(stderr, "penvara-gen: could not make the folder %s for %s: %s\n",
                      qPrintable(stop->folder), qPrintable(out), qPrintable(stop->reason));
         return 1;
@@ -77,7 +84,8 @@ int main(int argc, char *argv[])
     // The lock is made where the file is written: a folder that refuses the one refuses the
     // other, and only the system's word on the folder says why.
     const QString folder = SafeFile::replacedFile(out).absolutePath();
-    if (const int refused = FileOwner::refusal(folder, W_OK | X_OK)) return unwritten(out, qt_error_string(refused));
+    if (const int refused = FileOwner::refusal(folder, W_OK | X_OK))
+        return unwritten(out, qt_error_string(refused));
     // Held for the whole write, so that no copy of Penvara starts on the file meanwhile. A lock
     // whose holder cannot be seen counts as held.
     ProgramLock lock = ProgramLock::ofDataFile(out);

@@ -1,0 +1,201 @@
+#include "platform/FolderHands.h"
+
+#include "platform/Descriptor.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <climits>
+#include <deque>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+// As many as the system itself follows in one name before it gives up.
+constexpr int MostLinks = 40;
+// A name that vanishes again each time it is made: someone keeps taking it away.
+constexpr int MostMakings = 8;
+
+// Walks names one entry at a time from folders already judged, and judges every entry it passes
+// before it uses it: a link is read and its target walked the same way, never followed by the
+// system.
+class Walk
+{
+public:
+    Walk(FolderHands::Verdict &verdict, bool make) : m_verdict(verdict), m_make(make) {}
+
+    // The descriptor of the root folder, judged; -1 where it cannot be opened.
+    int root()
+    {
+        const int fd = keep(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat status;
+        if (fd < 0 || ::fstat(fd, &status) != 0) {
+            stop(QStringLiteral("/"), errno);
+            return -1;
+        }
+        judge(status);
+        return fd;
+    }
+
+    // Walks `path` from the folders in `stack` (the last is where a relative name starts, the
+    // first the root folder), which ends as the folders walked down to the entry, a folder
+    // entry included. Gives the entry's descriptor, or -1 where it is missing (nothing of it
+    // judged) or the walk stopped.
+    int open(std::vector<int> &stack, const QString &path, bool folder)
+    {
+        QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        while (!parts.isEmpty()) {
+            const QString name = parts.takeFirst();
+            if (name == QLatin1String(".")) continue;
+            if (name == QLatin1String("..")) {
+                if (stack.size() > 1) stack.pop_back();
+                continue;
+            }
+            const bool last = parts.isEmpty();
+            const int entry = openEntry(stack.back(), name, folder || !last);
+            if (entry < 0) return -1;
+            struct stat status;
+            if (::fstat(entry, &status) != 0) return stop(where(stack.back(), name), errno);
+            judge(status);
+            if (S_ISLNK(status.st_mode)) {
+                if (++m_links > MostLinks) return stop(where(stack.back(), name), ELOOP);
+                char target[PATH_MAX];
+                const ssize_t size = ::readlinkat(entry, "", target, sizeof target);
+                if (size < 0) return stop(where(stack.back(), name), errno);
+                const QString leads = QFile::decodeName(QByteArray(target, int(size)));
+                if (leads.startsWith(QLatin1Char('/'))) stack.resize(1);
+                parts = leads.split(QLatin1Char('/'), Qt::SkipEmptyParts) + parts;
+                continue;
+            }
+            if (!S_ISDIR(status.st_mode)) {
+                if (last && !folder) return entry;
+                return stop(where(stack.back(), name), ENOTDIR);
+            }
+            stack.push_back(entry);
+        }
+        return stack.back();
+    }
+
+private:
+    // The entry `name` of the folder `parent` itself, never what a link there leads to. Where it
+    // is missing and all so far is root's alone, a folder is made in its place.
+    int openEntry(int parent, const QString &name, bool folder)
+    {
+        const QByteArray encoded = QFile::encodeName(name);
+        for (int making = 0;; ++making) {
+            const int entry = keep(::openat(parent, encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+            if (entry >= 0) return entry;
+            if (errno != ENOENT) return stop(where(parent, name), errno);
+            if (!m_make || !folder || !m_verdict.rootsAlone()) return -1;
+            if (making == MostMakings) return stop(where(parent, name), EAGAIN);
+            // Writable by root alone, whatever the umask: anything more would hand it to others.
+            // Made or not, what stands there now is judged as it is.
+            if (::mkdirat(parent, encoded.constData(), 0755) != 0 && errno != EEXIST)
+                return stop(where(parent, name), errno);
+        }
+    }
+
+    void judge(const struct stat &status)
+    {
+        if (status.st_uid != 0) addUser(status.st_uid);
+        // A link's own mode means nothing; it is replaced only through the folder it lies in.
+        if (S_ISLNK(status.st_mode)) return;
+        // In a folder with the sticky bit, whoever may write only adds and takes away his own
+        // entries, and those are judged by their owners.
+        if (S_ISDIR(status.st_mode) && (status.st_mode & S_ISVTX)) return;
+        if ((status.st_mode & S_IWGRP) && status.st_gid != 0) addGroup(status.st_gid);
+        if (status.st_mode & S_IWOTH) m_verdict.everyone = true;
+    }
+
+    void addUser(uid_t uid)
+    {
+        if (uid != 0 && !m_verdict.users.contains(uid)) m_verdict.users << uid;
+    }
+
+    // A group's hands are its members', by its list and by their own group; one with no member
+    // is named as the group.
+    void addGroup(gid_t gid)
+    {
+        if (m_groupsSeen.contains(gid)) return;
+        m_groupsSeen << gid;
+        QList<uid_t> members;
+        const auto add = [&members](uid_t uid) {
+            if (uid != 0 && !members.contains(uid)) members << uid;
+        };
+        if (const group *entry = ::getgrgid(gid)) {
+            QList<QByteArray> names;
+            for (char **name = entry->gr_mem; name && *name; ++name)
+                names << QByteArray(*name);
+            for (const QByteArray &name : std::as_const(names))
+                if (const passwd *user = ::getpwnam(name.constData())) add(user->pw_uid);
+        }
+        ::setpwent();
+        while (const passwd *user = ::getpwent())
+            if (user->pw_gid == gid) add(user->pw_uid);
+        ::endpwent();
+        if (members.isEmpty()) {
+            if (!m_verdict.groups.contains(gid)) m_verdict.groups << gid;
+            return;
+        }
+        for (const uid_t uid : std::as_const(members))
+            addUser(uid);
+    }
+
+    int stop(const QString &at, int error)
+    {
+        if (!m_verdict.error) {
+            m_verdict.error = error ? error : EIO;
+            m_verdict.stoppedAt = at;
+        }
+        return -1;
+    }
+
+    // The entry's path, for the user, as the system knows the folder it lies in.
+    QString where(int parent, const QString &name)
+    {
+        const QString folder = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(parent));
+        return (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + name;
+    }
+
+    // Kept open for the whole judgement: the folders walked stay the ones judged.
+    int keep(int fd)
+    {
+        if (fd >= 0) m_kept.emplace_back(fd);
+        return fd;
+    }
+
+    FolderHands::Verdict &m_verdict;
+    const bool m_make;
+    int m_links = 0;
+    QList<gid_t> m_groupsSeen;
+    std::deque<Descriptor> m_kept;
+};
+} // namespace
+
+FolderHands::Verdict FolderHands::judge(const QString &folder, const QStringList &folders,
+                                        const QStringList &files, bool make)
+{
+    Verdict verdict;
+    Walk walk(verdict, make);
+    const int root = walk.root();
+    if (root < 0) return verdict;
+    std::vector<int> home{root};
+    if (walk.open(home, folder, true) < 0) return verdict;
+    // Each name walked afresh from the program folder, with the folders above it for a link that
+    // leads up from there.
+    const auto below = [&](const QString &relative, bool isFolder) {
+        std::vector<int> stack = home;
+        walk.open(stack, relative, isFolder);
+        verdict.stoppedBelow = verdict.error != 0;
+        return !verdict.error;
+    };
+    for (const QString &relative : folders)
+        if (!below(relative, true)) return verdict;
+    for (const QString &relative : files)
+        if (!below(relative, false)) return verdict;
+    return verdict;
+}

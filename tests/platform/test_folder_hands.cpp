@@ -1,0 +1,174 @@
+#include "platform/FolderHands.h"
+#include "support/StandInUser.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <cerrno>
+#include <grp.h>
+#include <memory>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+// A user whom the system knows by number only, as one more owner beside the user.
+constexpr uid_t OtherUser = 4242;
+
+bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
+{
+    const QByteArray name = QFile::encodeName(path);
+    return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
+}
+
+bool link(const QString &target, const QString &at, uid_t owner)
+{
+    return QFile::link(target, at) && ::lchown(QFile::encodeName(at).constData(), owner, owner) == 0;
+}
+} // namespace
+
+// Whose hands a folder is in, for a start as root: its owner's, its links' owners', and those of
+// every user or group that may change a folder on the way or what stands at the program's own
+// names; a folder with the sticky bit only its entries' owners'. Where root's hands alone hold
+// it, what is missing of it is made as root's, writable by root alone.
+class TestFolderHands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_tmp;
+
+private slots:
+    void init()
+    {
+        if (!OrdinaryUser::standsIn())
+            QSKIP("only root judges folders of other users' here, and these tests do not run as root");
+        if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const QString base = openTemporaryBase();
+        m_tmp = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : base) +
+                                                QStringLiteral("/penvara-hands-XXXXXX"));
+        QVERIFY(m_tmp->isValid());
+        QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
+    }
+
+    void judge_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<bool>("make");
+        QTest::addColumn<bool>("user");  // the user's hands
+        QTest::addColumn<bool>("other"); // another user's hands: 4242, or the group's one member
+        QTest::addColumn<bool>("group"); // a group with no member of its own
+        QTest::addColumn<bool>("everyone");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("made"); // what a root's-alone judgement made, root's 0755
+        QTest::newRow("the user's folder")
+            << "users/pv" << true << true << false << false << false << 0 << "";
+        QTest::newRow("not there yet, below the user's, made by nobody")
+            << "users/new/pv" << true << true << false << false << false << 0 << "";
+        QTest::newRow("root's folder") << "roots/pv" << true << false << false << false << false << 0 << "";
+        QTest::newRow("not there yet, below root's, made")
+            << "roots/new/pv" << true << false << false << false << false << 0 << "roots/new/pv";
+        QTest::newRow("not there yet, judged only")
+            << "roots/new/pv" << false << false << false << false << false << 0 << "";
+        QTest::newRow("the user's link to root's folder")
+            << "users/link/pv" << true << true << false << false << false << 0 << "";
+        QTest::newRow("root's link to the user's folder")
+            << "roots/link/pv" << true << true << false << false << false << 0 << "";
+        QTest::newRow("root's folder, the user's System in it")
+            << "roots/shared" << true << true << false << false << false << 0 << "";
+        QTest::newRow("root's folder, its data file root's link into the user's folder")
+            << "roots/linked" << true << true << false << false << false << 0 << "";
+        QTest::newRow("another user's folder in the user's")
+            << "users/theirs" << true << true << true << false << false << 0 << "";
+        QTest::newRow("not there yet, in root's sticky folder for all, made")
+            << "sticky/pv" << true << false << false << false << false << 0 << "sticky/pv";
+        QTest::newRow("the user's folder in root's sticky folder for all")
+            << "sticky/his" << true << true << false << false << false << 0 << "";
+        QTest::newRow("root's folder that anyone may change")
+            << "open/pv" << true << false << false << false << true << 0 << "";
+        QTest::newRow("root's folder that a group of one user may change")
+            << "grouped/pv" << true << false << true << false << false << 0 << "";
+        QTest::newRow("root's folder that a group with no member may change")
+            << "lonely/pv" << true << false << false << true << false << 0 << "";
+        QTest::newRow("a loop of links")
+            << "roots/loop/pv" << true << false << false << false << false << ELOOP << "";
+        QTest::newRow("a file where a folder goes")
+            << "roots/file/pv" << true << false << false << false << false << ENOTDIR << "";
+    }
+    void judge()
+    {
+        QFETCH(QString, folder);
+        QFETCH(bool, make);
+        QFETCH(bool, user);
+        QFETCH(bool, other);
+        QFETCH(bool, group);
+        QFETCH(bool, everyone);
+        QFETCH(int, error);
+        QFETCH(QString, made);
+        const uid_t uid = uid_t(OrdinaryUser::uid());
+        const gid_t gid = gid_t(OrdinaryUser::gid());
+        const auto lonely = groupsWithMembers(0);
+        const auto ofOne = groupsWithMembers(1);
+        if (group && lonely.isEmpty()) QSKIP("every group of this system has a member");
+        const bool grouped = folder.startsWith(QLatin1String("grouped"));
+        if (grouped && ofOne.isEmpty()) QSKIP("no group of this system has exactly one member");
+        const QDir tmp(m_tmp->path());
+        for (const char *made :
+             {"users/pv", "users/theirs", "roots/pv", "roots/shared/System", "roots/linked/System/Vok",
+              "sticky/his", "open/pv", "grouped/pv", "lonely/pv"})
+            QVERIFY(tmp.mkpath(QLatin1String(made)));
+        for (const char *his : {"users", "users/pv", "roots/shared/System", "sticky/his"})
+            QVERIFY(setOwner(tmp.filePath(QLatin1String(his)), uid, gid, 0));
+        QVERIFY(setOwner(tmp.filePath(QStringLiteral("users/theirs")), OtherUser, OtherUser, 0));
+        QVERIFY(setOwner(tmp.filePath(QStringLiteral("sticky")), 0, 0, 01777));
+        QVERIFY(setOwner(tmp.filePath(QStringLiteral("open")), 0, 0, 0777));
+        if (!ofOne.isEmpty())
+            QVERIFY(setOwner(tmp.filePath(QStringLiteral("grouped")), 0, ofOne.first().first, 02775));
+        if (!lonely.isEmpty())
+            QVERIFY(setOwner(tmp.filePath(QStringLiteral("lonely")), 0, lonely.first().first, 0775));
+        QVERIFY(link(tmp.filePath(QStringLiteral("roots")), tmp.filePath(QStringLiteral("users/link")), uid));
+        QVERIFY(link(tmp.filePath(QStringLiteral("users")), tmp.filePath(QStringLiteral("roots/link")), 0));
+        QVERIFY(link(tmp.filePath(QStringLiteral("users/data.pnvr")),
+                     tmp.filePath(QStringLiteral("roots/linked/System/Vok/0.pnvr")), 0));
+        QVERIFY(link(QStringLiteral("loop"), tmp.filePath(QStringLiteral("roots/loop")), 0));
+        QFile file(tmp.filePath(QStringLiteral("roots/file")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+
+        const FolderHands::Verdict verdict = FolderHands::judge(
+            tmp.filePath(folder), {QStringLiteral("/System"), QStringLiteral("/System/Vok")},
+            {QStringLiteral("/System/Vok/0.pnvr")}, make);
+
+        QList<uid_t> users;
+        if (user) users << uid;
+        if (other) users << (grouped ? ofOne.first().second.first() : OtherUser);
+        QList<uid_t> found = verdict.users;
+        std::sort(found.begin(), found.end());
+        std::sort(users.begin(), users.end());
+        QCOMPARE(found, users);
+        QCOMPARE(verdict.groups, group ? QList<gid_t>{lonely.first().first} : QList<gid_t>());
+        QCOMPARE(verdict.everyone, everyone);
+        QCOMPARE(verdict.error, error);
+        if (error)
+            QVERIFY2(verdict.stoppedAt.startsWith(m_tmp->path() + QStringLiteral("/roots/")),
+                     qPrintable(verdict.stoppedAt));
+        // Root makes nothing below what is not in his hands alone, and what he makes is his alone:
+        // the program folder, and its own folders in it.
+        QCOMPARE(QFileInfo::exists(tmp.filePath(QStringLiteral("users/new"))), false);
+        if (!made.isEmpty())
+            for (const QString &below :
+                 {QString(), QStringLiteral("/System"), QStringLiteral("/System/Vok")}) {
+                struct stat status;
+                QVERIFY(::lstat(QFile::encodeName(tmp.filePath(made) + below).constData(), &status) == 0);
+                QCOMPARE(status.st_uid, uid_t(0));
+                QVERIFY(S_ISDIR(status.st_mode));
+                QCOMPARE(status.st_mode & 0022, mode_t(0));
+            }
+        if (!make) QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/new"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFolderHands)
+#include "test_folder_hands.moc"
