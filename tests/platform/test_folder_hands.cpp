@@ -12,6 +12,7 @@
 #include <memory>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -22,6 +23,30 @@ bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
 {
     const QByteArray name = QFile::encodeName(path);
     return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
+}
+
+// Lets `uid` write the folder by its access list, its mode left as root's 0755 shows it.
+bool grantWriting(const QString &folder, uid_t uid)
+{
+    QByteArray list;
+    const auto word16 = [&list](unsigned value) { list.append(char(value & 0xff)).append(char(value >> 8)); };
+    const auto word32 = [&](uint32_t value) {
+        word16(value & 0xffff);
+        word16(value >> 16);
+    };
+    const auto entry = [&](unsigned tag, unsigned permissions, uint32_t id) {
+        word16(tag);
+        word16(permissions);
+        word32(id);
+    };
+    word32(2);
+    entry(0x01, 07, 0xffffffff); // the owner
+    entry(0x02, 07, uid);        // the user named
+    entry(0x04, 05, 0xffffffff); // the owning group
+    entry(0x10, 07, 0xffffffff); // the mask
+    entry(0x20, 05, 0xffffffff); // everyone else
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", list.constData(),
+                      size_t(list.size()), 0) == 0;
 }
 
 bool link(const QString &target, const QString &at, uid_t owner)
@@ -84,6 +109,16 @@ private slots:
             << "users/theirs" << true << true << true << false << false << 0 << "";
         QTest::newRow("not there yet, in root's sticky folder for all, made")
             << "sticky/pv" << true << false << false << false << false << 0 << "sticky/pv";
+        QTest::newRow("not there yet, in root's sticky folder for all, judged only")
+            << "sticky/pv" << false << false << false << false << true << 0 << "";
+        QTest::newRow("root's sticky folder for all itself")
+            << "sticky" << true << false << false << false << true << 0 << "";
+        QTest::newRow("root's folder, its data file root's link into a sticky folder for all")
+            << "roots/intoSticky" << true << false << false << false << true << 0 << "";
+        QTest::newRow("root's folder, a user's hands on it by its access list")
+            << "listed/pv" << true << true << false << false << false << 0 << "";
+        QTest::newRow("root's folder, a file where one folder goes, the data file a link into the user's")
+            << "roots/stopped" << true << true << false << false << false << ENOTDIR << "";
         QTest::newRow("the user's folder in root's sticky folder for all")
             << "sticky/his" << true << true << false << false << false << 0 << "";
         QTest::newRow("root's folder that anyone may change")
@@ -117,7 +152,8 @@ private slots:
         const QDir tmp(m_tmp->path());
         for (const char *made :
              {"users/pv", "users/theirs", "roots/pv", "roots/shared/System", "roots/linked/System/Vok",
-              "sticky/his", "open/pv", "grouped/pv", "lonely/pv"})
+              "sticky/his", "open/pv", "grouped/pv", "lonely/pv", "roots/intoSticky/System/Vok", "listed/pv",
+              "roots/stopped/System/Vok"})
             QVERIFY(tmp.mkpath(QLatin1String(made)));
         for (const char *his : {"users", "users/pv", "roots/shared/System", "sticky/his"})
             QVERIFY(setOwner(tmp.filePath(QLatin1String(his)), uid, gid, 0));
@@ -133,12 +169,22 @@ private slots:
         QVERIFY(link(tmp.filePath(QStringLiteral("users/data.pnvr")),
                      tmp.filePath(QStringLiteral("roots/linked/System/Vok/0.pnvr")), 0));
         QVERIFY(link(QStringLiteral("loop"), tmp.filePath(QStringLiteral("roots/loop")), 0));
+        QVERIFY(link(tmp.filePath(QStringLiteral("sticky/0.pnvr")),
+                     tmp.filePath(QStringLiteral("roots/intoSticky/System/Vok/0.pnvr")), 0));
+        QVERIFY(link(tmp.filePath(QStringLiteral("users/data.pnvr")),
+                     tmp.filePath(QStringLiteral("roots/stopped/System/Vok/0.pnvr")), 0));
+        QFile inTheWay(tmp.filePath(QStringLiteral("roots/stopped/System/Temp")));
+        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        if (folder.startsWith(QLatin1String("listed")) &&
+            !grantWriting(tmp.filePath(QStringLiteral("listed")), uid))
+            QSKIP("this file system keeps no access lists");
         QFile file(tmp.filePath(QStringLiteral("roots/file")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
 
         const FolderHands::Verdict verdict = FolderHands::judge(
-            tmp.filePath(folder), {QStringLiteral("/System"), QStringLiteral("/System/Vok")},
+            tmp.filePath(folder),
+            {QStringLiteral("/System"), QStringLiteral("/System/Temp"), QStringLiteral("/System/Vok")},
             {QStringLiteral("/System/Vok/0.pnvr")}, make);
 
         QList<uid_t> users;
