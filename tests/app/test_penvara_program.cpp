@@ -221,7 +221,8 @@ private slots:
     // A program folder where the data file cannot be kept is named at once, with the folder or
     // file that stops it, where a link leads it, the system's first reason and what mends it:
     // one message, before the lock, a welcome or a password window, and the start ends. What is
-    // the user's own he is told to open to himself; what lies in another's folder, nothing.
+    // the user's own in his program folder he is told to open to himself; a link out of it, to
+    // put aside.
     void unusableProgramFolderIsNamedAtOnce_data()
     {
         QTest::addColumn<QString>("made");
@@ -241,19 +242,27 @@ private slots:
         QTest::newRow("System/Vok a link to a read-only folder of his")
             << "Vok link"
             << cannot + "folder\n\n{home}/System/Vok (a link to {out}/shut)\n\ncannot be written. " + denied +
-                   "To mend it, run\n\nchmod u+rwx {out}/shut\n\nand start Penvara again.";
+                   "{home}/System/Vok is a link that leads out of your program folder, to {out}/shut. To put "
+                   "the link aside, run\n\nmv {home}/System/Vok {home}/System/Vok.aside\n\nand start Penvara "
+                   "again.";
         QTest::newRow("the data file a link into a read-only folder of his")
             << "data link"
             << cannot +
                    "data file\n\n{home}/System/Vok/0.pnvr (a link to {out}/shut/money.pnvr)\n\ncould not "
                    "be made. " +
-                   denied + "To mend it, run\n\nchmod u+rwx {out}/shut\n\nand start Penvara again.";
+                   denied +
+                   "{home}/System/Vok/0.pnvr is a link that leads out of your program folder, to "
+                   "{out}/shut/money.pnvr, which is not there. To put the link aside, run\n\nmv "
+                   "{home}/System/Vok/0.pnvr {home}/System/Vok/0.pnvr.aside\n\nand start Penvara again.";
         QTest::newRow("the data file a link into a folder of root's")
             << "data link, root's"
             << cannot +
                    "data file\n\n{home}/System/Vok/0.pnvr (a link to {roots}/money.pnvr)\n\ncould "
                    "not be made. " +
-                   denied + "Once you may write there, start Penvara again.";
+                   denied +
+                   "{home}/System/Vok/0.pnvr is a link that leads out of your program folder, to "
+                   "{roots}/money.pnvr, which is not there. To put the link aside, run\n\nmv "
+                   "{home}/System/Vok/0.pnvr {home}/System/Vok/0.pnvr.aside\n\nand start Penvara again.";
         QTest::newRow("a read-only file system")
             << "read-only disk"
             << cannot +
