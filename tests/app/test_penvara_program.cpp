@@ -479,6 +479,7 @@ private slots:
             target = QFileInfo(place).symLinkTarget();
         }
         const QMap<QString, Look> before = looksIn(roots.path());
+        const QMap<QString, Look> his = looksIn(users.path());
 
         // The refusal, and what it says.
         QString said;
@@ -551,6 +552,7 @@ private slots:
             QVERIFY2(exit == 0, qPrintable(command + QLatin1Char('\n') + printed));
         }
         QCOMPARE(looksIn(roots.path()), before);
+        QCOMPARE(looksIn(users.path()), his);
 
         // And the start goes on, the write succeeds.
         {
@@ -571,6 +573,7 @@ private slots:
             }
         }
         QCOMPARE(looksIn(roots.path()), before);
+        QCOMPARE(looksIn(users.path()), his);
         SpreadsheetProbe::setCheck({});
     }
 
