@@ -1,6 +1,5 @@
 #include "platform/FileOwner.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -54,13 +53,6 @@ bool FileOwner::allows(const QString &path, int mode)
 int FileOwner::refusal(const QString &path, int mode)
 {
     return ::faccessat(AT_FDCWD, QFile::encodeName(path).constData(), mode, AT_EACCESS) == 0 ? 0 : errno;
-}
-
-QString FileOwner::chownCommand(const QString &path, bool recursive)
-{
-    if (isRoot()) return QString();
-    return QStringLiteral("sudo chown ") + (recursive ? QStringLiteral("-R ") : QString()) + processUser() +
-           QLatin1Char(':') + processGroup() + QLatin1Char(' ') + shellWord(QDir::toNativeSeparators(path));
 }
 
 QString FileOwner::shellWord(const QString &word)

@@ -25,10 +25,6 @@ public:
     // The system's reason why it may not; 0 where it may.
     static int refusal(const QString &path, int mode);
 
-    // The command that, typed by this process's user, makes `path` (and, where `recursive`,
-    // all below it) his again; nothing for root, who would be told to take the user's files.
-    static QString chownCommand(const QString &path, bool recursive);
-
     // A word of the command line the user is asked to type: quoted where the shell would read
     // anything in it.
     static QString shellWord(const QString &word);

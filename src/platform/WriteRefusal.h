@@ -2,8 +2,11 @@
 
 #include <QString>
 
+#include <unistd.h>
+
 // How every message about a file or folder that could not be written or made names it, gives the
-// system's reason and says what mends it: the user reads one wording wherever a write failed.
+// system's reason and says what mends it: the user reads one wording wherever a write failed, and
+// the one judgement of Remedy on what he may be told to type.
 class WriteRefusal
 {
 public:
@@ -11,17 +14,16 @@ public:
     // where it leads: "<path> (a link to <target>)", or "<path> (<folder> is a link to
     // <target>)" where a folder on its way is the link. A write through it goes to the target.
     static QString place(const QString &path);
-    // What keeps `path` from being written or made, links followed: the file or folder there
-    // where this user may not write it, else the folder it lies in where he may not write or
-    // enter that. Empty where neither is.
-    static QString inTheWay(const QString &path);
-    // "The system says: <reason>." and what the user can do about `error`, ending with `again`
-    // ("try again"): for a refused permission, the command that, typed as shown, gives him
-    // `inTheWay` (its whole tree where `recursive`). That is chmod where it is his own, and sudo
-    // chown where it is another user's in a folder of his own; nothing for what lies elsewhere,
-    // which is not his to take, nor for root, who would be told to take the user's files.
-    static QString why(int error, const QString &inTheWay, const QString &again, bool recursive = false);
+    // What the user can do about `error` at `path` in the program folder `home`, ending with
+    // `again` ("try again"): what a link out of the folder or a file of several names is, and
+    // the commands that, typed as shown, mend it (Remedy: `access` what was asked of it, and
+    // `whole` a folder given back with all in it).
+    static QString advice(int error, const QString &path, const QString &home, const QString &again,
+                          int access = W_OK, const QString &whole = QString());
+    // "The system says: <reason>." and then the advice.
+    static QString why(int error, const QString &path, const QString &home, const QString &again,
+                       int access = W_OK, const QString &whole = QString());
     // A write of `path` that failed with `error`, as a message goes on after saying what could
     // not be written: its place between blank lines, then why.
-    static QString failure(const QString &path, int error);
+    static QString failure(const QString &path, int error, const QString &home);
 };

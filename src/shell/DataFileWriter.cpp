@@ -78,7 +78,7 @@ QString DataFileWriter::saveFailedText()
 
 QString DataFileWriter::unwritableText(const QString &what)
 {
-    return what + WriteRefusal::failure(ProgramFolder::dataFile(), g_lastError);
+    return what + WriteRefusal::failure(ProgramFolder::dataFile(), g_lastError, ProgramFolder::path());
 }
 
 QString DataFileWriter::changedElsewhereText()

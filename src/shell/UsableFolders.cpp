@@ -16,18 +16,14 @@
 namespace {
 QString refusalText(const QString &what, const QString &path, const QString &failed, int error)
 {
-    QString inTheWay = WriteRefusal::inTheWay(path);
     // Below System lies only what the program made: all of it is given back at once, so that the
     // next start finds every one of its folders usable, not only the first that stopped it.
-    const QString system = QFileInfo(ProgramFolder::file(QStringLiteral("/System"))).canonicalFilePath();
-    const bool whole =
-        !system.isEmpty() && (inTheWay == system || inTheWay.startsWith(system + QLatin1Char('/')));
-    if (whole) inTheWay = system;
     const QString title = programTitle();
     return title + QStringLiteral(" cannot keep your data: the ") + what + QStringLiteral("\n\n") +
            WriteRefusal::place(path) + QStringLiteral("\n\n") + failed + QStringLiteral(". ") +
-           WriteRefusal::why(error, inTheWay, QStringLiteral("start ") + title + QStringLiteral(" again"),
-                             whole);
+           WriteRefusal::why(error, path, ProgramFolder::path(),
+                             QStringLiteral("start ") + title + QStringLiteral(" again"), R_OK | W_OK,
+                             ProgramFolder::file(QStringLiteral("/System")));
 }
 } // namespace
 

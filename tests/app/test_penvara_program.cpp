@@ -1,9 +1,14 @@
 #include "app/PenvaraProgram.h"
 #include "lock/ProgramLock.h"
+#include "output/ReportFile.h"
+#include "output/ui/ReportFileActions.h"
+#include "platform/FileOwner.h"
 #include "platform/FolderHands.h"
 #include "shell/AppFolders.h"
+#include "shell/BackupFile.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
+#include "shell/ui/frmBackup.h"
 #include "support/DataFileMaker.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScratchDisk.h"
@@ -13,10 +18,12 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
+#include <grp.h>
 #include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +74,62 @@ int runEnded(Prompter *prompter)
 bool setMode(const QString &path, mode_t mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+struct Look
+{
+    uid_t uid = 0;
+    mode_t mode = 0;
+    QByteArray digest;
+    bool operator==(const Look &) const = default;
+};
+
+// Every file and folder in `folder`, and itself, as it stands: its owner, mode and, for a file,
+// its content. Links met on the way are not followed.
+QMap<QString, Look> looksIn(const QString &folder)
+{
+    QMap<QString, Look> looks;
+    QStringList paths{folder};
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        paths << it.next();
+    for (const QString &path : paths) {
+        struct stat status;
+        if (::lstat(QFile::encodeName(path).constData(), &status) != 0) continue;
+        Look look{status.st_uid, mode_t(status.st_mode & 07777), {}};
+        QFile file(path);
+        if (S_ISREG(status.st_mode) && file.open(QIODevice::ReadOnly))
+            look.digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+        looks[path] = look;
+    }
+    return looks;
+}
+
+// Runs `command` through the shell as the ordinary user, or where `asRoot`, as the tests' own
+// user; gives its exit code and what it printed.
+std::pair<int, QString> shell(const QString &command, bool asRoot = false)
+{
+    QProcess sh;
+    sh.setWorkingDirectory(QStringLiteral("/"));
+    if (OrdinaryUser::standsIn() && !asRoot) {
+        const uid_t uid = uid_t(OrdinaryUser::uid());
+        const gid_t gid = gid_t(OrdinaryUser::gid());
+        sh.setChildProcessModifier([uid, gid] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+        });
+    }
+    sh.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+    if (!sh.waitForFinished(30000)) return {-1, QString()};
+    return {sh.exitCode(), QString::fromLocal8Bit(sh.readAllStandardOutput() + sh.readAllStandardError())};
+}
+
+// The commands a message asks the user to type: the lines of the block after its "run".
+QStringList commandsIn(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1String(" run\n\n"));
+    if (at < 0) return {};
+    return text.mid(at + 6).section(QStringLiteral("\n\n"), 0, 0).split(QLatin1Char('\n'));
 }
 } // namespace
 
@@ -221,7 +284,8 @@ private slots:
     // A program folder where the data file cannot be kept is named at once, with the folder or
     // file that stops it, where a link leads it, the system's first reason and what mends it:
     // one message, before the lock, a welcome or a password window, and the start ends. What is
-    // the user's own he is told to open to himself; what lies in another's folder, nothing.
+    // the user's own in his program folder he is told to open to himself; a link out of it, to
+    // put aside.
     void unusableProgramFolderIsNamedAtOnce_data()
     {
         QTest::addColumn<QString>("made");
@@ -241,19 +305,27 @@ private slots:
         QTest::newRow("System/Vok a link to a read-only folder of his")
             << "Vok link"
             << cannot + "folder\n\n{home}/System/Vok (a link to {out}/shut)\n\ncannot be written. " + denied +
-                   "To mend it, run\n\nchmod u+rwx {out}/shut\n\nand start Penvara again.";
+                   "{home}/System/Vok is a link that leads out of your program folder, to {out}/shut. To put "
+                   "the link aside, run\n\nmv {home}/System/Vok {home}/System/Vok.aside\n\nand start Penvara "
+                   "again.";
         QTest::newRow("the data file a link into a read-only folder of his")
             << "data link"
             << cannot +
                    "data file\n\n{home}/System/Vok/0.pnvr (a link to {out}/shut/money.pnvr)\n\ncould not "
                    "be made. " +
-                   denied + "To mend it, run\n\nchmod u+rwx {out}/shut\n\nand start Penvara again.";
+                   denied +
+                   "{home}/System/Vok/0.pnvr is a link that leads out of your program folder, to "
+                   "{out}/shut/money.pnvr, which is not there. To put the link aside, run\n\nmv "
+                   "{home}/System/Vok/0.pnvr {home}/System/Vok/0.pnvr.aside\n\nand start Penvara again.";
         QTest::newRow("the data file a link into a folder of root's")
             << "data link, root's"
             << cannot +
                    "data file\n\n{home}/System/Vok/0.pnvr (a link to {roots}/money.pnvr)\n\ncould "
                    "not be made. " +
-                   denied + "Once you may write there, start Penvara again.";
+                   denied +
+                   "{home}/System/Vok/0.pnvr is a link that leads out of your program folder, to "
+                   "{roots}/money.pnvr, which is not there. To put the link aside, run\n\nmv "
+                   "{home}/System/Vok/0.pnvr {home}/System/Vok/0.pnvr.aside\n\nand start Penvara again.";
         QTest::newRow("a read-only file system")
             << "read-only disk"
             << cannot +
@@ -330,6 +402,179 @@ private slots:
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QVERIFY(QDir(rootsFolder.path())
                     .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    // What a link or another name the user's program folder holds leads to is named, and nothing
+    // a message tells him to type reaches it: each refusal at the start, a backup and a report
+    // names his path, where a link leads and the system's reason, and every command it gives,
+    // typed as given, leaves root's files elsewhere with their owner, mode and bytes, after which
+    // the start goes on and the write succeeds.
+    void everyCommandGivenStaysInHisFolder_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("what");
+        for (const char *where : {"data file", "backup", "report"})
+            for (const char *what : {"link to root's", "link to nothing", "hard link to root's",
+                                     "link to his own", "root's folder"})
+                QTest::addRow("%s, %s", where, what)
+                    << QString::fromLatin1(where) << QString::fromLatin1(what);
+    }
+
+    void everyCommandGivenStaysInHisFolder()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, what);
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        if (what != QLatin1String("link to his own") && !OrdinaryUser::standsIn())
+            QSKIP("only root can make the files of another user's that the user's folder leads to");
+        SpreadsheetProbe::setCheck([] { return false; });
+        const UsersHome home;
+        QVERIFY(home.ready());
+        QTemporaryDir roots(openTemporaryBase() + QStringLiteral("/penvara-roots-XXXXXX"));
+        QTemporaryDir users(openTemporaryBase() + QStringLiteral("/penvara-users-XXXXXX"));
+        QVERIFY(roots.isValid() && setMode(roots.path(), 0755) && users.isValid() &&
+                setMode(users.path(), 0755));
+        QVERIFY(OrdinaryUser::own({users.path()}));
+        const QString shadow = roots.filePath(QStringLiteral("shadow"));
+        const QString passwd = roots.filePath(QStringLiteral("passwd"));
+        put(shadow, "root:*:19000:0:99999:7:::\n");
+        put(passwd, "root:x:0:0:root:/root:/bin/bash\n");
+        QVERIFY(setMode(shadow, 0600));
+        const QString place = ProgramFolder::file(
+            where == QLatin1String("data file") ? QStringLiteral("/System/Vok/0.pnvr")
+            : where == QLatin1String("backup")  ? QStringLiteral("/System/Vok/Backups/Monday.pvbk")
+                                                : QStringLiteral("/System/Vok/Reports/balance.bal"));
+        const QString folder = QFileInfo(place).path();
+        const QString mine = users.filePath(QStringLiteral("money.pnvr"));
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            for (const QString &relative : AppFolders::folders())
+                QVERIFY(QDir().mkpath(home.path() + relative));
+            QVERIFY(dfm::write(ProgramFolder::dataFile(), dfm::passwordHash(QStringLiteral("pw")),
+                               QStringLiteral("10")));
+            QVERIFY(dfm::write(mine, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("20")));
+            QVERIFY(setMode(mine, 0444));
+            if (where == QLatin1String("data file")) QVERIFY(QFile::remove(place));
+            if (what == QLatin1String("link to root's")) QVERIFY(QFile::link(shadow, place));
+            if (what == QLatin1String("link to nothing"))
+                QVERIFY(QFile::link(roots.filePath(QStringLiteral("none.pnvr")), place));
+            if (what == QLatin1String("link to his own")) QVERIFY(QFile::link(mine, place));
+        }
+        if (what == QLatin1String("hard link to root's"))
+            QVERIFY(::link(QFile::encodeName(shadow).constData(), QFile::encodeName(place).constData()) == 0);
+        // Left root's by a start as root of old, with root's data file in it where it is the
+        // data's folder, and in it another name of a file of root's and a link to his folder.
+        QString target;
+        if (what == QLatin1String("root's folder")) {
+            if (where == QLatin1String("data file")) {
+                QVERIFY(dfm::write(place, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("30")));
+                QVERIFY(::chown(QFile::encodeName(place).constData(), 0, 0) == 0 && setMode(place, 0600));
+            }
+            QVERIFY(::link(QFile::encodeName(passwd).constData(),
+                           QFile::encodeName(folder + QStringLiteral("/old.pnvr")).constData()) == 0);
+            QVERIFY(QFile::link(roots.path(), folder + QStringLiteral("/etc")));
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), 0, 0) == 0 && setMode(folder, 0755));
+        } else if (what != QLatin1String("hard link to root's")) {
+            target = QFileInfo(place).symLinkTarget();
+        }
+        const QMap<QString, Look> before = looksIn(roots.path());
+        const QMap<QString, Look> his = looksIn(users.path());
+
+        // The refusal, and what it says.
+        QString said;
+        std::optional<int> code;
+        QString user;
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            user = FileOwner::processUser() + QLatin1Char(':') + FileOwner::processGroup();
+            int error = 0;
+            if (where == QLatin1String("data file")) {
+                RecordingPrompter prompter;
+                code = runEnded(&prompter);
+                QCOMPARE(prompter.messages.size(), 1);
+                said = prompter.last().text;
+            } else if (where == QLatin1String("backup")) {
+                QCOMPARE(BackupFile::save(ProgramFolder::dataFile(), place, &error),
+                         BackupFile::Result::WriteFailed);
+                said = frmBackup::deviceMessage(place, error);
+            } else {
+                QCOMPARE(ReportFile::write(place, ReportFile::balancePlainForm({"1/2/2026", "1", "2", "-1"}),
+                                           &error),
+                         ReportFile::WriteResult::Failed);
+                said = ReportFileActions::writeFailedMessage(place, error);
+            }
+        }
+        // A data file his start may read goes on beside the warning; any other ends it.
+        if (code) QCOMPARE(*code == 99, what == QLatin1String("link to his own"));
+        QVERIFY2(said.contains(place), qPrintable(said));
+        if (!target.isEmpty())
+            QVERIFY2(said.contains(place + QStringLiteral(" (a link to ") + target + QLatin1Char(')')),
+                     qPrintable(said));
+        // The system's reason, or, at the start's warning of what it may not use, that.
+        QVERIFY2(said.contains(qt_error_string(EACCES)) ||
+                     said.startsWith(QLatin1String("Penvara may not use these of its folders and files:")),
+                 qPrintable(said));
+        // The link out, or the file of several names, is named as such.
+        if (what != QLatin1String("root's folder"))
+            QVERIFY2(
+                said.contains(
+                    place +
+                    (target.isEmpty()
+                         ? QStringLiteral(" has 2 names")
+                         : QStringLiteral(" is a link that leads out of your program folder, to ") + target)),
+                qPrintable(said));
+
+        // Every command, as the user would type it: sudo only to take back by name what lies in
+        // his folder, is no link and has no other name.
+        const QStringList commands = commandsIn(said);
+        QVERIFY2(!commands.isEmpty(), qPrintable(said));
+        const QString ownHome = QFileInfo(home.path()).canonicalFilePath();
+        for (const QString &command : commands) {
+            const QString sudo = QStringLiteral("sudo chown ") + user + QLatin1Char(' ');
+            const bool asRoot = command.startsWith(QLatin1String("sudo "));
+            if (asRoot) {
+                QVERIFY2(command.startsWith(sudo), qPrintable(command));
+                const auto [printed, words] =
+                    shell(QStringLiteral("printf '%s\\n' ") + command.mid(sudo.size()));
+                QCOMPARE(printed, 0);
+                for (const QString &word : words.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+                    struct stat status;
+                    QVERIFY2(::lstat(QFile::encodeName(word).constData(), &status) == 0, qPrintable(word));
+                    QVERIFY2(!S_ISLNK(status.st_mode) && (S_ISDIR(status.st_mode) || status.st_nlink == 1),
+                             qPrintable(word));
+                    QVERIFY2(QFileInfo(word).canonicalFilePath().startsWith(ownHome + QLatin1Char('/')),
+                             qPrintable(word));
+                }
+            }
+            const auto [exit, printed] = shell(asRoot ? command.mid(5) : command, asRoot);
+            QVERIFY2(exit == 0, qPrintable(command + QLatin1Char('\n') + printed));
+        }
+        QCOMPARE(looksIn(roots.path()), before);
+        QCOMPARE(looksIn(users.path()), his);
+
+        // And the start goes on, the write succeeds.
+        {
+            const OrdinaryUser asUser;
+            QVERIFY(asUser.ready());
+            if (where == QLatin1String("data file")) {
+                RecordingPrompter prompter;
+                QCOMPARE(runEnded(&prompter), 99);
+                for (const Prompter::Message &message : prompter.messages)
+                    QVERIFY2(message.icon != Prompter::Icon::Critical &&
+                                 message.icon != Prompter::Icon::Exclamation,
+                             qPrintable(message.text));
+            } else if (where == QLatin1String("backup")) {
+                QCOMPARE(BackupFile::save(ProgramFolder::dataFile(), place), BackupFile::Result::Saved);
+            } else {
+                QCOMPARE(ReportFile::write(place, ReportFile::balancePlainForm({"1/2/2026", "1", "2", "-1"})),
+                         ReportFile::WriteResult::Written);
+            }
+        }
+        QCOMPARE(looksIn(roots.path()), before);
+        QCOMPARE(looksIn(users.path()), his);
+        SpreadsheetProbe::setCheck({});
     }
 
     // What stands in the lock's place and is no lock is named, and kept; the program then runs

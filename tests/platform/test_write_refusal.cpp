@@ -59,6 +59,15 @@ private slots:
                             m_dir + QStringLiteral("/data/new.pnvr")));
         QVERIFY(QFile::link(m_dir + QStringLiteral("/elsewhere"), m_dir + QStringLiteral("/Vok")));
         QVERIFY(QFile::link(m_dir + QStringLiteral("/shut"), m_dir + QStringLiteral("/toshut")));
+        // Seen from a program folder of its own, data: links out of it, one whose aside name is
+        // taken, and a file of two names.
+        QVERIFY(QFile::link(m_dir + QStringLiteral("/elsewhere"), m_dir + QStringLiteral("/data/out")));
+        QVERIFY(QFile::link(m_dir + QStringLiteral("/elsewhere/money.pnvr"),
+                            m_dir + QStringLiteral("/data/taken.pnvr")));
+        QVERIFY(put(m_dir + QStringLiteral("/data/taken.pnvr.aside"), 0600));
+        QVERIFY(put(m_dir + QStringLiteral("/data/twice.pnvr"), 0444));
+        QVERIFY(::link(QFile::encodeName(m_dir + QStringLiteral("/data/twice.pnvr")).constData(),
+                       QFile::encodeName(m_dir + QStringLiteral("/elsewhere/twice.pnvr")).constData()) == 0);
         for (const char *folder : {"shut", "shut it's"})
             QVERIFY(::chmod(QFile::encodeName(dir.filePath(QLatin1String(folder))).constData(), 0555) == 0);
     }
@@ -98,74 +107,191 @@ private slots:
     void whyTellsWhatMendsIt_data()
     {
         QTest::addColumn<QString>("path"); // {dir}: the user's folder
+        QTest::addColumn<QString>("home"); // his program folder
+        QTest::addColumn<QString>("whole");
         QTest::addColumn<int>("error");
-        QTest::addColumn<bool>("recursive");
         QTest::addColumn<QString>("said");
         const QString denied = QStringLiteral("The system says: Permission denied. ");
         QTest::newRow("his read-only file")
-            << "{dir}/data/mine.pnvr" << EACCES << false
+            << "{dir}/data/mine.pnvr"
+            << "{dir}"
+            << "" << EACCES
             << denied + "To mend it, run\n\nchmod u+rw {dir}/data/mine.pnvr\n\nand try again.";
         QTest::newRow("his read-only folder")
-            << "{dir}/shut/new.pnvr" << EACCES << false
-            << denied + "To mend it, run\n\nchmod u+rwx {dir}/shut\n\nand try again.";
+            << "{dir}/shut/new.pnvr"
+            << "{dir}"
+            << "" << EACCES << denied + "To mend it, run\n\nchmod u+rwx {dir}/shut\n\nand try again.";
         QTest::newRow("his read-only folder, with all in it")
-            << "{dir}/shut/new.pnvr" << EACCES << true
+            << "{dir}/shut/new.pnvr"
+            << "{dir}"
+            << "{dir}/shut" << EACCES
             << denied + "To mend it, run\n\nchmod -R u+rwX {dir}/shut\n\nand try again.";
         QTest::newRow("his read-only folder, through a link")
-            << "{dir}/toshut/new.pnvr" << EACCES << false
-            << denied + "To mend it, run\n\nchmod u+rwx {dir}/shut\n\nand try again.";
+            << "{dir}/toshut/new.pnvr"
+            << "{dir}"
+            << "" << EACCES << denied + "To mend it, run\n\nchmod u+rwx {dir}/shut\n\nand try again.";
         QTest::newRow("a name the shell would read")
-            << "{dir}/shut it's/new.pnvr" << EACCES << false
+            << "{dir}/shut it's/new.pnvr"
+            << "{dir}"
+            << "" << EACCES
             << denied + "To mend it, run\n\nchmod u+rwx '{dir}/shut it'\\''s'\n\nand try again.";
         // "/" is root's, and so is the folder it lies in.
         QTest::newRow("a folder not his, in a folder not his")
-            << "/penvara-nothing-here" << EACCES << false << denied + "Once you may write there, try again.";
+            << "/penvara-nothing-here"
+            << "{dir}"
+            << "" << EACCES << denied + "Once you may write there, try again.";
+        QTest::newRow("his read-only folder outside his program folder")
+            << "{dir}/shut/new.pnvr"
+            << "{dir}/data"
+            << "" << EACCES << denied + "Once you may write there, try again.";
+        QTest::newRow("a link out of his program folder, to a file of his")
+            << "{dir}/data/link.pnvr"
+            << "{dir}/data"
+            << "" << EACCES
+            << denied + "{dir}/data/link.pnvr is a link that leads out of your program folder, to "
+                        "{dir}/elsewhere/money.pnvr. To put the link aside, run\n\nmv {dir}/data/link.pnvr "
+                        "{dir}/data/link.pnvr.aside\n\nand try again.";
+        QTest::newRow("a link out of his program folder, to nothing")
+            << "{dir}/data/new.pnvr"
+            << "{dir}/data"
+            << "" << ENOENT
+            << "The system says: No such file or directory. {dir}/data/new.pnvr is a link that leads out of "
+               "your program folder, to {dir}/elsewhere/new.pnvr, which is not there. To put the link aside, "
+               "run\n\nmv {dir}/data/new.pnvr {dir}/data/new.pnvr.aside\n\nand try again.";
+        QTest::newRow("a folder on the way a link out")
+            << "{dir}/data/out/0.pnvr"
+            << "{dir}/data"
+            << "" << EACCES
+            << denied +
+                   "{dir}/data/out is a link that leads out of your program folder, to {dir}/elsewhere. "
+                   "To put the link aside, run\n\nmv {dir}/data/out {dir}/data/out.aside\n\nand try again.";
+        QTest::newRow("a link out, its aside name taken")
+            << "{dir}/data/taken.pnvr"
+            << "{dir}/data"
+            << "" << EACCES
+            << denied + "{dir}/data/taken.pnvr is a link that leads out of your program folder, to "
+                        "{dir}/elsewhere/money.pnvr. To put the link aside, run\n\nmv {dir}/data/taken.pnvr "
+                        "{dir}/data/taken.pnvr.aside-2\n\nand try again.";
+        QTest::newRow("a link out, disk full")
+            << "{dir}/data/link.pnvr"
+            << "{dir}/data"
+            << "" << ENOSPC
+            << "The system says: No space left on device. {dir}/data/link.pnvr is a link that leads out of "
+               "your program folder, to {dir}/elsewhere/money.pnvr. Make room on that disk and try again.";
+        QTest::newRow("a file of his with two names")
+            << "{dir}/data/twice.pnvr"
+            << "{dir}"
+            << "{dir}/data" << EACCES
+            << denied + "{dir}/data/twice.pnvr has 2 names (hard links), and what is done to it is done "
+                        "under every one of them. To put this name aside, run\n\nmv {dir}/data/twice.pnvr "
+                        "{dir}/data/twice.pnvr.aside\n\nand try again.";
         QTest::newRow("disk full")
-            << "{dir}/data/new.pnvr" << ENOSPC << false
+            << "{dir}/data/new.pnvr"
+            << "{dir}"
+            << "" << ENOSPC
             << "The system says: No space left on device. Make room on that disk and try again.";
         QTest::newRow("read-only file system")
-            << "{dir}/data/new.pnvr" << EROFS << false
+            << "{dir}/data/new.pnvr"
+            << "{dir}"
+            << "" << EROFS
             << "The system says: Read-only file system. Make that disk writable and try again.";
-        QTest::newRow("folder not there") << "{dir}/gone/new.pnvr" << ENOENT << false
+        QTest::newRow("folder not there") << "{dir}/gone/new.pnvr"
+                                          << "{dir}"
+                                          << "" << ENOENT
                                           << "The system says: No such file or directory. Once the folder it "
                                              "belongs in is there, try again.";
-        QTest::newRow("no reason given") << "{dir}/data/new.pnvr" << 0 << false
-                                         << "The system gave no reason. Once it can be written, try again.";
+        QTest::newRow("no reason given")
+            << "{dir}/data/new.pnvr"
+            << "{dir}"
+            << "" << 0 << "The system gave no reason. Once it can be written, try again.";
     }
 
     void whyTellsWhatMendsIt()
     {
         QFETCH(QString, path);
+        QFETCH(QString, home);
+        QFETCH(QString, whole);
         QFETCH(int, error);
-        QFETCH(bool, recursive);
         QFETCH(QString, said);
         const OrdinaryUser asUser;
         QVERIFY(asUser.ready());
-        QCOMPARE(WriteRefusal::why(error, WriteRefusal::inTheWay(filled(path)), QStringLiteral("try again"),
-                                   recursive),
+        QCOMPARE(WriteRefusal::why(error, filled(path), filled(home), QStringLiteral("try again"), W_OK,
+                                   filled(whole)),
                  filled(said));
     }
 
-    // What a start as root left in the user's folder is his to take back; root himself is told
-    // to take nothing, nor to open the user's files to himself.
-    void anotherUsersFileInHisFolder()
+    // What a start as root left in the user's program folder is his to take back, by name and
+    // never through a link or a file of other names; what lies elsewhere, or in a program folder
+    // not his, is not. Root himself is told to take nothing, nor to open the user's files to
+    // himself.
+    void anotherUsersThings_data()
     {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("home");
+        QTest::addColumn<QString>("whole");
+        QTest::addColumn<QString>("said");
+        const QString denied = QStringLiteral("The system says: Permission denied. ");
+        const QString nothing = denied + QStringLiteral("Once you may write there, try again.");
+        QTest::newRow("root's file in his folder")
+            << "{dir}/data/roots.pnvr"
+            << "{dir}"
+            << "" << denied + "To mend it, run\n\nsudo chown {user} {dir}/data/roots.pnvr\n\nand try again.";
+        QTest::newRow("root's folder, with all in it")
+            << "{dir}/data/kept/new.pnvr"
+            << "{dir}"
+            << "{dir}/data/kept"
+            << denied + "To mend it, run\n\nsudo chown {user} {dir}/data/kept {dir}/data/kept/a.pnvr "
+                        "{dir}/data/kept/deeper\n\nand try again.";
+        QTest::newRow("root's file with two names")
+            << "{dir}/data/kept/twice.pnvr"
+            << "{dir}"
+            << "{dir}/data/kept"
+            << denied +
+                   "{dir}/data/kept/twice.pnvr has 2 names (hard links), and what is done to it is done "
+                   "under every one of them. To put this name aside, run\n\nmv {dir}/data/kept/twice.pnvr "
+                   "{dir}/data/kept/twice.pnvr.aside\n\nand try again.";
+        QTest::newRow("root's file outside his program folder") << "{dir}/data/roots.pnvr"
+                                                                << "{dir}/elsewhere"
+                                                                << "" << nothing;
+        QTest::newRow("root's file in a program folder of root's") << "{dir}/rootshome/roots.pnvr"
+                                                                   << "{dir}/rootshome"
+                                                                   << "" << nothing;
+    }
+
+    void anotherUsersThings()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, home);
+        QFETCH(QString, whole);
+        QFETCH(QString, said);
         if (!OrdinaryUser::standsIn()) QSKIP("only root can make a file of another user's here");
         if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
-        const QString roots = m_dir + QStringLiteral("/data/roots.pnvr");
-        QVERIFY(put(roots, 0644));
+        // Root's: a file and a folder in his, with a file, a folder, a link to a file of root's
+        // elsewhere and another name of one in it; and a program folder.
+        QDir dir(m_dir);
+        for (const char *folder : {"data/kept/deeper", "rootshome"})
+            QVERIFY(dir.mkpath(QLatin1String(folder)));
+        for (const char *file : {"data/roots.pnvr", "data/kept/a.pnvr", "rootshome/roots.pnvr", "roots.txt"})
+            QVERIFY(put(dir.filePath(QLatin1String(file)), 0644));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("roots.txt")),
+                            dir.filePath(QStringLiteral("data/kept/link"))));
+        QVERIFY(::link(QFile::encodeName(dir.filePath(QStringLiteral("roots.txt"))).constData(),
+                       QFile::encodeName(dir.filePath(QStringLiteral("data/kept/twice.pnvr"))).constData()) ==
+                0);
+        QVERIFY(put(dir.filePath(QStringLiteral("data/kept/deeper/his.pnvr")), 0644));
+        QVERIFY(OrdinaryUser::own({dir.filePath(QStringLiteral("data/kept/deeper/his.pnvr"))}));
         {
             const OrdinaryUser asUser;
             QVERIFY(asUser.ready());
-            QCOMPARE(
-                WriteRefusal::why(EACCES, WriteRefusal::inTheWay(roots), QStringLiteral("try again")),
-                filled(QStringLiteral("The system says: Permission denied. To mend it, run\n\nsudo chown "
-                                      "{user} {dir}/data/roots.pnvr\n\nand try again.")));
+            QCOMPARE(WriteRefusal::why(EACCES, filled(path), filled(home), QStringLiteral("try again"), W_OK,
+                                       filled(whole)),
+                     filled(said));
         }
-        for (const QString &thing : {roots, m_dir + QStringLiteral("/data/mine.pnvr")})
-            QCOMPARE(
-                WriteRefusal::why(EACCES, thing, QStringLiteral("try again")),
-                QStringLiteral("The system says: Permission denied. Once you may write there, try again."));
+        const QString toRoot = WriteRefusal::why(EACCES, filled(path), filled(home),
+                                                 QStringLiteral("try again"), W_OK, filled(whole));
+        QVERIFY2(!toRoot.contains(QLatin1String("run\n")) &&
+                     toRoot.endsWith(QLatin1String("Once you may write there, try again.")),
+                 qPrintable(toRoot));
     }
 };
 

@@ -14,6 +14,7 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -275,6 +276,53 @@ private slots:
                                qt_error_string(EACCES) + QLatin1Char('\n')),
                  qPrintable(said));
         QVERIFY(QDir(shut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+    }
+
+    // A data file that is a link out of the program folder to a file of root's is named as such,
+    // and the one command given puts the link aside: root's file keeps its bytes and mode.
+    void toolPutsALinkOutAside()
+    {
+        if (!OrdinaryUser::standsIn()) QSKIP("only root can make the file of another user's a link leads to");
+        if (const QString why = UsersHome::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
+        const UsersHome home;
+        QVERIFY(home.ready());
+        QTemporaryDir roots(openTemporaryBase() + QStringLiteral("/penvara-roots-XXXXXX"));
+        QVERIFY(roots.isValid() && ::chmod(QFile::encodeName(roots.path()).constData(), 0755) == 0);
+        const QString shadow = roots.filePath(QStringLiteral("shadow"));
+        QFile file(shadow);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("root:*:19000::::::\n") > 0);
+        file.close();
+        QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString out = home.path() + QStringLiteral("/System/Vok/0.pnvr");
+        QVERIFY(QDir().mkpath(QFileInfo(out).path()));
+        QVERIFY(home.giveAll());
+        QVERIFY(QFile::link(shadow, out));
+        QVERIFY(::lchown(QFile::encodeName(out).constData(), uid_t(OrdinaryUser::uid()),
+                         gid_t(OrdinaryUser::gid())) == 0);
+
+        QProcess gen;
+        const uid_t uid = OrdinaryUser::uid();
+        const gid_t gid = OrdinaryUser::gid();
+        gen.setChildProcessModifier([uid, gid] {
+            if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(127);
+        });
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"), generatorArguments(out, true));
+        if (!gen.waitForStarted(30000))
+            QSKIP("the stand-in user cannot reach the generator in the build folder");
+        QVERIFY(gen.waitForFinished(30000));
+        QCOMPARE(gen.exitCode(), 1);
+        const QString said = QString::fromLocal8Bit(gen.readAllStandardError());
+        QVERIFY2(said.contains(out + QStringLiteral(" is a link that leads out of your program folder, to ") +
+                               shadow + QStringLiteral(". To put the link aside, run\n\nmv ") + out +
+                               QLatin1Char(' ') + out +
+                               QStringLiteral(".aside\n\nand run penvara-gen again.")),
+                 qPrintable(said));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("root:*:19000::::::\n"));
+        struct stat status;
+        QVERIFY(::stat(QFile::encodeName(shadow).constData(), &status) == 0);
+        QCOMPARE(status.st_uid, uid_t(0));
+        QCOMPARE(status.st_mode & 07777, mode_t(0600));
     }
 };
 

@@ -219,10 +219,13 @@ private slots:
         QTest::newRow("his read-only folder") << "his folder"
                                               << "{data}\n\nThe system says: Permission denied. To mend it, "
                                                  "run\n\nchmod u+rwx {vok}\n\nand try again.";
-        QTest::newRow("a link to a file of root's") << "root's"
-                                                    << "{data} (a link to {roots}/money.pnvr)\n\nThe system "
-                                                       "says: Permission denied. Once you may write "
-                                                       "there, try again.";
+        QTest::newRow("a link to a file of root's")
+            << "root's"
+            << "{data} (a link to {roots}/money.pnvr)\n\nThe system "
+               "says: Permission denied. {data} is a link that leads "
+               "out of your program folder, to {roots}/money.pnvr. To "
+               "put the link aside, run\n\nmv {data} {data}.aside\n\n"
+               "and try again.";
     }
 
     void failedSaveSaysWhereAndWhy()

@@ -729,8 +729,8 @@ private slots:
                              QStringLiteral(
                                  " (belongs to the user \"root\")\n\nWhat goes there cannot be saved until "
                                  "you may write there again. To use them again, close Penvara "
-                                 "and run\n\nsudo chown -R ") +
-                             user + QLatin1Char(' ') + home.path() +
+                                 "and run\n\nsudo chown ") +
+                             user + QLatin1Char(' ') + backups + QLatin1Char(' ') + data +
                              QStringLiteral("\n\nUntil then Penvara goes on with what it may use.")});
         QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Exclamation);
         QVERIFY(run.ends.isEmpty());

@@ -2,6 +2,7 @@
 #include "platform/FileOwner.h"
 #include "platform/FolderPath.h"
 #include "platform/SafeFile.h"
+#include "platform/WriteRefusal.h"
 #include "records/DataGenerator.h"
 #include "shell/RootStart.h"
 
@@ -23,6 +24,18 @@ int unwritten(const QString &out, const QString &reason)
 {
     return fail(QStringLiteral("could not write ") + out +
                 (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
+}
+
+// The system's reason, then what the user may do about it, judged as Penvara judges it in the
+// program folder OUT lies in: that of a System/Vok/0.pnvr, else OUT's own folder.
+int refused(const QString &out, int error)
+{
+    unwritten(out, qt_error_string(error));
+    QString home = QFileInfo(out).absolutePath();
+    if (home.endsWith(QLatin1String("/System/Vok"))) home.chop(11);
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(WriteRefusal::advice(error, out, home, QStringLiteral("run penvara-gen again"))));
+    return 1;
 }
 } // namespace
 
@@ -84,8 +97,7 @@ int main(int argc, char *argv[])
     // The lock is made where the file is written: a folder that refuses the one refuses the
     // other, and only the system's word on the folder says why.
     const QString folder = SafeFile::replacedFile(out).absolutePath();
-    if (const int refused = FileOwner::refusal(folder, W_OK | X_OK))
-        return unwritten(out, qt_error_string(refused));
+    if (const int error = FileOwner::refusal(folder, W_OK | X_OK)) return refused(out, error);
     // Held for the whole write, so that no copy of Penvara starts on the file meanwhile. A lock
     // whose holder cannot be seen counts as held.
     ProgramLock lock = ProgramLock::ofDataFile(out);
@@ -108,6 +120,6 @@ int main(int argc, char *argv[])
                                          "add --replace."));
     int error = 0;
     if (!DataGenerator::write(out, count, parser.isSet(plain), seedValue, &error))
-        return unwritten(out, error ? qt_error_string(error) : QString());
+        return error ? refused(out, error) : unwritten(out, QString());
     return 0;
 }

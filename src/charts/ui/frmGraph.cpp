@@ -433,7 +433,7 @@ void frmGraph::lblSave_Click()
     if (int error = 0; !writeFileWhole(path, bytes, SafeFile::Link::Follow, &error))
         Prompter::instance().show(chartSaveFailedText() +
                                       QStringLiteral(" Your computer cannot write to the selected file:") +
-                                      WriteRefusal::failure(path, error),
+                                      WriteRefusal::failure(path, error, ProgramFolder::path()),
                                   Prompter::Icon::Critical);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/FileExtension.h"
 #include "platform/Prompter.h"
 #include "platform/WriteRefusal.h"
+#include "shell/ProgramFolder.h"
 #include "shell/ui/Penvara.h"
 
 #include <QFileInfo>
@@ -49,7 +50,7 @@ QString ReportFileActions::writeFailedMessage(const QString &path, int error)
 {
     return QStringLiteral(
                "You can't save your report here.\r\nYour computer cannot write to the selected file:") +
-           WriteRefusal::failure(path, error);
+           WriteRefusal::failure(path, error, ProgramFolder::path());
 }
 
 void ReportFileActions::saveBalanceReport(const ReportFile::Balance &values)

@@ -152,7 +152,7 @@ QString frmBackup::deviceMessage(const QString &target, int error)
 {
     return QStringLiteral("You can't save your backup file here. Your computer cannot write to the selected "
                           "file:") +
-           WriteRefusal::failure(target, error);
+           WriteRefusal::failure(target, error, ProgramFolder::path());
 }
 
 Prompter::FileRequest frmBackup::backupRequest(const QString &title) const
@@ -169,7 +169,7 @@ QString frmBackup::copyFailedMessage(int error)
 {
     return QStringLiteral("Backup file could not be copied over your data file. Your data was not changed. "
                           "Your computer cannot write to the data file:") +
-           WriteRefusal::failure(ProgramFolder::dataFile(), error);
+           WriteRefusal::failure(ProgramFolder::dataFile(), error, ProgramFolder::path());
 }
 
 void frmBackup::savebackup_Click()

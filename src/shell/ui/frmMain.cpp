@@ -4,7 +4,7 @@
 #include "platform/Clock.h"
 #include "platform/FileOwner.h"
 #include "platform/Prompter.h"
-#include "platform/SafeFile.h"
+#include "platform/Remedy.h"
 #include "platform/WriteRefusal.h"
 #include "shell/AppFolders.h"
 #include "shell/DataFileRescue.h"
@@ -152,11 +152,11 @@ void frmMain::endWithUntouchedDataFile(const QString &why, const QString &dataFi
 
 void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
 {
-    const QString file = SafeFile::replacedFile(dataFile).absoluteFilePath();
+    const QString file = Remedy::reached(dataFile);
     const QString owner = FileOwner::ownerName(file);
     const bool own = FileOwner::isOwn(file);
-    QString text = QStringLiteral("Your data file could not be opened:\n\n") +
-                   QDir::toNativeSeparators(file) + QStringLiteral("\n\n");
+    QString text = QStringLiteral("Your data file could not be opened:\n\n") + WriteRefusal::place(dataFile) +
+                   QStringLiteral("\n\n");
     if (own)
         text += QStringLiteral("It is yours, and the system says: ");
     else if (!owner.isEmpty())
@@ -164,18 +164,19 @@ void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
             QStringLiteral("It belongs to the user \"") + owner + QStringLiteral("\", and the system says: ");
     else
         text += QStringLiteral("The system says: ");
-    text += qt_error_string(error) + QStringLiteral(".\n\n") + programTitle() +
-            QStringLiteral(" leaves it as it is and ends.");
-    QString fix;
-    if ((error == EACCES || error == EPERM) && own)
-        fix = QStringLiteral(" To open it again, run\n\nchmod u+rw ") + FileOwner::shellWord(file);
-    else if ((error == EACCES || error == EPERM) && !owner.isEmpty())
-        if (const QString command = FileOwner::chownCommand(file, false); !command.isEmpty())
-            fix = QStringLiteral(" To make it yours again, run\n\n") + command;
-    if (fix.isEmpty())
+    const Remedy remedy = Remedy::of(dataFile, ProgramFolder::path(), R_OK | W_OK);
+    text += qt_error_string(error) + QLatin1Char('.') +
+            (remedy.note().isEmpty() ? QString() : QLatin1Char(' ') + remedy.note()) +
+            QStringLiteral("\n\n") + programTitle() + QStringLiteral(" leaves it as it is and ends.");
+    const QStringList commands = error == EACCES || error == EPERM ? remedy.commands() : QStringList();
+    const QString lead = remedy.kind() == Remedy::Kind::Open   ? QStringLiteral("To open it again, run")
+                         : remedy.kind() == Remedy::Kind::Take ? QStringLiteral("To make it yours again, run")
+                                                               : remedy.lead();
+    if (commands.isEmpty())
         text += QStringLiteral(" Start ") + programTitle() + QStringLiteral(" again once it can be opened.");
     else
-        text += fix + QStringLiteral("\n\nand start ") + programTitle() + QStringLiteral(" again.");
+        text += QLatin1Char(' ') + lead + QStringLiteral("\n\n") + commands.join(QLatin1Char('\n')) +
+                QStringLiteral("\n\nand start ") + programTitle() + QStringLiteral(" again.");
     Prompter::instance().show(text, Prompter::Icon::Critical);
     m_app.end();
 }
@@ -183,36 +184,26 @@ void frmMain::endWithUnopenedDataFile(const QString &dataFile, int error)
 void frmMain::warnBarred(const QStringList &barred)
 {
     QString list;
-    QStringList own;
-    bool others = false;
+    QStringList notes;
+    QList<Remedy> remedies;
+    const QString home = ProgramFolder::path();
     for (const QString &path : barred) {
         // Judged where a link leads: that is what may not be written.
-        const QString reached = SafeFile::replacedFile(path).absoluteFilePath();
+        const QString reached = Remedy::reached(path);
         const QString owner = FileOwner::ownerName(reached);
-        const bool mine = FileOwner::isOwn(reached);
         list += WriteRefusal::place(path) +
-                (mine || owner.isEmpty()
+                (FileOwner::isOwn(reached) || owner.isEmpty()
                      ? QString()
                      : QStringLiteral(" (belongs to the user \"") + owner + QStringLiteral("\")")) +
                 QLatin1Char('\n');
-        if (mine)
-            own << FileOwner::shellWord(QDir::toNativeSeparators(reached));
-        else
-            others = true;
+        remedies << Remedy::of(path, home, R_OK | W_OK);
+        if (!remedies.constLast().note().isEmpty()) notes << remedies.constLast().note();
     }
-    QString text = programTitle() + QStringLiteral(" may not use these of its folders and files:\n\n") +
-                   list +
-                   QStringLiteral("\nWhat goes there cannot be saved until you may write there again.");
-    // What is the user's own he may open to himself; what is another's only where it lies in his
-    // own program folder, which he may take back whole: one beside a program installed for
-    // everyone is not his. Root is never told to take the user's files.
-    QStringList commands;
-    const QString home = ProgramFolder::path();
-    if (others && FileOwner::isOwn(home))
-        if (const QString command = FileOwner::chownCommand(home, true); !command.isEmpty()) commands << command;
-    if (!own.isEmpty() && !FileOwner::isRoot())
-        commands << QStringLiteral("chmod u+rwX ") + own.join(QLatin1Char(' '));
-    if (!commands.isEmpty())
+    QString text =
+        programTitle() + QStringLiteral(" may not use these of its folders and files:\n\n") + list +
+        (notes.isEmpty() ? QString() : QLatin1Char('\n') + notes.join(QLatin1Char(' ')) + QLatin1Char('\n')) +
+        QStringLiteral("\nWhat goes there cannot be saved until you may write there again.");
+    if (const QStringList commands = Remedy::together(remedies); !commands.isEmpty())
         text += QStringLiteral(" To use them again, close ") + programTitle() +
                 QStringLiteral(" and run\n\n") + commands.join(QLatin1Char('\n'));
     text +=

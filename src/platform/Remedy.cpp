@@ -1,0 +1,220 @@
+#include "platform/Remedy.h"
+
+#include "platform/FileOwner.h"
+#include "platform/SafeFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <sys/stat.h>
+
+namespace {
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+bool statusOf(const QString &path, struct stat *status)
+{
+    return ::lstat(QFile::encodeName(path).constData(), status) == 0;
+}
+
+// Whether `path`, where it really lies, is `folder` or below it; both as canonical paths.
+bool liesIn(const QString &path, const QString &folder)
+{
+    if (path.isEmpty() || folder.isEmpty()) return false;
+    if (folder == QLatin1String("/")) return true;
+    return path == folder || path.startsWith(folder + QLatin1Char('/'));
+}
+
+// A name of a file that has more than one: whatever is done to it is done under the others,
+// which may lie anywhere on its disk and be anyone's.
+bool hasOtherNames(const struct stat &status)
+{
+    return !S_ISDIR(status.st_mode) && status.st_nlink > 1;
+}
+
+// The first link on the way from the program folder `home` down to `path` that leads out of it, as
+// the program names it; empty where none does. What lies above the program folder is the user's
+// choice of where it lies.
+QString linkOut(const QString &path, const QString &home, const QString &ownHome)
+{
+    const QString top = QDir::cleanPath(QFileInfo(home).absoluteFilePath());
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (!full.startsWith(top + QLatin1Char('/'))) return QString();
+    QString at = top;
+    for (const QString &part : full.mid(top.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        at += QLatin1Char('/') + part;
+        const QFileInfo info(at);
+        if (!info.isSymLink()) {
+            if (!info.exists()) break;
+            continue;
+        }
+        if (!liesIn(Remedy::reached(at), ownHome)) return at;
+    }
+    return QString();
+}
+
+// A name beside `path` that nothing stands at, for the user to move it to.
+QString freeName(const QString &path)
+{
+    for (int n = 1; n <= 100; ++n) {
+        const QString name =
+            path + QStringLiteral(".aside") + (n == 1 ? QString() : QLatin1Char('-') + QString::number(n));
+        struct stat status;
+        if (!statusOf(name, &status) && errno == ENOENT) return name;
+    }
+    return QString();
+}
+
+// Every file and folder in `folder`, and itself, that another user owns and that he may take
+// back by name: no link, and no file that has other names. Links met on the way are not followed.
+QStringList othersIn(const QString &folder)
+{
+    QStringList found;
+    struct stat status;
+    if (statusOf(folder, &status) && status.st_uid != ::geteuid()) found << shown(folder);
+    QStringList below;
+    for (QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString path = it.next();
+        if (statusOf(path, &status) && !S_ISLNK(status.st_mode) && status.st_uid != ::geteuid() &&
+            !hasOtherNames(status))
+            below << shown(path);
+    }
+    below.sort();
+    return found + below;
+}
+
+QString chown(const QStringList &things)
+{
+    QStringList words;
+    for (const QString &thing : things)
+        words << FileOwner::shellWord(thing);
+    return QStringLiteral("sudo chown ") + FileOwner::processUser() + QLatin1Char(':') +
+           FileOwner::processGroup() + QLatin1Char(' ') + words.join(QLatin1Char(' '));
+}
+
+QString chmod(const QString &how, const QStringList &things)
+{
+    QStringList words;
+    for (const QString &thing : things)
+        words << FileOwner::shellWord(thing);
+    return QStringLiteral("chmod ") + how + QLatin1Char(' ') + words.join(QLatin1Char(' '));
+}
+} // namespace
+
+Remedy Remedy::of(const QString &path, const QString &home, int access, const QString &whole)
+{
+    Remedy remedy;
+    const QString ownHome = QFileInfo(home).canonicalFilePath();
+    const QString link = linkOut(path, home, ownHome);
+    const auto putAside = [&remedy](const QString &name, const QString &lead) {
+        remedy.m_aside = freeName(name);
+        if (remedy.m_aside.isEmpty() || FileOwner::isRoot()) return remedy;
+        remedy.m_kind = Kind::PutAside;
+        remedy.m_things = {shown(name)};
+        remedy.m_aside = shown(remedy.m_aside);
+        remedy.m_lead = lead;
+        return remedy;
+    };
+    // What it leads to is not the program folder's to change: the link itself is the user's
+    // choice, and only he knows whether it was.
+    if (!link.isEmpty()) {
+        const QString target = reached(link);
+        remedy.m_note =
+            shown(link) + QStringLiteral(" is a link that leads out of your program folder, to ") +
+            shown(target) + (QFileInfo::exists(target) ? QString() : QStringLiteral(", which is not there")) +
+            QLatin1Char('.');
+        return putAside(link, QStringLiteral("To put the link aside, run"));
+    }
+
+    const QString thing = inTheWay(path, access);
+    struct stat status;
+    if (thing.isEmpty() || !liesIn(thing, ownHome) || !statusOf(thing, &status)) return remedy;
+    if (hasOtherNames(status)) {
+        remedy.m_note = shown(thing) + QStringLiteral(" has ") + QString::number(status.st_nlink) +
+                        QStringLiteral(" names (hard links), and what is done to it is done under every one "
+                                       "of them.");
+        return putAside(thing, QStringLiteral("To put this name aside, run"));
+    }
+    // Another user's program folder, even one he may write, is not his to hand out.
+    if (S_ISLNK(status.st_mode) || !FileOwner::isOwn(ownHome) || FileOwner::isRoot()) return remedy;
+    const QString all = whole.isEmpty() ? QString() : QFileInfo(whole).canonicalFilePath();
+    const bool inWhole = liesIn(thing, all);
+    if (status.st_uid == ::geteuid()) {
+        remedy.m_kind = Kind::Open;
+        remedy.m_things = {shown(inWhole ? all : thing)};
+        remedy.m_folder = S_ISDIR(status.st_mode);
+        remedy.m_recursive = inWhole;
+        return remedy;
+    }
+    // A start as root left it there: his to take back, one by one, never a whole tree that may
+    // hold another name of a file that is not to be his.
+    remedy.m_kind = Kind::Take;
+    remedy.m_things = inWhole ? othersIn(all) : QStringList{shown(thing)};
+    return remedy;
+}
+
+QString Remedy::lead() const
+{
+    return m_kind == Kind::PutAside ? m_lead : QStringLiteral("To mend it, run");
+}
+
+QStringList Remedy::commands() const
+{
+    switch (m_kind) {
+    case Kind::None:
+        return {};
+    case Kind::Open:
+        return {chmod(m_recursive ? QStringLiteral("-R u+rwX")
+                      : m_folder  ? QStringLiteral("u+rwx")
+                                  : QStringLiteral("u+rw"),
+                      m_things)};
+    case Kind::Take:
+        return {chown(m_things)};
+    case Kind::PutAside:
+        return {QStringLiteral("mv ") + FileOwner::shellWord(m_things.constFirst()) + QLatin1Char(' ') +
+                FileOwner::shellWord(m_aside)};
+    }
+    return {};
+}
+
+QStringList Remedy::together(const QList<Remedy> &remedies)
+{
+    QStringList taken, opened, lines;
+    for (const Remedy &remedy : remedies) {
+        if (remedy.m_kind == Kind::Take) taken << remedy.m_things;
+        if (remedy.m_kind == Kind::Open && !remedy.m_recursive) opened << remedy.m_things;
+    }
+    taken.removeDuplicates();
+    opened.removeDuplicates();
+    if (!taken.isEmpty()) lines << chown(taken);
+    if (!opened.isEmpty()) lines << chmod(QStringLiteral("u+rwX"), opened);
+    for (const Remedy &remedy : remedies)
+        if (remedy.m_kind == Kind::PutAside || (remedy.m_kind == Kind::Open && remedy.m_recursive))
+            lines << remedy.commands();
+    lines.removeDuplicates();
+    return lines;
+}
+
+QString Remedy::reached(const QString &path)
+{
+    const QFileInfo target = SafeFile::replacedFile(path);
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? target.absoluteFilePath() : QDir(folder).filePath(target.fileName());
+}
+
+QString Remedy::inTheWay(const QString &path, int access)
+{
+    const QString target = reached(path);
+    const QFileInfo info(target);
+    if (info.exists() && !FileOwner::allows(target, info.isDir() ? access | X_OK : access)) return target;
+    const QString folder = info.absolutePath();
+    if (QFileInfo::exists(folder) && !FileOwner::allows(folder, W_OK | X_OK)) return folder;
+    return QString();
+}
