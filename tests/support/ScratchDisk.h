@@ -12,7 +12,9 @@ class ScratchDisk
 public:
     // Moves the whole test program into those namespaces. Call it from the test class's static
     // initMain(): a user namespace can only be entered while the process has a single thread, and
-    // a mount namespace entered later would hold only the calling thread.
+    // a mount namespace entered later would hold only the calling thread. An ordinary user's
+    // namespace maps only him: there the files of other users, root's among them, read as owned
+    // by the overflow user 65534.
     static void enterOwnNamespace();
 
     ScratchDisk();
