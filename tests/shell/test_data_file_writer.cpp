@@ -88,6 +88,11 @@ class TestDataFileWriter : public QObject
 {
     Q_OBJECT
 
+public:
+    // Before the application and its threads: the small disks are mounted in namespaces of
+    // this program's own.
+    static void initMain() { ScratchDisk::enterOwnNamespace(); }
+
 private slots:
     void init()
     {
