@@ -33,6 +33,14 @@ if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ] && [ -O "$XDG_RUNT
 fi
 umask 077
 dir=$(mktemp -d "$base/penvara-vnc.XXXXXXXXXX")
+# Removes the folder even where this script is killed outright: the pipe's end that only this
+# script holds closes whenever it ends, however it ends.
+exec {guard}> >(
+  exec >/dev/null 2>&1
+  trap '' INT TERM HUP
+  read -r _ || true
+  rm -rf "$dir"
+)
 
 xvnc="" program="" wm=""
 
@@ -79,12 +87,13 @@ cookie=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
 echo "add :0 . $cookie" | xauth -q -f "$dir/Xauthority" source - 2>/dev/null
 
 # The server tells its display number on a pipe once clients may connect; the first free one is
-# taken. It is bound to this script's life, so that it ends even where this script is killed.
+# taken. The server and the program are bound to this script's life, so that they end even where
+# this script is killed.
 mkfifo "$dir/display"
 setpriv --pdeathsig TERM -- Xvnc -displayfd 3 -rfbport "$port" -interface 127.0.0.1 \
   -SecurityTypes VncAuth -rfbauth "$dir/passwd" -auth "$dir/Xauthority" -nolisten tcp \
   -desktop Penvara -geometry 1280x800 -depth 24 \
-  3>"$dir/display" 2>"$dir/Xvnc.log" </dev/null &
+  3>"$dir/display" 2>"$dir/Xvnc.log" </dev/null {guard}>&- &
 xvnc=$!
 display=""
 read -r -t 60 display <"$dir/display" || true
@@ -118,7 +127,7 @@ From another computer, carry the port over ssh and connect there the same way:
 Ending Penvara ends the server.
 EOF
 
-"$@" <&0 &
+setpriv --pdeathsig TERM -- "$@" <&0 {guard}>&- &
 program=$!
 status=0
 wait "$program" || status=$?
