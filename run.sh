@@ -13,11 +13,9 @@ fi
 penvara_build "${PENVARA_PROGRAM_TARGETS[@]}"
 
 # The program folder is the build folder, where the help file and the layout fonts are made,
-# unless PENVARA_HOME names another one.
+# unless PENVARA_HOME names another one. Without a display, Penvara runs on a VNC server of its
+# own that only this user reaches.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  port="${PENVARA_VNC_PORT:-5900}"
-  echo "No display found: Penvara runs on Qt's VNC platform."
-  echo "Connect a VNC viewer to 127.0.0.1:$port (for example: vncviewer 127.0.0.1::$port)."
-  exec "$BUILD_DIR/penvara" -platform "vnc:addr=127.0.0.1:port=$port:size=1280x800" "$@"
+  exec "$PENVARA_ROOT/scripts/vnc.sh" "$BUILD_DIR/penvara" "$@"
 fi
 exec "$BUILD_DIR/penvara" "$@"

@@ -42,7 +42,7 @@ exec {guard}> >(
   rm -rf "$dir"
 )
 
-xvnc="" program="" wm=""
+xvnc="" program=""
 
 # Ends a child: asks first, and forces it where it has not ended within a few seconds, so that
 # no end of run.sh leaves anything running.
@@ -60,7 +60,6 @@ stop() {
 cleanup() {
   trap - EXIT INT TERM HUP
   [ -z "$program" ] || stop "$program"
-  [ -z "$wm" ] || stop "$wm"
   [ -z "$xvnc" ] || stop "$xvnc"
   rm -rf "$dir"
 }
