@@ -111,7 +111,7 @@ echo "add :$display . $cookie" | xauth -q -f "$dir/Xauthority" source - 2>/dev/n
 export DISPLAY=":$display" XAUTHORITY="$dir/Xauthority" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
 
-host=$(hostname)
+host=$(uname -n)
 cat <<EOF
 No display found: Penvara runs on a VNC server of its own, which takes connections from this
 computer only (127.0.0.1, port $port) and asks for this password, made anew at each start:
