@@ -83,7 +83,8 @@ printf '%s\n' "$password" | vncpasswd -f >"$dir/passwd"
 
 # Without a cookie, every local user could draw on the display or read it.
 cookie=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
-echo "add :0 . $cookie" | xauth -q -f "$dir/Xauthority" source - 2>/dev/null
+: >"$dir/Xauthority"
+echo "add :0 . $cookie" | xauth -q -f "$dir/Xauthority" source -
 
 # The server tells its display number on a pipe once clients may connect; the first free one is
 # taken. The server and the program are bound to this script's life, so that they end even where
@@ -99,14 +100,19 @@ read -r -t 60 display <"$dir/display" || true
 if ! [[ "$display" =~ ^[0-9]+$ ]]; then
   if grep -q "Address already in use" "$dir/Xvnc.log"; then
     echo "Port $port is taken by another program, so the VNC server for Penvara cannot start." >&2
-    echo "Choose another port, for example: PENVARA_VNC_PORT=5901 ./run.sh" >&2
+    echo "Choose another port, for example: PENVARA_VNC_PORT=$((port < 65535 ? port + 1 : port - 1)) ./run.sh" >&2
   else
     echo "The VNC server for Penvara did not start:" >&2
     grep -v '^[[:space:]]*$' "$dir/Xvnc.log" | tail -n 5 >&2 || true
   fi
   exit 1
 fi
-echo "add :$display . $cookie" | xauth -q -f "$dir/Xauthority" source - 2>/dev/null
+# The server took the cookie whatever display it names; clients look it up by their display's
+# number, and must not offer it to another server that happens to be :0.
+{
+  echo "add :$display . $cookie"
+  [ "$display" = 0 ] || echo "remove :0"
+} | xauth -q -f "$dir/Xauthority" source -
 
 export DISPLAY=":$display" XAUTHORITY="$dir/Xauthority" QT_QPA_PLATFORM=xcb
 unset WAYLAND_DISPLAY
