@@ -296,9 +296,13 @@ class Fallback:
             self.proc.wait(END_SECONDS)
         for pid, since in self.started:
             if start_time(pid) == since:
-                os.kill(pid, signal.SIGKILL)
-        self.proc.stdout.close()
-        self.proc.stderr.close()
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+        for pipe in (self.proc.stdin, self.proc.stdout, self.proc.stderr):
+            if pipe:
+                pipe.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
@@ -321,7 +325,7 @@ class VncFallback(unittest.TestCase):
         return fallback
 
     def test_only_this_user_reaches_penvara(self):
-        fallback = self.start([PENVARA])
+        fallback = self.start([PENVARA], port=self.port())
         self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
         port = int(re.search(r"127\.0\.0\.1:(\d+)", fallback.out).group(1))
         self.assertIn(f"ssh -L {port}:127.0.0.1:{port} ", fallback.out)
@@ -334,14 +338,13 @@ class VncFallback(unittest.TestCase):
         else:
             print("not checked: a connection to another address is refused, as", NO_OTHER_ADDRESS)
 
-        for offered in range(2):
+        for password, let_in in (("wrong123", False), (fallback.password, True)):
             client = rfb_client.RfbClient("127.0.0.1", port)
             try:
                 types = client.security_types()
                 self.assertNotIn(rfb_client.SECURITY_NONE, types)
                 self.assertIn(rfb_client.SECURITY_VNC_AUTH, types)
-                password = ["wrong123", fallback.password][offered]
-                self.assertEqual(client.log_in(password) is None, offered == 1, password)
+                self.assertEqual(client.log_in(password) is None, let_in, password)
             finally:
                 client.close()
         print("security types offered:", types)
@@ -412,7 +415,6 @@ class VncFallback(unittest.TestCase):
                 self.assertEqual(fallback.wait(), status, fallback.err)
                 self.assertEqual(fallback.left_running(), [])
                 self.assertIsNone(fallback.secrets_folder())
-                fallback.proc.stdin.close()
 
     def test_refuses_a_port_it_cannot_take(self):
         taken = socket.socket()
