@@ -15,8 +15,8 @@ PENVARA_PACKAGES=(
   poppler-utils unzip xvfb xauth locales
   # xdg-open hands an exported workbook to the desktop's spreadsheet application.
   xdg-utils
-  # Where there is no display: a VNC server that takes a password and listens on 127.0.0.1 only;
-  # the test's own VNC client enciphers with DES, and puts the server in a network of its own.
+  # Where there is no display: a VNC server that takes a password and listens on 127.0.0.1 only.
+  # Its test enciphers with python3-cryptography's DES, and makes its own network with iproute2.
   tigervnc-standalone-server tigervnc-tools python3-cryptography iproute2
 )
 
