@@ -28,10 +28,15 @@ QString FileOwner::processUser()
     return userName(::geteuid());
 }
 
+QString FileOwner::groupName(gid_t gid)
+{
+    const group *entry = ::getgrgid(gid);
+    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
+}
+
 QString FileOwner::processGroup()
 {
-    const group *own = ::getgrgid(::getegid());
-    return own ? QString::fromLocal8Bit(own->gr_name) : QString::number(::getegid());
+    return groupName(::getegid());
 }
 
 bool FileOwner::isRoot()

@@ -13,6 +13,7 @@ public:
     // process, for texts that tell the user whose a file is; empty where unknown.
     static QString ownerName(const QString &path);
     static QString userName(uid_t uid);
+    static QString groupName(gid_t gid);
     static QString processUser();
     static QString processGroup();
     // Whether this process runs as root, who may write where he likes and owns what he makes.

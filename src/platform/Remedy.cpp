@@ -90,21 +90,24 @@ QStringList othersIn(const QString &folder)
     return found + below;
 }
 
+// `things` as words of a command line, each quoted where the shell would read anything in it.
+QString words(const QStringList &things)
+{
+    QStringList typed;
+    for (const QString &thing : things)
+        typed << FileOwner::shellWord(thing);
+    return typed.join(QLatin1Char(' '));
+}
+
 QString chown(const QStringList &things)
 {
-    QStringList words;
-    for (const QString &thing : things)
-        words << FileOwner::shellWord(thing);
     return QStringLiteral("sudo chown ") + FileOwner::processUser() + QLatin1Char(':') +
-           FileOwner::processGroup() + QLatin1Char(' ') + words.join(QLatin1Char(' '));
+           FileOwner::processGroup() + QLatin1Char(' ') + words(things);
 }
 
 QString chmod(const QString &how, const QStringList &things)
 {
-    QStringList words;
-    for (const QString &thing : things)
-        words << FileOwner::shellWord(thing);
-    return QStringLiteral("chmod ") + how + QLatin1Char(' ') + words.join(QLatin1Char(' '));
+    return QStringLiteral("chmod ") + how + QLatin1Char(' ') + words(things);
 }
 } // namespace
 
@@ -178,8 +181,7 @@ QStringList Remedy::commands() const
     case Kind::Take:
         return {chown(m_things)};
     case Kind::PutAside:
-        return {QStringLiteral("mv ") + FileOwner::shellWord(m_things.constFirst()) + QLatin1Char(' ') +
-                FileOwner::shellWord(m_aside)};
+        return {QStringLiteral("mv ") + words({m_things.constFirst(), m_aside})};
     }
     return {};
 }

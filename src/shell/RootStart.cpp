@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <grp.h>
 #include <pwd.h>
 #include <unistd.h>
 
@@ -28,28 +27,24 @@ QString quoted(const QString &name)
     return QLatin1Char('"') + name + QLatin1Char('"');
 }
 
-QString groupName(gid_t gid)
-{
-    const group *entry = ::getgrgid(gid);
-    return entry ? QString::fromLocal8Bit(entry->gr_name) : QString::number(gid);
-}
-
 // Whose hands the verdict found, as a sentence goes on after "in the hands of".
 QString hands(const FolderHands::Verdict &verdict)
 {
     QStringList parts;
+    // "the user "a"", "the users "a", "b"": nothing where `names` is empty.
+    const auto named = [&parts](const QString &kind, const QStringList &names) {
+        if (!names.isEmpty())
+            parts << QStringLiteral("the ") + kind + (names.size() == 1 ? QString() : QStringLiteral("s")) +
+                         QLatin1Char(' ') + names.join(QStringLiteral(", "));
+    };
     QStringList users;
     for (const uid_t user : verdict.users)
         users << quoted(FileOwner::userName(user));
-    if (!users.isEmpty())
-        parts << (users.size() == 1 ? QStringLiteral("the user ") : QStringLiteral("the users ")) +
-                     users.join(QStringLiteral(", "));
+    named(QStringLiteral("user"), users);
     QStringList groups;
     for (const gid_t group : verdict.groups)
-        groups << quoted(groupName(group));
-    if (!groups.isEmpty())
-        parts << (groups.size() == 1 ? QStringLiteral("the group ") : QStringLiteral("the groups ")) +
-                     groups.join(QStringLiteral(", "));
+        groups << quoted(FileOwner::groupName(group));
+    named(QStringLiteral("group"), groups);
     if (verdict.everyone) parts << QStringLiteral("every user of this computer");
     return parts.join(QStringLiteral(" and "));
 }

@@ -35,7 +35,7 @@ private:
     struct Outcome
     {
         QString refusal;
-        std::optional<FolderPath::Stop> unmade;
+        std::optional<FolderPath::Stop> unmade = std::nullopt;
     };
     static Outcome take(const Subject &subject, const QString &folder, const QStringList &folders,
                         const QStringList &files);

@@ -284,11 +284,9 @@ private slots:
     {
         if (!OrdinaryUser::standsIn()) QSKIP("only a start as root can be shown taking another user's place");
         if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
-        const QString base = openTemporaryBase();
-        if (base.isEmpty()) QSKIP("the stand-in user can enter no temporary folder here");
-        m_tmp = std::make_unique<QTemporaryDir>(base + QStringLiteral("/penvara-root-XXXXXX"));
+        if (openTemporaryBase().isEmpty()) QSKIP("the stand-in user can enter no temporary folder here");
+        m_tmp = passableTemporaryDir(QStringLiteral("penvara-root-XXXXXX"));
         QVERIFY(m_tmp->isValid());
-        QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
         m_home = m_tmp->filePath(QStringLiteral("home"));
         m_roots = m_tmp->filePath(QStringLiteral("roots"));
         m_users = m_tmp->filePath(QStringLiteral("users"));

@@ -78,12 +78,9 @@ class TestFileOwner : public QObject
 private slots:
     void init()
     {
-        const QString base = openTemporaryBase();
-        m_tmp = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : base) +
-                                                QStringLiteral("/penvara-owner-XXXXXX"));
-        QVERIFY(m_tmp->isValid());
         // The stand-in user passes through it to his own folder.
-        QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
+        m_tmp = passableTemporaryDir(QStringLiteral("penvara-owner-XXXXXX"));
+        QVERIFY(m_tmp->isValid());
     }
 
     // What copies as root left root's in the user's program folder goes back to him, under the

@@ -71,11 +71,8 @@ private slots:
         if (!OrdinaryUser::standsIn())
             QSKIP("only root judges folders of other users' here, and these tests do not run as root");
         if (const QString why = OrdinaryUser::missing(); !why.isEmpty()) QSKIP(qPrintable(why));
-        const QString base = openTemporaryBase();
-        m_tmp = std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : base) +
-                                                QStringLiteral("/penvara-hands-XXXXXX"));
+        m_tmp = passableTemporaryDir(QStringLiteral("penvara-hands-XXXXXX"));
         QVERIFY(m_tmp->isValid());
-        QVERIFY(::chmod(QFile::encodeName(m_tmp->path()).constData(), 0755) == 0);
     }
 
     void judge_data()

@@ -113,6 +113,16 @@ QList<std::pair<gid_t, QList<uid_t>>> groupsWithMembers(int members)
     return found;
 }
 
+std::unique_ptr<QTemporaryDir> passableTemporaryDir(const QString &name)
+{
+    const QString base = openTemporaryBase();
+    auto folder =
+        std::make_unique<QTemporaryDir>((base.isEmpty() ? QDir::tempPath() : base) + QLatin1Char('/') + name);
+    if (folder->isValid() && ::chmod(QFile::encodeName(folder->path()).constData(), 0755) != 0)
+        folder->remove();
+    return folder;
+}
+
 QString openTemporaryBase()
 {
     for (const QString &candidate :

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
 #include <optional>
 #include <sys/types.h>
 #include <utility>
@@ -39,6 +40,11 @@ private:
 // Groups but root's with exactly `members` users but root as members, by the group's list or as
 // their own group: each group's number with its members.
 QList<std::pair<gid_t, QList<uid_t>>> groupsWithMembers(int members);
+
+// A new temporary folder `name` ("penvara-x-XXXXXX") below openTemporaryBase() where there is one,
+// that everyone may pass through (0755), for tests that make both users' files in it; invalid
+// where it could not be made so.
+std::unique_ptr<QTemporaryDir> passableTemporaryDir(const QString &name);
 
 // A folder for the tests' program folders that the stand-in user can reach: the build tree may
 // lie below one that only its owner may enter, as root's home is. Empty where none is.
