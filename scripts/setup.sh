@@ -53,7 +53,7 @@ penvara_build() {
     echo "The build folder $BUILD_DIR holds files that are not yours (for example $foreign)," >&2
     echo "left by a build as another user (under sudo). Make it yours again with" >&2
     echo "" >&2
-    echo "  sudo chown -R $(id -un):$(id -gn) $(printf '%q' "$BUILD_DIR")" >&2
+    echo "  sudo chown -R -h $(id -un):$(id -gn) $(printf '%q' "$BUILD_DIR")" >&2
     echo "" >&2
     echo "and run this again." >&2
     exit 1

@@ -100,3 +100,17 @@ std::optional<ContentDigest::Value> GridFileReader::digestOfWhole()
     if (m_failed) return std::nullopt;
     return m_digest.value();
 }
+
+bool GridFileReader::beginsAsGridFile(QIODevice &device, qint64 size)
+{
+    GridFileReader reader(device, size);
+    QByteArrayView line;
+    if (!reader.nextLine(&line)) return false;
+    // A protected grid, enciphered or not: the marker, then its password line.
+    if (line.startsWith(QByteArrayView(GridFileFormat::Marker)) &&
+        (!reader.nextLine(&line) || !reader.nextLine(&line)))
+        return false;
+    if (!GridFileFormat::parseHeader(line) || !reader.nextLine(&line)) return false;
+    const std::optional<qint64> rows = GridFileFormat::parseRowCount(line);
+    return rows && *rows >= 0 && *rows <= GridFileFormat::MaxRowCount;
+}

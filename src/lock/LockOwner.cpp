@@ -28,7 +28,7 @@ LockOwner LockOwner::read(const QString &path)
 {
     LockOwner owner;
     owner.stamp = FileStamp::of(path);
-    switch (RegularFile::readWhole(path, 4096, &owner.bytes)) {
+    switch (RegularFile::readWhole(path, MostBytes, &owner.bytes)) {
     case RegularFile::Outcome::Missing:
         return owner;
     case RegularFile::Outcome::Read:
@@ -37,24 +37,40 @@ LockOwner LockOwner::read(const QString &path)
         owner.state = State::Unreadable;
         return owner;
     }
+    owner.parse();
+    return owner;
+}
+
+void LockOwner::parse()
+{
     QByteArray lines[5];
     qsizetype from = 0;
     for (QByteArray &line : lines) {
-        if (from >= owner.bytes.size()) break;
-        qsizetype end = owner.bytes.indexOf('\n', from);
-        end = end < 0 ? owner.bytes.size() : end + 1;
+        if (from >= bytes.size()) break;
+        qsizetype end = bytes.indexOf('\n', from);
+        end = end < 0 ? bytes.size() : end + 1;
         // Each line loses its last character, the line end, as QLockFile's reading takes it.
-        line = owner.bytes.mid(from, end - from - 1);
+        line = bytes.mid(from, end - from - 1);
         from = end;
     }
     bool ok = false;
-    owner.pid = lines[0].toLongLong(&ok);
-    owner.state = ok && owner.pid > 0 ? State::Read : State::Unreadable;
-    owner.program = QString::fromUtf8(lines[1]);
-    owner.host = QString::fromUtf8(lines[2]);
-    owner.hostId = lines[3];
-    owner.bootId = lines[4];
-    return owner;
+    pid = lines[0].toLongLong(&ok);
+    state = ok && pid > 0 ? State::Read : State::Unreadable;
+    program = QString::fromUtf8(lines[1]);
+    host = QString::fromUtf8(lines[2]);
+    hostId = lines[3];
+    bootId = lines[4];
+}
+
+bool LockOwner::isLockForm(const QByteArray &content)
+{
+    // Made, then filled in once it is held: a copy may end in between.
+    if (content.isEmpty()) return true;
+    if (content.size() > MostBytes || content.count('\n') != 5 || !content.endsWith('\n')) return false;
+    LockOwner owner;
+    owner.bytes = content;
+    owner.parse();
+    return owner.state == State::Read && !owner.program.contains(QLatin1Char('/'));
 }
 
 qint64 LockOwner::ageMs(const QString &path)

@@ -29,7 +29,13 @@ struct LockOwner
     // A lock made anew in a removed one's place, even with the same bytes, is another lock.
     std::optional<FileStamp> stamp;
 
+    // A lock holds five short lines; anything longer is no lock of the program's.
+    static constexpr qint64 MostBytes = 4096;
+
     static LockOwner read(const QString &path);
+    // Whether `content` is what a copy of the program writes into a lock, or a lock it had not
+    // filled in yet.
+    static bool isLockForm(const QByteArray &content);
     // How long ago the file at `path` was last written: below zero where its clock ran ahead.
     static qint64 ageMs(const QString &path);
     // What this process writes into a lock it makes.
@@ -43,4 +49,8 @@ struct LockOwner
     // was started again, nor once its process is gone or its number is another program's.
     // `ownHeld`: whether this process holds the lock itself, for a lock that names it.
     bool mayStillRun(bool ownHeld) const;
+
+private:
+    // Reads the fields from `bytes`.
+    void parse();
 };

@@ -101,8 +101,7 @@ QString words(const QStringList &things)
 
 QString chown(const QStringList &things)
 {
-    return QStringLiteral("sudo chown ") + FileOwner::processUser() + QLatin1Char(':') +
-           FileOwner::processGroup() + QLatin1Char(' ') + words(things);
+    return Remedy::giveCommand(FileOwner::processUser(), FileOwner::processGroup(), things);
 }
 
 QString chmod(const QString &how, const QStringList &things)
@@ -202,6 +201,14 @@ QStringList Remedy::together(const QList<Remedy> &remedies)
             lines << remedy.commands();
     lines.removeDuplicates();
     return lines;
+}
+
+QString Remedy::giveCommand(const QString &user, const QString &group, const QStringList &things)
+{
+    // Changes only the names it shows: a link put at one of them between the message and the
+    // command is changed itself, never what it leads to.
+    return QStringLiteral("sudo chown -h ") + user + QLatin1Char(':') + group + QLatin1Char(' ') +
+           words(things);
 }
 
 QString Remedy::reached(const QString &path)

@@ -46,6 +46,9 @@ public:
     // move.
     static QStringList together(const QList<Remedy> &remedies);
 
+    // The command by which the admin gives `things`, by name, to `user` and `group`.
+    static QString giveCommand(const QString &user, const QString &group, const QStringList &things);
+
     // Where a use of `path` lands: links followed in its name and in every folder above it.
     static QString reached(const QString &path);
     // What keeps `path` from being used as `access` asks, links followed: the file or folder

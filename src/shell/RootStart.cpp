@@ -1,8 +1,11 @@
 #include "shell/RootStart.h"
 
+#include "grid/GridFileReader.h"
+#include "lock/LockOwner.h"
 #include "platform/FileOwner.h"
 #include "platform/FolderHands.h"
 #include "platform/Prompter.h"
+#include "platform/Remedy.h"
 #include "platform/UserIdentity.h"
 #include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
@@ -14,12 +17,28 @@
 #include <unistd.h>
 
 namespace {
-// The files of the program's own names that copies as root may have left root's: the data file,
-// its lock and the spreadsheet marker.
-QStringList ownFiles()
+bool isDataFile(QIODevice &content)
+{
+    return GridFileReader::beginsAsGridFile(content, content.size());
+}
+
+bool isLock(QIODevice &content)
+{
+    return content.size() <= LockOwner::MostBytes &&
+           LockOwner::isLockForm(content.read(LockOwner::MostBytes + 1));
+}
+
+// What a copy as root may have left root's at the program's own names: the data file, its lock
+// and the spreadsheet marker, each told by what the program writes there.
+QList<UserIdentity::OwnFile> ownFiles()
 {
     const QString vok = QStringLiteral("/System/Vok/0.pnvr");
-    return {vok, vok + QStringLiteral(".lock"), QStringLiteral("/System/Temp/excel.tmp")};
+    return {{vok, isDataFile},
+            {vok + QStringLiteral(".lock"), isLock},
+            {QStringLiteral("/System/Temp/excel.tmp"), [](QIODevice &content) {
+                 // All that the spreadsheet check ever writes there.
+                 return content.size() == 5 && content.read(6) == "ERROR";
+             }}};
 }
 
 QString quoted(const QString &name)
@@ -66,22 +85,26 @@ QString RootStart::takeFolderUser(const QString &programFolder)
 
 QString RootStart::takeDataFileUser(const QString &dataFile, std::optional<FolderPath::Stop> &unmade)
 {
-    const QFileInfo file(QDir::current().absoluteFilePath(dataFile));
+    const QFileInfo file(dataFile);
     const QString name = QLatin1Char('/') + file.fileName();
-    const Outcome outcome = take({QStringLiteral("penvara-gen"), QStringLiteral("the folder"),
-                                  QStringLiteral("write the data file into a folder of your own")},
-                                 file.absolutePath(), {}, {name, name + QStringLiteral(".lock")});
+    const Outcome outcome =
+        take({QStringLiteral("penvara-gen"), QStringLiteral("the folder"),
+              QStringLiteral("write the data file into a folder of your own")},
+             file.absolutePath(), {}, {{name, isDataFile}, {name + QStringLiteral(".lock"), isLock}});
     unmade = outcome.unmade;
     return outcome.refusal;
 }
 
 RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder, const QStringList &folders,
-                                   const QStringList &files)
+                                   const QList<UserIdentity::OwnFile> &files)
 {
     const QString &who = subject.who;
     if (::geteuid() != 0) return {};
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    const FolderHands::Verdict verdict = FolderHands::judge(absolute, folders, files, true);
+    QStringList names;
+    for (const UserIdentity::OwnFile &file : files)
+        names << file.name;
+    const FolderHands::Verdict verdict = FolderHands::judge(absolute, folders, names, true);
     if (verdict.rootsAlone()) {
         // Below the folder, only root could have put anything there: what stopped root there
         // stops anyone, and the start names it in its own words.
@@ -102,7 +125,25 @@ RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder
     // Only root's folders, and root's regular files with no other name, under the program's own
     // names: what root's copies made there before they ran as the user, and that the user alone
     // could not take back.
-    UserIdentity::giveBack(absolute, user, folders, files);
+    const QStringList left = UserIdentity::giveBack(absolute, user, folders, files);
+    if (!left.isEmpty()) {
+        // Anything of root's that the user could have renamed there from elsewhere: only the admin
+        // can tell whether it is his.
+        const passwd *entry = ::getpwuid(user);
+        const QString group = FileOwner::groupName(entry ? entry->pw_gid : gid_t(user));
+        QStringList shown;
+        for (const QString &path : left)
+            shown << QDir::toNativeSeparators(path);
+        return {
+            whose +
+            QStringLiteral("There it runs only as that user, and at the names of its own files "
+                           "there stand files of root's that no copy of ") +
+            who + QStringLiteral(" leaves there:\n\n") + shown.join(QLatin1Char('\n')) +
+            QStringLiteral("\n\nThey were neither read nor given to him. Look at what each is, and move it "
+                           "out of his folder or, only where it is his, give it to him with\n\n") +
+            Remedy::giveCommand(FileOwner::userName(user), group, left) + QStringLiteral("\n\nThen start ") +
+            who + QStringLiteral(" again.")};
+    }
     const QString refused = UserIdentity::become(user);
     if (refused.isEmpty()) return {};
     const QString instead =

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/FolderPath.h"
+#include "platform/UserIdentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,9 @@ public:
     // what keeps it from going on, for the user, and the start ends.
     static QString takeFolderUser(const QString &programFolder);
     // The same for a data file written outside a start, by the data generator: judged by its
-    // folder, the file and its lock beside it. Where root could not make the file's folder,
-    // `unmade` says where and why, and the refusal is empty.
+    // folder, the file and its lock beside it, at `dataFile` as the generator will write it
+    // (absolute and clean, so that no ".." after a link is taken otherwise than it was judged). Where root
+    // could not make the file's folder, `unmade` says where and why, and the refusal is empty.
     static QString takeDataFileUser(const QString &dataFile, std::optional<FolderPath::Stop> &unmade);
 
 private:
@@ -38,5 +40,5 @@ private:
         std::optional<FolderPath::Stop> unmade = std::nullopt;
     };
     static Outcome take(const Subject &subject, const QString &folder, const QStringList &folders,
-                        const QStringList &files);
+                        const QList<UserIdentity::OwnFile> &files);
 };

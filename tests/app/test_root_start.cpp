@@ -510,6 +510,111 @@ private slots:
                  qPrintable(printed.join(QLatin1Char('\n'))));
     }
 
+    // Root's files at the names of the program's own files in the user's folder: what a copy as
+    // root left there goes back to him, and anything else of root's (that he may have renamed
+    // there from elsewhere) stays root's, unread and unchanged, and is named with what the admin
+    // may do, by name only.
+    void onlyRootsLeftoversAreGivenBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes"); // empty: a data file as Penvara writes it
+        QTest::addColumn<bool>("leftover");
+        const QByteArray secret = "root:$y$j9T$secret:19000:0:99999:7:::\n";
+        const QByteArray lock = "4242\npenvara\nelsewhere\nabc\ndef\n";
+        const QString data = QStringLiteral("/System/Vok/0.pnvr");
+        const QString marker = QStringLiteral("/System/Temp/excel.tmp");
+        QTest::newRow("data file, Penvara's") << data << QByteArray() << true;
+        QTest::newRow("data file, not Penvara's") << data << secret << false;
+        QTest::newRow("lock, Penvara's") << data + QStringLiteral(".lock") << lock << true;
+        QTest::newRow("lock, not filled in yet") << data + QStringLiteral(".lock") << QByteArray() << true;
+        QTest::newRow("lock, not Penvara's") << data + QStringLiteral(".lock") << secret << false;
+        QTest::newRow("lock, five lines not of a lock")
+            << data + QStringLiteral(".lock") << QByteArray("a\nb\nc\nd\ne\n") << false;
+        QTest::newRow("spreadsheet marker, Penvara's") << marker << QByteArray("ERROR") << true;
+        QTest::newRow("spreadsheet marker, not Penvara's") << marker << secret << false;
+    }
+    void onlyRootsLeftoversAreGivenBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, leftover);
+        const QString place = m_home + name;
+        mkdirs(m_home + QStringLiteral("/System/Vok"));
+        mkdirs(m_home + QStringLiteral("/System/Temp"));
+        QVERIFY(OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok"),
+                                   m_home + QStringLiteral("/System/Temp")}));
+        if (name.endsWith(QLatin1String("0.pnvr")) && bytes.isEmpty())
+            QVERIFY(datafilemaker::write(place, QString(), QStringLiteral("10")));
+        else
+            put(place, bytes);
+        QVERIFY(::chmod(QFile::encodeName(place).constData(), 0600) == 0);
+        const std::optional<Look> before = lookAt(place);
+        QCOMPARE(before->uid, uid_t(0));
+
+        const QStringList printed = startAsRoot(QString(), true);
+        const QString all = printed.join(QLatin1Char('\n'));
+        if (leftover) {
+            QCOMPARE(line(printed, QStringLiteral("uid")), QString::number(OrdinaryUser::uid()));
+            QVERIFY2(notOwnedBy(m_home, uid_t(OrdinaryUser::uid())).isEmpty(), qPrintable(all));
+            return;
+        }
+        QCOMPARE(lookAt(place), before);
+        // Nothing ran as him, and nothing else was made.
+        QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
+        QVERIFY2(all.contains(QStringLiteral("no copy of Penvara leaves there:  ") + place +
+                              QStringLiteral("  They were neither read nor given to him.")),
+                 qPrintable(all));
+        const passwd *user = ::getpwuid(uid_t(OrdinaryUser::uid()));
+        QVERIFY(user);
+        const QString give = QStringLiteral("sudo chown -h ") + QString::fromLocal8Bit(user->pw_name) +
+                             QLatin1Char(':') + FileOwner::groupName(user->pw_gid) + QLatin1Char(' ') + place;
+        QVERIFY2(all.contains(give), qPrintable(all));
+    }
+
+    // The generator as root on a path with ".." after a link: it judges what it writes. Here the
+    // link, root's, leads into the user's folder, where he has put a link to a file of root's;
+    // the path is taken as written, from the link's own folder, and root's file stays as it was.
+    void theGeneratorAsRootWritesWhatItJudged_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("new file") << false;
+        QTest::newRow("replacing") << true;
+    }
+    void theGeneratorAsRootWritesWhatItJudged()
+    {
+        QFETCH(bool, replace);
+        const QString roots = m_tmp->filePath(QStringLiteral("F"));
+        mkdirs(roots);
+        QVERIFY(::chmod(QFile::encodeName(roots).constData(), 0755) == 0);
+        const QString sub = m_users + QStringLiteral("/a/sub");
+        mkdirs(sub);
+        QVERIFY(OrdinaryUser::own({m_users + QStringLiteral("/a"), sub}));
+        QVERIFY(QFile::link(sub, roots + QStringLiteral("/ln")));
+        const QString secret = m_roots + QStringLiteral("/secret");
+        put(secret, "root only\n");
+        QVERIFY(::chmod(QFile::encodeName(secret).constData(), 0600) == 0);
+        const QString hisLink = m_users + QStringLiteral("/a/0.pnvr");
+        QVERIFY(QFile::link(secret, hisLink));
+        QVERIFY(::lchown(QFile::encodeName(hisLink).constData(), uid_t(OrdinaryUser::uid()),
+                         gid_t(OrdinaryUser::gid())) == 0);
+        const auto rootsBefore = snapshot(m_roots);
+        const auto usersBefore = snapshot(m_users);
+
+        QProcess gen;
+        gen.setWorkingDirectory(m_tmp->path());
+        QStringList arguments{QStringLiteral("--transactions"), QStringLiteral("5")};
+        if (replace) arguments << QStringLiteral("--replace");
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+                  arguments << QStringLiteral("F/ln/../0.pnvr"));
+        QVERIFY(gen.waitForFinished(60000));
+        const QByteArray said = gen.readAllStandardError();
+        QCOMPARE(snapshot(m_roots), rootsBefore);
+        QCOMPARE(snapshot(m_users), usersBefore);
+        // Written where the one clean path leads, in root's own folder.
+        QVERIFY2(gen.exitCode() == 0, said.constData());
+        QCOMPARE(lookAt(roots + QStringLiteral("/0.pnvr"))->uid, uid_t(0));
+    }
+
     // The generator started as root writes as the user whose folder it writes in: his data file
     // stays his, and a link of his leads only where he may write.
     void theGeneratorAsRootWritesAsTheUser_data()

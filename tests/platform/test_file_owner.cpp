@@ -102,18 +102,28 @@ private slots:
         QVERIFY(::chmod(QFile::encodeName(home + QStringLiteral("/System/Vok/Backups")).constData(), 0700) ==
                 0);
 
-        UserIdentity::giveBack(
+        // Root's file of another content at a name of the program's: not what a copy left there.
+        QVERIFY(writeFileWhole(home + QStringLiteral("/System/Vok/other"), "root's"));
+        const auto holdsData = [](QIODevice &content) { return content.readAll() == "data"; };
+
+        const QStringList left = UserIdentity::giveBack(
             home, uidOf(Who::User),
             {QStringLiteral("/System"), QStringLiteral("/System/Vok"), QStringLiteral("/System/Vok/Reports"),
              QStringLiteral("/System/Vok/Backups")},
-            {QStringLiteral("/System/Vok/0.pnvr"), QStringLiteral("/System/Vok/0.pnvr.lock")});
+            {{QStringLiteral("/System/Vok/0.pnvr"), holdsData},
+             {QStringLiteral("/System/Vok/0.pnvr.lock"), holdsData},
+             {QStringLiteral("/System/Vok/other"), holdsData}});
         for (const QString &given :
              {QString(), QStringLiteral("/System"), QStringLiteral("/System/Vok"),
               QStringLiteral("/System/Vok/Backups"), QStringLiteral("/System/Vok/0.pnvr")})
             QCOMPARE(ownerOf(home + given)->uid, uidOf(Who::User));
         QCOMPARE(int(ownerOf(home + QStringLiteral("/System/Vok/Backups"))->mode), 0700);
-        for (const QString &kept : {roots + QStringLiteral("/Reports"), roots + QStringLiteral("/shadow")})
+        for (const QString &kept : {roots + QStringLiteral("/Reports"), roots + QStringLiteral("/shadow"),
+                                    home + QStringLiteral("/System/Vok/other")})
             QCOMPARE(ownerOf(kept)->uid, uid_t(0));
+        // Named for the admin: the name of root's file with two names, and the file not the program's.
+        QCOMPARE(left, QStringList({home + QStringLiteral("/System/Vok/0.pnvr.lock"),
+                                    home + QStringLiteral("/System/Vok/other")}));
 
         // Below a folder that is root's, nothing is given.
         const QString rootsHome = roots + QStringLiteral("/pv");

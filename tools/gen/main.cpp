@@ -8,6 +8,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include <cstdio>
@@ -81,7 +82,11 @@ int main(int argc, char *argv[])
         std::fputs(qPrintable(parser.helpText()), stderr);
         return 2;
     }
-    const QString out = parser.positionalArguments().first();
+    // One path, absolute and clean, for the judging as root and for every use after it: a ".."
+    // after a link would otherwise be taken from the link's folder by the one and from where the
+    // link leads by the other.
+    const QString out =
+        QDir::cleanPath(QDir::current().absoluteFilePath(parser.positionalArguments().first()));
     // As root, before anything is made, opened or locked: a folder in a user's hands is written as
     // him, so that his file stays his and a link of his leads only where he may go.
     std::optional<FolderPath::Stop> stop;
