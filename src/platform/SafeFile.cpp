@@ -7,6 +7,8 @@
 #include <QRandomGenerator>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -20,6 +22,34 @@ SafeFile::UnsyncedNotice unsyncedNotice = nullptr;
 
 // Links are followed as far as a program that opened the path would follow them.
 constexpr int MaxLinkDepth = 40;
+
+// Where the link `link` leads as the system walks its target. A ".." after a link in the target
+// goes up from where that link leads; the text, cleaned, would go up from the link's own folder,
+// to another file than the one a write or a judging of the path reaches.
+QString leadsTo(const QFileInfo &link)
+{
+    char raw[PATH_MAX];
+    const ssize_t size = ::readlink(QFile::encodeName(link.absoluteFilePath()).constData(), raw, sizeof raw);
+    if (size <= 0 || size == ssize_t(sizeof raw)) return link.symLinkTarget();
+    const QString target = QFile::decodeName(QByteArray(raw, int(size)));
+    if (!target.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return link.symLinkTarget();
+    const QString joined =
+        target.startsWith(QLatin1Char('/')) ? target : link.absolutePath() + QLatin1Char('/') + target;
+    const qsizetype cut = joined.lastIndexOf(QLatin1Char('/'));
+    const QString name = joined.mid(cut + 1);
+    // The folder it lies in, with every link and ".." on the way taken as the system takes them.
+    // Where that folder is not there, only the text is left: a start as root has made, as root,
+    // what was missing of a way in root's hands alone before it got here, and any other start
+    // runs as the user, whose rights alone then decide.
+    const QByteArray folder = QFile::encodeName(
+        name == QLatin1String("..") || name == QLatin1String(".") || name.isEmpty() ? joined
+                                                                                    : joined.left(cut));
+    char real[PATH_MAX];
+    if (!::realpath(folder.isEmpty() ? "/" : folder.constData(), real)) return link.symLinkTarget();
+    const QString reached = QFile::decodeName(real);
+    if (name == QLatin1String("..") || name == QLatin1String(".") || name.isEmpty()) return reached;
+    return (reached == QLatin1String("/") ? QString() : reached) + QLatin1Char('/') + name;
+}
 
 constexpr char TemporaryMark[] = ".penvara-save-";
 constexpr int TemporaryRandom = 6;
@@ -233,7 +263,7 @@ QFileInfo SafeFile::replacedFile(const QString &path)
 {
     QFileInfo target(path);
     for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
-        target.setFile(target.symLinkTarget());
+        target.setFile(leadsTo(target));
     return target;
 }
 

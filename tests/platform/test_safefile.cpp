@@ -303,6 +303,24 @@ private slots:
         QCOMPARE(QFile::permissions(elsewhere), UserOnly);
     }
 
+    // A ".." after a link in a link's target goes up from where that link leads, as the system
+    // walks it: the write lands there, and nothing at the cleaned text's place is touched.
+    void writesWhereTheSystemWalksALink()
+    {
+        const QString deep = m_dir.filePath(QStringLiteral("other/a/b"));
+        QVERIFY(QDir().mkpath(deep) && QDir().mkpath(m_dir.filePath(QStringLiteral("sub"))));
+        QVERIFY(QFile::link(deep, m_dir.filePath(QStringLiteral("sub/ln"))));
+        QVERIFY(::symlink("sub/ln/../data.pnvr", QFile::encodeName(path()).constData()) == 0);
+        QCOMPARE(SafeFile::replacedFile(path()).absoluteFilePath(),
+                 QDir(m_dir.filePath(QStringLiteral("other/a"))).canonicalPath() +
+                     QStringLiteral("/data.pnvr"));
+
+        QVERIFY(writeFileWhole(path(), "new"));
+        QCOMPARE(readAll(m_dir.filePath(QStringLiteral("other/a/data.pnvr"))), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("sub/data.pnvr"))));
+        QVERIFY(QFileInfo(path()).isSymLink());
+    }
+
     void replacesALink_data()
     {
         QTest::addColumn<QString>("leadsTo");
