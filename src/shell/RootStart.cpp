@@ -134,15 +134,16 @@ RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder
         QStringList shown;
         for (const QString &path : left)
             shown << QDir::toNativeSeparators(path);
-        return {
-            whose +
-            QStringLiteral("There it runs only as that user, and at the names of its own files "
-                           "there stand files of root's that no copy of ") +
-            who + QStringLiteral(" leaves there:\n\n") + shown.join(QLatin1Char('\n')) +
-            QStringLiteral("\n\nThey were neither read nor given to him. Look at what each is, and move it "
-                           "out of his folder or, only where it is his, give it to him with\n\n") +
-            Remedy::giveCommand(FileOwner::userName(user), group, left) + QStringLiteral("\n\nThen start ") +
-            who + QStringLiteral(" again.")};
+        return {whose +
+                QStringLiteral("There it runs only as that user, and at the names of its own files "
+                               "there stand files of root's that no copy of ") +
+                who + QStringLiteral(" leaves there:\n\n") + shown.join(QLatin1Char('\n')) +
+                QStringLiteral("\n\nThey stay root's: ") + who +
+                QStringLiteral(" neither gives them to him nor shows what they hold. Look at what each is, "
+                               "and move it out of his folder or, only where it is his, give it to him "
+                               "with\n\n") +
+                Remedy::giveCommand(FileOwner::userName(user), group, left) +
+                QStringLiteral("\n\nThen start ") + who + QStringLiteral(" again.")};
     }
     const QString refused = UserIdentity::become(user);
     if (refused.isEmpty()) return {};

@@ -561,8 +561,10 @@ private slots:
         QCOMPARE(lookAt(place), before);
         // Nothing ran as him, and nothing else was made.
         QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
-        QVERIFY2(all.contains(QStringLiteral("no copy of Penvara leaves there:  ") + place +
-                              QStringLiteral("  They were neither read nor given to him.")),
+        QVERIFY2(all.contains(
+                     QStringLiteral("no copy of Penvara leaves there:  ") + place +
+                     QStringLiteral(
+                         "  They stay root's: Penvara neither gives them to him nor shows what they hold.")),
                  qPrintable(all));
         const passwd *user = ::getpwuid(uid_t(OrdinaryUser::uid()));
         QVERIFY(user);
