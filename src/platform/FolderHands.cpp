@@ -167,10 +167,24 @@ private:
             if (errno != ENOENT) return stop(where(parent, name), errno);
             if (!m_make || !folder || !m_verdict.rootsAlone()) return -1;
             if (making == MostMakings) return stop(where(parent, name), EAGAIN);
-            // Writable by root alone, whatever the umask: anything more would hand it to others.
             // Made or not, what stands there now is judged as it is.
-            if (::mkdirat(parent, encoded.constData(), 0755) != 0 && errno != EEXIST)
+            if (::mkdirat(parent, encoded.constData(), 0755) != 0) {
+                if (errno != EEXIST) return stop(where(parent, name), errno);
+                continue;
+            }
+            // Root's 0755 whatever the umask: writable by anyone more would hand it to others,
+            // and the umask of root's shell is no say in who may read it. Given through the
+            // folder opened, never through a link in its place; where anything else stands there
+            // by now, it is judged as it is.
+            const int made =
+                keep(::openat(parent, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (made < 0) continue;
+            struct stat status;
+            if (::fstat(made, &status) != 0) return stop(where(parent, name), errno);
+            // The group that a folder with the setgid bit hands down stays handed down.
+            if (status.st_uid == 0 && ::fchmod(made, (status.st_mode & S_ISGID) | 0755) != 0)
                 return stop(where(parent, name), errno);
+            return made;
         }
     }
 

@@ -157,16 +157,20 @@ std::optional<Look> lookAt(const QString &path)
     return look;
 }
 
+// The test's own files and folders are 0644 and 0755 whatever the umask the tests run under:
+// only the owners and modes a test gives them say whose hands they are in.
 void put(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(bytes), bytes.size());
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                                QFileDevice::ReadOther));
 }
 
 void mkdirs(const QString &path)
 {
-    QVERIFY(QDir().mkpath(path));
+    QVERIFY(makeFolders(path));
 }
 
 // Every entry below `folder`, and the folder itself as ".", as it stands.

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
 #include <grp.h>
 #include <memory>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -25,8 +27,17 @@ bool setOwner(const QString &path, uid_t uid, gid_t gid, mode_t mode)
     return ::lchown(name.constData(), uid, gid) == 0 && (mode == 0 || ::chmod(name.constData(), mode) == 0);
 }
 
-// Lets `uid` write the folder by its access list, its mode left as root's 0755 shows it.
-bool grantWriting(const QString &folder, uid_t uid)
+// Whose entry of an access list lets him write.
+enum class Listed
+{
+    User,
+    Group,
+    OwningGroup
+};
+
+// Lets `id` (a user or a group, or the folder's own group) write the folder by its access list,
+// as far as the list's `mask` lets anyone named in it; everyone else as root's 0755 lets them.
+bool grantWriting(const QString &folder, Listed who, uint32_t id, unsigned mask)
 {
     QByteArray list;
     const auto word16 = [&list](unsigned value) { list.append(char(value & 0xff)).append(char(value >> 8)); };
@@ -39,21 +50,51 @@ bool grantWriting(const QString &folder, uid_t uid)
         word16(permissions);
         word32(id);
     };
+    // In the order of their tags, as the system takes them.
     word32(2);
-    entry(0x01, 07, 0xffffffff); // the owner
-    entry(0x02, 07, uid);        // the user named
-    entry(0x04, 05, 0xffffffff); // the owning group
-    entry(0x10, 07, 0xffffffff); // the mask
-    entry(0x20, 05, 0xffffffff); // everyone else
+    entry(0x01, 07, 0xffffffff);                                   // the owner
+    if (who == Listed::User) entry(0x02, 07, id);                  // the user named
+    entry(0x04, who == Listed::OwningGroup ? 07 : 05, 0xffffffff); // the owning group
+    if (who == Listed::Group) entry(0x08, 07, id);                 // the group named
+    entry(0x10, mask, 0xffffffff);                                 // the mask
+    entry(0x20, 05, 0xffffffff);                                   // everyone else
     return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_access", list.constData(),
                       size_t(list.size()), 0) == 0;
 }
+
+// The rows' own files are root's 0644 whatever the umask the tests run under, as their folders
+// are 0755: only the modes a row gives them say who else may write.
+bool makeFile(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const bool given = ::fchmod(fd, 0644) == 0;
+    return ::close(fd) == 0 && given;
+}
+
+// The umask of the process for as long as it lives, where one is given.
+class Umask
+{
+public:
+    explicit Umask(int mask) : m_kept(mask < 0 ? std::nullopt : std::optional(::umask(mode_t(mask)))) {}
+    ~Umask()
+    {
+        if (m_kept) ::umask(*m_kept);
+    }
+    Umask(const Umask &) = delete;
+    Umask &operator=(const Umask &) = delete;
+
+private:
+    std::optional<mode_t> m_kept;
+};
 
 bool link(const QString &target, const QString &at, uid_t owner)
 {
     return QFile::link(target, at) && ::lchown(QFile::encodeName(at).constData(), owner, owner) == 0;
 }
 } // namespace
+
+Q_DECLARE_METATYPE(Listed)
 
 // Whose hands a folder is in, for a start as root: its owner's, its links' owners', and those of
 // every user or group that may change a folder on the way or what stands at the program's own
@@ -85,49 +126,55 @@ private slots:
         QTest::addColumn<bool>("everyone");
         QTest::addColumn<int>("error");
         QTest::addColumn<QString>("made"); // what a root's-alone judgement made, root's 0755
+        QTest::addColumn<int>("umask");    // the umask it judges under; -1: the one the tests run under
         QTest::newRow("the user's folder")
-            << "users/pv" << true << true << false << false << false << 0 << "";
+            << "users/pv" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("not there yet, below the user's, made by nobody")
-            << "users/new/pv" << true << true << false << false << false << 0 << "";
-        QTest::newRow("root's folder") << "roots/pv" << true << false << false << false << false << 0 << "";
+            << "users/new/pv" << true << true << false << false << false << 0 << "" << -1;
+        QTest::newRow("root's folder")
+            << "roots/pv" << true << false << false << false << false << 0 << "" << -1;
         QTest::newRow("not there yet, below root's, made")
-            << "roots/new/pv" << true << false << false << false << false << 0 << "roots/new/pv";
+            << "roots/new/pv" << true << false << false << false << false << 0 << "roots/new/pv" << -1;
+        QTest::newRow("not there yet, below root's, made under umask 000")
+            << "roots/new/pv" << true << false << false << false << false << 0 << "roots/new/pv" << 0;
+        QTest::newRow("not there yet, below root's, made under umask 077")
+            << "roots/new/pv" << true << false << false << false << false << 0 << "roots/new/pv" << 077;
         QTest::newRow("not there yet, judged only")
-            << "roots/new/pv" << false << false << false << false << false << 0 << "";
+            << "roots/new/pv" << false << false << false << false << false << 0 << "" << -1;
         QTest::newRow("the user's link to root's folder")
-            << "users/link/pv" << true << true << false << false << false << 0 << "";
+            << "users/link/pv" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("root's link to the user's folder")
-            << "roots/link/pv" << true << true << false << false << false << 0 << "";
+            << "roots/link/pv" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("root's folder, the user's System in it")
-            << "roots/shared" << true << true << false << false << false << 0 << "";
+            << "roots/shared" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("root's folder, its data file root's link into the user's folder")
-            << "roots/linked" << true << true << false << false << false << 0 << "";
+            << "roots/linked" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("another user's folder in the user's")
-            << "users/theirs" << true << true << true << false << false << 0 << "";
+            << "users/theirs" << true << true << true << false << false << 0 << "" << -1;
         QTest::newRow("not there yet, in root's sticky folder for all, made")
-            << "sticky/pv" << true << false << false << false << false << 0 << "sticky/pv";
+            << "sticky/pv" << true << false << false << false << false << 0 << "sticky/pv" << -1;
         QTest::newRow("not there yet, in root's sticky folder for all, judged only")
-            << "sticky/pv" << false << false << false << false << true << 0 << "";
+            << "sticky/pv" << false << false << false << false << true << 0 << "" << -1;
         QTest::newRow("root's sticky folder for all itself")
-            << "sticky" << true << false << false << false << true << 0 << "";
+            << "sticky" << true << false << false << false << true << 0 << "" << -1;
         QTest::newRow("root's folder, its data file root's link into a sticky folder for all")
-            << "roots/intoSticky" << true << false << false << false << true << 0 << "";
+            << "roots/intoSticky" << true << false << false << false << true << 0 << "" << -1;
         QTest::newRow("root's folder, a user's hands on it by its access list")
-            << "listed/pv" << true << true << false << false << false << 0 << "";
+            << "listed/pv" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("root's folder, a file where one folder goes, the data file a link into the user's")
-            << "roots/stopped" << true << true << false << false << false << ENOTDIR << "";
+            << "roots/stopped" << true << true << false << false << false << ENOTDIR << "" << -1;
         QTest::newRow("the user's folder in root's sticky folder for all")
-            << "sticky/his" << true << true << false << false << false << 0 << "";
+            << "sticky/his" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("root's folder that anyone may change")
-            << "open/pv" << true << false << false << false << true << 0 << "";
+            << "open/pv" << true << false << false << false << true << 0 << "" << -1;
         QTest::newRow("root's folder that a group of one user may change")
-            << "grouped/pv" << true << false << true << false << false << 0 << "";
+            << "grouped/pv" << true << false << true << false << false << 0 << "" << -1;
         QTest::newRow("root's folder that a group with no member may change")
-            << "lonely/pv" << true << false << false << true << false << 0 << "";
+            << "lonely/pv" << true << false << false << true << false << 0 << "" << -1;
         QTest::newRow("a loop of links")
-            << "roots/loop/pv" << true << false << false << false << false << ELOOP << "";
+            << "roots/loop/pv" << true << false << false << false << false << ELOOP << "" << -1;
         QTest::newRow("a file where a folder goes")
-            << "roots/file/pv" << true << false << false << false << false << ENOTDIR << "";
+            << "roots/file/pv" << true << false << false << false << false << ENOTDIR << "" << -1;
     }
     void judge()
     {
@@ -139,6 +186,7 @@ private slots:
         QFETCH(bool, everyone);
         QFETCH(int, error);
         QFETCH(QString, made);
+        QFETCH(int, umask);
         const uid_t uid = uid_t(OrdinaryUser::uid());
         const gid_t gid = gid_t(OrdinaryUser::gid());
         const auto lonely = groupsWithMembers(0);
@@ -151,7 +199,7 @@ private slots:
              {"users/pv", "users/theirs", "roots/pv", "roots/shared/System", "roots/linked/System/Vok",
               "sticky/his", "open/pv", "grouped/pv", "lonely/pv", "roots/intoSticky/System/Vok", "listed/pv",
               "roots/stopped/System/Vok"})
-            QVERIFY(tmp.mkpath(QLatin1String(made)));
+            QVERIFY(makeFolders(tmp.filePath(QLatin1String(made))));
         for (const char *his : {"users", "users/pv", "roots/shared/System", "sticky/his"})
             QVERIFY(setOwner(tmp.filePath(QLatin1String(his)), uid, gid, 0));
         QVERIFY(setOwner(tmp.filePath(QStringLiteral("users/theirs")), OtherUser, OtherUser, 0));
@@ -170,19 +218,19 @@ private slots:
                      tmp.filePath(QStringLiteral("roots/intoSticky/System/Vok/0.pnvr")), 0));
         QVERIFY(link(tmp.filePath(QStringLiteral("users/data.pnvr")),
                      tmp.filePath(QStringLiteral("roots/stopped/System/Vok/0.pnvr")), 0));
-        QFile inTheWay(tmp.filePath(QStringLiteral("roots/stopped/System/Temp")));
-        QVERIFY(inTheWay.open(QIODevice::WriteOnly));
+        QVERIFY(makeFile(tmp.filePath(QStringLiteral("roots/stopped/System/Temp"))));
         if (folder.startsWith(QLatin1String("listed")) &&
-            !grantWriting(tmp.filePath(QStringLiteral("listed")), uid))
+            !grantWriting(tmp.filePath(QStringLiteral("listed")), Listed::User, uid, 07))
             QSKIP("this file system keeps no access lists");
-        QFile file(tmp.filePath(QStringLiteral("roots/file")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        QVERIFY(makeFile(tmp.filePath(QStringLiteral("roots/file"))));
 
-        const FolderHands::Verdict verdict = FolderHands::judge(
-            tmp.filePath(folder),
-            {QStringLiteral("/System"), QStringLiteral("/System/Temp"), QStringLiteral("/System/Vok")},
-            {QStringLiteral("/System/Vok/0.pnvr")}, make);
+        const FolderHands::Verdict verdict = [&] {
+            const Umask judgedUnder(umask);
+            return FolderHands::judge(
+                tmp.filePath(folder),
+                {QStringLiteral("/System"), QStringLiteral("/System/Temp"), QStringLiteral("/System/Vok")},
+                {QStringLiteral("/System/Vok/0.pnvr")}, make);
+        }();
 
         QList<uid_t> users;
         if (user) users << uid;
@@ -197,8 +245,8 @@ private slots:
         if (error)
             QVERIFY2(verdict.stoppedAt.startsWith(m_tmp->path() + QStringLiteral("/roots/")),
                      qPrintable(verdict.stoppedAt));
-        // Root makes nothing below what is not in his hands alone, and what he makes is his alone:
-        // the program folder, and its own folders in it.
+        // Root makes nothing below what is not in his hands alone, and what he makes is his alone,
+        // and readable by all whatever the umask: the program folder, and its own folders in it.
         QCOMPARE(QFileInfo::exists(tmp.filePath(QStringLiteral("users/new"))), false);
         if (!made.isEmpty())
             for (const QString &below :
@@ -207,9 +255,48 @@ private slots:
                 QVERIFY(::lstat(QFile::encodeName(tmp.filePath(made) + below).constData(), &status) == 0);
                 QCOMPARE(status.st_uid, uid_t(0));
                 QVERIFY(S_ISDIR(status.st_mode));
-                QCOMPARE(status.st_mode & 0022, mode_t(0));
+                QCOMPARE(status.st_mode & 07777, mode_t(0755));
             }
         if (!make) QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/new"))));
+    }
+
+    // An access list's mask bounds what the users and groups it names, and the folder's own group,
+    // may do there: an entry that lets them write counts only where the mask lets them too.
+    void anAccessListsMaskBoundsItsWriters_data()
+    {
+        QTest::addColumn<Listed>("who");
+        QTest::addColumn<int>("mask");
+        QTest::newRow("a user by name, writing by the mask") << Listed::User << 07;
+        QTest::newRow("a user by name, no writing by the mask") << Listed::User << 05;
+        QTest::newRow("a group by name, writing by the mask") << Listed::Group << 07;
+        QTest::newRow("a group by name, no writing by the mask") << Listed::Group << 05;
+        QTest::newRow("the folder's own group, writing by the mask") << Listed::OwningGroup << 07;
+        QTest::newRow("the folder's own group, no writing by the mask") << Listed::OwningGroup << 05;
+    }
+    void anAccessListsMaskBoundsItsWriters()
+    {
+        QFETCH(Listed, who);
+        QFETCH(int, mask);
+        const uid_t uid = uid_t(OrdinaryUser::uid());
+        // A group with no member, so that the verdict names the group itself.
+        const auto lonely = groupsWithMembers(0);
+        if (who != Listed::User && lonely.isEmpty()) QSKIP("every group of this system has a member");
+        const gid_t gid = who == Listed::User ? 0 : lonely.first().first;
+        const QString listed = m_tmp->path() + QStringLiteral("/listed");
+        QVERIFY(makeFolders(listed + QStringLiteral("/pv")));
+        if (who == Listed::OwningGroup) QVERIFY(setOwner(listed, 0, gid, 0));
+        if (!grantWriting(listed, who, who == Listed::User ? uid : gid, unsigned(mask)))
+            QSKIP("this file system keeps no access lists");
+
+        const FolderHands::Verdict verdict =
+            FolderHands::judge(listed + QStringLiteral("/pv"), {QStringLiteral("/System")}, {}, false);
+
+        const bool writes = mask & 02;
+        QCOMPARE(verdict.users, writes && who == Listed::User ? QList<uid_t>{uid} : QList<uid_t>());
+        QCOMPARE(verdict.groups, writes && who != Listed::User ? QList<gid_t>{gid} : QList<gid_t>());
+        QVERIFY(!verdict.everyone);
+        QCOMPARE(verdict.error, 0);
+        QCOMPARE(verdict.rootsAlone(), !writes);
     }
 };
 

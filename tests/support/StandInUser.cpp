@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMap>
 
+#include <cerrno>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -121,6 +122,21 @@ std::unique_ptr<QTemporaryDir> passableTemporaryDir(const QString &name)
     if (folder->isValid() && ::chmod(QFile::encodeName(folder->path()).constData(), 0755) != 0)
         folder->remove();
     return folder;
+}
+
+bool makeFolders(const QString &path)
+{
+    QString folder;
+    for (const QString &name : path.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        folder += QLatin1Char('/') + name;
+        const QByteArray encoded = QFile::encodeName(folder);
+        if (::mkdir(encoded.constData(), 0755) == 0) {
+            if (::chmod(encoded.constData(), 0755) != 0) return false;
+        } else if (errno != EEXIST) {
+            return false;
+        }
+    }
+    return QFileInfo(path).isDir();
 }
 
 QString openTemporaryBase()

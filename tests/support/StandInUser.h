@@ -46,6 +46,11 @@ QList<std::pair<gid_t, QList<uid_t>>> groupsWithMembers(int members);
 // where it could not be made so.
 std::unique_ptr<QTemporaryDir> passableTemporaryDir(const QString &name);
 
+// Makes `path` (absolute) with whatever folders above it are missing, each 0755 whatever the
+// umask, so that a test's own folders are root's or the user's alone until the test says
+// otherwise.
+bool makeFolders(const QString &path);
+
 // A folder for the tests' program folders that the stand-in user can reach: the build tree may
 // lie below one that only its owner may enter, as root's home is. Empty where none is.
 QString openTemporaryBase();
