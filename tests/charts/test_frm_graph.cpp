@@ -22,6 +22,7 @@
 #include "support/RankingGrid.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
+#include "support/UserHome.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -446,23 +447,25 @@ private slots:
 
     void printsOnePageToAPdf()
     {
-        // No printer installed: the PDF printer, which asks for the file.
-        const QString pdf = ProgramFolder::file(QStringLiteral("/chart.pdf"));
+        // No printer installed: the PDF printer, whose file the printer dialog offers in the
+        // documents folder; OK prints there.
+        const UserHome home;
+        const QString pdf = home.documents() + QStringLiteral("/Chart Report.pdf");
         SharedPrinter::printer().setOutputFileName(QString());
         SharedPrinter::printer().setPageOrientation(QPageLayout::Landscape);
         const QSize chartSize = m_graph->MSChart1->size();
 
         m_prompter->answerPrinter(true);
         m_prompter->answer(Prompter::Answer::Yes);
-        m_prompter->answerFile(pdf);
         QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
         frmGraphPrint *print = m_graph->printWindow();
         QVERIFY(print);
         QCOMPARE(m_prompter->printerDialogs, 1);
+        QCOMPARE(m_prompter->printerDialogsSeen.first().outputFile, pdf);
         QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF?", QStringLiteral("Printed to ") + pdf}));
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Information);
         QCOMPARE(print->printerdefault->text(), QStringLiteral("PDF"));
-        QCOMPARE(m_prompter->fileRequests.last().fileName, QStringLiteral("Chart Report.pdf"));
+        QVERIFY(m_prompter->fileRequests.isEmpty());
         QCOMPARE(m_graph->chwd, chartSize.width() * 15);
         QCOMPARE(m_graph->chht, chartSize.height() * 15);
         QVERIFY(print->isVisible());
@@ -492,7 +495,7 @@ private slots:
         m_prompter->answerPrinter({true, {}, {}, chosen});
         m_prompter->answer(Prompter::Answer::Yes);
         print->currentcopies->trigger();
-        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QVERIFY(m_prompter->fileRequests.isEmpty());
         QVERIFY(printed.read(chosen));
         QCOMPARE(printed.pages, 1);
         QVERIFY(printed.pageTexts[0].contains(QStringLiteral("Others 130")));
@@ -514,6 +517,34 @@ private slots:
         QVERIFY(m_graph->isVisible());
         QCOMPARE(m_graph->MSChart1->size(), chartSize);
         QCOMPARE(m_prompter->texts().size(), 7);
+    }
+
+    void printerDialogOffersTheDocumentsFolder_data()
+    {
+        QTest::addColumn<bool>("documents");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+
+    // A chart's printer dialog offers the PDF in the documents folder, or in the home folder
+    // where there is none. Cancelled, the print goes on and asks for its file in that folder.
+    void printerDialogOffersTheDocumentsFolder()
+    {
+        QFETCH(bool, documents);
+        const UserHome home(documents);
+        const QString folder = documents ? home.documents() : home.path();
+        SharedPrinter::printer().setOutputFileName(QString());
+        m_prompter->answerPrinter(false);
+        QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
+        QCOMPARE(m_prompter->printerDialogs, 1);
+        QCOMPARE(m_prompter->printerDialogsSeen.first().outputFile,
+                 folder + QStringLiteral("/Chart Report.pdf"));
+        QCOMPARE(m_prompter->texts(), QStringList{QStringLiteral("Print to PDF?")});
+        QCOMPARE(m_prompter->fileRequests.size(), 1);
+        QCOMPARE(m_prompter->fileRequests.first().directory, folder);
+        QCOMPARE(m_prompter->fileRequests.first().fileName, QStringLiteral("Chart Report.pdf"));
+        QVERIFY(QDir(folder).entryList(QDir::Files).isEmpty());
+        QVERIFY(SharedPrinter::printer().outputFileName().isEmpty());
     }
 
     void aChartPrintLeavesTheNextPagesWhereTheyWere_data()
@@ -553,9 +584,8 @@ private slots:
         QVERIFY(printBalance(before));
 
         const QString chart = ProgramFolder::file(QStringLiteral("/chart.pdf"));
-        m_prompter->answerPrinter(true);
+        m_prompter->answerPrinter({true, {}, {}, chart});
         m_prompter->answer(Prompter::Answer::Yes);
-        m_prompter->answerFile(chart);
         QTest::mouseClick(m_graph->PrintPage, Qt::LeftButton);
         QVERIFY(QFile::exists(chart));
 

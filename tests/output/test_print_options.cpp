@@ -10,6 +10,7 @@
 #include "support/RecordingPrompter.h"
 #include "support/ReportGrid.h"
 #include "support/TestHome.h"
+#include "support/UserHome.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -176,10 +177,21 @@ private slots:
         QVERIFY(!panel().isHidden());
         QCOMPARE(panel().lblPrinterName->text(), QStringLiteral("PDF"));
 
-        // Through Setup, its question and the run's; the file name is then cancelled.
+        // Through Setup, its question and the run's: the printer dialog offers the report's file
+        // in the documents folder, and OK prints there.
+        const UserHome home;
+        const QString offered = home.documents() + QLatin1Char('/') + fileName;
         m_prompter->answerPrinter(true);
         panel().SetupPrinterAndPrint();
+        QCOMPARE(m_prompter->printerDialogsSeen.first().outputFile, offered);
         QCOMPARE(m_prompter->texts(), (QStringList{"Print to PDF? ", "Print to PDF?"}));
+        QVERIFY(m_prompter->fileRequests.isEmpty());
+        QCOMPARE(panel().lblStatus->toolTip(), QStringLiteral("Status: Printed to ") + offered);
+        QVERIFY(panel().CurrentnlyPrinting->isHidden());
+        QVERIFY(PdfFile().read(offered));
+
+        // Without the dialog the PDF printer asks for the file; cancelled, nothing is printed.
+        panel().PrintPage_Click();
         QCOMPARE(m_prompter->fileRequests.size(), 1);
         QCOMPARE(m_prompter->fileRequests.first().fileName, fileName);
         QCOMPARE(panel().lblStatus->text(), QStringLiteral("Status: Ready"));

@@ -1,14 +1,48 @@
 #include "output/ui/PrintDocument.h"
 #include "output/ui/SharedPrinter.h"
+#include "platform/ui/QtPrompter.h"
 #include "shell/ProgramFolder.h"
 #include "support/PdfFile.h"
 #include "support/RecordingPrompter.h"
 #include "support/TestHome.h"
+#include "support/UserHome.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtTest>
+
+namespace {
+// The program's own dialogs answer, for as long as this lives.
+class RealDialogs
+{
+public:
+    RealDialogs() { Prompter::setInstance(&m_prompter); }
+    ~RealDialogs() { Prompter::setInstance(nullptr); }
+    RealDialogs(const RealDialogs &) = delete;
+    RealDialogs &operator=(const RealDialogs &) = delete;
+
+private:
+    QtPrompter m_prompter;
+};
+
+// The working folder moved for as long as this lives.
+class WorkingFolder
+{
+public:
+    explicit WorkingFolder(const QString &path) : m_kept(QDir::currentPath()) { QDir::setCurrent(path); }
+    ~WorkingFolder() { QDir::setCurrent(m_kept); }
+    WorkingFolder(const WorkingFolder &) = delete;
+    WorkingFolder &operator=(const WorkingFolder &) = delete;
+
+private:
+    QString m_kept;
+};
+} // namespace
 
 // The shared printer where no printer is installed, and the one-document-per-run rule that
 // every printing window relies on.
@@ -120,9 +154,9 @@ private slots:
         RecordingPrompter prompter;
         const QString chosen = testhome::fresh() + QStringLiteral("/chosen.pdf");
         {
-            const SharedPrinter::DialogPrint print;
+            SharedPrinter::DialogPrint print(QStringLiteral("Chart Report"));
             prompter.answerPrinter({true, {}, {}, chosen});
-            QVERIFY(prompter.choosePrinter(SharedPrinter::printer()));
+            QVERIFY(print.choosePrinter({}));
             QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
             // The print that the dialog started goes there without asking.
             if (printed)
@@ -137,6 +171,53 @@ private slots:
         QCOMPARE(prompter.fileRequests.size(), 1);
         QCOMPARE(prompter.fileRequests.first().fileName, QStringLiteral("Transaction Report.pdf"));
         QVERIFY(prompter.fileRequests.first().confirmOverwrite);
+    }
+
+    void printerDialogOffersTheDocumentsFolder_data()
+    {
+        QTest::addColumn<bool>("documents");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("documents folder, OK") << true << true;
+        QTest::newRow("documents folder, Cancel") << true << false;
+        QTest::newRow("no documents folder, OK") << false << true;
+        QTest::newRow("no documents folder, Cancel") << false << false;
+    }
+
+    // Qt's own printer dialog, for a program started from a folder in the home folder (as from
+    // a clone), where Qt would offer a file: "Print to File" shows the document's file in the
+    // documents folder, or in the home folder where there is none. OK prints there; Cancel leaves
+    // the PDF printer that asks for its file.
+    void printerDialogOffersTheDocumentsFolder()
+    {
+        QFETCH(bool, documents);
+        QFETCH(bool, accept);
+        const UserHome home(documents);
+        const QString startedIn = home.path() + QStringLiteral("/clone");
+        QVERIFY(QDir().mkpath(startedIn));
+        const WorkingFolder working(startedIn);
+        const QString offered =
+            (documents ? home.documents() : home.path()) + QStringLiteral("/Chart Report.pdf");
+        const RealDialogs dialogs;
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+            QVERIFY(dialog);
+            if (auto *file = dialog->findChild<QLineEdit *>(QStringLiteral("filename"))) shown = file->text();
+            if (accept)
+                dialog->accept();
+            else
+                dialog->reject();
+        });
+        {
+            SharedPrinter::DialogPrint print(QStringLiteral("Chart Report"));
+            QCOMPARE(print.choosePrinter({}), accept);
+            QCOMPARE(shown, offered);
+            QCOMPARE(SharedPrinter::printer().outputFileName(), accept ? offered : QString());
+            QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
+        }
+        QVERIFY(SharedPrinter::printer().outputFileName().isEmpty());
+        QCOMPARE(SharedPrinter::deviceName(), QStringLiteral("PDF"));
+        QVERIFY(QDir(startedIn).isEmpty());
     }
 
     void dataFileIsNoPrintOutput_data()
@@ -189,9 +270,9 @@ private slots:
         RecordingPrompter prompter;
         prompter.answer(Prompter::Answer::Yes);
         if (inDialog) {
-            const SharedPrinter::DialogPrint print;
+            SharedPrinter::DialogPrint print(QStringLiteral("Chart Report"));
             prompter.answerPrinter({true, {}, {}, path});
-            QVERIFY(prompter.choosePrinter(SharedPrinter::printer()));
+            QVERIFY(print.choosePrinter({}));
             QCOMPARE(SharedPrinter::outputFile(QStringLiteral("Chart Report")), std::nullopt);
         } else {
             prompter.answerFile(path);

@@ -69,8 +69,12 @@ bool RecordingPrompter::choosePrinter(QPrinter &printer, const PrinterRequest &r
 {
     if (onPrompt) onPrompt();
     ++printerDialogs;
-    printerDialogsSeen << PrinterDialog{request, printer.copyCount(), printer.fromPage(), printer.toPage(),
-                                        printer.pageLayout().orientation()};
+    printerDialogsSeen << PrinterDialog{request,
+                                        printer.copyCount(),
+                                        printer.fromPage(),
+                                        printer.toPage(),
+                                        printer.pageLayout().orientation(),
+                                        printer.outputFileName()};
     if (m_printers.empty()) return false;
     const PrinterChoice choice = m_printers.front();
     m_printers.pop_front();

@@ -29,7 +29,8 @@ public:
         bool accept = true;
         std::optional<QPageLayout::Orientation> orientation;
         std::optional<int> copies;
-        // "Print to File" with this path.
+        // "Print to File" with this path. Without it OK takes the printer as the dialog showed
+        // it, and the PDF printer prints to the file the dialog offered.
         std::optional<QString> printToFile;
     };
     // What the printer dialog showed when it opened.
@@ -40,6 +41,8 @@ public:
         int fromPage = 0;
         int toPage = 0;
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
+        // The file that "Print to File" showed: the printer's own.
+        QString outputFile;
     };
 
     void answer(Answer a) { m_answers.push_back(a); }

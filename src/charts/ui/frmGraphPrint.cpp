@@ -256,9 +256,8 @@ void frmGraphPrint::printerdefault_Click()
     // A cancelled dialog leaves the printer as it was; the set-up goes on with it.
     Prompter::PrinterRequest request;
     request.selection = false;
-    p.setDocName(chartDocumentName());
-    const SharedPrinter::DialogPrint dialogPrint;
-    Prompter::instance().choosePrinter(p, request);
+    SharedPrinter::DialogPrint dialogPrint(chartDocumentName());
+    dialogPrint.choosePrinter(request);
     const QString device = SharedPrinter::deviceName();
     if (!device.isEmpty()) printerdefault->setText(device);
     currentorientation->setText(p.pageLayout().orientation() == QPageLayout::Landscape

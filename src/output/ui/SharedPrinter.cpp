@@ -20,6 +20,19 @@ void pdfWithoutPrinter(QPrinter &printer)
         printer.setOutputFormat(QPrinter::PdfFormat);
 }
 
+// Where a PDF goes unless the user names another folder. A desktop without a documents folder
+// offers the home folder instead.
+QString documentsFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+QString pdfName(const QString &documentName)
+{
+    return documentName + QStringLiteral(".pdf");
+}
+
 // A print is refused the files that no report may take the place of, by the save dialogs' own
 // rule, which follows links. Told before anything is printed.
 bool refused(const QString &file)
@@ -38,6 +51,26 @@ QPrinter &SharedPrinter::printer()
         pdfWithoutPrinter(*printer);
     }
     return *printer;
+}
+
+SharedPrinter::DialogPrint::DialogPrint(const QString &documentName) : m_documentName(documentName)
+{
+    // The dialog names its file, and the print job, after the document.
+    printer().setDocName(documentName);
+}
+
+bool SharedPrinter::DialogPrint::choosePrinter(const PrinterDialogRequest &request)
+{
+    QPrinter &p = printer();
+    // Qt's dialog shows the printer's own file, and makes one up only for a printer without it.
+    const bool offered = p.outputFormat() == QPrinter::PdfFormat && p.outputFileName().isEmpty();
+    if (offered) p.setOutputFileName(QDir(documentsFolder()).filePath(pdfName(m_documentName)));
+    const bool accepted = Prompter::instance().choosePrinter(p, request);
+    if (!accepted && offered) {
+        p.setOutputFileName(QString());
+        pdfWithoutPrinter(p);
+    }
+    return accepted;
 }
 
 SharedPrinter::DialogPrint::~DialogPrint()
@@ -87,10 +120,8 @@ std::optional<QString> SharedPrinter::outputFile(const QString &documentName)
     if (p.outputFormat() != QPrinter::PdfFormat) return QString();
     Prompter::FileRequest request;
     request.title = QStringLiteral("Save Print Output As");
-    request.directory = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    // A desktop without a documents folder offers the home folder instead.
-    if (!QFileInfo(request.directory).isDir()) request.directory = QDir::homePath();
-    request.fileName = documentName + QStringLiteral(".pdf");
+    request.directory = documentsFolder();
+    request.fileName = pdfName(documentName);
     request.filters = {QStringLiteral("PDF Document (*.pdf)")};
     request.confirmOverwrite = true;
     Prompter &prompter = Prompter::instance();

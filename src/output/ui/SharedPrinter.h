@@ -6,6 +6,7 @@
 #include <optional>
 
 class QPrinter;
+struct PrinterDialogRequest;
 
 // The program's one printer: the reports window's pages and the charts print to it, and the
 // printer dialog shows and keeps its settings (device, copies, orientation, page range, a file to
@@ -32,10 +33,20 @@ public:
     class DialogPrint
     {
     public:
-        DialogPrint() = default;
+        explicit DialogPrint(const QString &documentName);
         ~DialogPrint();
         DialogPrint(const DialogPrint &) = delete;
         DialogPrint &operator=(const DialogPrint &) = delete;
+
+        // Shows the printer dialog for the printer; false when the user cancelled. For the PDF
+        // printer the dialog offers the file that the save dialog would offer: the document's
+        // name with ".pdf" in the documents folder, and not the folder the program was started
+        // from, which Qt offers otherwise. Cancelled, the printer is left without that file, so
+        // that a print that goes on without the dialog asks for its own.
+        bool choosePrinter(const PrinterDialogRequest &request);
+
+    private:
+        QString m_documentName;
     };
 
     // A print that lays out its own page (size, orientation, margins, full page) gives the

@@ -421,10 +421,9 @@ void frmPrintTransactionOptions::SetupPrinterAndPrint()
     request.selection = false;
     // "Print to File" stays: it is how the dialog offers the PDF printer.
     request.printToFile = true;
-    printer.setDocName(documentName());
-    const SharedPrinter::DialogPrint dialogPrint;
+    SharedPrinter::DialogPrint dialogPrint(documentName());
     setStatus(QStringLiteral(" Accessing system printers..."));
-    if (!Prompter::instance().choosePrinter(printer, request)) {
+    if (!dialogPrint.choosePrinter(request)) {
         setStatus(cancelDescription);
         return;
     }
