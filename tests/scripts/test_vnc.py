@@ -9,11 +9,14 @@ nothing of it outlives the program or the script.
 DESKTOP_STUB (tests/helpers/desktop_stub.cpp) stands in for Penvara where the test needs it to
 restart itself, tell its umask, or go on running with its window closed.
 
-Where the machine allows, the test runs in a network namespace of its own, which has one address
-besides the loopback one (root: `unshare -n`; an ordinary user: `unshare -rn`); elsewhere it
-checks the refusal at the machine's own first address, or says why it cannot.
+Where the machine allows, root runs the test in a network namespace of its own, which has one
+address besides the loopback one (`unshare -n`, else `unshare -rn`); elsewhere, and for an
+ordinary user, it checks the refusal at the machine's own first address, or says why it cannot.
+An ordinary user's namespace would need a user namespace of its own, where every folder of root's
+shows as an unknown user's: the script rightly trusts no folder there for its password.
 """
 
+import contextlib
 import os
 import pwd
 import re
@@ -70,7 +73,7 @@ def enter_namespace():
             sys.exit("cannot give the namespace an address besides the loopback one")
         OTHER_ADDRESS = TEST_NET_ADDRESS
         return f"a network namespace of its own, other address {OTHER_ADDRESS}"
-    tries = ([["unshare", "-n"]] if os.geteuid() == 0 else []) + [["unshare", "-rn"]]
+    tries = [["unshare", "-n"], ["unshare", "-rn"]] if os.geteuid() == 0 else []
     for prefix in tries:
         if run(*prefix, "true"):
             env = dict(os.environ, **{NAMESPACE_FLAG: "1"})
@@ -79,11 +82,8 @@ def enter_namespace():
     found = re.findall(r"\binet (\d+\.\d+\.\d+\.\d+)/", out.stdout)
     if found:
         OTHER_ADDRESS = found[0]
-        return f"the machine's own network (no namespace allowed), other address {OTHER_ADDRESS}"
-    NO_OTHER_ADDRESS = (
-        "no network namespace may be made here (unshare -n / unshare -rn refused) and the machine "
-        "has no address besides the loopback one"
-    )
+        return f"the machine's own network, other address {OTHER_ADDRESS}"
+    NO_OTHER_ADDRESS = "the machine has no address besides the loopback one, and no network namespace was made"
     return "the machine's own network, " + NO_OTHER_ADDRESS
 
 
@@ -397,10 +397,26 @@ class VncFallback(unittest.TestCase):
         # In a namespace of its own the port is run.sh's own default; outside one, a free one.
         return None if os.environ.get(NAMESPACE_FLAG) else free_port()
 
+    in_case = None  # the scripts started in the running case
+
     def start(self, program, **kwargs):
         fallback = Fallback(program, **kwargs)
         self.addCleanup(fallback.close)
+        if self.in_case is not None:
+            self.in_case.append(fallback)
         return fallback
+
+    @contextlib.contextmanager
+    def case(self, name):
+        """A subtest whose scripts end with it, so that one that failed leaves its port free."""
+        started = self.in_case = []
+        try:
+            with self.subTest(name):
+                yield
+        finally:
+            self.in_case = None
+            for fallback in started:
+                fallback.close()
 
     def display_of(self, pid):
         """A connection to the process's display, with its key."""
@@ -517,7 +533,7 @@ class VncFallback(unittest.TestCase):
             ("run.sh is killed outright", signal.SIGKILL, -signal.SIGKILL),
         ]
         for name, end, status in cases:
-            with self.subTest(name):
+            with self.case(name):
                 fallback = self.start([STUB], port=self.port())
                 self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
                 port = int(re.search(r"127\.0\.0\.1:(\d+)", fallback.out).group(1))
@@ -569,7 +585,7 @@ class VncFallback(unittest.TestCase):
             ("another program folder", "other-home", False),
         ]
         for name, home, named in cases:
-            with self.subTest(name):
+            with self.case(name):
                 other_port = free_port()
                 second = self.start([STUB], port=other_port, env={"PENVARA_HOME": home}, cwd=first.tmp)
                 if not named:
@@ -616,7 +632,7 @@ class VncFallback(unittest.TestCase):
             ("XDG_RUNTIME_DIR others may enter", lambda: {"XDG_RUNTIME_DIR": folder("shown", 0o755)}, None, False, False),
         ]
         for name, make, where, kept, root_only in cases:
-            with self.subTest(name):
+            with self.case(name):
                 if root_only and os.geteuid() != 0:
                     self.skipTest("only root can give a folder or a link to another user")
                 env = make()
@@ -648,7 +664,7 @@ class VncFallback(unittest.TestCase):
             ("killed outright", signal.SIGKILL, -signal.SIGKILL),
         ]
         for name, end, status in cases:
-            with self.subTest(name):
+            with self.case(name):
                 fallback = self.start(["sh", "-c", "read -r _; exit 3"], port=self.port(), stdin=subprocess.PIPE)
                 self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
                 [program] = fallback.started_named("sh")
@@ -677,7 +693,7 @@ class VncFallback(unittest.TestCase):
             ("out of range", "65536", 2, ["PENVARA_VNC_PORT", "65536"]),
         ]
         for name, port, status, words in cases:
-            with self.subTest(name):
+            with self.case(name):
                 fallback = self.start(["sh", "-c", "exec sleep 600"], port=port)
                 self.assertFalse(fallback.read_until_password(), fallback.out)
                 self.assertEqual(fallback.wait(), status, fallback.err)
