@@ -288,10 +288,10 @@ ready="$dir/window-manager-runs"
   --startup "touch '${ready//\'/\'\\\'\'}'") >"$at/openbox.log" 2>&1 </dev/null {guard}>&- {dirfd}<&- &
 wm=$!
 for ((i = 0; i < 300; i++)); do
-  [ ! -e "$ready" ] && kill -0 "$wm" 2>/dev/null || break
+  if [ -e "$at/window-manager-runs" ] || ! kill -0 "$wm" 2>/dev/null; then break; fi
   sleep 0.1
 done
-rm -f -- "$ready"
+rm -f -- "$at/window-manager-runs"
 
 host=$(uname -n)
 cat <<EOF
