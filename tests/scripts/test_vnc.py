@@ -340,8 +340,11 @@ class Fallback:
 
     def close(self):
         if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGKILL)
-            self.proc.wait(END_SECONDS)
+            # Asked first, so that the server removes its socket; forced where it does not end.
+            os.kill(self.proc.pid, signal.SIGTERM)
+            if self.wait() is None:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait(END_SECONDS)
         for pid, since in self.started:
             if start_time(pid) == since:
                 try:
