@@ -18,6 +18,8 @@ PENVARA_PACKAGES=(
   # Where there is no display: a VNC server that takes a password and listens on 127.0.0.1 only.
   # Its test enciphers with python3-cryptography's DES, and makes its own network with iproute2.
   tigervnc-standalone-server tigervnc-tools python3-cryptography iproute2
+  # The window manager on that VNC desktop: title bars with a close button, windows that move.
+  openbox
 )
 
 penvara_install_missing() {

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# scripts/vnc.sh PROGRAM [ARG...]: where there is no display, runs PROGRAM on an X display of its
-# own that a VNC viewer reaches on 127.0.0.1 only, with a password made afresh for this start.
-# The user's finances are on that screen: nobody else on the network, and no other user of this
-# computer, may see them. The server lives exactly as long as the program does.
+# scripts/vnc.sh PROGRAM [ARG...]: where there is no display, runs PROGRAM on an X desktop of its
+# own, with a window manager, that a VNC viewer reaches on 127.0.0.1 only, with a password made
+# afresh for this start. The user's finances are on that screen: nobody else on the network, and
+# no other user of this computer, may see them. The desktop lasts as long as a copy of the program
+# runs on it, the copies it starts itself too (a backup restore starts a new one and ends).
 set -euo pipefail
 
 if (($# == 0)); then
@@ -17,22 +18,158 @@ if ! [[ "$port" =~ ^[0-9]{1,5}$ ]] || ((10#$port < 1 || 10#$port > 65535)); then
 fi
 port=$((10#$port))
 
-for tool in Xvnc vncpasswd xauth setpriv; do
+for tool in Xvnc vncpasswd xauth setpriv openbox; do
   if ! command -v "$tool" >/dev/null; then
     echo "$tool is missing; ./run.sh installs what Penvara needs." >&2
     exit 1
   fi
 done
 
-# The password file and the X cookie lie in a folder that only this user may enter: the runtime
-# folder where it is his (under sudo it may still name root's), else the temporary one.
-base="${TMPDIR:-/tmp}"
-if [ -n "${XDG_RUNTIME_DIR:-}" ] && [ -d "$XDG_RUNTIME_DIR" ] && [ -O "$XDG_RUNTIME_DIR" ] &&
-  [ -w "$XDG_RUNTIME_DIR" ]; then
-  base="$XDG_RUNTIME_DIR"
+uid=$(id -u)
+# The copies of the program are known by the file they run: a restart starts that file by its
+# own name, whatever name this start gave.
+if ! exe=$(realpath -e -- "$(command -v -- "$1")" 2>/dev/null); then
+  echo "$1 cannot be found." >&2
+  exit 1
 fi
+# The program folder as the program names it: $PENVARA_HOME taken from the working folder without
+# following links, else the executable's folder.
+if [ -n "${PENVARA_HOME:-}" ]; then
+  home=$(realpath -ms -- "$PENVARA_HOME")
+else
+  home=$(dirname -- "$exe")
+fi
+# The name the kernel gives a process that runs it: at most 15 bytes of the file's name.
+exe_comm=$(LC_ALL=C; printf '%.15s' "${exe##*/}")
+
+# copies TEST: sets found to this user's processes that run the program and whose environment,
+# handed to the function TEST as the array env, passes it.
+copies() {
+  local test="$1" p comm target
+  found=()
+  for p in /proc/[0-9]*; do
+    [ -O "$p" ] || continue
+    if ! [ "$p/exe" -ef "$exe" ]; then
+      # One whose file a build replaced while it runs still counts: its link reads "... (deleted)".
+      comm=""
+      IFS= read -r comm 2>/dev/null <"$p/comm" || continue
+      [ "$comm" = "$exe_comm" ] || continue
+      target=$(readlink -- "$p/exe" 2>/dev/null) || continue
+      [ "${target% (deleted)}" = "$exe" ] || continue
+    fi
+    mapfile -d '' -t env 2>/dev/null <"$p/environ" || continue
+    "$test" && found+=("${p#/proc/}")
+  done
+  return 0
+}
+
+# A copy on a VNC desktop of this script's, for the same program folder; sets its port.
+on_this_folder() {
+  local e same="" desktop="" its_port=""
+  for e in "${env[@]}"; do
+    case "$e" in
+    "PENVARA_HOME=$home") same=1 ;;
+    XAUTHORITY=*/penvara-vnc.*/Xauthority) desktop=1 ;;
+    PENVARA_VNC_PORT=*) its_port=${e#*=} ;;
+    esac
+  done
+  [ -n "$same" ] && [ -n "$desktop" ] && [ -n "$its_port" ] || return 1
+  running_port=$its_port
+}
+
+# A copy on this desktop: its key lies in this start's own folder, which no other desktop shares.
+on_this_desktop() {
+  local e
+  for e in "${env[@]}"; do
+    [ "$e" != "XAUTHORITY=$dir/Xauthority" ] || return 0
+  done
+  return 1
+}
+
+# The one running there is already reached at its port, with the password it printed; a second
+# desktop would only show Penvara saying that it runs.
+running_port=""
+copies on_this_folder
+if ((${#found[@]})); then
+  echo "Penvara already runs on a VNC desktop of its own for the program folder $home." >&2
+  echo "Connect a VNC viewer to 127.0.0.1:$running_port (for example: vncviewer 127.0.0.1::$running_port)," >&2
+  echo "with the password that was printed when it started." >&2
+  exit 1
+fi
+
+# safe_folder PATH: sets folder to PATH with its links resolved, where nobody but root and this
+# user may change what lies in it: every folder on the way is root's or the user's and writable
+# by others only with the sticky bit, which keeps them from renaming what is not theirs, and
+# every link on the way is root's or the user's. Fails otherwise.
+safe_folder() {
+  local rest="$1" at="" part info owner mode target links=0
+  [[ "$rest" == /* ]] || rest="$PWD/$rest"
+  info=$(stat -c '%u %f' /) || return 1
+  while :; do
+    owner=${info% *} mode=$((16#${info#* }))
+    [ "$owner" = 0 ] || [ "$owner" = "$uid" ] || return 1
+    if (((mode & 0170000) == 0120000)); then
+      ((++links <= 40)) || return 1
+      target=$(readlink -- "$at/$part") || return 1
+      [[ "$target" != /* ]] || at=""
+      rest="$target$rest"
+    elif (((mode & 0170000) == 0040000)); then
+      (((mode & 0022) == 0 || (mode & 01000) != 0)) || return 1
+      [ -z "${part:-}" ] || at="$at/$part"
+    else
+      return 1
+    fi
+    # The next name on the way.
+    while :; do
+      while [[ "$rest" == /* ]]; do rest=${rest#/}; done
+      [ -n "$rest" ] || break 2
+      part=${rest%%/*}
+      rest=${rest:${#part}}
+      case "$part" in
+      .) ;;
+      ..) at=${at%/*} ;;
+      *) break ;;
+      esac
+    done
+    info=$(stat -c '%u %f' -- "$at/$part" 2>/dev/null) || return 1
+  done
+  folder=${at:-/}
+}
+
+# The password file and the X key lie in a folder that only this user may enter, made where
+# nobody else may rename it or put another in its place: the runtime folder where it is his and
+# safe (under sudo it may still name root's), else the temporary one.
+runtime=""
+if [ -n "${XDG_RUNTIME_DIR:-}" ] && safe_folder "$XDG_RUNTIME_DIR" &&
+  [ "$(stat -c '%u %a' -- "$folder")" = "$uid 700" ]; then
+  runtime=$folder
+fi
+base=""
+for candidate in ${runtime:+"$runtime"} ${TMPDIR:+"$TMPDIR"} /tmp; do
+  if safe_folder "$candidate"; then
+    base=$folder
+    break
+  fi
+done
+if [ -z "$base" ]; then
+  echo "The VNC server's password needs a folder that nobody but you and root may change, and" >&2
+  echo "${TMPDIR:+neither $TMPDIR nor }/tmp is one: each folder on the way must be yours or root's," >&2
+  echo "and writable by others only with the sticky bit. Set TMPDIR to such a folder." >&2
+  exit 1
+fi
+
+# The folder and what lies in it are this user's alone; what the program writes follows the
+# umask the user chose.
+user_umask=$(umask)
 umask 077
-dir=$(mktemp -d "$base/penvara-vnc.XXXXXXXXXX")
+dir=$(mktemp -d -- "$base/penvara-vnc.XXXXXXXXXX")
+# Written only through the folder that was made, whatever is put at its name later.
+exec {dirfd}<"$dir"
+at="/proc/self/fd/$dirfd"
+if [ "$(stat -L -c '%u %a %F' -- "$at")" != "$uid 700 directory" ]; then
+  echo "The folder $dir, just made, is not yours alone; the VNC server for Penvara does not start." >&2
+  exit 1
+fi
 # Removes the folder even where this script is killed outright: the pipe's end that only this
 # script holds closes whenever it ends, however it ends.
 exec {guard}> >(
@@ -42,7 +179,7 @@ exec {guard}> >(
   rm -rf "$dir"
 )
 
-xvnc="" program=""
+xvnc="" wm="" program="" display=""
 
 # Ends a child: asks first, and forces it where it has not ended within a few seconds, so that
 # no end of run.sh leaves anything running.
@@ -57,9 +194,26 @@ stop() {
   wait "$pid" 2>/dev/null || true
 }
 
+# Ends the copies of the program on this desktop that the program started itself, which are not
+# this script's children.
+stop_copies() {
+  local i
+  copies on_this_desktop
+  ((${#found[@]})) || return 0
+  kill -TERM "${found[@]}" 2>/dev/null || true
+  for ((i = 0; i < 50; i++)); do
+    sleep 0.1
+    copies on_this_desktop
+    ((${#found[@]})) || return 0
+  done
+  kill -KILL "${found[@]}" 2>/dev/null || true
+}
+
 cleanup() {
   trap - EXIT INT TERM HUP
   [ -z "$program" ] || stop "$program"
+  [ -z "$display" ] || stop_copies
+  [ -z "$wm" ] || stop "$wm"
   [ -z "$xvnc" ] || stop "$xvnc"
   rm -rf "$dir"
 }
@@ -79,31 +233,31 @@ while ((${#password} < 8)); do
     fi
   done
 done
-printf '%s\n' "$password" | vncpasswd -f >"$dir/passwd"
+printf '%s\n' "$password" | vncpasswd -f >"$at/passwd"
 
 # Without a cookie, every local user could draw on the display or read it.
 cookie=$(od -An -tx1 -N16 /dev/urandom | tr -d ' \n')
-: >"$dir/Xauthority"
-echo "add :0 . $cookie" | xauth -q -f "$dir/Xauthority" source -
+: >"$at/Xauthority"
+echo "add :0 . $cookie" | xauth -q -f "$at/Xauthority" source -
 
 # The server tells its display number on a pipe once clients may connect; the first free one is
-# taken. The server and the program are bound to this script's life, so that they end even where
-# this script is killed.
-mkfifo "$dir/display"
+# taken. The server and the programs on it are bound to this script's life, so that they end even
+# where this script is killed. The server keeps the folder open, and reads its files through it.
+mkfifo "$at/display"
 setpriv --pdeathsig TERM -- Xvnc -displayfd 3 -rfbport "$port" -interface 127.0.0.1 \
-  -SecurityTypes VncAuth -rfbauth "$dir/passwd" -auth "$dir/Xauthority" -nolisten tcp \
+  -SecurityTypes VncAuth -rfbauth "$at/passwd" -auth "$at/Xauthority" -nolisten tcp \
   -desktop Penvara -geometry 1280x800 -depth 24 \
-  3>"$dir/display" 2>"$dir/Xvnc.log" </dev/null {guard}>&- &
+  3>"$at/display" >"$at/Xvnc.log" 2>&1 </dev/null {guard}>&- &
 xvnc=$!
-display=""
-read -r -t 60 display <"$dir/display" || true
+read -r -t 60 display <"$at/display" || true
 if ! [[ "$display" =~ ^[0-9]+$ ]]; then
-  if grep -q "Address already in use" "$dir/Xvnc.log"; then
+  display=""
+  if grep -q "Address already in use" "$at/Xvnc.log"; then
     echo "Port $port is taken by another program, so the VNC server for Penvara cannot start." >&2
     echo "Choose another port, for example: PENVARA_VNC_PORT=$((port < 65535 ? port + 1 : port - 1)) ./run.sh" >&2
   else
     echo "The VNC server for Penvara did not start:" >&2
-    grep -v '^[[:space:]]*$' "$dir/Xvnc.log" | tail -n 5 >&2 || true
+    grep -v '^[[:space:]]*$' "$at/Xvnc.log" | tail -n 5 >&2 || true
   fi
   exit 1
 fi
@@ -112,10 +266,32 @@ fi
 {
   echo "add :$display . $cookie"
   [ "$display" = 0 ] || echo "remove :0"
-} | xauth -q -f "$dir/Xauthority" source -
+} | xauth -q -f "$at/Xauthority" source -
 
-export DISPLAY=":$display" XAUTHORITY="$dir/Xauthority" QT_QPA_PLATFORM=xcb
+# Without a runtime folder of the user's, Qt says so on the terminal at every start; this one
+# goes with the desktop.
+if [ -z "$runtime" ]; then
+  mkdir -m 700 -- "$at/runtime"
+  runtime="$dir/runtime"
+fi
+# The program folder and the port are there for a second start to read, and the restore's
+# restart takes them over as they are.
+export DISPLAY=":$display" XAUTHORITY="$dir/Xauthority" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime" \
+  PENVARA_HOME="$home" PENVARA_VNC_PORT="$port"
 unset WAYLAND_DISPLAY
+
+# Title bars, with a close button, and windows that can be moved. A window that the program
+# maps while the window manager is still starting may be left without a frame: the program
+# starts once the window manager says that it runs, by the file that it touches then.
+ready="$dir/window-manager-runs"
+(umask "$user_umask" && exec setpriv --pdeathsig TERM -- openbox --sm-disable \
+  --startup "touch '${ready//\'/\'\\\'\'}'") >"$at/openbox.log" 2>&1 </dev/null {guard}>&- {dirfd}<&- &
+wm=$!
+for ((i = 0; i < 300; i++)); do
+  if [ -e "$at/window-manager-runs" ] || ! kill -0 "$wm" 2>/dev/null; then break; fi
+  sleep 0.1
+done
+rm -f -- "$at/window-manager-runs"
 
 host=$(uname -n)
 cat <<EOF
@@ -132,9 +308,15 @@ From another computer, carry the port over ssh and connect there the same way:
 Ending Penvara ends the server.
 EOF
 
-setpriv --pdeathsig TERM -- "$@" <&0 {guard}>&- &
+(umask "$user_umask" && exec setpriv --pdeathsig TERM -- "$@") <&0 {guard}>&- {dirfd}<&- &
 program=$!
 status=0
 wait "$program" || status=$?
 program=""
+# A restore's restart leaves a new copy on this desktop, whose end this script cannot learn; the
+# desktop stays while any copy runs.
+while copies on_this_desktop && ((${#found[@]})); do
+  status=0
+  sleep 0.5
+done
 exit "$status"

@@ -1,16 +1,24 @@
 #!/usr/bin/env python3
 """The fallback that run.sh starts where there is no display (scripts/vnc.sh), started as run.sh
-starts it: only a VNC client on this computer that knows the password reaches the program, and
+starts it: only a VNC client on this computer that knows the password reaches the program, on a
+desktop with a window manager that outlives the program's own restarts but nothing else; and
 nothing of it outlives the program or the script.
 
-    test_vnc.py PENVARA
+    test_vnc.py PENVARA DESKTOP_STUB
 
-Where the machine allows, the test runs in a network namespace of its own, which has one address
-besides the loopback one (root: `unshare -n`; an ordinary user: `unshare -rn`); elsewhere it
-checks the refusal at the machine's own first address, or says why it cannot.
+DESKTOP_STUB (tests/helpers/desktop_stub.cpp) stands in for Penvara where the test needs it to
+restart itself, tell its umask, or go on running with its window closed.
+
+Where the machine allows, root runs the test in a network namespace of its own, which has one
+address besides the loopback one (`unshare -n`, else `unshare -rn`); elsewhere, and for an
+ordinary user, it checks the refusal at the machine's own first address, or says why it cannot.
+An ordinary user's namespace would need a user namespace of its own, where every folder of root's
+shows as an unknown user's: the script rightly trusts no folder there for its password.
 """
 
+import contextlib
 import os
+import pwd
 import re
 import resource
 import shutil
@@ -28,8 +36,10 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 VNC = os.path.join(ROOT, "scripts", "vnc.sh")
 sys.path.insert(0, os.path.join(ROOT, "tests", "helpers"))
 import rfb_client  # noqa: E402
+import x_client  # noqa: E402
 
 PENVARA = None
+STUB = None
 OTHER_ADDRESS = None  # an address of the machine that is not a loopback one
 NO_OTHER_ADDRESS = ""  # why there is none, where there is none
 NAMESPACE_FLAG = "PENVARA_TEST_VNC_NAMESPACE"
@@ -63,7 +73,7 @@ def enter_namespace():
             sys.exit("cannot give the namespace an address besides the loopback one")
         OTHER_ADDRESS = TEST_NET_ADDRESS
         return f"a network namespace of its own, other address {OTHER_ADDRESS}"
-    tries = ([["unshare", "-n"]] if os.geteuid() == 0 else []) + [["unshare", "-rn"]]
+    tries = [["unshare", "-n"], ["unshare", "-rn"]] if os.geteuid() == 0 else []
     for prefix in tries:
         if run(*prefix, "true"):
             env = dict(os.environ, **{NAMESPACE_FLAG: "1"})
@@ -72,11 +82,8 @@ def enter_namespace():
     found = re.findall(r"\binet (\d+\.\d+\.\d+\.\d+)/", out.stdout)
     if found:
         OTHER_ADDRESS = found[0]
-        return f"the machine's own network (no namespace allowed), other address {OTHER_ADDRESS}"
-    NO_OTHER_ADDRESS = (
-        "no network namespace may be made here (unshare -n / unshare -rn refused) and the machine "
-        "has no address besides the loopback one"
-    )
+        return f"the machine's own network, other address {OTHER_ADDRESS}"
+    NO_OTHER_ADDRESS = "the machine has no address besides the loopback one, and no network namespace was made"
     return "the machine's own network, " + NO_OTHER_ADDRESS
 
 
@@ -159,6 +166,11 @@ def servers_on(port):
     return found
 
 
+def environ(pid):
+    with open(f"/proc/{pid}/environ", "rb") as f:
+        return {k.decode(): v.decode() for k, v in (e.split(b"=", 1) for e in f.read().split(b"\0") if b"=" in e)}
+
+
 def x_setup(display, cookie=None):
     """Opens a connection to an X display, with the cookie where one is given; returns the
     server's answer: 1 let in, 0 refused."""
@@ -168,9 +180,7 @@ def x_setup(display, cookie=None):
     def pad(b):
         return b + b"\0" * (-len(b) % 4)
 
-    with socket.socket(socket.AF_UNIX) as s:
-        s.settimeout(20)
-        s.connect(f"/tmp/.X11-unix/X{display}")
+    with x_client.connect(display) as s:
         s.sendall(b"l\0" + struct.pack("<HHHH", 11, 0, len(name), len(data)) + b"\0\0" + pad(name) + pad(data))
         return s.recv(1)[0]
 
@@ -199,17 +209,33 @@ def x_cookie(path):
 class Fallback:
     """scripts/vnc.sh with a program, as run.sh starts it, in a temporary folder of its own."""
 
-    def __init__(self, program, port=None, stdin=subprocess.DEVNULL):
+    def __init__(self, program, port=None, stdin=subprocess.DEVNULL, env=None, umask=None, cwd=None):
+        """env: variables that replace the test's own (None removes one); cwd: the working
+        folder, else the temporary one."""
         self.tmp = tempfile.mkdtemp(prefix="vnc-test-")
         os.chmod(self.tmp, 0o755)
-        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
-        env["TMPDIR"] = self.tmp
+        # What the user's terminal would show: no rules that quiet Qt.
+        left_out = ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_LOGGING_RULES")
+        full_env = {k: v for k, v in os.environ.items() if k not in left_out}
+        full_env["TMPDIR"] = self.tmp
         # A program folder of its own: Penvara welcomes a new user there every time.
-        env["PENVARA_HOME"] = os.path.join(self.tmp, "home")
-        if port is None:
-            env.pop("PENVARA_VNC_PORT", None)
-        else:
-            env["PENVARA_VNC_PORT"] = str(port)
+        full_env["PENVARA_HOME"] = os.path.join(self.tmp, "home")
+        self.report = os.path.join(self.tmp, "stub-report")
+        full_env["DESKTOP_STUB_REPORT"] = self.report
+        full_env.pop("PENVARA_VNC_PORT", None)
+        if port is not None:
+            full_env["PENVARA_VNC_PORT"] = str(port)
+        for name, value in (env or {}).items():
+            if value is None:
+                full_env.pop(name, None)
+            else:
+                full_env[name] = value
+
+        def prepare():
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+            if umask is not None:
+                os.umask(umask)
+
         # Bound to the test's life too, so that a test killed on its time-out leaves nothing;
         # a stand-in that crashes leaves no core file behind.
         self.proc = subprocess.Popen(
@@ -217,10 +243,10 @@ class Fallback:
             stdin=stdin,
             stdout=subprocess.PIPE,
             stderr=subprocess.PIPE,
-            env=env,
-            cwd=self.tmp,
+            env=full_env,
+            cwd=cwd or self.tmp,
             start_new_session=True,
-            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_CORE, (0, 0)),
+            preexec_fn=prepare,
         )
         os.set_blocking(self.proc.stdout.fileno(), False)
         os.set_blocking(self.proc.stderr.fileno(), False)
@@ -269,6 +295,28 @@ class Fallback:
                 return found
             time.sleep(0.05)
 
+    def stub_copies(self, count):
+        """The first count copies of the stand-in that reached the display, as (pid, umask,
+        display), in the order they did; fewer where they did not within the time."""
+        deadline = time.monotonic() + START_SECONDS
+        while True:
+            try:
+                with open(self.report) as f:
+                    lines = [line.split() for line in f if line.endswith("\n")]
+            except FileNotFoundError:
+                lines = []
+            if len(lines) >= count or time.monotonic() > deadline:
+                break
+            time.sleep(0.05)
+        found = [(int(line[0]), line[2], line[4]) for line in lines[:count]]
+        # The copies that the program started itself are not the script's children: counted
+        # among what must end all the same.
+        for pid, _, _ in found:
+            since = start_time(pid)
+            if since is not None and (pid, since) not in self.started:
+                self.started.append((pid, since))
+        return found
+
     def secrets_folder(self):
         found = [e for e in os.listdir(self.tmp) if e.startswith("penvara-vnc.")]
         return os.path.join(self.tmp, found[0]) if found else None
@@ -292,8 +340,11 @@ class Fallback:
 
     def close(self):
         if self.proc.poll() is None:
-            os.killpg(self.proc.pid, signal.SIGKILL)
-            self.proc.wait(END_SECONDS)
+            # Asked first, so that the server removes its socket; forced where it does not end.
+            os.kill(self.proc.pid, signal.SIGTERM)
+            if self.wait() is None:
+                os.killpg(self.proc.pid, signal.SIGKILL)
+                self.proc.wait(END_SECONDS)
         for pid, since in self.started:
             if start_time(pid) == since:
                 try:
@@ -304,6 +355,36 @@ class Fallback:
             if pipe:
                 pipe.close()
         shutil.rmtree(self.tmp, ignore_errors=True)
+
+
+def wait_for(condition, seconds=START_SECONDS):
+    """condition's first true value within the time, else its last one."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = condition()
+        if value or time.monotonic() > deadline:
+            return value
+        time.sleep(0.1)
+
+
+def window_manager(display):
+    """The window by which a running window manager names itself on the display (EWMH: the
+    root window names it, and it names itself); None where none does."""
+    named = display.property(display.root, "_NET_SUPPORTING_WM_CHECK")
+    if named and display.property(named[0], "_NET_SUPPORTING_WM_CHECK") == named:
+        return named[0]
+    return None
+
+
+def managed_window(display, pid):
+    """The window of that process which the window manager manages, where it manages one."""
+    for window in display.property(display.root, "_NET_CLIENT_LIST") or []:
+        try:
+            if display.property(window, "_NET_WM_PID") == [pid]:
+                return window
+        except x_client.XError:  # gone meanwhile
+            pass
+    return None
 
 
 def refused(address, port):
@@ -319,10 +400,39 @@ class VncFallback(unittest.TestCase):
         # In a namespace of its own the port is run.sh's own default; outside one, a free one.
         return None if os.environ.get(NAMESPACE_FLAG) else free_port()
 
+    in_case = None  # the scripts started in the running case
+
     def start(self, program, **kwargs):
         fallback = Fallback(program, **kwargs)
         self.addCleanup(fallback.close)
+        if self.in_case is not None:
+            self.in_case.append(fallback)
         return fallback
+
+    @contextlib.contextmanager
+    def case(self, name):
+        """A subtest whose scripts end with it, so that one that failed leaves its port free."""
+        started = self.in_case = []
+        try:
+            with self.subTest(name):
+                yield
+        finally:
+            self.in_case = None
+            for fallback in started:
+                fallback.close()
+
+    def display_of(self, pid):
+        """A connection to the process's display, with its key."""
+        env = environ(pid)
+        display = x_client.XClient(int(env["DISPLAY"].lstrip(":")), x_cookie(env["XAUTHORITY"]))
+        self.addCleanup(display.close)
+        return display
+
+    def assert_private(self, folder):
+        self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
+        for name in os.listdir(folder):
+            info = os.lstat(os.path.join(folder, name))
+            self.assertEqual((info.st_uid, info.st_mode & 0o077), (os.geteuid(), 0), name)
 
     def test_only_this_user_reaches_penvara(self):
         fallback = self.start([PENVARA], port=self.port())
@@ -367,17 +477,26 @@ class VncFallback(unittest.TestCase):
         os.makedirs(kept, exist_ok=True)
         rfb_client.write_png(os.path.join(kept, "vnc-screen.png"), client.width, client.height, screen)
 
+        # The terminal shows the way in, and nothing of the server, the window manager or Qt.
+        fallback.drain()
+        self.assertEqual(fallback.err, "")
+        self.assertTrue(fallback.out.endswith("\nEnding Penvara ends the server.\n"), fallback.out)
+
+        # Penvara's window has a title bar, which a window manager of the script's gives it.
+        self.assertEqual(len(fallback.started_named("openbox")), 1)
+        desktop = self.display_of(program)
+        self.assertIsNotNone(window_manager(desktop), "no window manager runs on the display")
+        window = wait_for(lambda: managed_window(desktop, program))
+        self.assertIsNotNone(window, "the window manager does not manage Penvara's window")
+        _, _, top, bottom = wait_for(lambda: desktop.property(window, "_NET_FRAME_EXTENTS"))
+        self.assertGreater(top, bottom, "Penvara's window has no title bar")
+
         # Nobody else on this computer reaches the display, nor reads the secrets.
-        with open(f"/proc/{program}/environ", "rb") as f:
-            env = dict(v.split(b"=", 1) for v in f.read().split(b"\0") if b"=" in v)
-        display = int(env[b"DISPLAY"].lstrip(b":"))
+        env = environ(program)
+        display = int(env["DISPLAY"].lstrip(":"))
         self.assertEqual(x_setup(display), 0)
-        self.assertEqual(x_setup(display, x_cookie(env[b"XAUTHORITY"])), 1)
-        folder = fallback.secrets_folder()
-        self.assertEqual(os.stat(folder).st_mode & 0o777, 0o700)
-        for name in os.listdir(folder):
-            info = os.lstat(os.path.join(folder, name))
-            self.assertEqual((info.st_uid, info.st_mode & 0o077), (os.geteuid(), 0), name)
+        self.assertEqual(x_setup(display, x_cookie(env["XAUTHORITY"])), 1)
+        self.assert_private(fallback.secrets_folder())
 
         # Where the program ends, so does the server.
         client.close()
@@ -386,6 +505,156 @@ class VncFallback(unittest.TestCase):
         self.assertEqual(fallback.left_running(), [])
         self.assertIsNone(fallback.secrets_folder())
         self.assertTrue(refused("127.0.0.1", port))
+
+    def test_a_window_closes_as_the_user_closes_it(self):
+        # run.sh started with a umask that lets the group write: the program keeps it, while the
+        # script's own folder stays the user's alone.
+        fallback = self.start([STUB], port=self.port(), umask=0o002)
+        self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
+        [(pid, umask, _)] = fallback.stub_copies(1)
+        self.assertEqual(umask, "0002")
+        self.assert_private(os.path.dirname(environ(pid)["XAUTHORITY"]))
+
+        desktop = self.display_of(pid)
+        self.assertIsNotNone(window_manager(desktop), "no window manager runs on the display")
+        window = wait_for(lambda: managed_window(desktop, pid))
+        self.assertIsNotNone(window, "the window manager does not manage the program's window")
+        # As a click on the close button does: the window manager asks the program to close it.
+        desktop.client_message(window, "_NET_CLOSE_WINDOW", [0, 2])
+        self.assertTrue(wait_for(lambda: managed_window(desktop, pid) is None, END_SECONDS), "the window stayed")
+        self.assertIsNotNone(start_time(pid), "the program was ended instead of its window closed")
+
+        os.kill(pid, signal.SIGTERM)
+        self.assertEqual(fallback.wait(), 128 + signal.SIGTERM, fallback.err)
+        self.assertEqual(fallback.left_running(), [])
+        self.assertIsNone(fallback.secrets_folder())
+
+    def test_a_restart_keeps_the_desktop_until_the_last_copy_ends(self):
+        cases = [
+            ("the new copy ends", "copy", 0),
+            ("run.sh is terminated", signal.SIGTERM, 143),
+            ("run.sh is killed outright", signal.SIGKILL, -signal.SIGKILL),
+        ]
+        for name, end, status in cases:
+            with self.case(name):
+                fallback = self.start([STUB], port=self.port())
+                self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
+                port = int(re.search(r"127\.0\.0\.1:(\d+)", fallback.out).group(1))
+                [(first, _, display)] = fallback.stub_copies(1)
+                [server] = fallback.started_named("Xvnc")
+                server_since = start_time(server)
+                key = environ(first)["XAUTHORITY"]
+                viewer = rfb_client.RfbClient("127.0.0.1", port)
+                self.addCleanup(viewer.close)
+                viewer.security_types()
+                self.assertIsNone(viewer.log_in(fallback.password))
+                viewer.init()
+
+                # As a backup restore does: a detached start of itself, then the first copy ends.
+                os.kill(first, signal.SIGUSR1)
+                copies = fallback.stub_copies(2)
+                self.assertEqual(len(copies), 2, "the new copy did not reach the display")
+                second, _, its_display = copies[1]
+                self.assertEqual((its_display, environ(second)["XAUTHORITY"]), (display, key))
+                self.assertTrue(wait_for(lambda: start_time(first) is None, END_SECONDS))
+                self.assertIsNone(fallback.wait(2), "the desktop ended with the first copy")
+                self.assertEqual(start_time(server), server_since)
+                viewer.screen()  # the viewer is still connected
+                again = rfb_client.RfbClient("127.0.0.1", port)
+                try:
+                    again.security_types()
+                    self.assertIsNone(again.log_in(fallback.password))
+                finally:
+                    again.close()
+
+                if end == "copy":
+                    os.kill(second, signal.SIGTERM)
+                else:
+                    os.kill(fallback.proc.pid, end)
+                self.assertEqual(fallback.wait(), status, fallback.err)
+                self.assertEqual(fallback.left_running(), [])
+                self.assertFalse(os.path.exists(os.path.dirname(key)))
+                self.assertTrue(refused("127.0.0.1", port))
+
+    def test_a_second_start_names_the_running_one(self):
+        first = self.start([STUB], port=self.port())
+        self.assertTrue(first.read_until_password(), first.out + first.err)
+        port = int(re.search(r"127\.0\.0\.1:(\d+)", first.out).group(1))
+        self.assertEqual(len(first.stub_copies(1)), 1)
+        cases = [
+            # The program folder as the program takes it: from the working folder, cleaned
+            # without following links.
+            ("the same program folder", "nothing-here/../home", True),
+            ("another program folder", "other-home", False),
+        ]
+        for name, home, named in cases:
+            with self.case(name):
+                other_port = free_port()
+                second = self.start([STUB], port=other_port, env={"PENVARA_HOME": home}, cwd=first.tmp)
+                if not named:
+                    self.assertTrue(second.read_until_password(), second.out + second.err)
+                    continue
+                self.assertFalse(second.read_until_password(), second.out)
+                self.assertEqual(second.wait(), 1, second.err)
+                self.assertIn(f"127.0.0.1:{port}", second.err)
+                self.assertIn("password", second.err)
+                self.assertNotIn(first.password, second.out + second.err)
+                # Nothing was started: the server would have needed a folder for its password.
+                self.assertIsNone(second.secrets_folder())
+        self.assertEqual(len(first.started_named("Xvnc")), 1)
+        self.assertIsNone(first.proc.poll())
+
+    def test_the_password_folder_only_where_nobody_else_may_change_it(self):
+        scratch = tempfile.mkdtemp(prefix="vnc-test-folders-")
+        self.addCleanup(shutil.rmtree, scratch, True)
+        nobody = pwd.getpwnam("nobody")
+
+        def folder(name, mode, owner=None):
+            path = os.path.join(scratch, name)
+            os.mkdir(path)
+            os.chmod(path, mode)
+            if owner:
+                os.chown(path, owner.pw_uid, owner.pw_gid)
+            return path
+
+        def foreign_link(name, to):
+            path = os.path.join(scratch, name)
+            os.symlink(to, path)
+            os.lchown(path, nobody.pw_uid, nobody.pw_gid)
+            return path
+
+        system = os.path.realpath("/tmp")
+        # (what TMPDIR or XDG_RUNTIME_DIR names, the variables, where the folder must go (None:
+        # the test's own TMPDIR), whether the program keeps that runtime folder, root only)
+        cases = [
+            ("TMPDIR others may write, without the sticky bit", lambda: {"TMPDIR": folder("open", 0o777)}, system, False, False),
+            ("TMPDIR another user's, with the sticky bit", lambda: {"TMPDIR": folder("nobodys", 0o1777, nobody)}, system, False, True),
+            ("TMPDIR through another user's link", lambda: {"TMPDIR": foreign_link("link", folder("behind", 0o700))}, system, False, True),
+            ("TMPDIR the user's own", lambda: {"TMPDIR": folder("own", 0o700)}, os.path.join(scratch, "own"), False, False),
+            ("XDG_RUNTIME_DIR the user's own", lambda: {"XDG_RUNTIME_DIR": folder("run", 0o700)}, os.path.join(scratch, "run"), True, False),
+            ("XDG_RUNTIME_DIR others may enter", lambda: {"XDG_RUNTIME_DIR": folder("shown", 0o755)}, None, False, False),
+        ]
+        for name, make, where, kept, root_only in cases:
+            with self.case(name):
+                if root_only and os.geteuid() != 0:
+                    self.skipTest("only root can give a folder or a link to another user")
+                env = make()
+                fallback = self.start([STUB], port=self.port(), env=env)
+                self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
+                [(pid, _, _)] = fallback.stub_copies(1)
+                its_env = environ(pid)
+                secrets = os.path.dirname(its_env["XAUTHORITY"])
+                self.assertEqual(os.path.dirname(secrets), where or fallback.tmp)
+                runtime = its_env["XDG_RUNTIME_DIR"]
+                if kept:
+                    self.assertEqual(runtime, env["XDG_RUNTIME_DIR"])
+                else:
+                    # A runtime folder of its own, as Qt wants it, goes with the desktop.
+                    self.assertEqual(os.path.dirname(runtime), secrets)
+                    self.assertEqual(os.stat(runtime).st_mode & 0o777, 0o700)
+                os.kill(pid, signal.SIGTERM)
+                self.assertIsNotNone(fallback.wait())
+                self.assertFalse(os.path.exists(secrets))
 
     def test_nothing_outlives_the_program_or_the_script(self):
         # The stand-in ends once a line reaches it, which the script passes on to it.
@@ -398,7 +667,7 @@ class VncFallback(unittest.TestCase):
             ("killed outright", signal.SIGKILL, -signal.SIGKILL),
         ]
         for name, end, status in cases:
-            with self.subTest(name):
+            with self.case(name):
                 fallback = self.start(["sh", "-c", "read -r _; exit 3"], port=self.port(), stdin=subprocess.PIPE)
                 self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
                 [program] = fallback.started_named("sh")
@@ -427,7 +696,7 @@ class VncFallback(unittest.TestCase):
             ("out of range", "65536", 2, ["PENVARA_VNC_PORT", "65536"]),
         ]
         for name, port, status, words in cases:
-            with self.subTest(name):
+            with self.case(name):
                 fallback = self.start(["sh", "-c", "exec sleep 600"], port=port)
                 self.assertFalse(fallback.read_until_password(), fallback.out)
                 self.assertEqual(fallback.wait(), status, fallback.err)
@@ -438,9 +707,10 @@ class VncFallback(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     PENVARA = os.path.abspath(sys.argv[1])
+    STUB = os.path.abspath(sys.argv[2])
     where = enter_namespace()
     print("running in", where, "as uid", os.geteuid(), flush=True)
-    unittest.main(argv=[sys.argv[0]] + sys.argv[2:], verbosity=2)
+    unittest.main(argv=[sys.argv[0]] + sys.argv[3:], verbosity=2)
