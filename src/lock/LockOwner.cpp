@@ -64,8 +64,8 @@ void LockOwner::parse()
 
 bool LockOwner::isLockForm(const QByteArray &content)
 {
-    // Made, then filled in once it is held: a copy may end in between.
-    if (content.isEmpty()) return true;
+    // An empty one, made by a copy that ended before it filled it in, is no different from any
+    // other empty file.
     if (content.size() > MostBytes || content.count('\n') != 5 || !content.endsWith('\n')) return false;
     LockOwner owner;
     owner.bytes = content;

@@ -32,23 +32,27 @@ QString leadsTo(const QFileInfo &link)
     const ssize_t size = ::readlink(QFile::encodeName(link.absoluteFilePath()).constData(), raw, sizeof raw);
     if (size <= 0 || size == ssize_t(sizeof raw)) return link.symLinkTarget();
     const QString target = QFile::decodeName(QByteArray(raw, int(size)));
-    if (!target.split(QLatin1Char('/')).contains(QStringLiteral(".."))) return link.symLinkTarget();
-    const QString joined =
-        target.startsWith(QLatin1Char('/')) ? target : link.absolutePath() + QLatin1Char('/') + target;
-    const qsizetype cut = joined.lastIndexOf(QLatin1Char('/'));
-    const QString name = joined.mid(cut + 1);
-    // The folder it lies in, with every link and ".." on the way taken as the system takes them.
-    // Where that folder is not there, only the text is left: a start as root has made, as root,
-    // what was missing of a way in root's hands alone before it got here, and any other start
-    // runs as the user, whose rights alone then decide.
-    const QByteArray folder = QFile::encodeName(
-        name == QLatin1String("..") || name == QLatin1String(".") || name.isEmpty() ? joined
-                                                                                    : joined.left(cut));
+    QStringList parts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (!parts.contains(QStringLiteral(".."))) return link.symLinkTarget();
+    const QLatin1String up(".."), here(".");
+    const QString name =
+        parts.isEmpty() || parts.last() == up || parts.last() == here ? QString() : parts.takeLast();
+    // The folder it lies in, one name at a time from where the link lies, each link and ".." on
+    // the way taken as the system takes them.
+    QString folder = target.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : link.absolutePath();
+    const auto below = [](const QString &at, const QString &entry) {
+        return (at == QLatin1String("/") ? QString() : at) + QLatin1Char('/') + entry;
+    };
     char real[PATH_MAX];
-    if (!::realpath(folder.isEmpty() ? "/" : folder.constData(), real)) return link.symLinkTarget();
-    const QString reached = QFile::decodeName(real);
-    if (name == QLatin1String("..") || name == QLatin1String(".") || name.isEmpty()) return reached;
-    return (reached == QLatin1String("/") ? QString() : reached) + QLatin1Char('/') + name;
+    for (const QString &part : std::as_const(parts)) {
+        const QString next = below(folder, part);
+        // Where the way is not there, nor is the file: kept below the missing name, where a write
+        // fails as the system's would, never where the text cleaned would lead.
+        if (!::realpath(QFile::encodeName(next).constData(), real))
+            return name.isEmpty() ? next : below(next, name);
+        folder = QFile::decodeName(real);
+    }
+    return name.isEmpty() ? folder : below(folder, name);
 }
 
 constexpr char TemporaryMark[] = ".penvara-save-";

@@ -26,12 +26,13 @@ public:
 
     // Where `folder` is `uid`'s (or root's in a folder of his), gives him back what root made of
     // it and of the names in `folders` and `files` (relative to `folder`), as a copy started as
-    // root before left them: root's folders, and root's regular files with no other name that
-    // hold what the program leaves there. Walks down from `folder` through the folders' own
+    // root before left them: root's folders that hold nothing of root's that he may not read
+    // already (but what the program writes there), and root's regular files with no other name
+    // that hold what the program leaves there. Walks down from `folder` through the folders' own
     // descriptors and never follows a link, so nothing that the user put in their place is
     // handed to him. Gives the paths of what else of root's stands at those names in his
-    // folders, left root's and unread for him: a file of root's elsewhere that he renamed there
-    // is not his to have.
+    // folders, left root's and unshown to him: a file or folder of root's elsewhere that he
+    // renamed there is not his to have.
     static QStringList giveBack(const QString &folder, uid_t uid, const QStringList &folders,
                                 const QList<OwnFile> &files);
 

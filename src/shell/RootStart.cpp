@@ -14,12 +14,13 @@
 #include <QFileInfo>
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 bool isDataFile(QIODevice &content)
 {
-    return GridFileReader::beginsAsGridFile(content, content.size());
+    return GridFileReader::readsAsGridFile(content, content.size());
 }
 
 bool isLock(QIODevice &content)
@@ -131,18 +132,29 @@ RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder
         // can tell whether it is his.
         const passwd *entry = ::getpwuid(user);
         const QString group = FileOwner::groupName(entry ? entry->pw_gid : gid_t(user));
-        QStringList shown;
-        for (const QString &path : left)
-            shown << QDir::toNativeSeparators(path);
+        // Only a file of one name, or a folder, is offered to be given: giving a name of a file
+        // with several gives them all, wherever they lie.
+        QStringList shown, givable;
+        for (const QString &path : left) {
+            struct stat status;
+            const bool there = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+            QString line = QDir::toNativeSeparators(path);
+            if (there && S_ISREG(status.st_mode) && status.st_nlink > 1)
+                line += QStringLiteral(" (a file with %1 names)").arg(status.st_nlink);
+            else if (there && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
+                givable << path;
+            shown << line;
+        }
         return {whose +
-                QStringLiteral("There it runs only as that user, and at the names of its own files "
-                               "there stand files of root's that no copy of ") +
+                QStringLiteral("There it runs only as that user, and at its own names there stand files or "
+                               "folders of root's that hold what no copy of ") +
                 who + QStringLiteral(" leaves there:\n\n") + shown.join(QLatin1Char('\n')) +
                 QStringLiteral("\n\nThey stay root's: ") + who +
                 QStringLiteral(" neither gives them to him nor shows what they hold. Look at what each is, "
-                               "and move it out of his folder or, only where it is his, give it to him "
-                               "with\n\n") +
-                Remedy::giveCommand(FileOwner::userName(user), group, left) +
+                               "and move it out of his folder") +
+                (givable.isEmpty() ? QStringLiteral(".")
+                                   : QStringLiteral(" or, only where it is his, give it to him with\n\n") +
+                                         Remedy::giveCommand(FileOwner::userName(user), group, givable)) +
                 QStringLiteral("\n\nThen start ") + who + QStringLiteral(" again.")};
     }
     const QString refused = UserIdentity::become(user);

@@ -529,8 +529,10 @@ private slots:
         const QString marker = QStringLiteral("/System/Temp/excel.tmp");
         QTest::newRow("data file, Penvara's") << data << QByteArray() << true;
         QTest::newRow("data file, not Penvara's") << data << secret << false;
+        // "+": a data file with these bytes after it.
+        QTest::newRow("data file, with more after it") << data << QByteArray("+") + secret << false;
         QTest::newRow("lock, Penvara's") << data + QStringLiteral(".lock") << lock << true;
-        QTest::newRow("lock, not filled in yet") << data + QStringLiteral(".lock") << QByteArray() << true;
+        QTest::newRow("lock, empty") << data + QStringLiteral(".lock") << QByteArray() << false;
         QTest::newRow("lock, not Penvara's") << data + QStringLiteral(".lock") << secret << false;
         QTest::newRow("lock, five lines not of a lock")
             << data + QStringLiteral(".lock") << QByteArray("a\nb\nc\nd\ne\n") << false;
@@ -547,10 +549,15 @@ private slots:
         mkdirs(m_home + QStringLiteral("/System/Temp"));
         QVERIFY(OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok"),
                                    m_home + QStringLiteral("/System/Temp")}));
-        if (name.endsWith(QLatin1String("0.pnvr")) && bytes.isEmpty())
+        if (name.endsWith(QLatin1String("0.pnvr")) && (bytes.isEmpty() || bytes.startsWith('+'))) {
             QVERIFY(datafilemaker::write(place, QString(), QStringLiteral("10")));
-        else
+            QFile more(place);
+            QVERIFY(more.open(QIODevice::Append));
+            const QByteArray after = bytes.mid(1);
+            QCOMPARE(more.write(after), qint64(after.size()));
+        } else {
             put(place, bytes);
+        }
         QVERIFY(::chmod(QFile::encodeName(place).constData(), 0600) == 0);
         const std::optional<Look> before = lookAt(place);
         QCOMPARE(before->uid, uid_t(0));
@@ -566,7 +573,7 @@ private slots:
         // Nothing ran as him, and nothing else was made.
         QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
         QVERIFY2(all.contains(
-                     QStringLiteral("no copy of Penvara leaves there:  ") + place +
+                     QStringLiteral("hold what no copy of Penvara leaves there:  ") + place +
                      QStringLiteral(
                          "  They stay root's: Penvara neither gives them to him nor shows what they hold.")),
                  qPrintable(all));
@@ -575,6 +582,52 @@ private slots:
         const QString give = QStringLiteral("sudo chown -h ") + QString::fromLocal8Bit(user->pw_name) +
                              QLatin1Char(':') + FileOwner::groupName(user->pw_gid) + QLatin1Char(' ') + place;
         QVERIFY2(all.contains(give), qPrintable(all));
+    }
+
+    // A folder of root's at one of the program's names goes back to the user only where, his,
+    // it would show him nothing that he may not read now: a folder of root's that he renamed
+    // there from elsewhere keeps what its mode kept from him.
+    void rootsFolderGoesBackOnlyWhereItShowsNothing_data()
+    {
+        QTest::addColumn<QString>("folder"); // below the program folder; empty: the folder itself
+        QTest::addColumn<int>("folderMode");
+        QTest::addColumn<int>("fileMode"); // of a file of root's in it
+        QTest::addColumn<bool>("given");
+        QTest::newRow("program folder, closed, a readable file") << QString() << 0700 << 0644 << false;
+        QTest::newRow("program folder, closed, a private file") << QString() << 0700 << 0600 << true;
+        QTest::newRow("data folder, closed, a readable file") << "/System/Vok" << 0700 << 0644 << false;
+        QTest::newRow("data folder, open to all") << "/System/Vok" << 0755 << 0644 << true;
+    }
+    void rootsFolderGoesBackOnlyWhereItShowsNothing()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, folderMode);
+        QFETCH(int, fileMode);
+        QFETCH(bool, given);
+        const QString home = m_users + QStringLiteral("/pv");
+        mkdirs(home + QStringLiteral("/System"));
+        if (!folder.isEmpty()) QVERIFY(OrdinaryUser::own({home, home + QStringLiteral("/System")}));
+        const QString roots = home + folder;
+        mkdirs(roots);
+        const QString token = roots + QStringLiteral("/token");
+        put(token, "root's secret\n");
+        QVERIFY(::chmod(QFile::encodeName(token).constData(), mode_t(fileMode)) == 0);
+        QVERIFY(::chmod(QFile::encodeName(roots).constData(), mode_t(folderMode)) == 0);
+        const std::optional<Look> tokenBefore = lookAt(token);
+
+        const QStringList printed = startAsRoot(home, true);
+        const QString all = printed.join(QLatin1Char('\n'));
+        QCOMPARE(lookAt(token), tokenBefore);
+        if (given) {
+            QCOMPARE(line(printed, QStringLiteral("uid")), QString::number(OrdinaryUser::uid()));
+            QCOMPARE(lookAt(roots)->uid, uid_t(OrdinaryUser::uid()));
+            return;
+        }
+        QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
+        QCOMPARE(lookAt(roots)->uid, uid_t(0));
+        QVERIFY2(
+            all.contains(QStringLiteral("leaves there:  ") + roots + QStringLiteral("  They stay root's")),
+            qPrintable(all));
     }
 
     // The generator as root on a path with ".." after a link: it judges what it writes. Here the

@@ -63,7 +63,7 @@ class TestFileOwner : public QObject
     {
         const QString folder =
             m_tmp->path() + (who == Who::Root ? QStringLiteral("/roots") : QStringLiteral("/users"));
-        if (!QFileInfo(folder).isDir() && (!QDir().mkdir(folder) || !give(folder, who))) return QString();
+        if (!QFileInfo(folder).isDir() && (!makeFolders(folder) || !give(folder, who))) return QString();
         return folder;
     }
 
@@ -91,8 +91,8 @@ private slots:
         if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
         const QString home = folderOf(Who::User) + QStringLiteral("/pv");
         const QString roots = folderOf(Who::Root);
-        QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok/Backups")));
-        QVERIFY(QDir().mkpath(roots + QStringLiteral("/Reports")));
+        QVERIFY(makeFolders(home + QStringLiteral("/System/Vok/Backups")));
+        QVERIFY(makeFolders(roots + QStringLiteral("/Reports")));
         QVERIFY(writeFileWhole(home + QStringLiteral("/System/Vok/0.pnvr"), "data"));
         QVERIFY(writeFileWhole(roots + QStringLiteral("/shadow"), "root's"));
         QVERIFY(::link(QFile::encodeName(roots + QStringLiteral("/shadow")).constData(),
@@ -127,7 +127,7 @@ private slots:
 
         // Below a folder that is root's, nothing is given.
         const QString rootsHome = roots + QStringLiteral("/pv");
-        QVERIFY(QDir().mkpath(rootsHome + QStringLiteral("/System")));
+        QVERIFY(makeFolders(rootsHome + QStringLiteral("/System")));
         UserIdentity::giveBack(rootsHome, uidOf(Who::User), {QStringLiteral("/System")}, {});
         QCOMPARE(ownerOf(rootsHome + QStringLiteral("/System"))->uid, uid_t(0));
     }

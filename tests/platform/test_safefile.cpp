@@ -304,20 +304,36 @@ private slots:
     }
 
     // A ".." after a link in a link's target goes up from where that link leads, as the system
-    // walks it: the write lands there, and nothing at the cleaned text's place is touched.
+    // walks it: the write lands there, or fails where the way is not there, and nothing at the
+    // cleaned text's place is touched.
+    void writesWhereTheSystemWalksALink_data()
+    {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QString>("lands"); // below the test folder; empty: the write fails
+        QTest::newRow("up from where a link leads")
+            << QByteArray("sub/ln/../data.pnvr") << "other/a/data.pnvr";
+        QTest::newRow("up from a folder not there")
+            << QByteArray("sub/ln/../missing/../data.pnvr") << QString();
+        QTest::newRow("a name with a slash after it")
+            << QByteArray("sub/ln/../data.pnvr/") << "other/a/data.pnvr";
+    }
     void writesWhereTheSystemWalksALink()
     {
+        QFETCH(QByteArray, target);
+        QFETCH(QString, lands);
         const QString deep = m_dir.filePath(QStringLiteral("other/a/b"));
         QVERIFY(QDir().mkpath(deep) && QDir().mkpath(m_dir.filePath(QStringLiteral("sub"))));
         QVERIFY(QFile::link(deep, m_dir.filePath(QStringLiteral("sub/ln"))));
-        QVERIFY(::symlink("sub/ln/../data.pnvr", QFile::encodeName(path()).constData()) == 0);
-        QCOMPARE(SafeFile::replacedFile(path()).absoluteFilePath(),
-                 QDir(m_dir.filePath(QStringLiteral("other/a"))).canonicalPath() +
-                     QStringLiteral("/data.pnvr"));
+        QVERIFY(::symlink(target.constData(), QFile::encodeName(path()).constData()) == 0);
 
-        QVERIFY(writeFileWhole(path(), "new"));
-        QCOMPARE(readAll(m_dir.filePath(QStringLiteral("other/a/data.pnvr"))), QByteArray("new"));
+        QCOMPARE(writeFileWhole(path(), "new"), !lands.isEmpty());
+        if (!lands.isEmpty()) {
+            QCOMPARE(SafeFile::replacedFile(path()).absoluteFilePath(),
+                     QFileInfo(m_dir.filePath(lands)).canonicalFilePath());
+            QCOMPARE(readAll(m_dir.filePath(lands)), QByteArray("new"));
+        }
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("sub/data.pnvr"))));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("data.pnvr"))));
         QVERIFY(QFileInfo(path()).isSymLink());
     }
 

@@ -235,7 +235,8 @@ private slots:
         QTest::newRow("root's file in his folder")
             << "{dir}/data/roots.pnvr"
             << "{dir}"
-            << "" << denied + "To mend it, run\n\nsudo chown -h {user} {dir}/data/roots.pnvr\n\nand try again.";
+            << ""
+            << denied + "To mend it, run\n\nsudo chown -h {user} {dir}/data/roots.pnvr\n\nand try again.";
         QTest::newRow("root's folder, with all in it")
             << "{dir}/data/kept/new.pnvr"
             << "{dir}"
@@ -270,7 +271,7 @@ private slots:
         // elsewhere and another name of one in it; and a program folder.
         QDir dir(m_dir);
         for (const char *folder : {"data/kept/deeper", "rootshome"})
-            QVERIFY(dir.mkpath(QLatin1String(folder)));
+            QVERIFY(makeFolders(dir.filePath(QLatin1String(folder))));
         for (const char *file : {"data/roots.pnvr", "data/kept/a.pnvr", "rootshome/roots.pnvr", "roots.txt"})
             QVERIFY(put(dir.filePath(QLatin1String(file)), 0644));
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("roots.txt")),
