@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -99,9 +100,22 @@ QString words(const QStringList &things)
     return typed.join(QLatin1Char(' '));
 }
 
-QString chown(const QStringList &things)
+// One command for the things of each owner, in the order they come.
+QStringList chown(const QStringList &things)
 {
-    return Remedy::giveCommand(FileOwner::processUser(), FileOwner::processGroup(), things);
+    QStringList owners;
+    QHash<QString, QStringList> byOwner;
+    for (const QString &thing : things) {
+        struct stat status;
+        const QString owner = statusOf(thing, &status) ? FileOwner::userName(status.st_uid) : QString();
+        if (!byOwner.contains(owner)) owners << owner;
+        byOwner[owner] << thing;
+    }
+    QStringList lines;
+    for (const QString &owner : std::as_const(owners))
+        lines << Remedy::giveCommand(FileOwner::processUser(), FileOwner::processGroup(),
+                                     byOwner.value(owner), owner);
+    return lines;
 }
 
 QString chmod(const QString &how, const QStringList &things)
@@ -178,7 +192,7 @@ QStringList Remedy::commands() const
                                   : QStringLiteral("u+rw"),
                       m_things)};
     case Kind::Take:
-        return {chown(m_things)};
+        return chown(m_things);
     case Kind::PutAside:
         return {QStringLiteral("mv ") + words({m_things.constFirst(), m_aside})};
     }
@@ -203,12 +217,15 @@ QStringList Remedy::together(const QList<Remedy> &remedies)
     return lines;
 }
 
-QString Remedy::giveCommand(const QString &user, const QString &group, const QStringList &things)
+QString Remedy::giveCommand(const QString &user, const QString &group, const QStringList &things,
+                            const QString &from)
 {
     // Changes only the names it shows: a link put at one of them between the message and the
-    // command is changed itself, never what it leads to.
-    return QStringLiteral("sudo chown -h ") + user + QLatin1Char(':') + group + QLatin1Char(' ') +
-           words(things);
+    // command is changed itself, never what it leads to; and only while its owner is still the
+    // one it had, so that a folder above it swapped for a link gives nobody else's file away.
+    return QStringLiteral("sudo chown -h ") +
+           (from.isEmpty() ? QString() : QStringLiteral("--from=") + from + QLatin1Char(' ')) + user +
+           QLatin1Char(':') + group + QLatin1Char(' ') + words(things);
 }
 
 QString Remedy::reached(const QString &path)

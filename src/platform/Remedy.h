@@ -46,8 +46,10 @@ public:
     // move.
     static QStringList together(const QList<Remedy> &remedies);
 
-    // The command by which the admin gives `things`, by name, to `user` and `group`.
-    static QString giveCommand(const QString &user, const QString &group, const QStringList &things);
+    // The command by which the admin gives `things`, by name, to `user` and `group`, each only
+    // while it is `from`'s, where that is given.
+    static QString giveCommand(const QString &user, const QString &group, const QStringList &things,
+                               const QString &from = QString());
 
     // Where a use of `path` lands: links followed in its name and in every folder above it.
     static QString reached(const QString &path);

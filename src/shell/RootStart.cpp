@@ -154,7 +154,8 @@ RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder
                                "and move it out of his folder") +
                 (givable.isEmpty() ? QStringLiteral(".")
                                    : QStringLiteral(" or, only where it is his, give it to him with\n\n") +
-                                         Remedy::giveCommand(FileOwner::userName(user), group, givable)) +
+                                         Remedy::giveCommand(FileOwner::userName(user), group, givable,
+                                                             FileOwner::userName(0))) +
                 QStringLiteral("\n\nThen start ") + who + QStringLiteral(" again.")};
     }
     const QString refused = UserIdentity::become(user);

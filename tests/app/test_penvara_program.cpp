@@ -537,7 +537,7 @@ private slots:
         QVERIFY2(!commands.isEmpty(), qPrintable(said));
         const QString ownHome = QFileInfo(home.path()).canonicalFilePath();
         for (const QString &command : commands) {
-            const QString sudo = QStringLiteral("sudo chown -h ") + user + QLatin1Char(' ');
+            const QString sudo = QStringLiteral("sudo chown -h --from=root ") + user + QLatin1Char(' ');
             const bool asRoot = command.startsWith(QLatin1String("sudo "));
             if (asRoot) {
                 QVERIFY2(command.startsWith(sudo), qPrintable(command));

@@ -579,8 +579,9 @@ private slots:
                  qPrintable(all));
         const passwd *user = ::getpwuid(uid_t(OrdinaryUser::uid()));
         QVERIFY(user);
-        const QString give = QStringLiteral("sudo chown -h ") + QString::fromLocal8Bit(user->pw_name) +
-                             QLatin1Char(':') + FileOwner::groupName(user->pw_gid) + QLatin1Char(' ') + place;
+        const QString give = QStringLiteral("sudo chown -h --from=root ") +
+                             QString::fromLocal8Bit(user->pw_name) + QLatin1Char(':') +
+                             FileOwner::groupName(user->pw_gid) + QLatin1Char(' ') + place;
         QVERIFY2(all.contains(give), qPrintable(all));
     }
 

@@ -236,12 +236,14 @@ private slots:
             << "{dir}/data/roots.pnvr"
             << "{dir}"
             << ""
-            << denied + "To mend it, run\n\nsudo chown -h {user} {dir}/data/roots.pnvr\n\nand try again.";
+            << denied + "To mend it, run\n\nsudo chown -h --from=root {user} {dir}/data/roots.pnvr\n\nand "
+                        "try again.";
         QTest::newRow("root's folder, with all in it")
             << "{dir}/data/kept/new.pnvr"
             << "{dir}"
             << "{dir}/data/kept"
-            << denied + "To mend it, run\n\nsudo chown -h {user} {dir}/data/kept {dir}/data/kept/a.pnvr "
+            << denied + "To mend it, run\n\nsudo chown -h --from=root {user} {dir}/data/kept "
+                        "{dir}/data/kept/a.pnvr "
                         "{dir}/data/kept/deeper\n\nand try again.";
         QTest::newRow("root's file with two names")
             << "{dir}/data/kept/twice.pnvr"

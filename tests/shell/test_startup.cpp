@@ -681,9 +681,10 @@ private slots:
         Run run;
         const QString user = startAsUser(run);
         QVERIFY(!user.isEmpty());
-        const QString fix = roots ? QStringLiteral("To make it yours again, run\n\nsudo chown -h ") + user +
-                                        QLatin1Char(' ') + data
-                                  : QStringLiteral("To open it again, run\n\nchmod u+rw ") + data;
+        const QString fix =
+            roots ? QStringLiteral("To make it yours again, run\n\nsudo chown -h --from=root ") + user +
+                        QLatin1Char(' ') + data
+                  : QStringLiteral("To open it again, run\n\nchmod u+rw ") + data;
         QCOMPARE(
             prompter.texts(),
             QStringList{
@@ -729,7 +730,7 @@ private slots:
                              QStringLiteral(
                                  " (belongs to the user \"root\")\n\nWhat goes there cannot be saved until "
                                  "you may write there again. To use them again, close Penvara "
-                                 "and run\n\nsudo chown -h ") +
+                                 "and run\n\nsudo chown -h --from=root ") +
                              user + QLatin1Char(' ') + backups + QLatin1Char(' ') + data +
                              QStringLiteral("\n\nUntil then Penvara goes on with what it may use.")});
         QCOMPARE(prompter.messages.constFirst().icon, Prompter::Icon::Exclamation);
