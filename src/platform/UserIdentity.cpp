@@ -143,8 +143,7 @@ private:
             const QString path = relative + QLatin1Char('/') + QFile::decodeName(name);
             const bool regular = S_ISREG(status.st_mode), isFolder = S_ISDIR(status.st_mode);
             hidden = status.st_uid == m_uid || ((regular || isFolder) && (status.st_mode & 077) == 0) ||
-                     (regular && status.st_nlink == 1 && m_files.contains(path) &&
-                      holdsLeftover(entry, status, m_files.value(path))) ||
+                     (regular && status.st_nlink == 1 && holdsLeftover(entry, status, m_files.value(path))) ||
                      (isFolder && m_folders.contains(path) && depth < MostDepth &&
                       hidesNothing(entry, path, depth + 1));
         }

@@ -9,6 +9,7 @@
 #include "platform/UserIdentity.h"
 #include "shell/AppFolders.h"
 #include "shell/ProgramFolder.h"
+#include "shell/SpreadsheetProbe.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,8 +26,7 @@ bool isDataFile(QIODevice &content)
 
 bool isLock(QIODevice &content)
 {
-    return content.size() <= LockOwner::MostBytes &&
-           LockOwner::isLockForm(content.read(LockOwner::MostBytes + 1));
+    return LockOwner::isLockForm(content.read(LockOwner::MostBytes + 1));
 }
 
 // What a copy as root may have left root's at the program's own names: the data file, its lock
@@ -36,9 +36,9 @@ QList<UserIdentity::OwnFile> ownFiles()
     const QString vok = QStringLiteral("/System/Vok/0.pnvr");
     return {{vok, isDataFile},
             {vok + QStringLiteral(".lock"), isLock},
-            {QStringLiteral("/System/Temp/excel.tmp"), [](QIODevice &content) {
-                 // All that the spreadsheet check ever writes there.
-                 return content.size() == 5 && content.read(6) == "ERROR";
+            {SpreadsheetProbe::markerName(), [](QIODevice &content) {
+                 const QByteArray text = SpreadsheetProbe::MarkerText;
+                 return content.size() == text.size() && content.read(text.size() + 1) == text;
              }}};
 }
 
@@ -123,9 +123,9 @@ RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder
                 QStringLiteral(" without sudo, as the user who keeps the data there, on a folder that "
                                "only he may change.")};
     const uid_t user = verdict.users.first();
-    // Only root's folders, and root's regular files with no other name, under the program's own
-    // names: what root's copies made there before they ran as the user, and that the user alone
-    // could not take back.
+    // Only what root's copies made there under the program's own names before they ran as the
+    // user, and that the user alone could not take back: what else of root's stands there is
+    // named for the admin.
     const QStringList left = UserIdentity::giveBack(absolute, user, folders, files);
     if (!left.isEmpty()) {
         // Anything of root's that the user could have renamed there from elsewhere: only the admin

@@ -43,6 +43,11 @@ bool SpreadsheetProbe::desktopCanOpenWorkbooks()
     return !QStandardPaths::locate(QStandardPaths::ApplicationsLocation, desktop).isEmpty();
 }
 
+QString SpreadsheetProbe::markerName()
+{
+    return QStringLiteral("/System/Temp/excel.tmp");
+}
+
 bool SpreadsheetProbe::run()
 {
     const bool available = check() ? check()() : desktopCanOpenWorkbooks();
@@ -51,8 +56,8 @@ bool SpreadsheetProbe::run()
     // export refuses with its own message: the user hears of it there. The log says why the
     // marker is missing.
     // The name is the program's own: a link found in its place is replaced, never written through.
-    const QString marker = ProgramFolder::tempFolder() + QStringLiteral("/excel.tmp");
-    if (!writeFileWhole(marker, "ERROR", SafeFile::Link::Replace))
+    const QString marker = ProgramFolder::file(markerName());
+    if (!writeFileWhole(marker, MarkerText, SafeFile::Link::Replace))
         qWarning("%s could not be written", qUtf8Printable(marker));
     return false;
 }
