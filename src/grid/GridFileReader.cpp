@@ -100,31 +100,3 @@ std::optional<ContentDigest::Value> GridFileReader::digestOfWhole()
     if (m_failed) return std::nullopt;
     return m_digest.value();
 }
-
-bool GridFileReader::readsAsGridFile(QIODevice &device, qint64 size)
-{
-    // The header lines are short: a file that holds no line end near its start is no grid, and is
-    // not read on to its end to learn it.
-    constexpr qint64 HeaderBytes = 65536;
-    GridFileReader head(device, std::min(size, HeaderBytes));
-    QByteArrayView line;
-    if (!head.nextLine(&line)) return false;
-    int headerLines = 2;
-    // A protected grid, enciphered or not: the marker, then its password line.
-    if (line.startsWith(QByteArrayView(GridFileFormat::Marker))) {
-        headerLines = 4;
-        if (!head.nextLine(&line) || !head.nextLine(&line)) return false;
-    }
-    if (!GridFileFormat::parseHeader(line) || !head.nextLine(&line)) return false;
-    const std::optional<qint64> rows = GridFileFormat::parseRowCount(line);
-    if (!rows || *rows < 0 || *rows > GridFileFormat::MaxRowCount) return false;
-
-    // Then every line a cell, to the file's end.
-    if (!device.seek(0)) return false;
-    GridFileReader whole(device, size);
-    for (int i = 0; i < headerLines; ++i)
-        if (!whole.nextLine(&line)) return false;
-    while (whole.nextLine(&line))
-        if (!line.isEmpty() && !GridFileFormat::parseCellLine(line)) return false;
-    return !whole.readFailed() && !whole.cutShort();
-}

@@ -23,9 +23,6 @@ public:
     // The last line counts only with its CR LF: a file cut inside a line would otherwise give
     // the line's front as a line of its own, whose fields from the right can name another cell.
     bool nextLine(QByteArrayView *line);
-    // Whether the file reads whole as a grid data file the program writes: its marker and
-    // password line where it is protected, a header and a row count, then cells to its end.
-    static bool readsAsGridFile(QIODevice &device, qint64 size);
     bool enciphered() const { return m_enciphered; }
     bool readFailed() const { return m_failed; }
     // Whether that was the system's failure to read the file (a failing disk), which says

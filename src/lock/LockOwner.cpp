@@ -62,17 +62,6 @@ void LockOwner::parse()
     bootId = lines[4];
 }
 
-bool LockOwner::isLockForm(const QByteArray &content)
-{
-    // An empty one, made by a copy that ended before it filled it in, is no different from any
-    // other empty file.
-    if (content.size() > MostBytes || content.count('\n') != 5 || !content.endsWith('\n')) return false;
-    LockOwner owner;
-    owner.bytes = content;
-    owner.parse();
-    return owner.state == State::Read && !owner.program.contains(QLatin1Char('/'));
-}
-
 qint64 LockOwner::ageMs(const QString &path)
 {
     return QFileInfo(path).lastModified().msecsTo(QDateTime::currentDateTime());

@@ -33,8 +33,6 @@ struct LockOwner
     static constexpr qint64 MostBytes = 4096;
 
     static LockOwner read(const QString &path);
-    // Whether `content` is what a copy of the program writes into a lock.
-    static bool isLockForm(const QByteArray &content);
     // How long ago the file at `path` was last written: below zero where its clock ran ahead.
     static qint64 ageMs(const QString &path);
     // What this process writes into a lock it makes.

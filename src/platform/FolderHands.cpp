@@ -1,12 +1,10 @@
 #include "platform/FolderHands.h"
 
-#include "platform/Descriptor.h"
+#include "platform/PathWalk.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <climits>
-#include <deque>
 #include <fcntl.h>
 #include <grp.h>
 #include <optional>
@@ -18,10 +16,6 @@
 #include <vector>
 
 namespace {
-// As many as the system itself follows in one name before it gives up.
-constexpr int MostLinks = 40;
-// A name that vanishes again each time it is made: someone keeps taking it away.
-constexpr int MostMakings = 8;
 // The kind of file system that a user's own program serves.
 constexpr long FuseMagic = 0x65735546;
 // The tags of an access list's entries.
@@ -76,75 +70,44 @@ Writers writersOf(int fd, const struct stat &status)
     return writers;
 }
 
-// Walks names one entry at a time from folders already judged, and judges every entry it passes
-// before it uses it: a link is read and its target walked the same way, never followed by the
-// system.
-class Walk
+// Judges every entry that the walks pass before they use it: a link is read and its target walked
+// the same way, never followed by the system.
+class Judge
 {
 public:
-    Walk(FolderHands::Verdict &verdict, bool make) : m_verdict(verdict), m_make(make) {}
-
-    // The descriptor of the root folder, judged; -1 where it cannot be opened.
-    int root()
+    Judge(FolderHands::Verdict &verdict, bool make)
+        : m_verdict(verdict), m_make(make),
+          m_walk({[this](int parent, int fd, const struct stat &status, bool passing) {
+                      entered(parent, fd, status, passing);
+                  },
+                  [this] { passedBy(); },
+                  [this](int parent, const QByteArray &name) { return makeFolder(parent, name); }})
     {
-        const int fd = keep(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        struct stat status;
-        if (fd < 0 || ::fstat(fd, &status) != 0) {
-            stop(QStringLiteral("/"), errno);
-            return -1;
-        }
-        judge(fd, status, true);
-        return fd;
     }
 
-    // Walks `path` from the folders in `stack` (the last is where a relative name starts, the
-    // first the root folder), which ends as the folders walked down to the entry, a folder
-    // entry included. Gives the entry's descriptor, or -1 where it is missing (nothing of it
-    // judged) or the walk stopped. `endName` takes the last name walked of a file, missing or
-    // not, in the folder the stack ends in.
-    int open(std::vector<int> &stack, const QString &path, bool folder, QString *endName = nullptr)
+    PathWalk &walk() { return m_walk; }
+
+    // From here on, the walks go below the program folder: root's own things that they reach at
+    // its names, not through a link, are named.
+    void goBelow(int folder)
     {
-        QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        while (!parts.isEmpty()) {
-            const QString name = parts.takeFirst();
-            if (name == QLatin1String(".")) continue;
-            if (name == QLatin1String("..")) {
-                passedBy();
-                if (stack.size() > 1) stack.pop_back();
-                continue;
-            }
-            const bool last = parts.isEmpty();
-            if (last && !folder && endName) *endName = name;
-            const int entry = openEntry(stack.back(), name, folder || !last);
-            if (entry < 0) {
-                passedBy();
-                return -1;
-            }
-            // Passed into an entry that is there: judged by its owner below.
-            m_pending.reset();
-            struct stat status;
-            if (::fstat(entry, &status) != 0) return stop(where(stack.back(), name), errno);
-            judge(entry, status, !last);
-            if (S_ISLNK(status.st_mode)) {
-                if (++m_links > MostLinks) return stop(where(stack.back(), name), ELOOP);
-                char target[PATH_MAX];
-                const ssize_t size = ::readlinkat(entry, "", target, sizeof target);
-                if (size < 0) return stop(where(stack.back(), name), errno);
-                const QString leads = QFile::decodeName(QByteArray(target, int(size)));
-                if (leads.startsWith(QLatin1Char('/'))) stack.resize(1);
-                parts = leads.split(QLatin1Char('/'), Qt::SkipEmptyParts) + parts;
-                if (endName) endName->clear();
-                continue;
-            }
-            if (!S_ISDIR(status.st_mode)) {
-                if (last && !folder) return entry;
-                return stop(where(stack.back(), name), ENOTDIR);
-            }
-            if (endName) endName->clear();
-            stack.push_back(entry);
+        m_below = true;
+        m_viaLink = false;
+        const Descriptor above(::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+        struct stat status;
+        if (above.isOpen() && ::fstat(folder, &status) == 0) noteRoots(above.get(), folder, status);
+    }
+    // A walk from the program folder anew.
+    void fromHome() { m_viaLink = false; }
+
+    // Where a walk stopped short, and the system's reason; a missing name only ends that walk,
+    // and is nobody's yet.
+    void ended(const PathWalk::End &end)
+    {
+        if (end.error && end.error != ENOENT && !m_verdict.error) {
+            m_verdict.error = end.error;
+            m_verdict.stoppedAt = end.stoppedAt;
         }
-        passedBy();
-        return stack.back();
     }
 
     // A folder that the program makes its own entries in: whoever may add one there has it in
@@ -156,36 +119,58 @@ public:
     }
 
 private:
-    // The entry `name` of the folder `parent` itself, never what a link there leads to. Where it
-    // is missing and all so far is root's alone, a folder is made in its place.
-    int openEntry(int parent, const QString &name, bool folder)
+    void entered(int parent, int fd, const struct stat &status, bool passing)
     {
-        const QByteArray encoded = QFile::encodeName(name);
-        for (int making = 0;; ++making) {
-            const int entry = keep(::openat(parent, encoded.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-            if (entry >= 0) return entry;
-            if (errno != ENOENT) return stop(where(parent, name), errno);
-            if (!m_make || !folder || !m_verdict.rootsAlone()) return -1;
-            if (making == MostMakings) return stop(where(parent, name), EAGAIN);
-            // Made or not, what stands there now is judged as it is.
-            if (::mkdirat(parent, encoded.constData(), 0755) != 0) {
-                if (errno != EEXIST) return stop(where(parent, name), errno);
-                continue;
-            }
-            // Root's 0755 whatever the umask: writable by anyone more would hand it to others,
-            // and the umask of root's shell is no say in who may read it. Given through the
-            // folder opened, never through a link in its place; where anything else stands there
-            // by now, it is judged as it is.
-            const int made =
-                keep(::openat(parent, encoded.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-            if (made < 0) continue;
-            struct stat status;
-            if (::fstat(made, &status) != 0) return stop(where(parent, name), errno);
-            // The group that a folder with the setgid bit hands down stays handed down.
-            if (status.st_uid == 0 && ::fchmod(made, (status.st_mode & S_ISGID) | 0755) != 0)
-                return stop(where(parent, name), errno);
-            return made;
+        // Passed into an entry that is there: judged by its owner below.
+        m_pending.reset();
+        judge(fd, status, passing);
+        if (S_ISLNK(status.st_mode))
+            m_viaLink = true;
+        else if (m_below && !m_viaLink)
+            noteRoots(parent, fd, status);
+    }
+
+    // Root's own, in a folder of another user's or in one of root's noted before: not of root's
+    // own making where it lies, the admin's to look at. Root's folders of his own, in folders of
+    // his, he keeps.
+    void noteRoots(int parent, int fd, const struct stat &status)
+    {
+        struct stat above;
+        if (status.st_uid != 0 || S_ISLNK(status.st_mode) || ::fstat(parent, &above) != 0) return;
+        if (above.st_uid == 0 && !m_noted.contains({above.st_dev, above.st_ino})) return;
+        if (m_noted.contains({status.st_dev, status.st_ino})) return;
+        m_noted << std::pair{status.st_dev, status.st_ino};
+        m_verdict.roots << FolderHands::Thing{PathWalk::pathOf(fd), status.st_mode, status.st_nlink};
+    }
+
+    // Where all so far is root's alone, a folder missing on the way is made, root's.
+    int makeFolder(int parent, const QByteArray &name)
+    {
+        if (!m_make || !m_verdict.rootsAlone()) {
+            errno = ENOENT;
+            return -1;
         }
+        // Made or not, what stands there now is judged as it is.
+        if (::mkdirat(parent, name.constData(), 0755) != 0) return -1;
+        // Root's 0755 whatever the umask: writable by anyone more would hand it to others, and
+        // the umask of root's shell is no say in who may read it. Given through the folder
+        // opened, never through a link in its place; where anything else stands there by now,
+        // it is judged as it is.
+        const int made = ::openat(parent, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (made < 0) {
+            errno = EEXIST;
+            return -1;
+        }
+        struct stat status;
+        // The group that a folder with the setgid bit hands down stays handed down.
+        if (::fstat(made, &status) != 0 ||
+            (status.st_uid == 0 && ::fchmod(made, (status.st_mode & S_ISGID) | 0755) != 0)) {
+            const int error = errno;
+            ::close(made);
+            errno = error;
+            return -1;
+        }
+        return made;
     }
 
     // `passing`: a folder that the walk only passes through to an entry in it.
@@ -255,61 +240,52 @@ private:
             addUser(uid);
     }
 
-    int stop(const QString &at, int error)
-    {
-        if (!m_verdict.error) {
-            m_verdict.error = error ? error : EIO;
-            m_verdict.stoppedAt = at;
-        }
-        return -1;
-    }
-
-    // The entry's path, for the user, as the system knows the folder it lies in.
-    QString where(int parent, const QString &name)
-    {
-        const QString folder = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(parent));
-        return (folder == QLatin1String("/") ? QString() : folder) + QLatin1Char('/') + name;
-    }
-
-    // Kept open for the whole judgement: the folders walked stay the ones judged.
-    int keep(int fd)
-    {
-        if (fd >= 0) m_kept.emplace_back(fd);
-        return fd;
-    }
-
     FolderHands::Verdict &m_verdict;
     const bool m_make;
     std::optional<Writers> m_pending;
-    int m_links = 0;
     QList<gid_t> m_groupsSeen;
-    std::deque<Descriptor> m_kept;
+    bool m_below = false;
+    QList<std::pair<dev_t, ino_t>> m_noted;
+    bool m_viaLink = false;
+    PathWalk m_walk;
 };
+// A name below the program folder, "/System" as the program writes it, as a walk from there takes it.
+QString below(const QString &relative)
+{
+    return QLatin1Char('.') + relative;
+}
 } // namespace
 
 FolderHands::Verdict FolderHands::judge(const QString &folder, const QStringList &folders,
                                         const QStringList &files, bool make)
 {
     Verdict verdict;
-    Walk walk(verdict, make);
+    Judge judge(verdict, make);
+    PathWalk &walk = judge.walk();
     const int root = walk.root();
-    if (root < 0) return verdict;
-    std::vector<int> home{root};
-    if (walk.open(home, folder, true) < 0) return verdict;
-    // Each name walked afresh from the program folder, with the folders above it for a link that
-    // leads up from there; one that stops leaves the others to be judged all the same.
+    if (root < 0) {
+        verdict.error = errno;
+        verdict.stoppedAt = QStringLiteral("/");
+        return verdict;
+    }
+    const PathWalk::End home = walk.walk(root, folder, true);
+    judge.ended(home);
+    if (home.error) return verdict;
+    judge.goBelow(home.entry);
+    // Each name walked afresh from the program folder; one that stops leaves the others to be
+    // judged all the same.
     for (const QString &relative : folders) {
-        std::vector<int> stack = home;
-        walk.open(stack, relative, true);
+        judge.fromHome();
+        judge.ended(walk.walk(home.entry, below(relative), true));
     }
     for (const QString &relative : files) {
-        std::vector<int> stack = home;
-        QString end;
-        walk.open(stack, relative, false, &end);
-        if (end.isEmpty()) continue;
+        judge.fromHome();
+        const PathWalk::End file = walk.walk(home.entry, below(relative), false);
+        judge.ended(file);
+        if (file.error || file.name.isEmpty()) continue;
         // Its lock, its temporary files and its replacement are made beside where its links lead.
-        walk.holdsNames(stack.back());
-        walk.open(stack, end + QStringLiteral(".lock"), false);
+        judge.holdsNames(file.folder);
+        judge.ended(walk.walk(file.folder, file.name + QStringLiteral(".lock"), false));
     }
     verdict.stoppedBelow = verdict.error != 0;
     return verdict;

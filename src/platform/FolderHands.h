@@ -13,6 +13,14 @@
 class FolderHands
 {
 public:
+    // A file or folder as the judging met it.
+    struct Thing
+    {
+        QString path;
+        mode_t mode = 0;
+        nlink_t names = 0;
+    };
+
     struct Verdict
     {
         // Users but root who own, or may write, something on the way (a group's members count
@@ -28,6 +36,9 @@ public:
         int error = 0;
         // Whether it stopped below the folder, at the program's own names, not on its way.
         bool stoppedBelow = false;
+        // Root's own files and folders at the program's names: the folder itself, and what the
+        // walks below it reached not through a link.
+        QList<Thing> roots;
 
         // Nobody but root may change any of it.
         bool rootsAlone() const { return users.isEmpty() && groups.isEmpty() && !everyone; }

@@ -34,5 +34,6 @@ FolderPath::Stop FolderPath::stopAt(const QString &folder, int error)
 {
     // Whatever stands there, it is not a folder to go on into.
     const bool file = error == EEXIST || error == ENOTDIR;
-    return Stop{folder, file ? QStringLiteral("a file stands there, not a folder") : qt_error_string(error)};
+    return Stop{folder, file ? QStringLiteral("a file stands there, not a folder") : qt_error_string(error),
+                error};
 }

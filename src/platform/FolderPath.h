@@ -14,6 +14,7 @@ public:
     {
         QString folder;
         QString reason;
+        int error = 0; // the system's
     };
 
     // Makes `folder` and the missing folders above it, one level at a time from the first that

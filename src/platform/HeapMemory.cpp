@@ -43,7 +43,7 @@ bool userSetsOption(std::initializer_list<const char *> names)
 // gather it, several times over what the faults had cost.
 constexpr long KeepFreedMilliseconds = 10000;
 const bool g_optionsSet = [] {
-    // From mimalloc 2.1 on one delay, under a new name, stands for the two of 2.0.
+// From mimalloc 2.1 on one delay, under a new name, stands for the two of 2.0.
 #if MI_MALLOC_VERSION >= 210
     if (!userSetsOption({"purge_delay", "reset_delay"}))
         mi_option_set(mi_option_purge_delay, KeepFreedMilliseconds);

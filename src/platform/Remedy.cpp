@@ -1,7 +1,7 @@
 #include "platform/Remedy.h"
 
 #include "platform/FileOwner.h"
-#include "platform/SafeFile.h"
+#include "platform/PathWalk.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -141,11 +141,15 @@ Remedy Remedy::of(const QString &path, const QString &home, int access, const QS
     // What it leads to is not the program folder's to change: the link itself is the user's
     // choice, and only he knows whether it was.
     if (!link.isEmpty()) {
-        const QString target = reached(link);
-        remedy.m_note =
-            shown(link) + QStringLiteral(" is a link that leads out of your program folder, to ") +
-            shown(target) + (QFileInfo::exists(target) ? QString() : QStringLiteral(", which is not there")) +
-            QLatin1Char('.');
+        const PathWalk::Reach reach = PathWalk::reach(link);
+        const QString where =
+            reach.there ? QString()
+            : !reach.error || reach.error == ENOENT
+                ? QStringLiteral(", which is not there")
+                : QStringLiteral(", where the system stops: ") + qt_error_string(reach.error);
+        remedy.m_note = shown(link) +
+                        QStringLiteral(" is a link that leads out of your program folder, to ") +
+                        shown(reached(link)) + where + QLatin1Char('.');
         return putAside(link, QStringLiteral("To put the link aside, run"));
     }
 
@@ -230,7 +234,7 @@ QString Remedy::giveCommand(const QString &user, const QString &group, const QSt
 
 QString Remedy::reached(const QString &path)
 {
-    const QFileInfo target = SafeFile::replacedFile(path);
+    const QFileInfo target(PathWalk::reach(path).path);
     const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
     return folder.isEmpty() ? target.absoluteFilePath() : QDir(folder).filePath(target.fileName());
 }

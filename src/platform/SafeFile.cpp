@@ -1,6 +1,6 @@
 #include "platform/SafeFile.h"
 
-#include "platform/FileOwner.h"
+#include "platform/PathWalk.h"
 
 #include <QFileDevice>
 #include <QFileInfo>
@@ -19,41 +19,6 @@ namespace {
 SafeFile::SyncFunction dataSync = nullptr;
 SafeFile::SyncFunction folderSync = nullptr;
 SafeFile::UnsyncedNotice unsyncedNotice = nullptr;
-
-// Links are followed as far as a program that opened the path would follow them.
-constexpr int MaxLinkDepth = 40;
-
-// Where the link `link` leads as the system walks its target. A ".." after a link in the target
-// goes up from where that link leads; the text, cleaned, would go up from the link's own folder,
-// to another file than the one a write or a judging of the path reaches.
-QString leadsTo(const QFileInfo &link)
-{
-    char raw[PATH_MAX];
-    const ssize_t size = ::readlink(QFile::encodeName(link.absoluteFilePath()).constData(), raw, sizeof raw);
-    if (size <= 0 || size == ssize_t(sizeof raw)) return link.symLinkTarget();
-    const QString target = QFile::decodeName(QByteArray(raw, int(size)));
-    QStringList parts = target.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    if (!parts.contains(QStringLiteral(".."))) return link.symLinkTarget();
-    const QLatin1String up(".."), here(".");
-    const QString name =
-        parts.isEmpty() || parts.last() == up || parts.last() == here ? QString() : parts.takeLast();
-    // The folder it lies in, one name at a time from where the link lies, each link and ".." on
-    // the way taken as the system takes them.
-    QString folder = target.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : link.absolutePath();
-    const auto below = [](const QString &at, const QString &entry) {
-        return (at == QLatin1String("/") ? QString() : at) + QLatin1Char('/') + entry;
-    };
-    char real[PATH_MAX];
-    for (const QString &part : std::as_const(parts)) {
-        const QString next = below(folder, part);
-        // Where the way is not there, nor is the file: kept below the missing name, where a write
-        // fails as the system's would, never where the text cleaned would lead.
-        if (!::realpath(QFile::encodeName(next).constData(), real))
-            return name.isEmpty() ? next : below(next, name);
-        folder = QFile::decodeName(real);
-    }
-    return name.isEmpty() ? folder : below(folder, name);
-}
 
 constexpr char TemporaryMark[] = ".penvara-save-";
 constexpr int TemporaryRandom = 6;
@@ -74,16 +39,14 @@ QString temporaryStem(const QString &targetName)
     return stem;
 }
 
-// In the target's folder, of the form isTemporaryName() knows.
-QString temporaryName(const QString &target)
+// Beside the target, of the form isTemporaryName() knows.
+QByteArray temporaryName(const QByteArray &target)
 {
     static constexpr char Characters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    const QFileInfo info(target);
-    QString name = info.absolutePath() + QStringLiteral("/.") + temporaryStem(info.fileName()) +
-                   QLatin1String(TemporaryMark);
+    QString name = QLatin1Char('.') + temporaryStem(QFile::decodeName(target)) + QLatin1String(TemporaryMark);
     for (int i = 0; i < TemporaryRandom; ++i)
         name += QLatin1Char(Characters[QRandomGenerator::global()->bounded(int(sizeof(Characters) - 1))]);
-    return name;
+    return QFile::encodeName(name);
 }
 
 bool isLetterOrDigit(QChar c)
@@ -104,32 +67,43 @@ bool SafeFile::open()
     cancel();
     m_failed = true;
     m_error = 0;
-    QFileInfo target(m_path);
+    // The folder is opened once, here, where the walk leads: the temporary file, the rename and
+    // the folder's sync all act on it, whatever is put in the way of its name meanwhile.
     if (m_link == Link::Follow) {
-        target = replacedFile(m_path);
-        if (target.isSymLink()) return failWith(ELOOP);
+        PathWalk::Reach reach = PathWalk::reach(m_path);
+        if (reach.error) return failWith(reach.error);
+        m_folder = std::move(reach.folder);
+        m_name = reach.name;
+        m_target = QFileInfo(reach.path).absoluteFilePath();
+    } else {
+        const QFileInfo info(m_path);
+        m_folder = Descriptor(
+            ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (!m_folder.isOpen()) return failWith(errno);
+        m_name = QFile::encodeName(info.fileName());
+        m_target = info.absoluteFilePath();
     }
+    if (m_name.isEmpty()) return failWith(EISDIR);
     // A target that may not be written keeps its content, as a write in place would. A name of
     // the program's own gives way whatever stands there but a folder: a link is not written,
     // whatever it leads to, and a file that this user may not write is one that a copy started as
     // root made its own before, which would otherwise fail every write of that name.
-    if (!target.isSymLink()) {
-        if (target.isDir()) return failWith(EISDIR);
+    struct stat status;
+    if (::fstatat(m_folder.get(), m_name.constData(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(status.st_mode)) return failWith(EISDIR);
         // The access check's own reason: a disk that may only be read is no matter of permission.
-        if (m_link == Link::Follow && target.exists() && !FileOwner::allows(target.absoluteFilePath(), W_OK))
+        if (m_link == Link::Follow && ::faccessat(m_folder.get(), m_name.constData(), W_OK, AT_EACCESS) != 0)
             return failWith(errno);
     }
-    m_target = target.absoluteFilePath();
 
     // Without a name until commit(), a file that a killed program leaves behind is gone with it;
     // a file system that has no such files gets a named one.
-    const QByteArray folder = QFile::encodeName(target.absolutePath());
-    m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    m_fd = ::openat(m_folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, S_IRUSR | S_IWUSR);
     m_unnamed = m_fd >= 0;
     for (int attempt = 0; m_fd < 0 && attempt < 100; ++attempt) {
-        const QString name = temporaryName(m_target);
-        m_fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
-                      S_IRUSR | S_IWUSR);
+        const QByteArray name = temporaryName(m_name);
+        m_fd = ::openat(m_folder.get(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                        S_IRUSR | S_IWUSR);
         if (m_fd >= 0)
             m_temporary = name;
         else if (errno != EEXIST)
@@ -185,7 +159,7 @@ bool SafeFile::finish(const std::function<bool()> &mayReplace)
     m_file.close();
     if (::close(std::exchange(m_fd, -1)) != 0) return failWith(errno);
     if (mayReplace && !mayReplace()) return failWith(0);
-    if (::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0)
+    if (::renameat(m_folder.get(), m_temporary.constData(), m_folder.get(), m_name.constData()) != 0)
         return failWith(errno);
     m_temporary.clear();
     // From here the target holds the new content, whatever the folder's sync says: a failure
@@ -198,9 +172,8 @@ bool SafeFile::nameTemporary()
 {
     const QByteArray self = "/proc/self/fd/" + QByteArray::number(m_fd);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = temporaryName(m_target);
-        if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, QFile::encodeName(name).constData(),
-                     AT_SYMLINK_FOLLOW) == 0) {
+        const QByteArray name = temporaryName(m_name);
+        if (::linkat(AT_FDCWD, self.constData(), m_folder.get(), name.constData(), AT_SYMLINK_FOLLOW) == 0) {
             m_temporary = name;
             return true;
         }
@@ -212,8 +185,7 @@ bool SafeFile::nameTemporary()
 void SafeFile::syncFolder() const
 {
     // Until the folder is synced a power cut can undo the rename and bring the old file back.
-    const QByteArray folder = QFile::encodeName(QFileInfo(m_target).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::openat(m_folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     bool synced = false;
     if (fd >= 0) {
         const SyncFunction sync = folderSync ? folderSync : ::fsync;
@@ -235,7 +207,7 @@ void SafeFile::cancel()
     if (m_file.isOpen()) m_file.close();
     if (m_fd >= 0) ::close(std::exchange(m_fd, -1));
     if (!m_temporary.isEmpty())
-        ::unlink(QFile::encodeName(std::exchange(m_temporary, QString())).constData());
+        ::unlinkat(m_folder.get(), std::exchange(m_temporary, QByteArray()).constData(), 0);
     m_unnamed = false;
 }
 
@@ -263,12 +235,11 @@ bool SafeFile::isTemporaryName(const QString &fileName, const QString &targetNam
     return true;
 }
 
-QFileInfo SafeFile::replacedFile(const QString &path)
+QFileInfo SafeFile::replacedFile(const QString &path, int *error)
 {
-    QFileInfo target(path);
-    for (int depth = 0; depth < MaxLinkDepth && target.isSymLink(); ++depth)
-        target.setFile(leadsTo(target));
-    return target;
+    const PathWalk::Reach reach = PathWalk::reach(path);
+    if (error) *error = reach.error;
+    return QFileInfo(reach.error ? path : reach.path);
 }
 
 bool writeFileWhole(const QString &path, QByteArrayView bytes, SafeFile::Link link, int *error)

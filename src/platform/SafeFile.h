@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Descriptor.h"
+
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
@@ -63,9 +65,11 @@ public:
     // gives his own files is ever taken for one: ".<target's name>.penvara-save-" and six letters
     // or digits. A file of that form is what a write killed before its rename left behind.
     static bool isTemporaryName(const QString &fileName, const QString &targetName);
-    // The file a write of `path` replaces: `path` with its symbolic links followed, so that a
-    // link stays a link. Its folder is where the write's temporary file lies.
-    static QFileInfo replacedFile(const QString &path);
+    // The file a write of `path` replaces: `path` with its symbolic links followed as the system
+    // follows them, so that a link stays a link. Its folder is where the write's temporary file
+    // lies. Where the system's walk of the path stops short, `path` itself, and *error, when
+    // given, takes the system's reason (0 where none).
+    static QFileInfo replacedFile(const QString &path, int *error = nullptr);
 
     // Asks the disk to start writing bytes [offset, offset + length) of a file being written
     // through device(), without waiting: a long write then overlaps its own making, and the
@@ -81,8 +85,10 @@ private:
 
     QString m_path;
     Link m_link;
-    QString m_target;    // m_path, with symbolic links followed when they are
-    QString m_temporary; // the temporary file's name while it has one
+    QString m_target;       // m_path, with symbolic links followed when they are
+    Descriptor m_folder;    // the target's folder, opened where the walk of m_path led
+    QByteArray m_name;      // the target's name in it
+    QByteArray m_temporary; // the temporary file's name there while it has one
     QFile m_file;
     int m_fd = -1;
     bool m_unnamed = false; // made without a name, which it takes only at commit()

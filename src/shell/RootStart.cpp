@@ -1,7 +1,5 @@
 #include "shell/RootStart.h"
 
-#include "grid/GridFileReader.h"
-#include "lock/LockOwner.h"
 #include "platform/FileOwner.h"
 #include "platform/FolderHands.h"
 #include "platform/Prompter.h"
@@ -19,27 +17,10 @@
 #include <unistd.h>
 
 namespace {
-bool isDataFile(QIODevice &content)
+// The names at which a copy of the program writes files of its own.
+QStringList ownFiles()
 {
-    return GridFileReader::readsAsGridFile(content, content.size());
-}
-
-bool isLock(QIODevice &content)
-{
-    return LockOwner::isLockForm(content.read(LockOwner::MostBytes + 1));
-}
-
-// What a copy as root may have left root's at the program's own names: the data file, its lock
-// and the spreadsheet marker, each told by what the program writes there.
-QList<UserIdentity::OwnFile> ownFiles()
-{
-    const QString vok = QStringLiteral("/System/Vok/0.pnvr");
-    return {{vok, isDataFile},
-            {vok + QStringLiteral(".lock"), isLock},
-            {SpreadsheetProbe::markerName(), [](QIODevice &content) {
-                 const QByteArray text = SpreadsheetProbe::MarkerText;
-                 return content.size() == text.size() && content.read(text.size() + 1) == text;
-             }}};
+    return {QStringLiteral("/System/Vok/0.pnvr"), SpreadsheetProbe::markerName()};
 }
 
 QString quoted(const QString &name)
@@ -88,24 +69,20 @@ QString RootStart::takeDataFileUser(const QString &dataFile, std::optional<Folde
 {
     const QFileInfo file(dataFile);
     const QString name = QLatin1Char('/') + file.fileName();
-    const Outcome outcome =
-        take({QStringLiteral("penvara-gen"), QStringLiteral("the folder"),
-              QStringLiteral("write the data file into a folder of your own")},
-             file.absolutePath(), {}, {{name, isDataFile}, {name + QStringLiteral(".lock"), isLock}});
+    const Outcome outcome = take({QStringLiteral("penvara-gen"), QStringLiteral("the folder"),
+                                  QStringLiteral("write the data file into a folder of your own")},
+                                 file.absolutePath(), {}, {name});
     unmade = outcome.unmade;
     return outcome.refusal;
 }
 
 RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder, const QStringList &folders,
-                                   const QList<UserIdentity::OwnFile> &files)
+                                   const QStringList &files)
 {
     const QString &who = subject.who;
     if (::geteuid() != 0) return {};
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
-    QStringList names;
-    for (const UserIdentity::OwnFile &file : files)
-        names << file.name;
-    const FolderHands::Verdict verdict = FolderHands::judge(absolute, folders, names, true);
+    const FolderHands::Verdict verdict = FolderHands::judge(absolute, folders, files, true);
     if (verdict.rootsAlone()) {
         // Below the folder, only root could have put anything there: what stopped root there
         // stops anyone, and the start names it in its own words.
@@ -123,33 +100,27 @@ RootStart::Outcome RootStart::take(const Subject &subject, const QString &folder
                 QStringLiteral(" without sudo, as the user who keeps the data there, on a folder that "
                                "only he may change.")};
     const uid_t user = verdict.users.first();
-    // Only what root's copies made there under the program's own names before they ran as the
-    // user, and that the user alone could not take back: what else of root's stands there is
-    // named for the admin.
-    const QStringList left = UserIdentity::giveBack(absolute, user, folders, files);
-    if (!left.isEmpty()) {
-        // Anything of root's that the user could have renamed there from elsewhere: only the admin
-        // can tell whether it is his.
+    // A copy as root becomes the user before it writes anything there: what is root's at the
+    // program's own names came by other hands (a copy of root's own files, an older build), and
+    // only the admin can tell whether it is the user's to have.
+    if (!verdict.roots.isEmpty()) {
         const passwd *entry = ::getpwuid(user);
         const QString group = FileOwner::groupName(entry ? entry->pw_gid : gid_t(user));
         // Only a file of one name, or a folder, is offered to be given: giving a name of a file
         // with several gives them all, wherever they lie.
         QStringList shown, givable;
-        for (const QString &path : left) {
-            struct stat status;
-            const bool there = ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-            QString line = QDir::toNativeSeparators(path);
-            if (there && S_ISREG(status.st_mode) && status.st_nlink > 1)
-                line += QStringLiteral(" (a file with %1 names)").arg(status.st_nlink);
-            else if (there && (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)))
-                givable << path;
+        for (const FolderHands::Thing &thing : verdict.roots) {
+            QString line = QDir::toNativeSeparators(thing.path);
+            if (S_ISREG(thing.mode) && thing.names > 1)
+                line += QStringLiteral(" (a file with %1 names)").arg(thing.names);
+            else if (S_ISREG(thing.mode) || S_ISDIR(thing.mode))
+                givable << thing.path;
             shown << line;
         }
         return {whose +
-                QStringLiteral("There it runs only as that user, and at its own names there stand files or "
-                               "folders of root's that hold what no copy of ") +
-                who + QStringLiteral(" leaves there:\n\n") + shown.join(QLatin1Char('\n')) +
-                QStringLiteral("\n\nThey stay root's: ") + who +
+                QStringLiteral("There it runs only as that user, and at its own names there stand files "
+                               "or folders of root's:\n\n") +
+                shown.join(QLatin1Char('\n')) + QStringLiteral("\n\nThey stay root's, untouched: ") + who +
                 QStringLiteral(" neither gives them to him nor shows what they hold. Look at what each is, "
                                "and move it out of his folder") +
                 (givable.isEmpty() ? QStringLiteral(".")

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/FolderPath.h"
-#include "platform/UserIdentity.h"
 
 #include <QString>
 #include <QStringList>
@@ -9,10 +8,10 @@
 #include <optional>
 
 // What a copy started as root does before it touches a program folder: where the folder is in an
-// ordinary user's hands, it gives him back what earlier copies started as root left root's there
-// under the program's own names, then runs as him for good. Where only root may change it, root
-// makes what is missing of it itself, so that nobody can put anything in its place, and runs on
-// as root. Where several users or a group may change it, it refuses.
+// ordinary user's hands, it runs as him for good, and where anything of root's stands at the
+// program's own names there, it names each with the command that gives it, and ends. Where only root may
+// change it, root makes what is missing of it itself, so that nobody can put anything in its place, and runs
+// on as root. Where several users or a group may change it, it refuses.
 class RootStart
 {
 public:
@@ -40,5 +39,5 @@ private:
         std::optional<FolderPath::Stop> unmade = std::nullopt;
     };
     static Outcome take(const Subject &subject, const QString &folder, const QStringList &folders,
-                        const QList<UserIdentity::OwnFile> &files);
+                        const QStringList &files);
 };

@@ -46,7 +46,12 @@ QString UsableFolders::refusal()
     // A data file that is not there yet is made where it is found; one there that may not be
     // written is only named once the start goes on.
     const QString data = ProgramFolder::dataFile();
-    const QFileInfo file = SafeFile::replacedFile(data);
+    int walked = 0;
+    const QFileInfo file = SafeFile::replacedFile(data, &walked);
+    // Where its links lead to no place that the system reaches, nothing is made or written in
+    // another place instead.
+    if (walked)
+        return refusalText(QStringLiteral("data file"), data, QStringLiteral("cannot be reached"), walked);
     if (file.exists() || file.isSymLink()) return QString();
     if (const int error = FileOwner::refusal(file.absolutePath(), W_OK | X_OK))
         return refusalText(QStringLiteral("data file"), data, QStringLiteral("could not be made"), error);

@@ -331,6 +331,13 @@ private slots:
                    "{home}/System/Vok/0.pnvr is a link that leads out of your program folder, to "
                    "{roots}/money.pnvr, which is not there. To put the link aside, run\n\nmv "
                    "{home}/System/Vok/0.pnvr {home}/System/Vok/0.pnvr.aside\n\nand start Penvara again.";
+        // The system stops at the file on the link's way: nothing is made beside the link instead.
+        QTest::newRow("the data file a link up from a file")
+            << "data link through a file"
+            << cannot +
+                   "data file\n\n{home}/System/Vok/0.pnvr (a link to {home}/System/Vok/f)\n\ncannot be "
+                   "reached. The system says: Not a directory. Once the folder it belongs in is there, start "
+                   "Penvara again.";
         QTest::newRow("a read-only file system")
             << "read-only disk"
             << cannot +
@@ -381,7 +388,11 @@ private slots:
                 QVERIFY(QDir().mkpath(home + QStringLiteral("/System")));
                 QVERIFY(QFile::link(out + QStringLiteral("/shut"), home + QStringLiteral("/System/Vok")));
             }
-            if (made.startsWith(QLatin1String("data link"))) {
+            if (made == QLatin1String("data link through a file")) {
+                QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok")));
+                QVERIFY(dfm::write(home + QStringLiteral("/System/Vok/f"), QString(), QStringLiteral("1")));
+                QVERIFY(QFile::link(QStringLiteral("f/../real.pnvr"), ProgramFolder::dataFile()));
+            } else if (made.startsWith(QLatin1String("data link"))) {
                 QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok")));
                 QVERIFY(QFile::link((roots ? rootsFolder.path() : out + QStringLiteral("/shut")) +
                                         QStringLiteral("/money.pnvr"),
@@ -407,6 +418,8 @@ private slots:
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QVERIFY(QDir(rootsFolder.path())
                     .isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QCOMPARE(QDir(home + QStringLiteral("/System/Vok")).entryList({QStringLiteral("real.pnvr*")}),
+                 QStringList());
     }
 
     // What a link or another name the user's program folder holds leads to is named, and nothing

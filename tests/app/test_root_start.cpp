@@ -302,15 +302,13 @@ private slots:
 
     void cleanup() { qputenv("PENVARA_HOME", m_kept); }
 
-    // The start's process is the user's for good, with his home; what his folders held of root's
-    // from older versions is his again.
+    // The start's process is the user's for good, with his home, and what it writes is his.
     void theStartBecomesTheFolderUser()
     {
-        // Left root's by a copy as root before: the folder and the data file go back to the user.
         const QString backups = m_home + QStringLiteral("/System/Vok/Backups");
         mkdirs(backups);
-        QVERIFY(
-            OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
+        QVERIFY(OrdinaryUser::own(
+            {m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok"), backups}));
         QVERIFY(::chmod(QFile::encodeName(backups).constData(), 0700) == 0);
 
         const QStringList printed = startAsRoot();
@@ -400,6 +398,28 @@ private slots:
         QCOMPARE(snapshot(m_roots), before);
         QCOMPARE(line(printed, QStringLiteral("uid")).section(QLatin1Char(' '), 1, 1),
                  QString::number(OrdinaryUser::uid()));
+    }
+
+    // A file of root's that his link at the data file's name leads to, in a folder of his
+    // elsewhere, is not at the program's names: nothing names it to be given him, and the start
+    // runs as him, who may not write it.
+    void rootsFileBehindHisLinkIsNotNamed()
+    {
+        const QString roots = m_users + QStringLiteral("/roots.pnvr");
+        QVERIFY(datafilemaker::write(roots, QString(), QStringLiteral("10")));
+        QVERIFY(::chmod(QFile::encodeName(roots).constData(), 0600) == 0);
+        mkdirs(m_home + QStringLiteral("/System/Vok"));
+        QVERIFY(
+            OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok")}));
+        const QString link = m_home + QStringLiteral("/System/Vok/0.pnvr");
+        QVERIFY(QFile::link(roots, link));
+        QVERIFY(::lchown(QFile::encodeName(link).constData(), uid_t(OrdinaryUser::uid()),
+                         gid_t(OrdinaryUser::gid())) == 0);
+        const std::optional<Look> before = lookAt(roots);
+
+        const QStringList printed = startAsRoot(QString(), true);
+        QCOMPARE(line(printed, QStringLiteral("uid")), QString::number(OrdinaryUser::uid()));
+        QCOMPARE(lookAt(roots), before);
     }
 
     // A link to a file of the user's own still works: the saves go through it.
@@ -514,121 +534,95 @@ private slots:
                  qPrintable(printed.join(QLatin1Char('\n'))));
     }
 
-    // Root's files at the names of the program's own files in the user's folder: what a copy as
-    // root left there goes back to him, and anything else of root's (that he may have renamed
-    // there from elsewhere) stays root's, unread and unchanged, and is named with what the admin
-    // may do, by name only.
-    void onlyRootsLeftoversAreGivenBack_data()
+    // Anything of root's at the program's own names in the user's folder, whoever put it there:
+    // the start touches and shows nothing, names each with the one command that gives exactly it
+    // (none for a file with several names), and ends. Followed, the command gives just those, and
+    // the next start runs as the user.
+    void rootsThingsAtItsNamesAreNamedAndLeft_data()
     {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QByteArray>("bytes"); // empty: a data file as Penvara writes it
-        QTest::addColumn<bool>("leftover");
+        QTest::addColumn<QString>("name");     // of root's, below the program folder; empty: the folder
+        QTest::addColumn<QByteArray>("bytes"); // of a file; empty: a data file as Penvara writes it
+        QTest::addColumn<bool>("twoNames");
         const QByteArray secret = "root:$y$j9T$secret:19000:0:99999:7:::\n";
-        const QByteArray lock = "4242\npenvara\nelsewhere\nabc\ndef\n";
-        const QString data = QStringLiteral("/System/Vok/0.pnvr");
-        const QString marker = QStringLiteral("/System/Temp/excel.tmp");
-        QTest::newRow("data file, Penvara's") << data << QByteArray() << true;
-        QTest::newRow("data file, not Penvara's") << data << secret << false;
-        // "+": a data file with these bytes after it.
-        QTest::newRow("data file, with more after it") << data << QByteArray("+") + secret << false;
-        QTest::newRow("lock, Penvara's") << data + QStringLiteral(".lock") << lock << true;
-        QTest::newRow("lock, empty") << data + QStringLiteral(".lock") << QByteArray() << false;
-        QTest::newRow("lock, not Penvara's") << data + QStringLiteral(".lock") << secret << false;
-        QTest::newRow("lock, five lines not of a lock")
-            << data + QStringLiteral(".lock") << QByteArray("a\nb\nc\nd\ne\n") << false;
-        QTest::newRow("spreadsheet marker, Penvara's") << marker << QByteArray("ERROR") << true;
-        QTest::newRow("spreadsheet marker, not Penvara's") << marker << secret << false;
+        QTest::newRow("root's own data file")
+            << QStringLiteral("/System/Vok/0.pnvr") << QByteArray() << false;
+        QTest::newRow("another file of root's at the data file's name")
+            << QStringLiteral("/System/Vok/0.pnvr") << secret << false;
+        QTest::newRow("lock") << QStringLiteral("/System/Vok/0.pnvr.lock") << QByteArray("4242\n") << false;
+        QTest::newRow("spreadsheet marker")
+            << QStringLiteral("/System/Temp/excel.tmp") << QByteArray("ERROR") << false;
+        QTest::newRow("data file with another name")
+            << QStringLiteral("/System/Vok/0.pnvr") << secret << true;
+        QTest::newRow("data folder") << QStringLiteral("/System/Vok") << QByteArray() << false;
+        QTest::newRow("program folder") << QString() << QByteArray() << false;
     }
-    void onlyRootsLeftoversAreGivenBack()
+    void rootsThingsAtItsNamesAreNamedAndLeft()
     {
         QFETCH(QString, name);
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, leftover);
-        const QString place = m_home + name;
-        mkdirs(m_home + QStringLiteral("/System/Vok"));
-        mkdirs(m_home + QStringLiteral("/System/Temp"));
-        QVERIFY(OrdinaryUser::own({m_home + QStringLiteral("/System"), m_home + QStringLiteral("/System/Vok"),
-                                   m_home + QStringLiteral("/System/Temp")}));
-        if (name.endsWith(QLatin1String("0.pnvr")) && (bytes.isEmpty() || bytes.startsWith('+'))) {
+        QFETCH(bool, twoNames);
+        const QString home = m_users + QStringLiteral("/pv");
+        const QStringList folders{home, home + QStringLiteral("/System"),
+                                  home + QStringLiteral("/System/Vok"),
+                                  home + QStringLiteral("/System/Temp")};
+        for (const QString &folder : folders)
+            mkdirs(folder);
+        QVERIFY(OrdinaryUser::own(folders));
+        const QString place = home + name;
+        if (name.isEmpty() || !name.contains(QLatin1Char('.'))) {
+            // A folder of root's, closed, holding a folder of the user's that holds a file of
+            // root's that anyone may read: given, the folder would show him that file.
+            QVERIFY(::chown(QFile::encodeName(place).constData(), 0, 0) == 0);
+            const QString his = place + QStringLiteral("/his");
+            mkdirs(his);
+            QVERIFY(OrdinaryUser::own({his}));
+            put(his + QStringLiteral("/token"), "root's\n");
+            QVERIFY(::chmod(QFile::encodeName(place).constData(), 0700) == 0);
+        } else if (bytes.isEmpty()) {
             QVERIFY(datafilemaker::write(place, QString(), QStringLiteral("10")));
-            QFile more(place);
-            QVERIFY(more.open(QIODevice::Append));
-            const QByteArray after = bytes.mid(1);
-            QCOMPARE(more.write(after), qint64(after.size()));
         } else {
             put(place, bytes);
         }
-        QVERIFY(::chmod(QFile::encodeName(place).constData(), 0600) == 0);
-        const std::optional<Look> before = lookAt(place);
-        QCOMPARE(before->uid, uid_t(0));
+        QVERIFY(::chmod(QFile::encodeName(place).constData(),
+                        name.contains(QLatin1Char('.')) ? 0600 : 0700) == 0);
+        if (twoNames)
+            QVERIFY(::link(QFile::encodeName(place).constData(),
+                           QFile::encodeName(m_roots + QStringLiteral("/shadow")).constData()) == 0);
+        const auto before = snapshot(home);
+        const auto rootsBefore = snapshot(m_roots);
 
-        const QStringList printed = startAsRoot(QString(), true);
+        const QStringList printed = startAsRoot(home, true);
         const QString all = printed.join(QLatin1Char('\n'));
-        if (leftover) {
-            QCOMPARE(line(printed, QStringLiteral("uid")), QString::number(OrdinaryUser::uid()));
-            QVERIFY2(notOwnedBy(m_home, uid_t(OrdinaryUser::uid())).isEmpty(), qPrintable(all));
+        QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
+        QCOMPARE(snapshot(home), before);
+        QCOMPARE(snapshot(m_roots), rootsBefore);
+        const QString shown = QFileInfo(place).canonicalFilePath();
+        QVERIFY2(all.contains(QStringLiteral("files or folders of root's:  ") + shown +
+                              (twoNames ? QStringLiteral(" (a file with 2 names)") : QString()) +
+                              QStringLiteral("  They stay root's, untouched")),
+                 qPrintable(all));
+        const qsizetype at = all.indexOf(QStringLiteral("sudo chown"));
+        if (twoNames) {
+            QVERIFY2(at < 0, qPrintable(all));
             return;
         }
-        QCOMPARE(lookAt(place), before);
-        // Nothing ran as him, and nothing else was made.
-        QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
-        QVERIFY2(all.contains(
-                     QStringLiteral("hold what no copy of Penvara leaves there:  ") + place +
-                     QStringLiteral(
-                         "  They stay root's: Penvara neither gives them to him nor shows what they hold.")),
-                 qPrintable(all));
         const passwd *user = ::getpwuid(uid_t(OrdinaryUser::uid()));
         QVERIFY(user);
         const QString give = QStringLiteral("sudo chown -h --from=root ") +
                              QString::fromLocal8Bit(user->pw_name) + QLatin1Char(':') +
-                             FileOwner::groupName(user->pw_gid) + QLatin1Char(' ') + place;
-        QVERIFY2(all.contains(give), qPrintable(all));
-    }
+                             FileOwner::groupName(user->pw_gid) + QLatin1Char(' ') + shown;
+        const QString command = all.mid(at, all.indexOf(QStringLiteral("  Then"), at) - at);
+        QCOMPARE(command, give);
 
-    // A folder of root's at one of the program's names goes back to the user only where, his,
-    // it would show him nothing that he may not read now: a folder of root's that he renamed
-    // there from elsewhere keeps what its mode kept from him.
-    void rootsFolderGoesBackOnlyWhereItShowsNothing_data()
-    {
-        QTest::addColumn<QString>("folder"); // below the program folder; empty: the folder itself
-        QTest::addColumn<int>("folderMode");
-        QTest::addColumn<int>("fileMode"); // of a file of root's in it
-        QTest::addColumn<bool>("given");
-        QTest::newRow("program folder, closed, a readable file") << QString() << 0700 << 0644 << false;
-        QTest::newRow("program folder, closed, a private file") << QString() << 0700 << 0600 << true;
-        QTest::newRow("data folder, closed, a readable file") << "/System/Vok" << 0700 << 0644 << false;
-        QTest::newRow("data folder, open to all") << "/System/Vok" << 0755 << 0644 << true;
-    }
-    void rootsFolderGoesBackOnlyWhereItShowsNothing()
-    {
-        QFETCH(QString, folder);
-        QFETCH(int, folderMode);
-        QFETCH(int, fileMode);
-        QFETCH(bool, given);
-        const QString home = m_users + QStringLiteral("/pv");
-        mkdirs(home + QStringLiteral("/System"));
-        if (!folder.isEmpty()) QVERIFY(OrdinaryUser::own({home, home + QStringLiteral("/System")}));
-        const QString roots = home + folder;
-        mkdirs(roots);
-        const QString token = roots + QStringLiteral("/token");
-        put(token, "root's secret\n");
-        QVERIFY(::chmod(QFile::encodeName(token).constData(), mode_t(fileMode)) == 0);
-        QVERIFY(::chmod(QFile::encodeName(roots).constData(), mode_t(folderMode)) == 0);
-        const std::optional<Look> tokenBefore = lookAt(token);
-
-        const QStringList printed = startAsRoot(home, true);
-        const QString all = printed.join(QLatin1Char('\n'));
-        QCOMPARE(lookAt(token), tokenBefore);
-        if (given) {
-            QCOMPARE(line(printed, QStringLiteral("uid")), QString::number(OrdinaryUser::uid()));
-            QCOMPARE(lookAt(roots)->uid, uid_t(OrdinaryUser::uid()));
-            return;
-        }
-        QCOMPARE(line(printed, QStringLiteral("uid")), QStringLiteral("0"));
-        QCOMPARE(lookAt(roots)->uid, uid_t(0));
-        QVERIFY2(
-            all.contains(QStringLiteral("leaves there:  ") + roots + QStringLiteral("  They stay root's")),
-            qPrintable(all));
+        // The admin's command, as shown: what it names is the user's, and nothing else changed.
+        QProcess chown;
+        chown.start(QStringLiteral("sh"), {QStringLiteral("-c"), command.mid(5)});
+        QVERIFY(chown.waitForFinished(30000));
+        QCOMPARE(chown.exitCode(), 0);
+        auto given = before;
+        given[QDir(home).relativeFilePath(place)]->uid = uid_t(OrdinaryUser::uid());
+        QCOMPARE(snapshot(home), given);
+        QCOMPARE(line(startAsRoot(home, true), QStringLiteral("uid")), QString::number(OrdinaryUser::uid()));
     }
 
     // The generator as root on a path with ".." after a link: it judges what it writes. Here the
@@ -673,6 +667,35 @@ private slots:
         // Written where the one clean path leads, in root's own folder.
         QVERIFY2(gen.exitCode() == 0, said.constData());
         QCOMPARE(lookAt(roots + QStringLiteral("/0.pnvr"))->uid, uid_t(0));
+    }
+
+    // The generator as root on the user's folder, where a folder of root's on the way is closed
+    // to him: it names that folder, and the command that gives it to him, as Penvara does.
+    void theGeneratorNamesRootsFolderItMayNotEnter()
+    {
+        const QString home = m_users + QStringLiteral("/pv");
+        const QString system = home + QStringLiteral("/System");
+        mkdirs(system + QStringLiteral("/Vok"));
+        QVERIFY(OrdinaryUser::own({home}));
+        QVERIFY(::chmod(QFile::encodeName(system).constData(), 0700) == 0);
+        const auto before = snapshot(home);
+
+        QProcess gen;
+        gen.start(
+            QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+            {QStringLiteral("--transactions"), QStringLiteral("5"), system + QStringLiteral("/Vok/0.pnvr")});
+        QVERIFY(gen.waitForFinished(60000));
+        const QString said = QString::fromLocal8Bit(gen.readAllStandardError());
+        QCOMPARE(gen.exitCode(), 1);
+        QCOMPARE(snapshot(home), before);
+        const passwd *user = ::getpwuid(uid_t(OrdinaryUser::uid()));
+        QVERIFY(user);
+        QVERIFY2(said.contains(QStringLiteral("Permission denied")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("sudo chown -h --from=root ") +
+                               QString::fromLocal8Bit(user->pw_name) + QLatin1Char(':') +
+                               FileOwner::groupName(user->pw_gid) + QLatin1Char(' ') +
+                               QFileInfo(system).canonicalFilePath() + QLatin1Char('\n')),
+                 qPrintable(said));
     }
 
     // The generator started as root writes as the user whose folder it writes in: his data file

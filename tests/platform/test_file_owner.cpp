@@ -1,7 +1,6 @@
 #include "platform/FileOwner.h"
 #include "platform/FolderPath.h"
 #include "platform/SafeFile.h"
-#include "platform/UserIdentity.h"
 #include "support/StandInUser.h"
 
 #include <QDir>
@@ -50,8 +49,7 @@ uid_t uidOf(Who who)
 Q_DECLARE_METATYPE(Who)
 Q_DECLARE_METATYPE(SafeFile::Link)
 
-// A copy started as root (under sudo) on an ordinary user's program folder runs as that user;
-// what it may give back to him first, and what an ordinary user's writes are.
+// What an ordinary user's writes are, and the words of the commands that the messages give.
 class TestFileOwner : public QObject
 {
     Q_OBJECT
@@ -67,69 +65,12 @@ class TestFileOwner : public QObject
         return folder;
     }
 
-    static QString rootOnly()
-    {
-        if (!OrdinaryUser::standsIn())
-            return QStringLiteral("only root writes in a folder of another user's, and these tests do not "
-                                  "run as root here");
-        return OrdinaryUser::missing();
-    }
-
 private slots:
     void init()
     {
         // The stand-in user passes through it to his own folder.
         m_tmp = passableTemporaryDir(QStringLiteral("penvara-owner-XXXXXX"));
         QVERIFY(m_tmp->isValid());
-    }
-
-    // What copies as root left root's in the user's program folder goes back to him, under the
-    // program's own names only: nothing a link there leads to, no file of root's that another
-    // name shares, nothing in a folder that is not the user's.
-    void rootsLeftoversGoBackButNothingElse()
-    {
-        if (const QString why = rootOnly(); !why.isEmpty()) QSKIP(qPrintable(why));
-        const QString home = folderOf(Who::User) + QStringLiteral("/pv");
-        const QString roots = folderOf(Who::Root);
-        QVERIFY(makeFolders(home + QStringLiteral("/System/Vok/Backups")));
-        QVERIFY(makeFolders(roots + QStringLiteral("/Reports")));
-        QVERIFY(writeFileWhole(home + QStringLiteral("/System/Vok/0.pnvr"), "data"));
-        QVERIFY(writeFileWhole(roots + QStringLiteral("/shadow"), "root's"));
-        QVERIFY(::link(QFile::encodeName(roots + QStringLiteral("/shadow")).constData(),
-                       QFile::encodeName(home + QStringLiteral("/System/Vok/0.pnvr.lock")).constData()) == 0);
-        QVERIFY(
-            QFile::link(roots + QStringLiteral("/Reports"), home + QStringLiteral("/System/Vok/Reports")));
-        QVERIFY(::chmod(QFile::encodeName(home + QStringLiteral("/System/Vok/Backups")).constData(), 0700) ==
-                0);
-
-        // Root's file of another content at a name of the program's: not what a copy left there.
-        QVERIFY(writeFileWhole(home + QStringLiteral("/System/Vok/other"), "root's"));
-        const auto holdsData = [](QIODevice &content) { return content.readAll() == "data"; };
-
-        const QStringList left = UserIdentity::giveBack(
-            home, uidOf(Who::User),
-            {QStringLiteral("/System"), QStringLiteral("/System/Vok"), QStringLiteral("/System/Vok/Reports"),
-             QStringLiteral("/System/Vok/Backups")},
-            {{QStringLiteral("/System/Vok/0.pnvr"), holdsData},
-             {QStringLiteral("/System/Vok/0.pnvr.lock"), holdsData},
-             {QStringLiteral("/System/Vok/other"), holdsData}});
-        for (const QString &given :
-             {QString(), QStringLiteral("/System"), QStringLiteral("/System/Vok"),
-              QStringLiteral("/System/Vok/Backups"), QStringLiteral("/System/Vok/0.pnvr")})
-            QCOMPARE(ownerOf(home + given)->uid, uidOf(Who::User));
-        QCOMPARE(int(ownerOf(home + QStringLiteral("/System/Vok/Backups"))->mode), 0700);
-        for (const QString &kept : {roots + QStringLiteral("/Reports"), roots + QStringLiteral("/shadow"),
-                                    home + QStringLiteral("/System/Vok/other")})
-            QCOMPARE(ownerOf(kept)->uid, uid_t(0));
-        // Named for the admin: the name of root's file with two names, and the file not the program's.
-        QCOMPARE(left, QStringList({home + QStringLiteral("/System/Vok/0.pnvr.lock"),
-                                    home + QStringLiteral("/System/Vok/other")}));
-
-        // Below a folder that is root's, nothing is given.
-        const QString rootsHome = roots + QStringLiteral("/pv");
-        QVERIFY(makeFolders(rootsHome + QStringLiteral("/System")));
-        UserIdentity::giveBack(rootsHome, uidOf(Who::User), {QStringLiteral("/System")}, {});
-        QCOMPARE(ownerOf(rootsHome + QStringLiteral("/System"))->uid, uid_t(0));
     }
 
     // An ordinary user's writes are his and for him alone, whatever the mode of the file he

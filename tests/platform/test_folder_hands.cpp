@@ -139,6 +139,9 @@ private slots:
             << "roots/new/pv" << true << false << false << false << false << 0 << "roots/new/pv" << 0;
         QTest::newRow("not there yet, below root's, made under umask 077")
             << "roots/new/pv" << true << false << false << false << false << 0 << "roots/new/pv" << 077;
+        QTest::newRow("not there yet, below root's folder that hands down its group, made")
+            << "handsDown/new/pv" << true << false << false << false << false << 0 << "handsDown/new/pv"
+            << -1;
         QTest::newRow("not there yet, judged only")
             << "roots/new/pv" << false << false << false << false << false << 0 << "" << -1;
         QTest::newRow("the user's link to root's folder")
@@ -205,6 +208,8 @@ private slots:
         QVERIFY(setOwner(tmp.filePath(QStringLiteral("users/theirs")), OtherUser, OtherUser, 0));
         QVERIFY(setOwner(tmp.filePath(QStringLiteral("sticky")), 0, 0, 01777));
         QVERIFY(setOwner(tmp.filePath(QStringLiteral("open")), 0, 0, 0777));
+        QVERIFY(makeFolders(tmp.filePath(QStringLiteral("handsDown"))));
+        QVERIFY(setOwner(tmp.filePath(QStringLiteral("handsDown")), 0, 0, 02755));
         if (!ofOne.isEmpty())
             QVERIFY(setOwner(tmp.filePath(QStringLiteral("grouped")), 0, ofOne.first().first, 02775));
         if (!lonely.isEmpty())
@@ -246,7 +251,8 @@ private slots:
             QVERIFY2(verdict.stoppedAt.startsWith(m_tmp->path() + QStringLiteral("/roots/")),
                      qPrintable(verdict.stoppedAt));
         // Root makes nothing below what is not in his hands alone, and what he makes is his alone,
-        // and readable by all whatever the umask: the program folder, and its own folders in it.
+        // and readable by all whatever the umask: the program folder, and its own folders in it,
+        // in a group that a folder above hands down.
         QCOMPARE(QFileInfo::exists(tmp.filePath(QStringLiteral("users/new"))), false);
         if (!made.isEmpty())
             for (const QString &below :
@@ -255,7 +261,8 @@ private slots:
                 QVERIFY(::lstat(QFile::encodeName(tmp.filePath(made) + below).constData(), &status) == 0);
                 QCOMPARE(status.st_uid, uid_t(0));
                 QVERIFY(S_ISDIR(status.st_mode));
-                QCOMPARE(status.st_mode & 07777, mode_t(0755));
+                QCOMPARE(status.st_mode & 07777,
+                         mode_t(made.startsWith(QLatin1String("handsDown")) ? 02755 : 0755));
             }
         if (!make) QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/new"))));
     }

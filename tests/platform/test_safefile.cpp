@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <dlfcn.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 std::atomic<int> g_dataSyncs{0};
@@ -62,12 +63,14 @@ extern "C" int fdatasync(int fd)
     return next(fd);
 }
 
-extern "C" int rename(const char *from, const char *to) noexcept
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
 {
-    if (g_recordRenames) g_renamedFrom << QFile::decodeName(from);
+    if (g_recordRenames)
+        g_renamedFrom << QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fromFolder)) +
+                             QLatin1Char('/') + QFile::decodeName(from);
     static const auto next =
-        reinterpret_cast<int (*)(const char *, const char *)>(::dlsym(RTLD_NEXT, "rename"));
-    return next(from, to);
+        reinterpret_cast<int (*)(int, const char *, int, const char *)>(::dlsym(RTLD_NEXT, "renameat"));
+    return next(fromFolder, from, toFolder, to);
 }
 
 class TestSafeFile : public QObject
@@ -231,7 +234,7 @@ private slots:
         g_recordRenames = false;
         QCOMPARE(g_renamedFrom.size(), 1);
         const QFileInfo temporary(g_renamedFrom.first());
-        QCOMPARE(temporary.absolutePath(), QFileInfo(path()).absolutePath());
+        QCOMPARE(temporary.absolutePath(), QFileInfo(QFileInfo(path()).absolutePath()).canonicalFilePath());
         QVERIFY2(temporary.fileName().startsWith(QStringLiteral(".0.pnvr.penvara-save-")),
                  qPrintable(temporary.fileName()));
         QVERIFY(SafeFile::isTemporaryName(temporary.fileName(), QStringLiteral("0.pnvr")));
@@ -310,23 +313,35 @@ private slots:
     {
         QTest::addColumn<QByteArray>("target");
         QTest::addColumn<QString>("lands"); // below the test folder; empty: the write fails
+        QTest::addColumn<int>("error");     // the system's reason where it fails
         QTest::newRow("up from where a link leads")
-            << QByteArray("sub/ln/../data.pnvr") << "other/a/data.pnvr";
+            << QByteArray("sub/ln/../data.pnvr") << "other/a/data.pnvr" << 0;
         QTest::newRow("up from a folder not there")
-            << QByteArray("sub/ln/../missing/../data.pnvr") << QString();
+            << QByteArray("sub/ln/../missing/../data.pnvr") << QString() << ENOENT;
         QTest::newRow("a name with a slash after it")
-            << QByteArray("sub/ln/../data.pnvr/") << "other/a/data.pnvr";
+            << QByteArray("sub/ln/../data.pnvr/") << "other/a/data.pnvr" << 0;
+        QTest::newRow("up from a file") << QByteArray("sub/file/../data.pnvr") << QString() << ENOTDIR;
+        QTest::newRow("up from a folder he may not search")
+            << QByteArray("sub/locked/../data.pnvr") << QString() << EACCES;
     }
     void writesWhereTheSystemWalksALink()
     {
         QFETCH(QByteArray, target);
         QFETCH(QString, lands);
+        QFETCH(int, error);
+        if (error == EACCES && ::geteuid() == 0) QSKIP("root searches every folder");
         const QString deep = m_dir.filePath(QStringLiteral("other/a/b"));
         QVERIFY(QDir().mkpath(deep) && QDir().mkpath(m_dir.filePath(QStringLiteral("sub"))));
         QVERIFY(QFile::link(deep, m_dir.filePath(QStringLiteral("sub/ln"))));
+        QVERIFY(writeFileWhole(m_dir.filePath(QStringLiteral("sub/file")), "a file"));
+        const QString locked = m_dir.filePath(QStringLiteral("sub/locked"));
+        QVERIFY(QDir().mkpath(locked) && ::chmod(QFile::encodeName(locked).constData(), 0600) == 0);
         QVERIFY(::symlink(target.constData(), QFile::encodeName(path()).constData()) == 0);
 
-        QCOMPARE(writeFileWhole(path(), "new"), !lands.isEmpty());
+        int failed = 0;
+        QCOMPARE(writeFileWhole(path(), "new", SafeFile::Link::Follow, &failed), !lands.isEmpty());
+        QCOMPARE(failed, error);
+        ::chmod(QFile::encodeName(locked).constData(), 0700);
         if (!lands.isEmpty()) {
             QCOMPARE(SafeFile::replacedFile(path()).absoluteFilePath(),
                      QFileInfo(m_dir.filePath(lands)).canonicalFilePath());

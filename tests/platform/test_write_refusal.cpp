@@ -65,6 +65,10 @@ private slots:
         QVERIFY(QFile::link(m_dir + QStringLiteral("/elsewhere/money.pnvr"),
                             m_dir + QStringLiteral("/data/taken.pnvr")));
         QVERIFY(put(m_dir + QStringLiteral("/data/taken.pnvr.aside"), 0600));
+        QVERIFY(dir.mkpath(QStringLiteral("elsewhere/deep/er")));
+        QVERIFY(
+            QFile::link(m_dir + QStringLiteral("/elsewhere/deep/er"), m_dir + QStringLiteral("/data/l2")));
+        QVERIFY(QFile::link(QStringLiteral("l2/../../money.pnvr"), m_dir + QStringLiteral("/data/up.pnvr")));
         QVERIFY(put(m_dir + QStringLiteral("/data/twice.pnvr"), 0444));
         QVERIFY(::link(QFile::encodeName(m_dir + QStringLiteral("/data/twice.pnvr")).constData(),
                        QFile::encodeName(m_dir + QStringLiteral("/elsewhere/twice.pnvr")).constData()) == 0);
@@ -158,6 +162,14 @@ private slots:
             << "The system says: No such file or directory. {dir}/data/new.pnvr is a link that leads out of "
                "your program folder, to {dir}/elsewhere/new.pnvr, which is not there. To put the link aside, "
                "run\n\nmv {dir}/data/new.pnvr {dir}/data/new.pnvr.aside\n\nand try again.";
+        // Up from where the link l2 leads, as the system goes: not up from l2's own folder.
+        QTest::newRow("a link out, through a link and up")
+            << "{dir}/data/up.pnvr"
+            << "{dir}/data"
+            << "" << EACCES
+            << denied + "{dir}/data/up.pnvr is a link that leads out of your program folder, to "
+                        "{dir}/elsewhere/money.pnvr. To put the link aside, run\n\nmv {dir}/data/up.pnvr "
+                        "{dir}/data/up.pnvr.aside\n\nand try again.";
         QTest::newRow("a folder on the way a link out")
             << "{dir}/data/out/0.pnvr"
             << "{dir}/data"

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <cstdio>
 #include <unistd.h>
 
@@ -27,15 +28,21 @@ int unwritten(const QString &out, const QString &reason)
                 (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
 }
 
-// The system's reason, then what the user may do about it, judged as Penvara judges it in the
+// What the user may do where `path` could not be used, judged as Penvara judges it in the
 // program folder OUT lies in: that of a System/Vok/0.pnvr, else OUT's own folder.
+void advise(const QString &out, const QString &path, int error)
+{
+    QString home = QFileInfo(out).absolutePath();
+    if (home.endsWith(QLatin1String("/System/Vok"))) home.chop(11);
+    std::fprintf(
+        stderr, "%s\n",
+        qPrintable(WriteRefusal::advice(error, path, home, QStringLiteral("run penvara-gen again"))));
+}
+
 int refused(const QString &out, int error)
 {
     unwritten(out, qt_error_string(error));
-    QString home = QFileInfo(out).absolutePath();
-    if (home.endsWith(QLatin1String("/System/Vok"))) home.chop(11);
-    std::fprintf(stderr, "%s\n",
-                 qPrintable(WriteRefusal::advice(error, out, home, QStringLiteral("run penvara-gen again"))));
+    advise(out, out, error);
     return 1;
 }
 } // namespace
@@ -97,11 +104,15 @@ int main(int argc, char *argv[])
     if (stop) {
         std::fprintf(stderr, "penvara-gen: could not make the folder %s for %s: %s\n",
                      qPrintable(stop->folder), qPrintable(out), qPrintable(stop->reason));
+        // A folder on the way that he may not enter: whose it is, and what gives it to him.
+        if (stop->error == EACCES || stop->error == EPERM) advise(out, stop->folder, stop->error);
         return 1;
     }
     // The lock is made where the file is written: a folder that refuses the one refuses the
     // other, and only the system's word on the folder says why.
-    const QString folder = SafeFile::replacedFile(out).absolutePath();
+    int walked = 0;
+    const QString folder = SafeFile::replacedFile(out, &walked).absolutePath();
+    if (walked) return refused(out, walked);
     if (const int error = FileOwner::refusal(folder, W_OK | X_OK)) return refused(out, error);
     // Held for the whole write, so that no copy of Penvara starts on the file meanwhile. A lock
     // whose holder cannot be seen counts as held.
