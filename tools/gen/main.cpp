@@ -102,10 +102,13 @@ int main(int argc, char *argv[])
     // The data file's place in a program folder that Penvara has not started in yet.
     if (!stop) stop = FolderPath::make(QFileInfo(out).absolutePath());
     if (stop) {
-        std::fprintf(stderr, "penvara-gen: could not make the folder %s for %s: %s\n",
-                     qPrintable(stop->folder), qPrintable(out), qPrintable(stop->reason));
-        // A folder on the way that he may not enter: whose it is, and what gives it to him.
-        if (stop->error == EACCES || stop->error == EPERM) advise(out, stop->folder, stop->error);
+        // A folder on the way that he may not enter, there or not: whose it is, and what gives
+        // it to him.
+        const bool denied = stop->error == EACCES || stop->error == EPERM;
+        std::fprintf(stderr, "penvara-gen: could not %s the folder %s for %s: %s\n",
+                     denied ? "reach or make" : "make", qPrintable(stop->folder), qPrintable(out),
+                     qPrintable(stop->reason));
+        if (denied) advise(out, stop->folder, stop->error);
         return 1;
     }
     // The lock is made where the file is written: a folder that refuses the one refuses the
