@@ -3,7 +3,8 @@
 # own, with a window manager, that a VNC viewer reaches on 127.0.0.1 only, with a password made
 # afresh for this start. The user's finances are on that screen: nobody else on the network, and
 # no other user of this computer, may see them. The desktop lasts as long as a copy of the program
-# runs on it, the copies it starts itself too (a backup restore starts a new one and ends).
+# runs on it, the copies it starts itself too (a backup restore starts a new one and ends), and
+# every end ends the copies first and the server last.
 set -euo pipefail
 
 if (($# == 0)); then
@@ -75,15 +76,6 @@ on_this_folder() {
   done
   [ -n "$same" ] && [ -n "$desktop" ] && [ -n "$its_port" ] || return 1
   running_port=$its_port
-}
-
-# A copy on this desktop: its key lies in this start's own folder, which no other desktop shares.
-on_this_desktop() {
-  local e
-  for e in "${env[@]}"; do
-    [ "$e" != "XAUTHORITY=$dir/Xauthority" ] || return 0
-  done
-  return 1
 }
 
 # The one running there is already reached at its port, with the password it printed; a second
@@ -179,40 +171,72 @@ exec {guard}> >(
   rm -rf "$dir"
 )
 
-xvnc="" wm="" program="" display=""
+xvnc="" wm="" program="" display="" hold="" held="" known=()
+
+# running PID: whether that process runs, and has not just ended with its end not yet learnt by
+# its parent.
+running() {
+  local stat
+  { IFS= read -r stat </proc/"$1"/stat; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat:0:1}" != Z ]
+}
 
 # Ends a child: asks first, and forces it where it has not ended within a few seconds, so that
-# no end of run.sh leaves anything running.
+# no end of run.sh leaves anything running. Not waited for: a wait in a trap that stopped a wait
+# may never come back. Whatever this script leaves unwaited for is learnt by others once it ends.
 stop() {
   local pid="$1" i
   kill -TERM "$pid" 2>/dev/null || return 0
   for ((i = 0; i < 50; i++)); do
-    kill -0 "$pid" 2>/dev/null || break
+    running "$pid" || return 0
     sleep 0.1
   done
   kill -KILL "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
 }
 
-# Ends the copies of the program on this desktop that the program started itself, which are not
-# this script's children.
+# holds PID: whether that process holds the pipe of this desktop, as only the copies of the
+# program on it do; a number that a copy wrote and another process took since is no copy.
+holds() {
+  [[ "$1" =~ ^[1-9][0-9]{0,9}$ ]] && [ "/proc/$1/fd/$hold" -ef "/dev/fd/$held" ]
+}
+
+# Ends the copies of the program on this desktop, the ones that the program started itself too,
+# which are not this script's children, and waits for the last one's end: asks first, and forces
+# those that have not ended within a few seconds. One that a restart starts meanwhile says so.
 stop_copies() {
-  local i
-  copies on_this_desktop
-  ((${#found[@]})) || return 0
-  kill -TERM "${found[@]}" 2>/dev/null || true
-  for ((i = 0; i < 50; i++)); do
-    sleep 0.1
-    copies on_this_desktop
-    ((${#found[@]})) || return 0
+  local pid left ended=""
+  local deadline=$((SECONDS + 5))
+  [ -z "$program" ] || kill -TERM "$program" 2>/dev/null || true
+  for pid in "${known[@]}"; do
+    ! holds "$pid" || kill -TERM "$pid" 2>/dev/null || true
   done
-  kill -KILL "${found[@]}" 2>/dev/null || true
+  while (((left = deadline - SECONDS) > 0)); do
+    if read -r -t "$left" -u "$held" pid; then
+      known+=("$pid")
+      ! holds "$pid" || kill -TERM "$pid" 2>/dev/null || true
+    elif (($? <= 128)); then
+      ended=1
+      break
+    fi
+  done
+  if [ -z "$ended" ]; then
+    for pid in "${known[@]}"; do
+      ! holds "$pid" || kill -KILL "$pid" 2>/dev/null || true
+    done
+  fi
+  # The program that this script started may have let go of the pipe before its end.
+  [ -z "$program" ] || stop "$program"
 }
 
+# The copies end while the server still shows them, and before the window manager: what ends the
+# server first leaves them to say on the terminal that their display broke. A second Ctrl-C does
+# not cut this short.
 cleanup() {
-  trap - EXIT INT TERM HUP
-  [ -z "$program" ] || stop "$program"
-  [ -z "$display" ] || stop_copies
+  trap - EXIT
+  trap '' INT TERM HUP
+  [ -z "$hold" ] || exec {hold}>&-
+  [ -z "$held" ] || stop_copies
   [ -z "$wm" ] || stop "$wm"
   [ -z "$xvnc" ] || stop "$xvnc"
   rm -rf "$dir"
@@ -243,8 +267,11 @@ echo "add :0 . $cookie" | xauth -q -f "$at/Xauthority" source -
 # The server tells its display number on a pipe once clients may connect; the first free one is
 # taken. The server and the programs on it are bound to this script's life, so that they end even
 # where this script is killed. The server keeps the folder open, and reads its files through it.
+# In a session of its own, as the window manager, it takes no Ctrl-C, nor the terminal's hang-up:
+# this script ends it after the copies of the program. (Started in the background, this script's
+# child leads no process group, so setsid starts it without a process in between.)
 mkfifo "$at/display"
-setpriv --pdeathsig TERM -- Xvnc -displayfd 3 -rfbport "$port" -interface 127.0.0.1 \
+setpriv --pdeathsig TERM -- setsid Xvnc -displayfd 3 -rfbport "$port" -interface 127.0.0.1 \
   -SecurityTypes VncAuth -rfbauth "$at/passwd" -auth "$at/Xauthority" -nolisten tcp \
   -desktop Penvara -geometry 1280x800 -depth 24 \
   3>"$at/display" >"$at/Xvnc.log" 2>&1 </dev/null {guard}>&- &
@@ -282,15 +309,21 @@ unset WAYLAND_DISPLAY
 
 # Title bars, with a close button, and windows that can be moved. A window that the program
 # maps while the window manager is still starting may be left without a frame: the program
-# starts once the window manager says that it runs, by the file that it touches then.
+# starts once the window manager says that it runs, by opening a pipe that a waiter opens from
+# the other side, or once it has ended.
+mkfifo "$at/window-manager-runs"
 ready="$dir/window-manager-runs"
-(umask "$user_umask" && exec setpriv --pdeathsig TERM -- openbox --sm-disable \
-  --startup "touch '${ready//\'/\'\\\'\'}'") >"$at/openbox.log" 2>&1 </dev/null {guard}>&- {dirfd}<&- &
+(umask "$user_umask" && exec setpriv --pdeathsig TERM -- setsid openbox --sm-disable \
+  --startup "sh -c ': >\"\$0\"' '${ready//\'/\'\\\'\'}'") >"$at/openbox.log" 2>&1 </dev/null {guard}>&- {dirfd}<&- &
 wm=$!
-for ((i = 0; i < 300; i++)); do
-  if [ -e "$at/window-manager-runs" ] || ! kill -0 "$wm" 2>/dev/null; then break; fi
-  sleep 0.1
-done
+setpriv --pdeathsig TERM -- sh -c ': <"$0"' "$at/window-manager-runs" {guard}>&- &
+waiter=$!
+first_end=""
+wait -n -p first_end "$wm" "$waiter" || true
+# Where the window manager ended first, nothing opens the pipe for the waiter any more. Ended
+# outright: it may not have left this script's copy yet, with its traps.
+[ "$first_end" = "$waiter" ] || kill -KILL "$waiter" 2>/dev/null || true
+wait "$waiter" 2>/dev/null || true
 rm -f -- "$at/window-manager-runs"
 
 host=$(uname -n)
@@ -308,15 +341,25 @@ From another computer, carry the port over ssh and connect there the same way:
 Ending Penvara ends the server.
 EOF
 
-(umask "$user_umask" && exec setpriv --pdeathsig TERM -- "$@") <&0 {guard}>&- {dirfd}<&- &
+# Every copy of the program on this desktop holds the write end of a pipe, the copy that a
+# restore starts too, and nothing else does; this script alone holds its read end, on which it
+# waits without a cost for the end that comes once the last copy has gone. Each copy writes its
+# process id there: that is how this script finds the copies that are not its children.
+mkfifo "$at/copies"
+exec {both}<>"$at/copies"
+exec {held}<"$at/copies" {hold}>"$at/copies" {both}>&-
+rm -f -- "$at/copies"
+(umask "$user_umask" && export PENVARA_VNC_HOLD="$hold" && exec setpriv --pdeathsig TERM -- "$@") \
+  <&0 {guard}>&- {dirfd}<&- {held}<&- &
 program=$!
+exec {hold}>&-
 status=0
 wait "$program" || status=$?
-program=""
-# A restore's restart leaves a new copy on this desktop, whose end this script cannot learn; the
-# desktop stays while any copy runs.
-while copies on_this_desktop && ((${#found[@]})); do
-  status=0
-  sleep 0.5
+first=$program program=""
+# A restore's restart leaves a new copy on this desktop, which keeps it; the status of the last
+# copy is not this script's to learn.
+while read -r -u "$held" pid; do
+  known+=("$pid")
+  [ "$pid" = "$first" ] || status=0
 done
 exit "$status"

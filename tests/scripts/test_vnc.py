@@ -7,7 +7,8 @@ nothing of it outlives the program or the script.
     test_vnc.py PENVARA DESKTOP_STUB
 
 DESKTOP_STUB (tests/helpers/desktop_stub.cpp) stands in for Penvara where the test needs it to
-restart itself, tell its umask, or go on running with its window closed.
+restart itself, tell its umask or whether its display and window manager outlived it, or go on
+running with its window closed.
 
 Where the machine allows, root runs the test in a network namespace of its own, which has one
 address besides the loopback one (`unshare -n`, else `unshare -rn`); elsewhere, and for an
@@ -17,6 +18,7 @@ shows as an unknown user's: the script rightly trusts no folder there for its pa
 """
 
 import contextlib
+import ctypes
 import os
 import pwd
 import re
@@ -48,6 +50,8 @@ TEST_NET_ADDRESS = "192.0.2.1"  # TEST-NET-1: never anyone's real address
 # The machine may be busy building: every wait is long, and bounded.
 START_SECONDS = 90
 END_SECONDS = 30
+# How long the script's use of the processor is watched while the program runs.
+WATCHED_SECONDS = 10
 
 
 def run(*args):
@@ -116,6 +120,46 @@ def children(pid):
         if int(fields[1]) == pid:
             found.append(int(entry))
     return found
+
+
+def processor_seconds(pid, seconds):
+    """The processor time that a process, and the children it has waited for, used over that many
+    seconds."""
+
+    def used():
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return sum(int(field) for field in fields[11:15])  # utime, stime, cutime, cstime
+
+    before = used()
+    time.sleep(seconds)
+    return (used() - before) / os.sysconf("SC_CLK_TCK")
+
+
+@contextlib.contextmanager
+def other_processes(count):
+    """That many more processes of the user's, asleep, as on a shared server; they end with the
+    test, however it ends."""
+    libc = ctypes.CDLL(None, use_errno=True)
+    parent = os.getpid()
+    pids = []
+    try:
+        for _ in range(count):
+            pid = os.fork()
+            if pid == 0:
+                try:
+                    libc.prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+                    if os.getppid() == parent:
+                        os.execv("/bin/sleep", ["sleep", "infinity"])
+                finally:
+                    os._exit(1)
+            pids.append(pid)
+        yield
+    finally:
+        for pid in pids:
+            os.kill(pid, signal.SIGKILL)
+        for pid in pids:
+            os.waitpid(pid, 0)
 
 
 def command_name(pid):
@@ -295,20 +339,24 @@ class Fallback:
                 return found
             time.sleep(0.05)
 
+    def stub_report(self, what):
+        """The stand-ins' report lines that tell what (started, ended), split in words."""
+        try:
+            with open(self.report) as f:
+                return [line.split() for line in f if line.endswith("\n") and line.split()[1] == what]
+        except FileNotFoundError:
+            return []
+
     def stub_copies(self, count):
         """The first count copies of the stand-in that reached the display, as (pid, umask,
         display), in the order they did; fewer where they did not within the time."""
         deadline = time.monotonic() + START_SECONDS
         while True:
-            try:
-                with open(self.report) as f:
-                    lines = [line.split() for line in f if line.endswith("\n")]
-            except FileNotFoundError:
-                lines = []
+            lines = self.stub_report("started")
             if len(lines) >= count or time.monotonic() > deadline:
                 break
             time.sleep(0.05)
-        found = [(int(line[0]), line[2], line[4]) for line in lines[:count]]
+        found = [(int(line[0]), line[3], line[5]) for line in lines[:count]]
         # The copies that the program started itself are not the script's children: counted
         # among what must end all the same.
         for pid, _, _ in found:
@@ -493,6 +541,11 @@ class VncFallback(unittest.TestCase):
 
         # Nobody else on this computer reaches the display, nor reads the secrets.
         env = environ(program)
+        # Penvara holds the desktop, and keeps it from what it opens there (the spreadsheet
+        # application, the updater).
+        with open(f"/proc/{program}/fdinfo/{env['PENVARA_VNC_HOLD']}") as f:
+            flags = int(re.search(r"^flags:\s*([0-7]+)$", f.read(), re.M).group(1), 8)
+        self.assertEqual(flags & (os.O_ACCMODE | os.O_CLOEXEC), os.O_WRONLY | os.O_CLOEXEC)
         display = int(env["DISPLAY"].lstrip(":"))
         self.assertEqual(x_setup(display), 0)
         self.assertEqual(x_setup(display, x_cookie(env["XAUTHORITY"])), 1)
@@ -530,12 +583,17 @@ class VncFallback(unittest.TestCase):
         self.assertIsNone(fallback.secrets_folder())
 
     def test_a_restart_keeps_the_desktop_until_the_last_copy_ends(self):
+        # (name, how it ends, the script's status, whether the script ends it in order)
         cases = [
-            ("the new copy ends", "copy", 0),
-            ("run.sh is terminated", signal.SIGTERM, 143),
-            ("run.sh is killed outright", signal.SIGKILL, -signal.SIGKILL),
+            ("the new copy ends", "copy", 0, True),
+            ("interrupted (Ctrl-C)", signal.SIGINT, 130, True),
+            ("run.sh is terminated", signal.SIGTERM, 143, True),
+            ("terminal hung up", signal.SIGHUP, 129, True),
+            # Nothing of the script's is left to end the copies first: the server ends with it,
+            # and the copies with their display.
+            ("run.sh is killed outright", signal.SIGKILL, -signal.SIGKILL, False),
         ]
-        for name, end, status in cases:
+        for name, end, status, in_order in cases:
             with self.case(name):
                 fallback = self.start([STUB], port=self.port())
                 self.assertTrue(fallback.read_until_password(), fallback.out + fallback.err)
@@ -567,14 +625,29 @@ class VncFallback(unittest.TestCase):
                 finally:
                     again.close()
 
+                if end == signal.SIGINT:
+                    # While the copy runs, the script waits at no cost, however many processes the
+                    # user has: it does not look for the copies among them.
+                    with other_processes(1000):
+                        used = processor_seconds(fallback.proc.pid, WATCHED_SECONDS)
+                    self.assertLess(used, 0.05, f"the script used {used} s in {WATCHED_SECONDS} s")
+
                 if end == "copy":
                     os.kill(second, signal.SIGTERM)
+                elif end in (signal.SIGINT, signal.SIGHUP):
+                    os.killpg(fallback.proc.pid, end)  # as the terminal sends it
                 else:
                     os.kill(fallback.proc.pid, end)
                 self.assertEqual(fallback.wait(), status, fallback.err)
                 self.assertEqual(fallback.left_running(), [])
                 self.assertFalse(os.path.exists(os.path.dirname(key)))
                 self.assertTrue(refused("127.0.0.1", port))
+                if in_order:
+                    # The copy ended while its display and the window manager still ran, and said
+                    # nothing on the terminal, where nothing follows the way in.
+                    self.assertEqual(fallback.stub_report("ended"), [[str(second), "ended", "framed"]])
+                    self.assertEqual(fallback.err, "")
+                    self.assertTrue(fallback.out.endswith("\nEnding Penvara ends the server.\n"), fallback.out)
 
     def test_a_second_start_names_the_running_one(self):
         first = self.start([STUB], port=self.port())

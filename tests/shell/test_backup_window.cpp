@@ -1,6 +1,7 @@
 #include "app/PenvaraProgram.h"
 #include "lock/ProgramLock.h"
 #include "platform/SafeFile.h"
+#include "shell/DesktopHold.h"
 #include "shell/ProgramStarter.h"
 #include "shell/SpreadsheetProbe.h"
 #include "shell/ui/frmBackup.h"
@@ -16,6 +17,8 @@
 #include <QTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace dfm = datafilemaker;
 using Answer = Prompter::Answer;
@@ -29,6 +32,8 @@ private:
     QList<int> m_ends;
     QList<QStringList> m_starts; // program, then its arguments
     QList<bool> m_startsFindFolderFree;
+    QList<bool> m_startsKeepTheDesktop;
+    int m_desktop[2] = {-1, -1}; // the VNC desktop's pipe, as its script hands the write end over
     std::unique_ptr<Penvara> m_app;
 
     frmBackup *makePanel()
@@ -60,18 +65,35 @@ private:
     }
 
 private slots:
+    void initTestCase()
+    {
+        QCOMPARE(::pipe(m_desktop), 0);
+        qputenv("PENVARA_VNC_HOLD", QByteArray::number(m_desktop[1]));
+        DesktopHold::settle();
+    }
+
+    void cleanupTestCase()
+    {
+        qunsetenv("PENVARA_VNC_HOLD");
+        DesktopHold::settle();
+        for (int fd : m_desktop)
+            ::close(fd);
+    }
+
     void init()
     {
         QVERIFY(m_files.make(QStringLiteral("Now"), QStringLiteral("10")));
         m_ends.clear();
         m_starts.clear();
         m_startsFindFolderFree.clear();
+        m_startsKeepTheDesktop.clear();
         SpreadsheetProbe::setCheck([] { return false; });
         ProgramStarter::setStarter(
             [this](const QString &program, const QStringList &arguments, const QString &) {
                 m_starts << (QStringList(program) + arguments);
                 ProgramLock started(m_files.home);
                 m_startsFindFolderFree << (started.take() == ProgramLock::Result::Taken);
+                m_startsKeepTheDesktop << !(::fcntl(m_desktop[1], F_GETFD) & FD_CLOEXEC);
                 return true;
             });
         m_app = std::make_unique<PenvaraProgram>(nullptr, [this](int code) { m_ends << code; });
@@ -356,6 +378,8 @@ private slots:
         QCOMPARE(m_starts.size(), 1);
         QCOMPARE(m_starts.constFirst(), QStringList(QCoreApplication::applicationFilePath()));
         QCOMPARE(m_startsFindFolderFree, QList<bool>({true}));
+        // On the VNC desktop, the new one keeps the desktop that this one held.
+        QCOMPARE(m_startsKeepTheDesktop, QList<bool>({true}));
         QCOMPARE(m_ends, QList<int>({0}));
         QVERIFY(!frame(panel)->isVisible());
         QCOMPARE(dfm::read(m_files.dataFile), dfm::read(backup));

@@ -5,6 +5,7 @@
 #include "platform/Prompter.h"
 #include "platform/WriteRefusal.h"
 #include "shell/BackupFile.h"
+#include "shell/DesktopHold.h"
 #include "shell/ProgramFolder.h"
 #include "shell/ProgramStarter.h"
 #include "shell/ui/Artwork.h"
@@ -271,6 +272,10 @@ void frmBackup::lblEnter_Click()
     // The new instance reads the restored data file; this one ends without asking anything, and
     // writes nothing more: the program folder is the new one's from here.
     ProgramLock::releaseHeld();
-    ProgramStarter::startDetached(QCoreApplication::applicationFilePath(), {}, ProgramFolder::path());
+    // On the VNC desktop of scripts/vnc.sh, the new instance keeps the desktop as this one did.
+    DesktopHold::handOn([] {
+        return ProgramStarter::startDetached(QCoreApplication::applicationFilePath(), {},
+                                             ProgramFolder::path());
+    });
     m_app.end();
 }
