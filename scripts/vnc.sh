@@ -310,7 +310,7 @@ unset WAYLAND_DISPLAY
 # Title bars, with a close button, and windows that can be moved. A window that the program
 # maps while the window manager is still starting may be left without a frame: the program
 # starts once the window manager says that it runs, by opening a pipe that a waiter opens from
-# the other side, or once it has ended.
+# the other side, or once it has ended, or after 30 s, should it hang on its way.
 mkfifo "$at/window-manager-runs"
 ready="$dir/window-manager-runs"
 (umask "$user_umask" && exec setpriv --pdeathsig TERM -- setsid openbox --sm-disable \
@@ -318,12 +318,15 @@ ready="$dir/window-manager-runs"
 wm=$!
 setpriv --pdeathsig TERM -- sh -c ': <"$0"' "$at/window-manager-runs" {guard}>&- &
 waiter=$!
+setpriv --pdeathsig TERM -- sleep 30 {guard}>&- &
+bound=$!
 first_end=""
-wait -n -p first_end "$wm" "$waiter" || true
-# Where the window manager ended first, nothing opens the pipe for the waiter any more. Ended
+wait -n -p first_end "$wm" "$waiter" "$bound" || true
+# Where the window manager ended or hung, nothing opens the pipe for the waiter any more. Ended
 # outright: it may not have left this script's copy yet, with its traps.
 [ "$first_end" = "$waiter" ] || kill -KILL "$waiter" 2>/dev/null || true
-wait "$waiter" 2>/dev/null || true
+[ "$first_end" = "$bound" ] || kill -KILL "$bound" 2>/dev/null || true
+wait "$waiter" "$bound" 2>/dev/null || true
 rm -f -- "$at/window-manager-runs"
 
 host=$(uname -n)
