@@ -3,6 +3,7 @@
 #include "output/ExportedWorkbooks.h"
 #include "platform/FileOwner.h"
 #include "platform/SafeFile.h"
+#include "platform/WriteRefusal.h"
 #include "records/DataGenerator.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
@@ -454,9 +455,10 @@ private slots:
         QVERIFY(QDir(ProgramFolder::file(QStringLiteral("/System/Vok"))).removeRecursively());
         run.app.showSetPasswordOver();
         run.typeNewPassword(QStringLiteral("new"), QStringLiteral("new"));
+        // Named as every refused write names its file: with a link on its way and where it leads.
         QCOMPARE(prompter.last().text,
                  QStringLiteral("The password could not be saved to the data file:\n\n") +
-                     ProgramFolder::dataFile() +
+                     WriteRefusal::place(ProgramFolder::dataFile()) +
                      QStringLiteral(
                          "\n\nThe system says: No such file or directory. Once the folder it belongs in "
                          "is there, try again."));
