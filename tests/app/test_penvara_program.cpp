@@ -270,8 +270,9 @@ private slots:
             QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
             QVERIFY2(prompter.last().text.contains(given + QLatin1Char('\n')),
                      qPrintable(prompter.last().text));
-            QVERIFY(prompter.last().text.contains(
-                home + QStringLiteral("/Money:\na file stands there, not a folder.")));
+            QVERIFY2(prompter.last().text.contains(testhome::stopNamed(home + QStringLiteral("/Money")) +
+                                                   QStringLiteral(":\na file stands there, not a folder.")),
+                     qPrintable(prompter.last().text));
             // Nothing is made.
             QCOMPARE(QDir(home).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
                      QStringList(QStringLiteral("Money")));

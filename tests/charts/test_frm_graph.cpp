@@ -8,6 +8,7 @@
 #include "output/frmPrint.h"
 #include "output/ui/BalancePrint.h"
 #include "output/ui/SharedPrinter.h"
+#include "platform/WriteRefusal.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
 #include "shell/LayoutFonts.h"
@@ -405,13 +406,15 @@ private slots:
         QVERIFY(m_prompter->messages.isEmpty());
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("user's"));
 
-        // A folder that does not exist: the failure is said, with the critical icon.
-        m_prompter->answerFile(ProgramFolder::file(QStringLiteral("/no/such/folder/chart.bmp")));
+        // A folder that does not exist: the failure is said, with the critical icon, and the file
+        // named as every refused write names it, with a link on its way and where it leads.
+        const QString missing = ProgramFolder::file(QStringLiteral("/no/such/folder/chart.bmp"));
+        m_prompter->answerFile(missing);
         item("save")->trigger();
         QCOMPARE(
             m_prompter->last().text,
             QStringLiteral("Chart was not saved! Your computer cannot write to the selected file:\n\n") +
-                ProgramFolder::file(QStringLiteral("/no/such/folder/chart.bmp")) +
+                WriteRefusal::place(missing) +
                 QStringLiteral("\n\nThe system says: No such file or directory. Once the folder it belongs "
                                "in is there, try again."));
         QCOMPARE(m_prompter->last().icon, Prompter::Icon::Critical);

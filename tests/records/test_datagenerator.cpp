@@ -173,7 +173,7 @@ private slots:
         QVERIFY(gen.waitForFinished(30000));
         QCOMPARE(gen.exitCode(), 1);
         const QString told = QString::fromLocal8Bit(gen.readAllStandardError());
-        QVERIFY2(told.contains(home + culprit + QStringLiteral(" for ") + home + target +
+        QVERIFY2(told.contains(testhome::stopNamed(home + culprit) + QStringLiteral(" for ") + home + target +
                                QStringLiteral(": ") + reason + QLatin1Char('\n')),
                  qPrintable(told));
         QVERIFY(!QFileInfo::exists(home + target));

@@ -232,6 +232,8 @@ private slots:
         const QString before = QDir::currentPath();
         QVERIFY(QDir(home).mkpath(QStringLiteral("rel")));
         QVERIFY(QDir::setCurrent(home));
+        // The working folder as the system gives it: with every link on the way to it resolved.
+        const QString here = QDir::currentPath();
         qputenv("PENVARA_HOME", "rel");
         const QString read = QFileInfo(ProgramFolder::dataFile()).absoluteFilePath();
         const QByteArray afterRead = qgetenv("PENVARA_HOME");
@@ -242,7 +244,7 @@ private slots:
         QDir::setCurrent(before);
         qputenv("PENVARA_HOME", home.toUtf8());
         QCOMPARE(afterRead, QByteArray("rel"));
-        QCOMPARE(read, home + QStringLiteral("/rel/System/Vok/0.pnvr"));
+        QCOMPARE(read, here + QStringLiteral("/rel/System/Vok/0.pnvr"));
         QVERIFY(moved);
         QCOMPARE(second, first);
         QCOMPARE(first, read);

@@ -3,6 +3,7 @@
 #include "output/ExportedWorkbooks.h"
 #include "platform/FileOwner.h"
 #include "platform/SafeFile.h"
+#include "platform/WriteRefusal.h"
 #include "records/DataGenerator.h"
 #include "reports/ui/frmReports.h"
 #include "shell/AppFolders.h"
@@ -86,14 +87,24 @@ QString storedPassword()
 
 // The sync that SafeFile calls: the files written into the data file's folder are synced
 // normally up to the one numbered s_failingSync (1 the first), which fails, as all after it do.
-// Syncs of other folders' files, and of folders, pass.
+// Syncs of other folders' files, and of folders, pass. The folder is told by its device and
+// inode, not by its name: the kernel names the synced file with every link resolved, and the
+// data file's own name may lead through one.
 int s_failingSync = 1;
 int s_vokSyncs = 0;
+bool sameFile(const QString &one, const QString &other)
+{
+    struct stat a, b;
+    return ::stat(QFile::encodeName(one).constData(), &a) == 0 &&
+           ::stat(QFile::encodeName(other).constData(), &b) == 0 && a.st_dev == b.st_dev &&
+           a.st_ino == b.st_ino;
+}
 int failingSync(int fd)
 {
     const QString synced = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(fd));
-    const QString vok = QFileInfo(ProgramFolder::dataFile()).absolutePath() + QLatin1Char('/');
-    if (synced.startsWith(vok) && ++s_vokSyncs >= s_failingSync) return -1;
+    if (sameFile(QFileInfo(synced).path(), QFileInfo(ProgramFolder::dataFile()).path()) &&
+        ++s_vokSyncs >= s_failingSync)
+        return -1;
     return ::fdatasync(fd);
 }
 
@@ -444,9 +455,10 @@ private slots:
         QVERIFY(QDir(ProgramFolder::file(QStringLiteral("/System/Vok"))).removeRecursively());
         run.app.showSetPasswordOver();
         run.typeNewPassword(QStringLiteral("new"), QStringLiteral("new"));
+        // Named as every refused write names its file: with a link on its way and where it leads.
         QCOMPARE(prompter.last().text,
                  QStringLiteral("The password could not be saved to the data file:\n\n") +
-                     ProgramFolder::dataFile() +
+                     WriteRefusal::place(ProgramFolder::dataFile()) +
                      QStringLiteral(
                          "\n\nThe system says: No such file or directory. Once the folder it belongs in "
                          "is there, try again."));

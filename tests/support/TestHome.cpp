@@ -1,8 +1,11 @@
 #include "support/TestHome.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 namespace testhome {
 QString fresh()
@@ -23,5 +26,12 @@ QString fresh()
 QString dataFile(const QString &name)
 {
     return QStringLiteral(PENVARA_TEST_DATA) + QLatin1Char('/') + name;
+}
+
+QString stopNamed(const QString &path)
+{
+    if (::geteuid() != 0) return path;
+    const QFileInfo info(path);
+    return QFileInfo(info.path()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
 }
 } // namespace testhome
