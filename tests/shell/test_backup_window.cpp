@@ -249,7 +249,9 @@ private slots:
         QCOMPARE(prompter.texts(),
                  QStringList(reason ? frmBackup::deviceMessage(target, reason) : frmBackup::deviceMessage()));
         if (relative.contains(QLatin1String("link")))
-            QVERIFY(prompter.last().text.contains(target + QStringLiteral(" (a link to ") + m_files.home +
+            // Where the link leads, as the system walks it, every link on the way resolved.
+            QVERIFY(prompter.last().text.contains(target + QStringLiteral(" (a link to ") +
+                                                  QFileInfo(m_files.home).canonicalFilePath() +
                                                   QStringLiteral("/gone/Backup File.pvbk)\n")));
         QCOMPARE(prompter.last().icon, Prompter::Icon::Critical);
         QCOMPARE(prompter.last().title, QStringLiteral("Backup was not saved!"));
