@@ -130,14 +130,17 @@ private:
             noteRoots(parent, fd, status);
     }
 
-    // Root's own, in a folder of another user's or in one of root's noted before: not of root's
-    // own making where it lies, the admin's to look at. Root's folders of his own, in folders of
-    // his, he keeps.
+    // Root's own, in a folder in others' hands (theirs, or one they may write) or in one of root's
+    // noted before: nothing that a start as root may hand over, the admin's to look at. Root's
+    // folders of his own, in folders that only he may change, he keeps.
     void noteRoots(int parent, int fd, const struct stat &status)
     {
         struct stat above;
         if (status.st_uid != 0 || S_ISLNK(status.st_mode) || ::fstat(parent, &above) != 0) return;
-        if (above.st_uid == 0 && !m_noted.contains({above.st_dev, above.st_ino})) return;
+        const Writers writers = writersOf(parent, above);
+        const bool others =
+            above.st_uid != 0 || !writers.users.isEmpty() || !writers.groups.isEmpty() || writers.everyone;
+        if (!others && !m_noted.contains({above.st_dev, above.st_ino})) return;
         if (m_noted.contains({status.st_dev, status.st_ino})) return;
         m_noted << std::pair{status.st_dev, status.st_ino};
         m_verdict.roots << FolderHands::Thing{PathWalk::pathOf(fd), status.st_mode, status.st_nlink};
@@ -170,9 +173,22 @@ private:
             errno = error;
             return -1;
         }
+        m_made.push_back({parent, name});
         return made;
     }
 
+public:
+    // Where a later name showed others' hands after all, what this judgement made goes again:
+    // nothing is made for a start that runs as another or not at all. Empty, as it was made,
+    // and through the folders it was made in.
+    void unmake()
+    {
+        if (m_verdict.rootsAlone()) return;
+        for (auto made = m_made.crbegin(); made != m_made.crend(); ++made)
+            (void)::unlinkat(made->first, made->second.constData(), AT_REMOVEDIR);
+    }
+
+private:
     // `passing`: a folder that the walk only passes through to an entry in it.
     void judge(int fd, const struct stat &status, bool passing)
     {
@@ -246,6 +262,7 @@ private:
     QList<gid_t> m_groupsSeen;
     bool m_below = false;
     QList<std::pair<dev_t, ino_t>> m_noted;
+    std::vector<std::pair<int, QByteArray>> m_made;
     bool m_viaLink = false;
     PathWalk m_walk;
 };
@@ -270,7 +287,10 @@ FolderHands::Verdict FolderHands::judge(const QString &folder, const QStringList
     }
     const PathWalk::End home = walk.walk(root, folder, true);
     judge.ended(home);
-    if (home.error) return verdict;
+    if (home.error) {
+        judge.unmake();
+        return verdict;
+    }
     judge.goBelow(home.entry);
     // Each name walked afresh from the program folder; one that stops leaves the others to be
     // judged all the same.
@@ -287,6 +307,7 @@ FolderHands::Verdict FolderHands::judge(const QString &folder, const QStringList
         judge.holdsNames(file.folder);
         judge.ended(walk.walk(file.folder, file.name + QStringLiteral(".lock"), false));
     }
+    judge.unmake();
     verdict.stoppedBelow = verdict.error != 0;
     return verdict;
 }

@@ -1,7 +1,6 @@
 #include "platform/PathWalk.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cerrno>
@@ -14,6 +13,15 @@ namespace {
 constexpr int MostLinks = 40;
 // A name that vanishes again each time it is made: someone keeps taking it away.
 constexpr int MostMakings = 8;
+
+// The names of `path`, one by one. A "/" at its end stays as a ".", so that the name before it
+// is walked as a folder, which it must be, as the system has it.
+QStringList names(const QString &path)
+{
+    QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (path.endsWith(QLatin1Char('/'))) parts << QStringLiteral(".");
+    return parts;
+}
 
 QString below(const QString &folder, const QString &name)
 {
@@ -78,8 +86,10 @@ PathWalk::End PathWalk::walk(int from, const QString &path, bool folder)
         if (m_root < 0) m_root = keep(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
         return m_root;
     };
+    // As the system counts them: in one name's walk.
+    int links = 0;
     int current = path.startsWith(QLatin1Char('/')) ? fromRoot() : from;
-    QStringList parts = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QStringList parts = names(path);
     while (!parts.isEmpty()) {
         const QString name = parts.takeFirst();
         if (name == QLatin1String(".")) continue;
@@ -113,14 +123,14 @@ PathWalk::End PathWalk::walk(int from, const QString &path, bool folder)
         if (S_ISLNK(status.st_mode)) {
             char target[PATH_MAX];
             const ssize_t size = ::readlinkat(entry, "", target, sizeof target);
-            const int error = ++m_links > MostLinks ? ELOOP : size < 0 ? errno : 0;
+            const int error = ++links > MostLinks ? ELOOP : size < 0 ? errno : 0;
             if (error) {
                 stop(end, current, name, error);
                 return end;
             }
             const QString leads = QFile::decodeName(QByteArray(target, int(size)));
             if (leads.startsWith(QLatin1Char('/'))) current = fromRoot();
-            parts = leads.split(QLatin1Char('/'), Qt::SkipEmptyParts) + parts;
+            parts = names(leads) + parts;
             continue;
         }
         if (!S_ISDIR(status.st_mode)) {
@@ -140,18 +150,23 @@ PathWalk::End PathWalk::walk(int from, const QString &path, bool folder)
     return end;
 }
 
-PathWalk::Reach PathWalk::reach(const QString &path)
+PathWalk::Reach PathWalk::reach(const QString &path, bool follow)
 {
     Reach reach;
     reach.path = path;
-    const QFileInfo info(path);
-    reach.folder = Descriptor(
-        ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // The folder as the system walks to it, a ".." after a link in it included: no text cleaned.
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0    ? QStringLiteral(".")
+                           : slash == 0 ? QStringLiteral("/")
+                                        : path.left(slash);
+    const QString name = path.mid(slash + 1);
+    reach.folder =
+        Descriptor(::open(QFile::encodeName(folder).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!reach.folder.isOpen()) {
         reach.error = errno;
         return reach;
     }
-    reach.name = QFile::encodeName(info.fileName());
+    reach.name = QFile::encodeName(name);
     struct stat status;
     if (::fstatat(reach.folder.get(), reach.name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
         // Not there: a write makes it at that very name, or fails as the system says.
@@ -159,9 +174,9 @@ PathWalk::Reach PathWalk::reach(const QString &path)
         return reach;
     }
     reach.there = true;
-    if (!S_ISLNK(status.st_mode)) return reach;
+    if (!follow || !S_ISLNK(status.st_mode)) return reach;
     PathWalk walker;
-    const End end = walker.walk(reach.folder.get(), info.fileName(), false);
+    const End end = walker.walk(reach.folder.get(), name, false);
     if (end.error) {
         reach.error = end.error;
         reach.path = end.stoppedAt;

@@ -70,7 +70,8 @@ public:
         Descriptor folder;
         QByteArray name;
     };
-    static Reach reach(const QString &path);
+    // Without `follow`, a link at its last name is where it lands, itself.
+    static Reach reach(const QString &path, bool follow = true);
 
 private:
     int openEntry(int parent, const QString &name, bool folder, End &end);
@@ -78,7 +79,6 @@ private:
     int keep(int fd);
 
     Hooks m_hooks;
-    int m_links = 0;
     int m_root = -1;
     std::deque<Descriptor> m_kept;
 };

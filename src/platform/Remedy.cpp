@@ -226,7 +226,8 @@ QString Remedy::giveCommand(const QString &user, const QString &group, const QSt
 {
     // Changes only the names it shows: a link put at one of them between the message and the
     // command is changed itself, never what it leads to; and only while its owner is still the
-    // one it had, so that a folder above it swapped for a link gives nobody else's file away.
+    // one it had. A folder above it swapped for a link still leads the command to another's file
+    // of that owner's: the messages ask the admin to look at each thing first.
     return QStringLiteral("sudo chown -h ") +
            (from.isEmpty() ? QString() : QStringLiteral("--from=") + from + QLatin1Char(' ')) + user +
            QLatin1Char(':') + group + QLatin1Char(' ') + words(things);

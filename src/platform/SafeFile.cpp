@@ -69,20 +69,11 @@ bool SafeFile::open()
     m_error = 0;
     // The folder is opened once, here, where the walk leads: the temporary file, the rename and
     // the folder's sync all act on it, whatever is put in the way of its name meanwhile.
-    if (m_link == Link::Follow) {
-        PathWalk::Reach reach = PathWalk::reach(m_path);
-        if (reach.error) return failWith(reach.error);
-        m_folder = std::move(reach.folder);
-        m_name = reach.name;
-        m_target = QFileInfo(reach.path).absoluteFilePath();
-    } else {
-        const QFileInfo info(m_path);
-        m_folder = Descriptor(
-            ::open(QFile::encodeName(info.absolutePath()).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!m_folder.isOpen()) return failWith(errno);
-        m_name = QFile::encodeName(info.fileName());
-        m_target = info.absoluteFilePath();
-    }
+    PathWalk::Reach reach = PathWalk::reach(m_path, m_link == Link::Follow);
+    if (reach.error) return failWith(reach.error);
+    m_folder = std::move(reach.folder);
+    m_name = reach.name;
+    m_target = QFileInfo(reach.path).absoluteFilePath();
     if (m_name.isEmpty()) return failWith(EISDIR);
     // A target that may not be written keeps its content, as a write in place would. A name of
     // the program's own gives way whatever stands there but a folder: a link is not written,

@@ -670,20 +670,31 @@ private slots:
     }
 
     // The generator as root on the user's folder, where a folder of root's on the way is closed
-    // to him: it names that folder, and the command that gives it to him, as Penvara does.
+    // to him: it names that folder, and the command that gives it to him, as Penvara does, in a
+    // program folder or any folder of his.
+    void theGeneratorNamesRootsFolderItMayNotEnter_data()
+    {
+        QTest::addColumn<QString>("closed"); // root's, below his folder
+        QTest::addColumn<QString>("out");
+        QTest::newRow("a program folder's System") << "/System"
+                                                   << "/System/Vok/0.pnvr";
+        QTest::newRow("any folder of his") << "/A"
+                                           << "/A/B/0.pnvr";
+    }
     void theGeneratorNamesRootsFolderItMayNotEnter()
     {
+        QFETCH(QString, closed);
+        QFETCH(QString, out);
         const QString home = m_users + QStringLiteral("/pv");
-        const QString system = home + QStringLiteral("/System");
-        mkdirs(system + QStringLiteral("/Vok"));
+        const QString system = home + closed;
+        mkdirs(QFileInfo(home + out).path());
         QVERIFY(OrdinaryUser::own({home}));
         QVERIFY(::chmod(QFile::encodeName(system).constData(), 0700) == 0);
         const auto before = snapshot(home);
 
         QProcess gen;
-        gen.start(
-            QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
-            {QStringLiteral("--transactions"), QStringLiteral("5"), system + QStringLiteral("/Vok/0.pnvr")});
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+                  {QStringLiteral("--transactions"), QStringLiteral("5"), home + out});
         QVERIFY(gen.waitForFinished(60000));
         const QString said = QString::fromLocal8Bit(gen.readAllStandardError());
         QCOMPARE(gen.exitCode(), 1);

@@ -174,6 +174,13 @@ private slots:
             << "grouped/pv" << true << false << true << false << false << 0 << "" << -1;
         QTest::newRow("root's folder that a group with no member may change")
             << "lonely/pv" << true << false << false << true << false << 0 << "" << -1;
+        // Links counted as the system counts them: each name's walk on its own.
+        QTest::newRow("root's folder, its System at the end of a chain of links")
+            << "roots/chained" << true << false << false << false << false << 0 << "" << -1;
+        // Made only while the judging goes on to find root's hands alone: a start that runs as
+        // the user leaves no folder of root's behind in his way.
+        QTest::newRow("root's folder, the user's data folder in it, nothing made")
+            << "roots/late" << true << true << false << false << false << 0 << "" << -1;
         QTest::newRow("a loop of links")
             << "roots/loop/pv" << true << false << false << false << false << ELOOP << "" << -1;
         QTest::newRow("a file where a folder goes")
@@ -228,6 +235,15 @@ private slots:
             !grantWriting(tmp.filePath(QStringLiteral("listed")), Listed::User, uid, 07))
             QSKIP("this file system keeps no access lists");
         QVERIFY(makeFile(tmp.filePath(QStringLiteral("roots/file"))));
+        QVERIFY(makeFolders(tmp.filePath(QStringLiteral("roots/chained/real"))));
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(link(
+                i ? QStringLiteral("l%1").arg(i - 1) : QStringLiteral("real"),
+                tmp.filePath(QStringLiteral("roots/chained/%1")
+                                 .arg(i == 11 ? QStringLiteral("System") : QStringLiteral("l%1").arg(i))),
+                0));
+        QVERIFY(makeFolders(tmp.filePath(QStringLiteral("roots/late/System/Vok"))));
+        QVERIFY(setOwner(tmp.filePath(QStringLiteral("roots/late/System/Vok")), uid, gid, 0));
 
         const FolderHands::Verdict verdict = [&] {
             const Umask judgedUnder(umask);
@@ -265,6 +281,48 @@ private slots:
                          mode_t(made.startsWith(QLatin1String("handsDown")) ? 02755 : 0755));
             }
         if (!make) QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/new"))));
+        QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/late/System/Temp"))));
+    }
+
+    // Root's own at the program's names where others have their hands on the folder it lies in
+    // (theirs, or one they may write), and whatever of root's lies in those: named, nothing else.
+    void rootsThingsInOthersHandsAreNamed_data()
+    {
+        QTest::addColumn<QString>("hands"); // on the program folder: "his", "group" or "root's"
+        QTest::addColumn<QStringList>("named");
+        QTest::newRow("his folder") << "his" << QStringList{"/System", "/System/Vok"};
+        QTest::newRow("root's folder that his group may write")
+            << "group" << QStringList{"/System", "/System/Vok"};
+        QTest::newRow("root's folder that only root may change") << "root's" << QStringList();
+    }
+    void rootsThingsInOthersHandsAreNamed()
+    {
+        QFETCH(QString, hands);
+        QFETCH(QStringList, named);
+        const auto ofOne = groupsWithMembers(1);
+        if (hands == QLatin1String("group") && ofOne.isEmpty())
+            QSKIP("no group of this system has exactly one member");
+        const QString home = m_tmp->path() + QStringLiteral("/pv");
+        QVERIFY(makeFolders(home + QStringLiteral("/System/Vok/Backups")));
+        if (hands == QLatin1String("his"))
+            QVERIFY(setOwner(home, uid_t(OrdinaryUser::uid()), gid_t(OrdinaryUser::gid()), 0));
+        if (hands == QLatin1String("group")) QVERIFY(setOwner(home, 0, ofOne.first().first, 0775));
+        // His, in root's: where he has his hands, root's own above it is not the program's doing.
+        QVERIFY(setOwner(home + QStringLiteral("/System/Vok/Backups"), uid_t(OrdinaryUser::uid()),
+                         gid_t(OrdinaryUser::gid()), 0));
+
+        const FolderHands::Verdict verdict = FolderHands::judge(
+            home,
+            {QStringLiteral("/System"), QStringLiteral("/System/Vok"), QStringLiteral("/System/Vok/Backups")},
+            {}, false);
+
+        QStringList found;
+        for (const FolderHands::Thing &thing : verdict.roots)
+            found << thing.path;
+        QStringList expected;
+        for (const QString &name : std::as_const(named))
+            expected << QFileInfo(home).canonicalFilePath() + name;
+        QCOMPARE(found, expected);
     }
 
     // An access list's mask bounds what the users and groups it names, and the folder's own group,

@@ -318,8 +318,9 @@ private slots:
             << QByteArray("sub/ln/../data.pnvr") << "other/a/data.pnvr" << 0;
         QTest::newRow("up from a folder not there")
             << QByteArray("sub/ln/../missing/../data.pnvr") << QString() << ENOENT;
-        QTest::newRow("a name with a slash after it")
-            << QByteArray("sub/ln/../data.pnvr/") << "other/a/data.pnvr" << 0;
+        QTest::newRow("a name with a slash after it, which names a folder")
+            << QByteArray("sub/ln/../data.pnvr/") << QString() << ENOENT;
+        QTest::newRow("a file with a slash after it") << QByteArray("sub/file/") << QString() << ENOTDIR;
         QTest::newRow("up from a file") << QByteArray("sub/file/../data.pnvr") << QString() << ENOTDIR;
         QTest::newRow("up from a folder he may not search")
             << QByteArray("sub/locked/../data.pnvr") << QString() << EACCES;
@@ -350,6 +351,20 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("sub/data.pnvr"))));
         QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("data.pnvr"))));
         QVERIFY(QFileInfo(path()).isSymLink());
+    }
+
+    // A ".." in the written path itself, after a link, goes up from where the link leads too.
+    void aPathUpFromALinkGoesWhereTheSystemGoes()
+    {
+        const QString deep = m_dir.filePath(QStringLiteral("other/a/b"));
+        QVERIFY(QDir().mkpath(deep) && QDir().mkpath(m_dir.filePath(QStringLiteral("sub"))));
+        QVERIFY(QFile::link(deep, m_dir.filePath(QStringLiteral("sub/ln"))));
+        const QString path = m_dir.filePath(QStringLiteral("sub/ln/../up.pnvr"));
+        QVERIFY(writeFileWhole(path, "new"));
+        QCOMPARE(readAll(m_dir.filePath(QStringLiteral("other/a/up.pnvr"))), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("sub/up.pnvr"))));
+        QVERIFY(writeFileWhole(path, "again", SafeFile::Link::Replace));
+        QCOMPARE(readAll(m_dir.filePath(QStringLiteral("other/a/up.pnvr"))), QByteArray("again"));
     }
 
     void replacesALink_data()

@@ -28,21 +28,15 @@ int unwritten(const QString &out, const QString &reason)
                 (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason));
 }
 
-// What the user may do where `path` could not be used, judged as Penvara judges it in the
+// The system's reason, then what the user may do about it, judged as Penvara judges it in the
 // program folder OUT lies in: that of a System/Vok/0.pnvr, else OUT's own folder.
-void advise(const QString &out, const QString &path, int error)
-{
-    QString home = QFileInfo(out).absolutePath();
-    if (home.endsWith(QLatin1String("/System/Vok"))) home.chop(11);
-    std::fprintf(
-        stderr, "%s\n",
-        qPrintable(WriteRefusal::advice(error, path, home, QStringLiteral("run penvara-gen again"))));
-}
-
 int refused(const QString &out, int error)
 {
     unwritten(out, qt_error_string(error));
-    advise(out, out, error);
+    QString home = QFileInfo(out).absolutePath();
+    if (home.endsWith(QLatin1String("/System/Vok"))) home.chop(11);
+    std::fprintf(stderr, "%s\n",
+                 qPrintable(WriteRefusal::advice(error, out, home, QStringLiteral("run penvara-gen again"))));
     return 1;
 }
 } // namespace
@@ -108,7 +102,15 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "penvara-gen: could not %s the folder %s for %s: %s\n",
                      denied ? "reach or make" : "make", qPrintable(stop->folder), qPrintable(out),
                      qPrintable(stop->reason));
-        if (denied) advise(out, stop->folder, stop->error);
+        if (denied) {
+            // Judged as Penvara judges its program folder: here the nearest folder of his above.
+            QString his = stop->folder;
+            while (his != QFileInfo(his).path() && !FileOwner::isOwn(his))
+                his = QFileInfo(his).path();
+            std::fprintf(stderr, "%s\n",
+                         qPrintable(WriteRefusal::advice(stop->error, stop->folder, his,
+                                                         QStringLiteral("run penvara-gen again"))));
+        }
         return 1;
     }
     // The lock is made where the file is written: a folder that refuses the one refuses the
