@@ -118,6 +118,16 @@ public:
         if (::fstat(folder, &status) == 0) add(writersOf(folder, status));
     }
 
+    // Where a later name showed others' hands after all, what this judgement made goes again:
+    // nothing is made for a start that runs as another or not at all. Empty, as it was made,
+    // and through the folders it was made in.
+    void unmake()
+    {
+        if (m_verdict.rootsAlone()) return;
+        for (auto made = m_made.crbegin(); made != m_made.crend(); ++made)
+            (void)::unlinkat(made->first, made->second.constData(), AT_REMOVEDIR);
+    }
+
 private:
     void entered(int parent, int fd, const struct stat &status, bool passing)
     {
@@ -177,18 +187,6 @@ private:
         return made;
     }
 
-public:
-    // Where a later name showed others' hands after all, what this judgement made goes again:
-    // nothing is made for a start that runs as another or not at all. Empty, as it was made,
-    // and through the folders it was made in.
-    void unmake()
-    {
-        if (m_verdict.rootsAlone()) return;
-        for (auto made = m_made.crbegin(); made != m_made.crend(); ++made)
-            (void)::unlinkat(made->first, made->second.constData(), AT_REMOVEDIR);
-    }
-
-private:
     // `passing`: a folder that the walk only passes through to an entry in it.
     void judge(int fd, const struct stat &status, bool passing)
     {

@@ -23,6 +23,14 @@ bool statusOf(const QString &path, struct stat *status)
     return ::lstat(QFile::encodeName(path).constData(), status) == 0;
 }
 
+// Where a walk reached, its folder with every link resolved.
+QString placeOf(const PathWalk::Reach &reach)
+{
+    const QFileInfo target(reach.path);
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? target.absoluteFilePath() : QDir(folder).filePath(target.fileName());
+}
+
 // Whether `path`, where it really lies, is `folder` or below it; both as canonical paths.
 bool liesIn(const QString &path, const QString &folder)
 {
@@ -149,7 +157,7 @@ Remedy Remedy::of(const QString &path, const QString &home, int access, const QS
                 : QStringLiteral(", where the system stops: ") + qt_error_string(reach.error);
         remedy.m_note = shown(link) +
                         QStringLiteral(" is a link that leads out of your program folder, to ") +
-                        shown(reached(link)) + where + QLatin1Char('.');
+                        shown(placeOf(reach)) + where + QLatin1Char('.');
         return putAside(link, QStringLiteral("To put the link aside, run"));
     }
 
@@ -235,9 +243,7 @@ QString Remedy::giveCommand(const QString &user, const QString &group, const QSt
 
 QString Remedy::reached(const QString &path)
 {
-    const QFileInfo target(PathWalk::reach(path).path);
-    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? target.absoluteFilePath() : QDir(folder).filePath(target.fileName());
+    return placeOf(PathWalk::reach(path));
 }
 
 QString Remedy::inTheWay(const QString &path, int access)

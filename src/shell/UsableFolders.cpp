@@ -52,7 +52,7 @@ QString UsableFolders::refusal()
     // another place instead.
     if (walked)
         return refusalText(QStringLiteral("data file"), data, QStringLiteral("cannot be reached"), walked);
-    if (file.exists() || file.isSymLink()) return QString();
+    if (file.exists()) return QString();
     if (const int error = FileOwner::refusal(file.absolutePath(), W_OK | X_OK))
         return refusalText(QStringLiteral("data file"), data, QStringLiteral("could not be made"), error);
     return QString();
