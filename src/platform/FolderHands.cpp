@@ -118,12 +118,12 @@ public:
         if (::fstat(folder, &status) == 0) add(writersOf(folder, status));
     }
 
-    // Where a later name showed others' hands after all, what this judgement made goes again:
-    // nothing is made for a start that runs as another or not at all. Empty, as it was made,
-    // and through the folders it was made in.
-    void unmake()
+    // Where a later name showed others' hands after all, or the way stopped short, what this
+    // judgement made goes again: nothing is made for a start that runs as another or not at all.
+    // Empty, as it was made, and through the folders it was made in.
+    void unmake(bool stoppedOnTheWay)
     {
-        if (m_verdict.rootsAlone()) return;
+        if (m_verdict.rootsAlone() && !stoppedOnTheWay) return;
         for (auto made = m_made.crbegin(); made != m_made.crend(); ++made)
             (void)::unlinkat(made->first, made->second.constData(), AT_REMOVEDIR);
     }
@@ -283,10 +283,10 @@ FolderHands::Verdict FolderHands::judge(const QString &folder, const QStringList
         verdict.stoppedAt = QStringLiteral("/");
         return verdict;
     }
-    const PathWalk::End home = walk.walk(root, folder, true);
+    const PathWalk::End home = walk.walk(root, folder, PathWalk::Last::Folder);
     judge.ended(home);
     if (home.error) {
-        judge.unmake();
+        judge.unmake(true);
         return verdict;
     }
     judge.goBelow(home.entry);
@@ -294,18 +294,18 @@ FolderHands::Verdict FolderHands::judge(const QString &folder, const QStringList
     // judged all the same.
     for (const QString &relative : folders) {
         judge.fromHome();
-        judge.ended(walk.walk(home.entry, below(relative), true));
+        judge.ended(walk.walk(home.entry, below(relative), PathWalk::Last::Folder));
     }
     for (const QString &relative : files) {
         judge.fromHome();
-        const PathWalk::End file = walk.walk(home.entry, below(relative), false);
+        const PathWalk::End file = walk.walk(home.entry, below(relative), PathWalk::Last::File);
         judge.ended(file);
         if (file.error || file.name.isEmpty()) continue;
         // Its lock, its temporary files and its replacement are made beside where its links lead.
         judge.holdsNames(file.folder);
-        judge.ended(walk.walk(file.folder, file.name + QStringLiteral(".lock"), false));
+        judge.ended(walk.walk(file.folder, file.name + QStringLiteral(".lock"), PathWalk::Last::File));
     }
-    judge.unmake();
+    judge.unmake(false);
     verdict.stoppedBelow = verdict.error != 0;
     return verdict;
 }

@@ -1,33 +1,28 @@
 #include "platform/FolderPath.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringList>
+#include "platform/PathWalk.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 std::optional<FolderPath::Stop> FolderPath::make(const QString &folder)
 {
-    // The folders that are missing, from `folder` up to the first that is there.
-    QStringList missing;
-    for (QString above = folder;; above = QFileInfo(above).path()) {
-        struct stat status;
-        if (::stat(QFile::encodeName(above).constData(), &status) == 0) {
-            if (!S_ISDIR(status.st_mode)) return stopAt(above, ENOTDIR);
-            break;
-        }
-        missing.prepend(above);
-        if (above == QFileInfo(above).path()) break;
-    }
-    for (const QString &made : std::as_const(missing)) {
-        if (::mkdir(QFile::encodeName(made).constData(), 0777) == 0) continue;
-        const int error = errno;
-        // Made meanwhile by someone else.
-        if (error == EEXIST && QFileInfo(made).isDir()) continue;
-        return stopAt(made, error);
-    }
-    return std::nullopt;
+    PathWalk walk({{}, {}, [](int parent, const QByteArray &name) {
+                       if (::mkdirat(parent, name.constData(), 0777) != 0) return -1;
+                       // Whatever stands there by now is looked at again as it is.
+                       const int made =
+                           ::openat(parent, name.constData(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+                       if (made < 0) errno = EEXIST;
+                       return made;
+                   }});
+    const Descriptor here(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const PathWalk::End end = walk.walk(here.get(), folder, PathWalk::Last::Folder);
+    if (!end.error) return std::nullopt;
+    Stop stop = stopAt(end.stoppedAt, end.error);
+    if (end.own >= 0) stop.own = PathWalk::pathOf(end.own);
+    return stop;
 }
 
 FolderPath::Stop FolderPath::stopAt(const QString &folder, int error)
@@ -35,5 +30,5 @@ FolderPath::Stop FolderPath::stopAt(const QString &folder, int error)
     // Whatever stands there, it is not a folder to go on into.
     const bool file = error == EEXIST || error == ENOTDIR;
     return Stop{folder, file ? QStringLiteral("a file stands there, not a folder") : qt_error_string(error),
-                error};
+                error, QString()};
 }

@@ -3,6 +3,7 @@
 #include "platform/Descriptor.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <deque>
@@ -11,10 +12,10 @@
 
 // Follows a path as the system follows it when a program opens it, one name at a time on
 // descriptors: a link is read and its target walked on from the folder the link lies in (from the
-// root where it starts with "/"), ".." is the folder's parent as the system has it, and a name is
-// looked up only in a folder that this process may search. So a place that is judged, named,
-// read or written from what a walk found is the one that open() of the same path reaches, and a
-// walk stops where open() would fail, with its reason.
+// root where it starts with "/"), ".." is the folder's parent as the system has it, a name is
+// looked up only in a folder that this process may search, and one count of links holds for the
+// whole path. So a place that is judged, named, read or written from what a walk found is the one
+// that open() of the same path reaches, and a walk stops where open() would fail, with its reason.
 class PathWalk
 {
 public:
@@ -28,54 +29,80 @@ public:
         // The walk goes on without entering an entry that is there: at "..", at a missing name,
         // and at its end.
         std::function<void()> passedBy;
-        // A folder missing on the way: a descriptor of what stands in its place now, kept open by
-        // the walk; else -1 with errno, ENOENT to leave it missing and EEXIST to look again.
+        // A folder of the path's own names missing on the way (never one that a link leads to,
+        // which the system does not make either): a descriptor of what stands in its place now,
+        // kept open by the walk; else -1 with errno, ENOENT to leave it missing and EEXIST to
+        // look again.
         std::function<int(int parent, const QByteArray &name)> makeFolder;
+    };
+
+    // What the walk's last name is taken for.
+    enum class Last
+    {
+        File,   // a file's, which may be missing; a link there is followed
+        Folder, // a folder's, which the walk enters
+        Name    // the name itself: a link there is where the walk ends
+    };
+
+    // A link that the path's own text names, and what the walk made of it.
+    struct Link
+    {
+        QString at;         // the path's text up to the link's name, as the program names it
+        QString leads;      // where the walk went through it: the folder or file it reached, else
+                            // where it stopped on the link's way
+        bool there = false; // something stands where it leads
+        int error = 0;      // the system's reason where the walk stopped on the link's way
+        bool last = false;  // the path's last name
     };
 
     // Where a walk ended.
     struct End
     {
-        int folder = -1;   // the folder it ended in, which holds `name`
-        QString name;      // the last name, links followed; empty where a folder was walked whole
-        int entry = -1;    // what stands at `name` (at the folder itself where `name` is empty); -1
-                           // where nothing does
-        int error = 0;     // the system's reason where it stopped short: ENOENT for a missing folder
-        QString stoppedAt; // and the path of the name it stopped at, with what lies beyond a missing one
+        int folder = -1; // the folder it ended in, which holds `name`
+        QString name;    // the last name, links followed; empty where a folder was walked whole
+        int entry = -1;  // what stands at `name` (at the folder itself where `name` is empty); -1
+                         // where nothing does
+        int error = 0;   // the system's reason where it stopped short: ENOENT for a missing folder
+        // Where the system stops: the folder it may not search, the name it cannot follow or
+        // that is no folder, the folder it could not make; for a missing folder, with what lies
+        // beyond it.
+        QString stoppedAt;
+        QList<Link> links; // in the order the walk met them
+        int own = -1;      // the last folder on the way that this process's user owns
     };
 
     explicit PathWalk(Hooks hooks = {});
 
     // The root folder, opened and entered.
     int root();
-    // Walks `path` from the folder open as `from`; an absolute path starts at the root. `folder`:
-    // it names a folder, which the walk enters; else its last name is a file's, which may be
-    // missing. A link is followed wherever it stands. The descriptors stay open as long as the
-    // walk lives.
-    End walk(int from, const QString &path, bool folder);
+    // Walks `path` from the folder open as `from`; an absolute path starts at the root. The
+    // descriptors stay open as long as the walk lives.
+    End walk(int from, const QString &path, Last last);
 
     // The path of what the descriptor `fd` is open on, as the system knows it.
     static QString pathOf(int fd);
 
-    // Where a use of `path` lands: the file a write of it replaces and a read of it reads. Where
-    // its last name is no link, that is `path` itself; else the path of where its links lead, as
-    // the system knows the folder. `there`: something stands there. `error`, where the system's
-    // walk stops short, and then `path` is where it stopped.
+    // Where a use of `path` lands: the file a write of it replaces and a read of it reads.
     struct Reach
     {
+        // Where its last name is no link, `path` itself; else the path of where its links lead,
+        // as the system knows the folder; where the walk stops short, where it stopped.
         QString path;
-        bool there = false;
-        int error = 0;
+        // Where it lands with every link resolved, or where the walk stopped.
+        QString place;
+        bool there = false; // something stands there
+        int error = 0;      // the system's reason where the walk stopped short
         // The folder it lies in, open, and its name there: empty where `path` is a folder.
         Descriptor folder;
         QByteArray name;
+        QList<Link> links; // that the path's own text names
+        QString own;       // the nearest folder of this process's user's on the way
     };
     // Without `follow`, a link at its last name is where it lands, itself.
     static Reach reach(const QString &path, bool follow = true);
 
 private:
-    int openEntry(int parent, const QString &name, bool folder, End &end);
-    int stop(End &end, int parent, const QString &name, int error);
+    int openEntry(int parent, const QString &name, bool folder, bool ownName, End &end);
     int keep(int fd);
 
     Hooks m_hooks;

@@ -23,14 +23,6 @@ bool statusOf(const QString &path, struct stat *status)
     return ::lstat(QFile::encodeName(path).constData(), status) == 0;
 }
 
-// Where a walk reached, its folder with every link resolved.
-QString placeOf(const PathWalk::Reach &reach)
-{
-    const QFileInfo target(reach.path);
-    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? target.absoluteFilePath() : QDir(folder).filePath(target.fileName());
-}
-
 // Whether `path`, where it really lies, is `folder` or below it; both as canonical paths.
 bool liesIn(const QString &path, const QString &folder)
 {
@@ -46,24 +38,29 @@ bool hasOtherNames(const struct stat &status)
     return !S_ISDIR(status.st_mode) && status.st_nlink > 1;
 }
 
-// The first link on the way from the program folder `home` down to `path` that leads out of it, as
-// the program names it; empty where none does. What lies above the program folder is the user's
-// choice of where it lies.
-QString linkOut(const QString &path, const QString &home, const QString &ownHome)
+// The first link that `path`'s own text names below the program folder `home` and that leads out
+// of it, as the walk met it; null where none does. What lies above the program folder is the
+// user's choice of where it lies.
+const PathWalk::Link *linkOut(const PathWalk::Reach &reach, const QString &home, const QString &ownHome)
 {
-    const QString top = QDir::cleanPath(QFileInfo(home).absoluteFilePath());
-    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (!full.startsWith(top + QLatin1Char('/'))) return QString();
-    QString at = top;
-    for (const QString &part : full.mid(top.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        at += QLatin1Char('/') + part;
-        const QFileInfo info(at);
-        if (!info.isSymLink()) {
-            if (!info.exists()) break;
-            continue;
-        }
-        if (!liesIn(Remedy::reached(at), ownHome)) return at;
-    }
+    const QString top = QDir::cleanPath(QFileInfo(home).absoluteFilePath()) + QLatin1Char('/');
+    for (const PathWalk::Link &link : reach.links)
+        if (QDir::cleanPath(QFileInfo(link.at).absoluteFilePath()).startsWith(top) &&
+            !liesIn(link.leads, ownHome))
+            return &link;
+    return nullptr;
+}
+
+// What keeps what `reach` found from being used as `access` asks: the file or folder there where
+// this user may not use it so (a folder also not enter), else the folder it lies in where he may
+// not write or enter that. Empty where neither is.
+QString inTheWay(const PathWalk::Reach &reach, int access)
+{
+    const QString &target = reach.place;
+    const QFileInfo info(target);
+    if (info.exists() && !FileOwner::allows(target, info.isDir() ? access | X_OK : access)) return target;
+    const QString folder = info.absolutePath();
+    if (QFileInfo::exists(folder) && !FileOwner::allows(folder, W_OK | X_OK)) return folder;
     return QString();
 }
 
@@ -135,8 +132,8 @@ QString chmod(const QString &how, const QStringList &things)
 Remedy Remedy::of(const QString &path, const QString &home, int access, const QString &whole)
 {
     Remedy remedy;
-    const QString ownHome = QFileInfo(home).canonicalFilePath();
-    const QString link = linkOut(path, home, ownHome);
+    const PathWalk::Reach reach = PathWalk::reach(path);
+    const QString ownHome = PathWalk::reach(home).place;
     const auto putAside = [&remedy](const QString &name, const QString &lead) {
         remedy.m_aside = freeName(name);
         if (remedy.m_aside.isEmpty() || FileOwner::isRoot()) return remedy;
@@ -148,20 +145,19 @@ Remedy Remedy::of(const QString &path, const QString &home, int access, const QS
     };
     // What it leads to is not the program folder's to change: the link itself is the user's
     // choice, and only he knows whether it was.
-    if (!link.isEmpty()) {
-        const PathWalk::Reach reach = PathWalk::reach(link);
+    if (const PathWalk::Link *link = linkOut(reach, home, ownHome)) {
         const QString where =
-            reach.there ? QString()
-            : !reach.error || reach.error == ENOENT
+            link->there ? QString()
+            : !link->error || link->error == ENOENT
                 ? QStringLiteral(", which is not there")
-                : QStringLiteral(", where the system stops: ") + qt_error_string(reach.error);
-        remedy.m_note = shown(link) +
+                : QStringLiteral(", where the system stops: ") + qt_error_string(link->error);
+        remedy.m_note = shown(link->at) +
                         QStringLiteral(" is a link that leads out of your program folder, to ") +
-                        shown(placeOf(reach)) + where + QLatin1Char('.');
-        return putAside(link, QStringLiteral("To put the link aside, run"));
+                        shown(link->leads) + where + QLatin1Char('.');
+        return putAside(link->at, QStringLiteral("To put the link aside, run"));
     }
 
-    const QString thing = inTheWay(path, access);
+    const QString thing = inTheWay(reach, access);
     struct stat status;
     if (thing.isEmpty() || !liesIn(thing, ownHome) || !statusOf(thing, &status)) return remedy;
     if (hasOtherNames(status)) {
@@ -172,7 +168,7 @@ Remedy Remedy::of(const QString &path, const QString &home, int access, const QS
     }
     // Another user's program folder, even one he may write, is not his to hand out.
     if (S_ISLNK(status.st_mode) || !FileOwner::isOwn(ownHome) || FileOwner::isRoot()) return remedy;
-    const QString all = whole.isEmpty() ? QString() : QFileInfo(whole).canonicalFilePath();
+    const QString all = whole.isEmpty() ? QString() : PathWalk::reach(whole).place;
     const bool inWhole = liesIn(thing, all);
     if (status.st_uid == ::geteuid()) {
         remedy.m_kind = Kind::Open;
@@ -243,15 +239,5 @@ QString Remedy::giveCommand(const QString &user, const QString &group, const QSt
 
 QString Remedy::reached(const QString &path)
 {
-    return placeOf(PathWalk::reach(path));
-}
-
-QString Remedy::inTheWay(const QString &path, int access)
-{
-    const QString target = reached(path);
-    const QFileInfo info(target);
-    if (info.exists() && !FileOwner::allows(target, info.isDir() ? access | X_OK : access)) return target;
-    const QString folder = info.absolutePath();
-    if (QFileInfo::exists(folder) && !FileOwner::allows(folder, W_OK | X_OK)) return folder;
-    return QString();
+    return PathWalk::reach(path).place;
 }

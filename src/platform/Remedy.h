@@ -53,10 +53,6 @@ public:
 
     // Where a use of `path` lands: links followed in its name and in every folder above it.
     static QString reached(const QString &path);
-    // What keeps `path` from being used as `access` asks, links followed: the file or folder
-    // there where this user may not use it so (a folder also not enter), else the folder it lies
-    // in where he may not write or enter that. Empty where neither is.
-    static QString inTheWay(const QString &path, int access = W_OK);
 
 private:
     Kind m_kind = Kind::None;

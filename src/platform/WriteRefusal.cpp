@@ -1,9 +1,9 @@
 #include "platform/WriteRefusal.h"
 
+#include "platform/PathWalk.h"
 #include "platform/Remedy.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 #include <cerrno>
 
@@ -16,16 +16,13 @@ QString shown(const QString &path)
 
 QString WriteRefusal::place(const QString &path)
 {
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return shown(path) + QStringLiteral(" (a link to ") + shown(Remedy::reached(path)) + QLatin1Char(')');
-    for (QString folder = info.absolutePath();; folder = QFileInfo(folder).path()) {
-        if (QFileInfo(folder).isSymLink())
-            return shown(path) + QStringLiteral(" (") + shown(folder) + QStringLiteral(" is a link to ") +
-                   shown(Remedy::reached(folder)) + QLatin1Char(')');
-        if (folder == QFileInfo(folder).path()) break;
-    }
-    return shown(path);
+    const PathWalk::Reach reach = PathWalk::reach(path);
+    if (reach.links.isEmpty()) return shown(path);
+    // The link nearest to the name: where it leads is where the rest of the path is taken.
+    const PathWalk::Link &link = reach.links.constLast();
+    return shown(path) + QStringLiteral(" (") +
+           (link.last ? QStringLiteral("a link") : shown(link.at) + QStringLiteral(" is a link")) +
+           QStringLiteral(" to ") + shown(link.leads) + QLatin1Char(')');
 }
 
 QString WriteRefusal::advice(int error, const QString &path, const QString &home, const QString &again,

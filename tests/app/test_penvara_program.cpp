@@ -1,4 +1,5 @@
 #include "app/PenvaraProgram.h"
+#include "grid/List.h"
 #include "lock/ProgramLock.h"
 #include "output/ReportFile.h"
 #include "output/ui/ReportFileActions.h"
@@ -6,9 +7,13 @@
 #include "platform/FolderHands.h"
 #include "shell/AppFolders.h"
 #include "shell/BackupFile.h"
+#include "shell/DataFileWriter.h"
+#include "shell/DataGridLayout.h"
 #include "shell/ProgramFolder.h"
 #include "shell/SpreadsheetProbe.h"
+#include "shell/UsableFolders.h"
 #include "shell/ui/frmBackup.h"
+#include "shell/ui/frmPassword.h"
 #include "support/DataFileMaker.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScratchDisk.h"
@@ -18,6 +23,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -287,6 +293,74 @@ private slots:
         }
     }
 
+    // A data file that is a link, as users make them, is the data Penvara starts on and saves to:
+    // the start goes on, its lock lies beside the file the link leads to, and a change lands there.
+    void startsOnTheDataFileItsLinkLeadsTo_data()
+    {
+        QTest::addColumn<QString>("link"); // what the data file says; {home}: the program folder
+        QTest::addColumn<QString>("real"); // below the program folder
+        QTest::newRow("beside it") << "real.pnvr"
+                                   << "/System/Vok/real.pnvr";
+        QTest::newRow("beside it, through its folder") << "./real.pnvr"
+                                                       << "/System/Vok/real.pnvr";
+        QTest::newRow("to a link beside it") << "link.pnvr"
+                                             << "/System/Vok/real.pnvr";
+        QTest::newRow("below it") << "sub/real.pnvr"
+                                  << "/System/Vok/sub/real.pnvr";
+        QTest::newRow("up and over") << "../Over/real.pnvr"
+                                     << "/System/Over/real.pnvr";
+        QTest::newRow("absolute") << "{home}/real.pnvr"
+                                  << "/real.pnvr";
+    }
+    void startsOnTheDataFileItsLinkLeadsTo()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, real);
+        const QString home = testhome::fresh();
+        const QString vok = home + QStringLiteral("/System/Vok");
+        for (const QString &folder : {vok + QStringLiteral("/sub"), home + QStringLiteral("/System/Over")})
+            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(dfm::write(home + real, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("10")));
+        QVERIFY(QFile::link(QStringLiteral("real.pnvr"), vok + QStringLiteral("/link.pnvr")));
+        QVERIFY(
+            QFile::link(QString(link).replace(QStringLiteral("{home}"), home), ProgramFolder::dataFile()));
+        const QString realLock = QFileInfo(QFileInfo(home + real).path()).canonicalFilePath() +
+                                 QLatin1Char('/') + QFileInfo(real).fileName() + QStringLiteral(".lock");
+
+        QCOMPARE(UsableFolders::refusal(), QString());
+        ProgramLock lock(home);
+        QCOMPARE(lock.take(), ProgramLock::Result::Taken);
+        QCOMPARE(lock.heldFile(), realLock);
+        {
+            RecordingPrompter prompter;
+            PenvaraProgram program(nullptr, [](int) {});
+            program.start();
+            QVERIFY(program.passwordWindow()->isVisible());
+            program.passwordWindow()->Text1->setText(QStringLiteral("pw"));
+            program.passwordWindow()->lblSaveSetup_Click();
+            List &grid = program.dataGrid();
+            grid.ChangeItem(DataGridLayout::TotalIncomeRow, DataGridLayout::ValueColumn,
+                            QStringLiteral("1200"));
+            QVERIFY(DataFileWriter::save(grid));
+            QCOMPARE(prompter.texts(), QStringList());
+        }
+        List saved;
+        QCOMPARE(saved.OpenFile(home + real), ListLoadResult::Loaded);
+        QCOMPARE(saved.GetItem(DataGridLayout::TotalIncomeRow, DataGridLayout::ValueColumn),
+                 QStringLiteral("1200"));
+        QCOMPARE(QFileInfo(ProgramFolder::dataFile()).symLinkTarget(),
+                 QFileInfo(QString(link).replace(QStringLiteral("{home}"), home)).isAbsolute()
+                     ? home + real
+                     : QFileInfo(vok + QLatin1Char('/') + link).absoluteFilePath());
+        // Nothing is made where the link stands, nor anywhere but beside the file it leads to.
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/real.pnvr.lock")));
+        QCOMPARE(QDir(vok).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 real == QLatin1String("/System/Vok/real.pnvr")
+                     ? QStringList({QStringLiteral("0.pnvr"), QStringLiteral("link.pnvr"),
+                                    QStringLiteral("real.pnvr"), QStringLiteral("real.pnvr.lock")})
+                     : QStringList({QStringLiteral("0.pnvr"), QStringLiteral("link.pnvr")}));
+    }
+
     // A program folder where the data file cannot be kept is named at once, with the folder or
     // file that stops it, where a link leads it, the system's first reason and what mends it:
     // one message, before the lock, a welcome or a password window, and the start ends. What is
@@ -339,6 +413,13 @@ private slots:
                    "data file\n\n{home}/System/Vok/0.pnvr (a link to {home}/System/Vok/f)\n\ncannot be "
                    "reached. The system says: Not a directory. Once the folder it belongs in is there, start "
                    "Penvara again.";
+        // The system stops at the folder it may not search, not at the name beyond it.
+        QTest::newRow("the data file a link up from a folder he may not search")
+            << "data link through a closed folder"
+            << cannot +
+                   "data file\n\n{home}/System/Vok/0.pnvr (a link to {home}/System/Vok/closed)\n\ncannot "
+                   "be reached. " +
+                   denied + "To mend it, run\n\nchmod -R u+rwX {home}/System\n\nand start Penvara again.";
         QTest::newRow("a read-only file system")
             << "read-only disk"
             << cannot +
@@ -393,6 +474,10 @@ private slots:
                 QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok")));
                 QVERIFY(dfm::write(home + QStringLiteral("/System/Vok/f"), QString(), QStringLiteral("1")));
                 QVERIFY(QFile::link(QStringLiteral("f/../real.pnvr"), ProgramFolder::dataFile()));
+            } else if (made == QLatin1String("data link through a closed folder")) {
+                QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok/closed")));
+                QVERIFY(setMode(home + QStringLiteral("/System/Vok/closed"), 0600));
+                QVERIFY(QFile::link(QStringLiteral("closed/../real.pnvr"), ProgramFolder::dataFile()));
             } else if (made.startsWith(QLatin1String("data link"))) {
                 QVERIFY(QDir().mkpath(home + QStringLiteral("/System/Vok")));
                 QVERIFY(QFile::link((roots ? rootsFolder.path() : out + QStringLiteral("/shut")) +

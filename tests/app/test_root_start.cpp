@@ -58,6 +58,7 @@ int lightSession(int argc, char *argv[])
         AppFolders::CreateAppFolders();
         ProgramLock lock(ProgramFolder::path());
         lock.take();
+        out << "lock " << lock.heldFile() << '\n';
         if (!datafilemaker::write(ProgramFolder::dataFile(), QString(), QStringLiteral("1")))
             said = "not saved";
     }
@@ -443,6 +444,81 @@ private slots:
         QCOMPARE(grid.GetItem(DataGridLayout::TotalIncomeRow, DataGridLayout::ValueColumn),
                  QStringLiteral("1200"));
     }
+    // A data file that is a link, as users make them, works for a start as root and for the
+    // generator as root, on the user's folder and on root's own: the start runs, its lock lies
+    // beside the file the link leads to, what it writes lands there, and nothing is made anywhere
+    // else.
+    void theLinksUsersMakeWorkForRoot_data()
+    {
+        QTest::addColumn<bool>("his");     // the program folder is the user's; else root's own
+        QTest::addColumn<QString>("link"); // what the data file says; {home}: the program folder
+        QTest::addColumn<QString>("real"); // below the program folder
+        for (const bool his : {true, false}) {
+            const char *whose = his ? "his folder" : "root's folder";
+            QTest::addRow("%s, beside it", whose) << his << "real.pnvr"
+                                                  << "/System/Vok/real.pnvr";
+            QTest::addRow("%s, beside it, through its folder", whose) << his << "./real.pnvr"
+                                                                      << "/System/Vok/real.pnvr";
+            QTest::addRow("%s, below it", whose) << his << "sub/real.pnvr"
+                                                 << "/System/Vok/sub/real.pnvr";
+            QTest::addRow("%s, up and over", whose) << his << "../Over/real.pnvr"
+                                                    << "/System/Over/real.pnvr";
+            QTest::addRow("%s, absolute", whose) << his << "{home}/real.pnvr"
+                                                 << "/real.pnvr";
+        }
+    }
+    void theLinksUsersMakeWorkForRoot()
+    {
+        QFETCH(bool, his);
+        QFETCH(QString, link);
+        QFETCH(QString, real);
+        const QString home = his ? m_home : m_tmp->filePath(QStringLiteral("rootsHome"));
+        const QString vok = home + QStringLiteral("/System/Vok");
+        for (const QString &folder : {vok + QStringLiteral("/sub"), home + QStringLiteral("/System/Over")})
+            mkdirs(folder);
+        QVERIFY(datafilemaker::write(home + real, QString(), QStringLiteral("10")));
+        const QString data = vok + QStringLiteral("/0.pnvr");
+        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("{home}"), home), data));
+        if (his) {
+            QVERIFY(OrdinaryUser::own({home + QStringLiteral("/System"), vok, vok + QStringLiteral("/sub"),
+                                       home + QStringLiteral("/System/Over"), home + real}));
+            QVERIFY(::lchown(QFile::encodeName(data).constData(), uid_t(OrdinaryUser::uid()),
+                             gid_t(OrdinaryUser::gid())) == 0);
+        }
+        const QString realLock = QFileInfo(QFileInfo(home + real).path()).canonicalFilePath() +
+                                 QLatin1Char('/') + QFileInfo(real).fileName() + QStringLiteral(".lock");
+        const auto roots = snapshot(m_roots);
+        const auto users = snapshot(m_users);
+
+        const QStringList printed = startAsRoot(home, true);
+        QCOMPARE(line(printed, QStringLiteral("uid")), his ? QString::number(OrdinaryUser::uid()) : "0");
+        QCOMPARE(line(printed, QStringLiteral("said")), QStringLiteral("<none>"));
+        QCOMPARE(line(printed, QStringLiteral("lock")), realLock);
+        List grid;
+        QCOMPARE(grid.OpenFile(home + real), ListLoadResult::Loaded);
+        QCOMPARE(grid.GetItem(DataGridLayout::TotalBalanceRow, DataGridLayout::ValueColumn),
+                 QStringLiteral("1"));
+
+        QProcess gen;
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+                  {QStringLiteral("--transactions"), QStringLiteral("5"), QStringLiteral("--replace"), data});
+        QVERIFY(gen.waitForFinished(60000));
+        QVERIFY2(gen.exitCode() == 0, gen.readAllStandardError().constData());
+        QCOMPARE(grid.OpenFile(home + real), ListLoadResult::Loaded);
+        QVERIFY(grid.GetItem(DataGridLayout::TotalBalanceRow, DataGridLayout::ValueColumn) !=
+                QStringLiteral("1"));
+
+        QVERIFY(QFileInfo(data).isSymLink());
+        QCOMPARE(QDir(vok).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 real == QLatin1String("/System/Vok/real.pnvr")
+                     ? QStringList({QStringLiteral("0.pnvr"), QStringLiteral("real.pnvr")})
+                     : QStringList(QStringLiteral("0.pnvr")));
+        QVERIFY(!QFileInfo::exists(QStringLiteral("/real.pnvr.lock")));
+        QCOMPARE(snapshot(m_roots), roots);
+        QCOMPARE(snapshot(m_users), users);
+        if (his) QCOMPARE(notOwnedBy(home, uid_t(OrdinaryUser::uid())), QStringList());
+    }
+
     // A user who swaps a link to a folder of root's in and out of the way, or moves his folder
     // away and puts a link in its place, while root starts again and again on a program folder
     // not there yet below a folder everyone may write: root's folder stays as it was. Each start

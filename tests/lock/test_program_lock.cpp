@@ -1045,41 +1045,65 @@ private slots:
         QCOMPARE(writer.take(), Result::HeldElsewhere);
     }
 
-    // Where the lock goes: beside the file that a save writes, also before it exists; below the
-    // program folder when the data file's own folder takes no lock.
+    // Where the lock goes: beside the file that a save writes, also before it exists, wherever the
+    // link users make leads; below the program folder when the data file's own folder takes no lock.
     void lockLiesBesideTheReplacedFile_data()
     {
-        QTest::addColumn<QString>("linkTarget"); // empty: no link; relative to a spare folder
-        QTest::addColumn<bool>("besideTarget");
+        QTest::addColumn<QString>("link"); // what the data file's link says; {out}: a spare folder
+        QTest::addColumn<QString>("lies"); // {vok}: the data file's folder
 
-        QTest::newRow("no data file yet") << QString() << false;
-        QTest::newRow("link") << QStringLiteral("Money.pnvr") << true;
-        QTest::newRow("dangling link") << QStringLiteral("Later.pnvr") << true;
-        QTest::newRow("link into no folder") << QStringLiteral("Money.pnvr/Inside.pnvr") << false;
-        QTest::newRow("link into a missing folder") << QStringLiteral("Gone/Money.pnvr") << false;
+        const QString own = QStringLiteral("{vok}/0.pnvr.lock");
+        QTest::newRow("no data file yet") << QString() << own;
+        QTest::newRow("link") << "{out}/Money.pnvr"
+                              << "{out}/Money.pnvr.lock";
+        QTest::newRow("link beside it") << "Money.pnvr"
+                                        << "{vok}/Money.pnvr.lock";
+        QTest::newRow("link beside it, through its folder") << "./Money.pnvr"
+                                                            << "{vok}/Money.pnvr.lock";
+        QTest::newRow("link to a link beside it") << "Other.pnvr"
+                                                  << "{vok}/Money.pnvr.lock";
+        QTest::newRow("link into a folder below") << "Sub/Money.pnvr"
+                                                  << "{vok}/Sub/Money.pnvr.lock";
+        QTest::newRow("link up and over") << "../Over/Money.pnvr"
+                                          << "{vok}/../Over/Money.pnvr.lock";
+        QTest::newRow("dangling link") << "{out}/Later.pnvr"
+                                       << "{out}/Later.pnvr.lock";
+        QTest::newRow("link into no folder") << "{out}/Money.pnvr/Inside.pnvr" << own;
+        QTest::newRow("link into a missing folder") << "{out}/Gone/Money.pnvr" << own;
     }
 
     void lockLiesBesideTheReplacedFile()
     {
-        QFETCH(QString, linkTarget);
-        QFETCH(bool, besideTarget);
+        QFETCH(QString, link);
+        QFETCH(QString, lies);
         QTemporaryDir elsewhere;
-        put(elsewhere.path() + QStringLiteral("/Money.pnvr"), "data", 0);
-        const QString target = elsewhere.path() + QLatin1Char('/') + linkTarget;
-        QVERIFY(QDir(m_home).mkpath(QStringLiteral("System/Vok")));
-        if (!linkTarget.isEmpty())
-            QVERIFY(QFile::link(target, m_home + QStringLiteral("/System/Vok/0.pnvr")));
+        const QString vok = m_home + QStringLiteral("/System/Vok");
+        for (const QString &folder : {vok + QStringLiteral("/Sub"), m_home + QStringLiteral("/System/Over")})
+            QVERIFY(QDir().mkpath(folder));
+        for (const QString &data :
+             {elsewhere.path(), vok, vok + QStringLiteral("/Sub"), m_home + QStringLiteral("/System/Over")})
+            put(data + QStringLiteral("/Money.pnvr"), "data", 0);
+        QVERIFY(QFile::link(QStringLiteral("Money.pnvr"), vok + QStringLiteral("/Other.pnvr")));
+        const auto placed = [&](QString text) {
+            return text.replace(QStringLiteral("{out}"), elsewhere.path())
+                .replace(QStringLiteral("{vok}"), vok);
+        };
+        if (!link.isEmpty()) QVERIFY(QFile::link(placed(link), vok + QStringLiteral("/0.pnvr")));
+        // Named wherever its folder really lies, as a clone reached through a link has it.
+        const auto really = [](const QString &file) {
+            const QFileInfo info(file);
+            return QFileInfo(info.path()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+        };
+        const QString where = really(placed(lies));
 
         ProgramLock lock(m_home);
         QCOMPARE(lock.take(), Result::Taken);
-        QCOMPARE(lock.heldFile(), besideTarget ? target + QStringLiteral(".lock")
-                                               : m_home + QStringLiteral("/System/Vok/0.pnvr.lock"));
+        QCOMPARE(really(lock.heldFile()), where);
         ProgramLock second(m_home);
         QCOMPARE(second.take(), Result::HeldElsewhere);
         // The program's own restart lets go of it and takes it back in the same place.
         ProgramLock::releaseHeld();
-        QVERIFY(!QFileInfo::exists(besideTarget ? target + QStringLiteral(".lock")
-                                                : m_home + QStringLiteral("/System/Vok/0.pnvr.lock")));
+        QVERIFY(!QFileInfo::exists(where));
         QVERIFY(ProgramLock::retakeReleased());
         QCOMPARE(second.take(), Result::HeldElsewhere);
     }

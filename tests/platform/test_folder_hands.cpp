@@ -185,6 +185,10 @@ private slots:
             << "roots/loop/pv" << true << false << false << false << false << ELOOP << "" << -1;
         QTest::newRow("a file where a folder goes")
             << "roots/file/pv" << true << false << false << false << false << ENOTDIR << "" << -1;
+        // A way that stops leaves nothing made on it: the start does not run.
+        QTest::newRow("not there yet, below root's, a name too long further on")
+            << "roots/new/" + QString(300, QLatin1Char('n')) + "/pv" << true << false << false << false
+            << false << ENAMETOOLONG << "" << -1;
     }
     void judge()
     {
@@ -280,7 +284,7 @@ private slots:
                 QCOMPARE(status.st_mode & 07777,
                          mode_t(made.startsWith(QLatin1String("handsDown")) ? 02755 : 0755));
             }
-        if (!make) QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/new"))));
+        if (!make || error) QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/new"))));
         QVERIFY(!QFileInfo::exists(tmp.filePath(QStringLiteral("roots/late/System/Temp"))));
     }
 

@@ -294,16 +294,43 @@ private slots:
         QCOMPARE(SafeFile::isTemporaryName(name, QStringLiteral("0.pnvr")), temporary);
     }
 
-    // A data file kept elsewhere through a link is written there, and the link stays.
+    // A data file kept elsewhere through a link is written there, and the link stays: beside it,
+    // below, up and over, or anywhere by its full path. Nothing is made where the link stands.
+    void writesThroughALink_data()
+    {
+        QTest::addColumn<QString>("link");  // what the link says; {dir}: the test folder
+        QTest::addColumn<QString>("lands"); // below the test folder
+        QTest::newRow("beside it") << "real.pnvr"
+                                   << "vok/real.pnvr";
+        QTest::newRow("beside it, through its own folder") << "./real.pnvr"
+                                                           << "vok/real.pnvr";
+        QTest::newRow("below it") << "sub/real.pnvr"
+                                  << "vok/sub/real.pnvr";
+        QTest::newRow("up and over") << "../over/real.pnvr"
+                                     << "over/real.pnvr";
+        QTest::newRow("absolute") << "{dir}/elsewhere.pnvr"
+                                  << "elsewhere.pnvr";
+    }
     void writesThroughALink()
     {
-        const QString elsewhere = m_dir.filePath(QStringLiteral("elsewhere.pnvr"));
+        QFETCH(QString, link);
+        QFETCH(QString, lands);
+        const QString folder = m_dir.filePath(QStringLiteral("vok"));
+        for (const QString &made : {folder + QStringLiteral("/sub"), m_dir.filePath(QStringLiteral("over"))})
+            QVERIFY(QDir().mkpath(made));
+        const QString elsewhere = m_dir.filePath(lands);
         QVERIFY(writeFileWhole(elsewhere, "old"));
-        QVERIFY(QFile::link(elsewhere, path()));
-        QVERIFY(writeFileWhole(path(), "new"));
-        QVERIFY(QFileInfo(path()).isSymLink());
+        const QString at = folder + QStringLiteral("/0.pnvr");
+        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("{dir}"), m_dir.path()), at));
+
+        QVERIFY(writeFileWhole(at, "new"));
+        QVERIFY(QFileInfo(at).isSymLink());
         QCOMPARE(readAll(elsewhere), QByteArray("new"));
         QCOMPARE(QFile::permissions(elsewhere), UserOnly);
+        QCOMPARE(SafeFile::replacedFile(at).absoluteFilePath(), QFileInfo(elsewhere).canonicalFilePath());
+        QStringList beside{QStringLiteral("0.pnvr")};
+        if (QFileInfo(elsewhere).path() == folder) beside << QFileInfo(elsewhere).fileName();
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), beside);
     }
 
     // A ".." after a link in a link's target goes up from where that link leads, as the system

@@ -136,6 +136,60 @@ private slots:
                 QCOMPARE(loaded.GetItem(r, c), expected.GetItem(r, c));
     }
 
+    // A data file that is a link, as users make them, is written where the link leads, under the
+    // lock that Penvara takes there: beside it, below, up and over, or by its full path.
+    void toolWritesThroughTheLinksUsersMake_data()
+    {
+        QTest::addColumn<QString>("link"); // what OUT says; {home}: the program folder
+        QTest::addColumn<QString>("real"); // below the program folder
+        QTest::newRow("beside it") << "real.pnvr"
+                                   << "/System/Vok/real.pnvr";
+        QTest::newRow("beside it, through its folder") << "./real.pnvr"
+                                                       << "/System/Vok/real.pnvr";
+        QTest::newRow("below it") << "sub/real.pnvr"
+                                  << "/System/Vok/sub/real.pnvr";
+        QTest::newRow("up and over") << "../Over/real.pnvr"
+                                     << "/System/Over/real.pnvr";
+        QTest::newRow("absolute") << "{home}/real.pnvr"
+                                  << "/real.pnvr";
+    }
+    void toolWritesThroughTheLinksUsersMake()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, real);
+        const QString home = testhome::fresh();
+        const QString out = home + QStringLiteral("/System/Vok/0.pnvr");
+        for (const char *folder : {"/System/Vok/sub", "/System/Over"})
+            QVERIFY(QDir().mkpath(home + QLatin1String(folder)));
+        QFile file(home + real);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's own data\n") > 0);
+        file.close();
+        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("{home}"), home), out));
+
+        QCOMPARE(QProcess::execute(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+                                   generatorArguments(out, true)),
+                 0);
+        QVERIFY(QFileInfo(out).isSymLink());
+        List loaded;
+        QCOMPARE(loaded.OpenFile(home + real), ListLoadResult::Loaded);
+        List expected;
+        DataGenerator::fill(expected, 10);
+        QCOMPARE(loaded.ListCount, expected.ListCount);
+        QStringList beside{QStringLiteral("0.pnvr"), QStringLiteral("sub")};
+        if (real.startsWith(QLatin1String("/System/Vok/real"))) beside << QStringLiteral("real.pnvr");
+        beside.sort();
+        QCOMPARE(QDir(home + QStringLiteral("/System/Vok"))
+                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 beside);
+        // While Penvara runs on it, its lock beside the file keeps the generator out.
+        ProgramLock running(home);
+        QCOMPARE(running.take(), ProgramLock::Result::Taken);
+        QVERIFY(QFileInfo::exists(home + real + QStringLiteral(".lock")));
+        QCOMPARE(QProcess::execute(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
+                                   generatorArguments(out, true)),
+                 1);
+    }
+
     // Where a folder of the output cannot be made, the user learns which one and why, and no
     // file is written.
     void toolNamesTheFolderItCannotMake_data()
@@ -242,9 +296,23 @@ private slots:
         }
     }
 
-    // Into a folder that it may not write, the user learns which file and the system's reason.
+    // Into a folder that it may not write, or through one that it may not search, the user learns
+    // which file, the system's reason and the folder where the system stops.
+    void toolSaysWhyItCannotWrite_data()
+    {
+        QTest::addColumn<QString>("out");    // below the test folder
+        QTest::addColumn<QString>("link");   // what OUT says, where it is a link
+        QTest::addColumn<QString>("closed"); // the folder that stops it, named in the command
+        QTest::newRow("a folder he may not write") << "shut/0.pnvr" << QString() << QString();
+        QTest::newRow("a link up from a folder he may not search") << "open/0.pnvr"
+                                                                   << "locked/../real.pnvr"
+                                                                   << "open/locked";
+    }
     void toolSaysWhyItCannotWrite()
     {
+        QFETCH(QString, out);
+        QFETCH(QString, link);
+        QFETCH(QString, closed);
         if (const QString missing = OrdinaryUser::missing(); !missing.isEmpty()) QSKIP(qPrintable(missing));
         const QString base = openTemporaryBase();
         if (base.isEmpty()) QSKIP("no temporary folder that the stand-in user can reach");
@@ -253,10 +321,15 @@ private slots:
         const auto open = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                           QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
         const QString shut = scratch.filePath(QStringLiteral("shut"));
-        QVERIFY(QDir().mkdir(shut));
+        QVERIFY(QDir().mkdir(shut) && QDir().mkpath(scratch.filePath(QStringLiteral("open/locked"))));
         QVERIFY(QFile::setPermissions(scratch.path(), open | QFileDevice::WriteOwner));
         QVERIFY(QFile::setPermissions(shut, open));
-        const QString out = shut + QStringLiteral("/0.pnvr");
+        QVERIFY(OrdinaryUser::own(
+            {scratch.filePath(QStringLiteral("open")), scratch.filePath(QStringLiteral("open/locked"))}));
+        QVERIFY(QFile::setPermissions(scratch.filePath(QStringLiteral("open/locked")),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        const QString path = scratch.filePath(out);
+        if (!link.isEmpty()) QVERIFY(QFile::link(link, path));
 
         QProcess gen;
         if (OrdinaryUser::standsIn()) {
@@ -266,16 +339,22 @@ private slots:
                 if (::setgid(gid) != 0 || ::setuid(uid) != 0) ::_exit(127);
             });
         }
-        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"), generatorArguments(out));
+        gen.start(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"), generatorArguments(path));
         if (!gen.waitForStarted(30000))
             QSKIP("the stand-in user cannot reach the generator in the build folder");
         QVERIFY(gen.waitForFinished(30000));
         const QString said = QString::fromLocal8Bit(gen.readAllStandardError());
         QCOMPARE(gen.exitCode(), 1);
-        QVERIFY2(said.contains(QStringLiteral("penvara-gen: could not write ") + out + QStringLiteral(": ") +
+        QVERIFY2(said.contains(QStringLiteral("penvara-gen: could not write ") + path + QStringLiteral(": ") +
                                qt_error_string(EACCES) + QLatin1Char('\n')),
                  qPrintable(said));
+        if (!closed.isEmpty())
+            QVERIFY2(said.contains(QStringLiteral("\n\nchmod u+rwx ") +
+                                   QFileInfo(scratch.filePath(closed)).canonicalFilePath() +
+                                   QStringLiteral("\n\n")),
+                     qPrintable(said));
         QVERIFY(QDir(shut).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System));
+        QVERIFY(!QFileInfo::exists(scratch.filePath(QStringLiteral("open/real.pnvr"))));
     }
 
     // A data file that is a link out of the program folder to a file of root's is named as such,

@@ -30,7 +30,6 @@ QString dataFile(const QString &name)
 
 QString stopNamed(const QString &path)
 {
-    if (::geteuid() != 0) return path;
     const QFileInfo info(path);
     return QFileInfo(info.path()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
 }

@@ -7,8 +7,8 @@ namespace testhome {
 QString fresh();
 // A fixture file below tests/data.
 QString dataFile(const QString &name);
-// `path`, where making a folder stopped, as the start names it: a start as root judges the
-// folders on its way one at a time through what it opened, and so names the folder that `path`
-// lies in where it really lies, every link resolved; any other start names it as given.
+// `path`, where making a folder stopped, as the start names it: the making goes one name at a
+// time through what it opened, and so names the folder that `path` lies in where it really lies,
+// every link resolved.
 QString stopNamed(const QString &path);
 } // namespace testhome

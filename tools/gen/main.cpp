@@ -102,15 +102,11 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "penvara-gen: could not %s the folder %s for %s: %s\n",
                      denied ? "reach or make" : "make", qPrintable(stop->folder), qPrintable(out),
                      qPrintable(stop->reason));
-        if (denied) {
-            // Judged as Penvara judges its program folder: here the nearest folder of his above.
-            QString his = stop->folder;
-            while (his != QFileInfo(his).path() && !FileOwner::isOwn(his))
-                his = QFileInfo(his).path();
+        // Judged as Penvara judges its program folder: here the nearest folder of his on the way.
+        if (denied && !stop->own.isEmpty())
             std::fprintf(stderr, "%s\n",
-                         qPrintable(WriteRefusal::advice(stop->error, stop->folder, his,
+                         qPrintable(WriteRefusal::advice(stop->error, stop->folder, stop->own,
                                                          QStringLiteral("run penvara-gen again"))));
-        }
         return 1;
     }
     // The lock is made where the file is written: a folder that refuses the one refuses the
