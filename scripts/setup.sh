@@ -104,10 +104,11 @@ penvara_check_build_folder() {
       # leads it nowhere else; and it changes each only while it is still root's.
       echo "  sudo find $(penvara_shell_words "$dir" "${spared[@]}" "${roots[@]}" -execdir chown -h --from=root "$who" {} +)"
       echo ""
-      echo "and run this again. It makes every file and folder in it yours that is still root's, but"
-      echo "no link, no file with several names (hard links), and nothing in System/Vok or System/Temp:"
-      echo "what of root's lies there (the data file, its lock, backups, reports, temporary files)"
-      echo "Penvara names itself when it starts, each with the command that gives it back."
+      echo "and run this again. It makes yours every file and folder in it that is still root's when"
+      echo "it gets there, but no link, no file with several names (hard links), and nothing in"
+      echo "System/Vok or System/Temp: what of root's lies there (the data file, its lock, backups,"
+      echo "reports, temporary files) Penvara names itself when it starts, in the command that gives"
+      echo "exactly those back."
       if [ -n "$leftover" ]; then
         echo ""
         echo "It leaves these as they are, another user's or of several names: move them out of the"

@@ -214,7 +214,8 @@ class BuildFolder(unittest.TestCase):
                         given.add(path)
                 self.assertEqual(after[real], self.user if top_given else before[real])
                 # Nothing else, outside the build folder least of all.
-                self.assertEqual(sorted(path for path in after if after[path] != before[path]), sorted(given))
+                with self.subTest(name, owner_of="anything else"):
+                    self.assertEqual(sorted(path for path in after if after[path] != before[path]), sorted(given))
 
                 # And the build goes on, naming what it left.
                 status, said, built = self.penvara_build(build)
