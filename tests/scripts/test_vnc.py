@@ -496,7 +496,9 @@ class VncFallback(unittest.TestCase):
         else:
             print("not checked: a connection to another address is refused, as", NO_OTHER_ADDRESS)
 
-        for password, let_in in (("wrong123", False), (fallback.password, True)):
+        # More wrong tries than Xvnc's black-list takes from an address by default (five): every
+        # other user of this computer comes from 127.0.0.1 too, and must not keep the user out.
+        for password, let_in in [("wrong123", False)] * 10 + [(fallback.password, True)]:
             client = rfb_client.RfbClient("127.0.0.1", port)
             try:
                 types = client.security_types()
