@@ -270,10 +270,20 @@ echo "add :0 . $cookie" | xauth -q -f "$at/Xauthority" source -
 # In a session of its own, as the window manager, it takes no Ctrl-C, nor the terminal's hang-up:
 # this script ends it after the copies of the program. (Started in the background, this script's
 # child leads no process group, so setsid starts it without a process in between.)
+#
+# No black-list: by default Xvnc refuses an address after five connections that did not log in,
+# and lets one more through each time the refusal, doubled each time, runs out. Every user of this
+# computer comes from 127.0.0.1: any of them could keep the user out of his own desktop with a
+# wrong password now and then. Without it, guesses go as fast as Xvnc answers them: each costs it
+# about 2 ms of a processor, and hundreds of clients at once got some 400 a second through; say
+# 1000 on a faster processor. Against 56^8 (about 10^14) passwords, that is 3000 years to try them
+# all, and one chance in 3000 in a year of guessing without a pause, which keeps a processor busy
+# and grows the server's log by half a kilobyte a guess all the while: out of reach for the life
+# of a desktop, which ends with the program.
 mkfifo "$at/display"
 setpriv --pdeathsig TERM -- setsid Xvnc -displayfd 3 -rfbport "$port" -interface 127.0.0.1 \
-  -SecurityTypes VncAuth -rfbauth "$at/passwd" -auth "$at/Xauthority" -nolisten tcp \
-  -desktop Penvara -geometry 1280x800 -depth 24 \
+  -SecurityTypes VncAuth -rfbauth "$at/passwd" -UseBlacklist 0 -auth "$at/Xauthority" \
+  -nolisten tcp -desktop Penvara -geometry 1280x800 -depth 24 \
   3>"$at/display" >"$at/Xvnc.log" 2>&1 </dev/null {guard}>&- &
 xvnc=$!
 read -r -t 60 display <"$at/display" || true

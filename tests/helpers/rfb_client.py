@@ -61,6 +61,12 @@ class RfbClient:
         version = self.recv_exact(12)
         if not version.startswith(b"RFB "):
             raise RfbError(f"not an RFB server: {version!r}")
+        if version == b"RFB 003.003\n":
+            # How Xvnc turns away an address it has black-listed, before it hears the client.
+            (kind,) = struct.unpack(">I", self.recv_exact(4))
+            if kind == 0:
+                raise RfbError("the server refused the connection: " + self.read_reason())
+            raise RfbError("the server speaks RFB 3.3 only")
         self.sock.sendall(b"RFB 003.008\n")
         (count,) = struct.unpack("B", self.recv_exact(1))
         if count == 0:

@@ -496,7 +496,9 @@ class VncFallback(unittest.TestCase):
         else:
             print("not checked: a connection to another address is refused, as", NO_OTHER_ADDRESS)
 
-        for password, let_in in (("wrong123", False), (fallback.password, True)):
+        # More wrong tries than Xvnc's black-list takes from an address by default (five): every
+        # other user of this computer comes from 127.0.0.1 too, and must not keep the user out.
+        for password, let_in in [("wrong123", False)] * 10 + [(fallback.password, True)]:
             client = rfb_client.RfbClient("127.0.0.1", port)
             try:
                 types = client.security_types()
@@ -697,12 +699,16 @@ class VncFallback(unittest.TestCase):
             return path
 
         def up_into_open():
-            # Up from a safe folder of the user's into a sibling that others may write: the ".."
-            # goes up as the system goes, never to a safe folder of the same name below.
-            own = folder("up", 0o700)
-            os.mkdir(os.path.join(own, "wide"), 0o700)
-            folder("wide", 0o777)
-            return {"TMPDIR": os.path.join(own, "..", "wide")}
+            # Up from a link of the user's into a folder that others may write: the ".." goes up
+            # from where the link leads, as the system goes, never to the safe folder of the same
+            # name beside the link, nor to the one below where it leads.
+            folder("deep", 0o700)
+            below = folder(os.path.join("deep", "below"), 0o700)
+            os.mkdir(os.path.join(below, "wide"), 0o700)
+            folder(os.path.join("deep", "wide"), 0o777)
+            folder("wide", 0o700)
+            os.symlink(below, os.path.join(scratch, "up"))
+            return {"TMPDIR": os.path.join(scratch, "up", "..", "wide")}
 
         system = os.path.realpath("/tmp")
         # (what TMPDIR or XDG_RUNTIME_DIR names, the variables, where the folder must go (None:
@@ -712,7 +718,7 @@ class VncFallback(unittest.TestCase):
             ("TMPDIR another user's, with the sticky bit", lambda: {"TMPDIR": folder("nobodys", 0o1777, nobody)}, system, False, True),
             ("TMPDIR through another user's link", lambda: {"TMPDIR": foreign_link("link", folder("behind", 0o700))}, system, False, True),
             ("TMPDIR the user's own", lambda: {"TMPDIR": folder("own", 0o700)}, os.path.join(scratch, "own"), False, False),
-            ("TMPDIR up from the user's own into one others may write", up_into_open, system, False, False),
+            ("TMPDIR up from the user's link into one others may write", up_into_open, system, False, False),
             ("XDG_RUNTIME_DIR the user's own", lambda: {"XDG_RUNTIME_DIR": folder("run", 0o700)}, os.path.join(scratch, "run"), True, False),
             ("XDG_RUNTIME_DIR others may enter", lambda: {"XDG_RUNTIME_DIR": folder("shown", 0o755)}, None, False, False),
         ]
