@@ -1,5 +1,6 @@
 #include "lock/LockTexts.h"
 
+#include "platform/PathWalk.h"
 #include "platform/Prompter.h"
 
 #include <QFile>
@@ -41,11 +42,12 @@ QString LockTexts::otherComputerQuestion(const QString &host, qint64 ageMs, cons
 
 QString LockTexts::strangerText(const QString &path)
 {
-    const QFileInfo place(path);
-    if (place.isSymLink()) {
-        const QString target = place.symLinkTarget();
-        return QStringLiteral("a link to ") + target +
-               (place.exists() ? QString() : QStringLiteral(", which does not exist"));
+    // Where a link there leads, as the system follows it.
+    if (const PathWalk::Reach reach = PathWalk::reach(path);
+        !reach.links.isEmpty() && reach.links.constLast().last) {
+        const PathWalk::Link &link = reach.links.constLast();
+        return QStringLiteral("a link to ") + link.leads +
+               (link.there ? QString() : QStringLiteral(", which does not exist"));
     }
     struct stat status;
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || S_ISREG(status.st_mode))

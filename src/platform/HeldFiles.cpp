@@ -1,8 +1,8 @@
 #include "platform/HeldFiles.h"
 
-#include <QDir>
+#include "platform/PathWalk.h"
+
 #include <QFile>
-#include <QFileInfo>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,10 +12,7 @@ int HeldFiles::releaseBelow(const QString &folder)
 {
     // The kernel gives each descriptor's path with every link resolved; a folder reached
     // through a link has to be named the same way to be found there.
-    const QFileInfo info(folder);
-    const QString canonical = info.canonicalFilePath();
-    const QByteArray prefix =
-        QFile::encodeName(canonical.isEmpty() ? info.absoluteFilePath() : canonical) + '/';
+    const QByteArray prefix = QFile::encodeName(PathWalk::reach(folder).place) + '/';
     DIR *fds = ::opendir("/proc/self/fd");
     if (!fds) return 0;
     int nullFd = -1;
