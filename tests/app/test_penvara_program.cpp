@@ -15,6 +15,7 @@
 #include "shell/ui/frmBackup.h"
 #include "shell/ui/frmPassword.h"
 #include "support/DataFileMaker.h"
+#include "support/EverydayLinks.h"
 #include "support/RecordingPrompter.h"
 #include "support/ScratchDisk.h"
 #include "support/StandInUser.h"
@@ -295,42 +296,20 @@ private slots:
 
     // A data file that is a link, as users make them, is the data Penvara starts on and saves to:
     // the start goes on, its lock lies beside the file the link leads to, and a change lands there.
-    void startsOnTheDataFileItsLinkLeadsTo_data()
-    {
-        QTest::addColumn<QString>("link"); // what the data file says; {home}: the program folder
-        QTest::addColumn<QString>("real"); // below the program folder
-        QTest::newRow("beside it") << "real.pnvr"
-                                   << "/System/Vok/real.pnvr";
-        QTest::newRow("beside it, through its folder") << "./real.pnvr"
-                                                       << "/System/Vok/real.pnvr";
-        QTest::newRow("to a link beside it") << "link.pnvr"
-                                             << "/System/Vok/real.pnvr";
-        QTest::newRow("below it") << "sub/real.pnvr"
-                                  << "/System/Vok/sub/real.pnvr";
-        QTest::newRow("up and over") << "../Over/real.pnvr"
-                                     << "/System/Over/real.pnvr";
-        QTest::newRow("absolute") << "{home}/real.pnvr"
-                                  << "/real.pnvr";
-    }
+    void startsOnTheDataFileItsLinkLeadsTo_data() { everydaylinks::addRows(); }
     void startsOnTheDataFileItsLinkLeadsTo()
     {
         QFETCH(QString, link);
         QFETCH(QString, real);
         const QString home = testhome::fresh();
-        const QString vok = home + QStringLiteral("/System/Vok");
-        for (const QString &folder : {vok + QStringLiteral("/sub"), home + QStringLiteral("/System/Over")})
-            QVERIFY(QDir().mkpath(folder));
+        QVERIFY(everydaylinks::make(home, link));
         QVERIFY(dfm::write(home + real, dfm::passwordHash(QStringLiteral("pw")), QStringLiteral("10")));
-        QVERIFY(QFile::link(QStringLiteral("real.pnvr"), vok + QStringLiteral("/link.pnvr")));
-        QVERIFY(
-            QFile::link(QString(link).replace(QStringLiteral("{home}"), home), ProgramFolder::dataFile()));
-        const QString realLock = QFileInfo(QFileInfo(home + real).path()).canonicalFilePath() +
-                                 QLatin1Char('/') + QFileInfo(real).fileName() + QStringLiteral(".lock");
+        const QString linked = QFileInfo(ProgramFolder::dataFile()).symLinkTarget();
 
         QCOMPARE(UsableFolders::refusal(), QString());
         ProgramLock lock(home);
         QCOMPARE(lock.take(), ProgramLock::Result::Taken);
-        QCOMPARE(lock.heldFile(), realLock);
+        QCOMPARE(lock.heldFile(), everydaylinks::really(home + real + QStringLiteral(".lock")));
         {
             RecordingPrompter prompter;
             PenvaraProgram program(nullptr, [](int) {});
@@ -348,17 +327,12 @@ private slots:
         QCOMPARE(saved.OpenFile(home + real), ListLoadResult::Loaded);
         QCOMPARE(saved.GetItem(DataGridLayout::TotalIncomeRow, DataGridLayout::ValueColumn),
                  QStringLiteral("1200"));
-        QCOMPARE(QFileInfo(ProgramFolder::dataFile()).symLinkTarget(),
-                 QFileInfo(QString(link).replace(QStringLiteral("{home}"), home)).isAbsolute()
-                     ? home + real
-                     : QFileInfo(vok + QLatin1Char('/') + link).absoluteFilePath());
+        QCOMPARE(QFileInfo(ProgramFolder::dataFile()).symLinkTarget(), linked);
         // Nothing is made where the link stands, nor anywhere but beside the file it leads to.
         QVERIFY(!QFileInfo::exists(QStringLiteral("/real.pnvr.lock")));
-        QCOMPARE(QDir(vok).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 real == QLatin1String("/System/Vok/real.pnvr")
-                     ? QStringList({QStringLiteral("0.pnvr"), QStringLiteral("link.pnvr"),
-                                    QStringLiteral("real.pnvr"), QStringLiteral("real.pnvr.lock")})
-                     : QStringList({QStringLiteral("0.pnvr"), QStringLiteral("link.pnvr")}));
+        QCOMPARE(
+            QDir(home + QStringLiteral("/System/Vok")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            everydaylinks::besideData(real, {QStringLiteral("real.pnvr.lock")}));
     }
 
     // A program folder where the data file cannot be kept is named at once, with the folder or

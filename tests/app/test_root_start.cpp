@@ -19,6 +19,7 @@
 #include "shell/ui/frmSetPassword.h"
 #include "shell/ui/frmSettings.h"
 #include "support/DataFileMaker.h"
+#include "support/EverydayLinks.h"
 #include "support/RankingGrid.h"
 #include "support/RecordingPrompter.h"
 #include "support/StandInUser.h"
@@ -450,50 +451,32 @@ private slots:
     // else.
     void theLinksUsersMakeWorkForRoot_data()
     {
-        QTest::addColumn<bool>("his");     // the program folder is the user's; else root's own
-        QTest::addColumn<QString>("link"); // what the data file says; {home}: the program folder
-        QTest::addColumn<QString>("real"); // below the program folder
-        for (const bool his : {true, false}) {
-            const char *whose = his ? "his folder" : "root's folder";
-            QTest::addRow("%s, beside it", whose) << his << "real.pnvr"
-                                                  << "/System/Vok/real.pnvr";
-            QTest::addRow("%s, beside it, through its folder", whose) << his << "./real.pnvr"
-                                                                      << "/System/Vok/real.pnvr";
-            QTest::addRow("%s, below it", whose) << his << "sub/real.pnvr"
-                                                 << "/System/Vok/sub/real.pnvr";
-            QTest::addRow("%s, up and over", whose) << his << "../Over/real.pnvr"
-                                                    << "/System/Over/real.pnvr";
-            QTest::addRow("%s, absolute", whose) << his << "{home}/real.pnvr"
-                                                 << "/real.pnvr";
-        }
+        everydaylinks::addRows(QStringLiteral("his folder"));
+        everydaylinks::addRows(QStringLiteral("root's folder"));
     }
     void theLinksUsersMakeWorkForRoot()
     {
-        QFETCH(bool, his);
         QFETCH(QString, link);
         QFETCH(QString, real);
+        const bool his = QString::fromLatin1(QTest::currentDataTag()).startsWith(QLatin1String("his"));
         const QString home = his ? m_home : m_tmp->filePath(QStringLiteral("rootsHome"));
-        const QString vok = home + QStringLiteral("/System/Vok");
-        for (const QString &folder : {vok + QStringLiteral("/sub"), home + QStringLiteral("/System/Over")})
-            mkdirs(folder);
+        QVERIFY(everydaylinks::make(home, link));
         QVERIFY(datafilemaker::write(home + real, QString(), QStringLiteral("10")));
-        const QString data = vok + QStringLiteral("/0.pnvr");
-        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("{home}"), home), data));
         if (his) {
-            QVERIFY(OrdinaryUser::own({home + QStringLiteral("/System"), vok, vok + QStringLiteral("/sub"),
-                                       home + QStringLiteral("/System/Over"), home + real}));
-            QVERIFY(::lchown(QFile::encodeName(data).constData(), uid_t(OrdinaryUser::uid()),
-                             gid_t(OrdinaryUser::gid())) == 0);
+            QVERIFY(OrdinaryUser::own(everydaylinks::folders(home) << home + real));
+            for (const QString &made : everydaylinks::links(home))
+                QVERIFY(::lchown(QFile::encodeName(made).constData(), uid_t(OrdinaryUser::uid()),
+                                 gid_t(OrdinaryUser::gid())) == 0);
         }
-        const QString realLock = QFileInfo(QFileInfo(home + real).path()).canonicalFilePath() +
-                                 QLatin1Char('/') + QFileInfo(real).fileName() + QStringLiteral(".lock");
+        const QString data = home + QStringLiteral("/System/Vok/0.pnvr");
         const auto roots = snapshot(m_roots);
         const auto users = snapshot(m_users);
 
         const QStringList printed = startAsRoot(home, true);
         QCOMPARE(line(printed, QStringLiteral("uid")), his ? QString::number(OrdinaryUser::uid()) : "0");
         QCOMPARE(line(printed, QStringLiteral("said")), QStringLiteral("<none>"));
-        QCOMPARE(line(printed, QStringLiteral("lock")), realLock);
+        QCOMPARE(line(printed, QStringLiteral("lock")),
+                 everydaylinks::really(home + real + QStringLiteral(".lock")));
         List grid;
         QCOMPARE(grid.OpenFile(home + real), ListLoadResult::Loaded);
         QCOMPARE(grid.GetItem(DataGridLayout::TotalBalanceRow, DataGridLayout::ValueColumn),
@@ -509,10 +492,9 @@ private slots:
                 QStringLiteral("1"));
 
         QVERIFY(QFileInfo(data).isSymLink());
-        QCOMPARE(QDir(vok).entryList(QDir::Files | QDir::Hidden | QDir::System),
-                 real == QLatin1String("/System/Vok/real.pnvr")
-                     ? QStringList({QStringLiteral("0.pnvr"), QStringLiteral("real.pnvr")})
-                     : QStringList(QStringLiteral("0.pnvr")));
+        QCOMPARE(
+            QDir(home + QStringLiteral("/System/Vok")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            everydaylinks::besideData(real));
         QVERIFY(!QFileInfo::exists(QStringLiteral("/real.pnvr.lock")));
         QCOMPARE(snapshot(m_roots), roots);
         QCOMPARE(snapshot(m_users), users);

@@ -2,6 +2,7 @@
 #include "lock/LockTestHooks.h"
 #include "lock/LockWaits.h"
 #include "lock/ProgramLock.h"
+#include "support/EverydayLinks.h"
 #include "support/RecordingPrompter.h"
 #include "support/StandInUser.h"
 #include "support/TestHome.h"
@@ -1049,56 +1050,36 @@ private slots:
     // link users make leads; below the program folder when the data file's own folder takes no lock.
     void lockLiesBesideTheReplacedFile_data()
     {
-        QTest::addColumn<QString>("link"); // what the data file's link says; {out}: a spare folder
-        QTest::addColumn<QString>("lies"); // {vok}: the data file's folder
-
-        const QString own = QStringLiteral("{vok}/0.pnvr.lock");
-        QTest::newRow("no data file yet") << QString() << own;
-        QTest::newRow("link") << "{out}/Money.pnvr"
-                              << "{out}/Money.pnvr.lock";
-        QTest::newRow("link beside it") << "Money.pnvr"
-                                        << "{vok}/Money.pnvr.lock";
-        QTest::newRow("link beside it, through its folder") << "./Money.pnvr"
-                                                            << "{vok}/Money.pnvr.lock";
-        QTest::newRow("link to a link beside it") << "Other.pnvr"
-                                                  << "{vok}/Money.pnvr.lock";
-        QTest::newRow("link into a folder below") << "Sub/Money.pnvr"
-                                                  << "{vok}/Sub/Money.pnvr.lock";
-        QTest::newRow("link up and over") << "../Over/Money.pnvr"
-                                          << "{vok}/../Over/Money.pnvr.lock";
+        everydaylinks::addRows();
+        // {out}: a spare folder; the lock beside the data file itself, where "real" is empty.
+        QTest::newRow("no data file yet") << QString() << QString();
         QTest::newRow("dangling link") << "{out}/Later.pnvr"
-                                       << "{out}/Later.pnvr.lock";
-        QTest::newRow("link into no folder") << "{out}/Money.pnvr/Inside.pnvr" << own;
-        QTest::newRow("link into a missing folder") << "{out}/Gone/Money.pnvr" << own;
+                                       << "{out}/Later.pnvr";
+        QTest::newRow("link into no folder") << "{out}/Money.pnvr/Inside.pnvr" << QString();
+        QTest::newRow("link into a missing folder") << "{out}/Gone/Money.pnvr" << QString();
     }
 
     void lockLiesBesideTheReplacedFile()
     {
         QFETCH(QString, link);
-        QFETCH(QString, lies);
+        QFETCH(QString, real);
         QTemporaryDir elsewhere;
-        const QString vok = m_home + QStringLiteral("/System/Vok");
-        for (const QString &folder : {vok + QStringLiteral("/Sub"), m_home + QStringLiteral("/System/Over")})
-            QVERIFY(QDir().mkpath(folder));
-        for (const QString &data :
-             {elsewhere.path(), vok, vok + QStringLiteral("/Sub"), m_home + QStringLiteral("/System/Over")})
-            put(data + QStringLiteral("/Money.pnvr"), "data", 0);
-        QVERIFY(QFile::link(QStringLiteral("Money.pnvr"), vok + QStringLiteral("/Other.pnvr")));
+        put(elsewhere.path() + QStringLiteral("/Money.pnvr"), "data", 0);
         const auto placed = [&](QString text) {
-            return text.replace(QStringLiteral("{out}"), elsewhere.path())
-                .replace(QStringLiteral("{vok}"), vok);
+            return text.replace(QStringLiteral("{out}"), elsewhere.path());
         };
-        if (!link.isEmpty()) QVERIFY(QFile::link(placed(link), vok + QStringLiteral("/0.pnvr")));
-        // Named wherever its folder really lies, as a clone reached through a link has it.
-        const auto really = [](const QString &file) {
-            const QFileInfo info(file);
-            return QFileInfo(info.path()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
-        };
-        const QString where = really(placed(lies));
+        QVERIFY(everydaylinks::make(m_home, link.isEmpty() ? QStringLiteral("real.pnvr") : placed(link)));
+        if (link.isEmpty()) QVERIFY(QFile::remove(m_home + QStringLiteral("/System/Vok/0.pnvr")));
+        if (real.startsWith(QLatin1Char('/'))) put(m_home + real, "data", 0);
+        const QString where =
+            everydaylinks::really((real.isEmpty() ? m_home + QStringLiteral("/System/Vok/0.pnvr")
+                                   : real.startsWith(QLatin1Char('/')) ? m_home + real
+                                                                       : placed(real)) +
+                                  QStringLiteral(".lock"));
 
         ProgramLock lock(m_home);
         QCOMPARE(lock.take(), Result::Taken);
-        QCOMPARE(really(lock.heldFile()), where);
+        QCOMPARE(everydaylinks::really(lock.heldFile()), where);
         ProgramLock second(m_home);
         QCOMPARE(second.take(), Result::HeldElsewhere);
         // The program's own restart lets go of it and takes it back in the same place.

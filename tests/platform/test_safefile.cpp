@@ -1,4 +1,5 @@
 #include "platform/SafeFile.h"
+#include "support/EverydayLinks.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,43 +295,26 @@ private slots:
         QCOMPARE(SafeFile::isTemporaryName(name, QStringLiteral("0.pnvr")), temporary);
     }
 
-    // A data file kept elsewhere through a link is written there, and the link stays: beside it,
-    // below, up and over, or anywhere by its full path. Nothing is made where the link stands.
-    void writesThroughALink_data()
-    {
-        QTest::addColumn<QString>("link");  // what the link says; {dir}: the test folder
-        QTest::addColumn<QString>("lands"); // below the test folder
-        QTest::newRow("beside it") << "real.pnvr"
-                                   << "vok/real.pnvr";
-        QTest::newRow("beside it, through its own folder") << "./real.pnvr"
-                                                           << "vok/real.pnvr";
-        QTest::newRow("below it") << "sub/real.pnvr"
-                                  << "vok/sub/real.pnvr";
-        QTest::newRow("up and over") << "../over/real.pnvr"
-                                     << "over/real.pnvr";
-        QTest::newRow("absolute") << "{dir}/elsewhere.pnvr"
-                                  << "elsewhere.pnvr";
-    }
+    // A data file kept elsewhere through a link is written there, and the link stays, wherever the
+    // links users make lead. Nothing is made where the link stands.
+    void writesThroughALink_data() { everydaylinks::addRows(); }
     void writesThroughALink()
     {
         QFETCH(QString, link);
-        QFETCH(QString, lands);
-        const QString folder = m_dir.filePath(QStringLiteral("vok"));
-        for (const QString &made : {folder + QStringLiteral("/sub"), m_dir.filePath(QStringLiteral("over"))})
-            QVERIFY(QDir().mkpath(made));
-        const QString elsewhere = m_dir.filePath(lands);
-        QVERIFY(writeFileWhole(elsewhere, "old"));
-        const QString at = folder + QStringLiteral("/0.pnvr");
-        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("{dir}"), m_dir.path()), at));
+        QFETCH(QString, real);
+        const QString home = m_dir.path();
+        QVERIFY(everydaylinks::make(home, link));
+        QVERIFY(writeFileWhole(home + real, "old"));
+        const QString data = home + QStringLiteral("/System/Vok/0.pnvr");
 
-        QVERIFY(writeFileWhole(at, "new"));
-        QVERIFY(QFileInfo(at).isSymLink());
-        QCOMPARE(readAll(elsewhere), QByteArray("new"));
-        QCOMPARE(QFile::permissions(elsewhere), UserOnly);
-        QCOMPARE(SafeFile::replacedFile(at).absoluteFilePath(), QFileInfo(elsewhere).canonicalFilePath());
-        QStringList beside{QStringLiteral("0.pnvr")};
-        if (QFileInfo(elsewhere).path() == folder) beside << QFileInfo(elsewhere).fileName();
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), beside);
+        QVERIFY(writeFileWhole(data, "new"));
+        QVERIFY(QFileInfo(data).isSymLink());
+        QCOMPARE(readAll(home + real), QByteArray("new"));
+        QCOMPARE(QFile::permissions(home + real), UserOnly);
+        QCOMPARE(SafeFile::replacedFile(data).absoluteFilePath(), everydaylinks::really(home + real));
+        QCOMPARE(
+            QDir(home + QStringLiteral("/System/Vok")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            everydaylinks::besideData(real));
     }
 
     // A ".." after a link in a link's target goes up from where that link leads, as the system

@@ -2,6 +2,7 @@
 #include "lock/ProgramLock.h"
 #include "records/AmountText.h"
 #include "records/DataGenerator.h"
+#include "support/EverydayLinks.h"
 #include "support/StandInUser.h"
 #include "support/TestHome.h"
 
@@ -137,34 +138,18 @@ private slots:
     }
 
     // A data file that is a link, as users make them, is written where the link leads, under the
-    // lock that Penvara takes there: beside it, below, up and over, or by its full path.
-    void toolWritesThroughTheLinksUsersMake_data()
-    {
-        QTest::addColumn<QString>("link"); // what OUT says; {home}: the program folder
-        QTest::addColumn<QString>("real"); // below the program folder
-        QTest::newRow("beside it") << "real.pnvr"
-                                   << "/System/Vok/real.pnvr";
-        QTest::newRow("beside it, through its folder") << "./real.pnvr"
-                                                       << "/System/Vok/real.pnvr";
-        QTest::newRow("below it") << "sub/real.pnvr"
-                                  << "/System/Vok/sub/real.pnvr";
-        QTest::newRow("up and over") << "../Over/real.pnvr"
-                                     << "/System/Over/real.pnvr";
-        QTest::newRow("absolute") << "{home}/real.pnvr"
-                                  << "/real.pnvr";
-    }
+    // lock that Penvara takes there.
+    void toolWritesThroughTheLinksUsersMake_data() { everydaylinks::addRows(); }
     void toolWritesThroughTheLinksUsersMake()
     {
         QFETCH(QString, link);
         QFETCH(QString, real);
         const QString home = testhome::fresh();
         const QString out = home + QStringLiteral("/System/Vok/0.pnvr");
-        for (const char *folder : {"/System/Vok/sub", "/System/Over"})
-            QVERIFY(QDir().mkpath(home + QLatin1String(folder)));
+        QVERIFY(everydaylinks::make(home, link));
         QFile file(home + real);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write("the user's own data\n") > 0);
         file.close();
-        QVERIFY(QFile::link(QString(link).replace(QStringLiteral("{home}"), home), out));
 
         QCOMPARE(QProcess::execute(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
                                    generatorArguments(out, true)),
@@ -175,16 +160,13 @@ private slots:
         List expected;
         DataGenerator::fill(expected, 10);
         QCOMPARE(loaded.ListCount, expected.ListCount);
-        QStringList beside{QStringLiteral("0.pnvr"), QStringLiteral("sub")};
-        if (real.startsWith(QLatin1String("/System/Vok/real"))) beside << QStringLiteral("real.pnvr");
-        beside.sort();
-        QCOMPARE(QDir(home + QStringLiteral("/System/Vok"))
-                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 beside);
+        QCOMPARE(
+            QDir(home + QStringLiteral("/System/Vok")).entryList(QDir::Files | QDir::Hidden | QDir::System),
+            everydaylinks::besideData(real));
         // While Penvara runs on it, its lock beside the file keeps the generator out.
         ProgramLock running(home);
         QCOMPARE(running.take(), ProgramLock::Result::Taken);
-        QVERIFY(QFileInfo::exists(home + real + QStringLiteral(".lock")));
+        QCOMPARE(running.heldFile(), everydaylinks::really(home + real + QStringLiteral(".lock")));
         QCOMPARE(QProcess::execute(QStringLiteral(PENVARA_BINARY_DIR "/penvara-gen"),
                                    generatorArguments(out, true)),
                  1);
