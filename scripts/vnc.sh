@@ -333,10 +333,13 @@ bound=$!
 first_end=""
 wait -n -p first_end "$wm" "$waiter" "$bound" || true
 # Where the window manager ended or hung, nothing opens the pipe for the waiter any more. Ended
-# outright: it may not have left this script's copy yet, with its traps.
-[ "$first_end" = "$waiter" ] || kill -KILL "$waiter" 2>/dev/null || true
-[ "$first_end" = "$bound" ] || kill -KILL "$bound" 2>/dev/null || true
-wait "$waiter" "$bound" 2>/dev/null || true
+# outright: it may not have left this script's copy yet, with its traps. Disowned first: bash
+# would otherwise tell the terminal, now and then, that it killed them.
+for job in "$waiter" "$bound"; do
+  [ "$first_end" = "$job" ] && continue
+  disown "$job" 2>/dev/null || true
+  kill -KILL "$job" 2>/dev/null || true
+done
 rm -f -- "$at/window-manager-runs"
 
 host=$(uname -n)

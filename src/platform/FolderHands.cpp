@@ -125,7 +125,7 @@ public:
     {
         if (m_verdict.rootsAlone() && !stoppedOnTheWay) return;
         for (auto made = m_made.crbegin(); made != m_made.crend(); ++made)
-            (void)::unlinkat(made->first, made->second.constData(), AT_REMOVEDIR);
+            (void)::unlinkat(made->first.get(), made->second.constData(), AT_REMOVEDIR);
     }
 
 private:
@@ -183,7 +183,8 @@ private:
             errno = error;
             return -1;
         }
-        m_made.push_back({parent, name});
+        // The walk closes the folders it has passed: the one it was made in is kept for unmake().
+        m_made.emplace_back(Descriptor(::fcntl(parent, F_DUPFD_CLOEXEC, 0)), name);
         return made;
     }
 
@@ -260,7 +261,7 @@ private:
     QList<gid_t> m_groupsSeen;
     bool m_below = false;
     QList<std::pair<dev_t, ino_t>> m_noted;
-    std::vector<std::pair<int, QByteArray>> m_made;
+    std::vector<std::pair<Descriptor, QByteArray>> m_made;
     bool m_viaLink = false;
     PathWalk m_walk;
 };
@@ -303,7 +304,7 @@ FolderHands::Verdict FolderHands::judge(const QString &folder, const QStringList
         if (file.error || file.name.isEmpty()) continue;
         // Its lock, its temporary files and its replacement are made beside where its links lead.
         judge.holdsNames(file.folder);
-        judge.ended(walk.walk(file.folder, file.name + QStringLiteral(".lock"), PathWalk::Last::File));
+        judge.ended(walk.walk(file.folder, file.name + ".lock", PathWalk::Last::File));
     }
     judge.unmake(false);
     verdict.stoppedBelow = verdict.error != 0;

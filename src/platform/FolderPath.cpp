@@ -17,7 +17,9 @@ std::optional<FolderPath::Stop> FolderPath::make(const QString &folder)
                        if (made < 0) errno = EEXIST;
                        return made;
                    }});
-    const Descriptor here(::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    const bool relative = !folder.startsWith(QLatin1Char('/'));
+    const Descriptor here(relative ? ::open(".", O_PATH | O_DIRECTORY | O_CLOEXEC) : -1);
+    if (relative && !here.isOpen()) return stopAt(folder, errno);
     const PathWalk::End end = walk.walk(here.get(), folder, PathWalk::Last::Folder);
     if (!end.error) return std::nullopt;
     Stop stop = stopAt(end.stoppedAt, end.error);

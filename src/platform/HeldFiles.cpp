@@ -3,6 +3,7 @@
 #include "platform/PathWalk.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +13,10 @@ int HeldFiles::releaseBelow(const QString &folder)
 {
     // The kernel gives each descriptor's path with every link resolved; a folder reached
     // through a link has to be named the same way to be found there.
-    const QByteArray prefix = QFile::encodeName(PathWalk::reach(folder).place) + '/';
+    // Where the walk stops short, the folder is named as given: no descriptor of another is let go.
+    const PathWalk::Reach reach = PathWalk::reach(folder);
+    const QByteArray prefix =
+        QFile::encodeName(reach.error ? QFileInfo(folder).absoluteFilePath() : reach.place) + '/';
     DIR *fds = ::opendir("/proc/self/fd");
     if (!fds) return 0;
     int nullFd = -1;

@@ -6,9 +6,10 @@
 #include <QList>
 #include <QString>
 
-#include <deque>
 #include <functional>
+#include <optional>
 #include <sys/stat.h>
+#include <vector>
 
 // Follows a path as the system follows it when a program opens it, one name at a time on
 // descriptors: a link is read and its target walked on from the folder the link lies in (from the
@@ -59,7 +60,7 @@ public:
     struct End
     {
         int folder = -1; // the folder it ended in, which holds `name`
-        QString name;    // the last name, links followed; empty where a folder was walked whole
+        QByteArray name; // the last name, links followed; empty where a folder was walked whole
         int entry = -1;  // what stands at `name` (at the folder itself where `name` is empty); -1
                          // where nothing does
         int error = 0;   // the system's reason where it stopped short: ENOENT for a missing folder
@@ -72,12 +73,18 @@ public:
     };
 
     explicit PathWalk(Hooks hooks = {});
+    ~PathWalk();
+    PathWalk(const PathWalk &) = delete;
+    PathWalk &operator=(const PathWalk &) = delete;
 
     // The root folder, opened and entered.
     int root();
     // Walks `path` from the folder open as `from`; an absolute path starts at the root. The
-    // descriptors stay open as long as the walk lives.
+    // descriptors of where it ended (and of its root) stay open as long as the walker lives;
+    // those it only passed through are closed on the way, so that a path the system takes is
+    // never too long for the walk.
     End walk(int from, const QString &path, Last last);
+    End walk(int from, const QByteArray &path, Last last);
 
     // The path of what the descriptor `fd` is open on, as the system knows it.
     static QString pathOf(int fd);
@@ -96,16 +103,22 @@ public:
         Descriptor folder;
         QByteArray name;
         QList<Link> links; // that the path's own text names
-        QString own;       // the nearest folder of this process's user's on the way
     };
     // Without `follow`, a link at its last name is where it lands, itself.
     static Reach reach(const QString &path, bool follow = true);
 
+    // Whether a link at a path's end may be followed where it lies in a folder that everyone may
+    // write and that has the sticky bit, and is not its folder's owner's nor this user's: the
+    // system's fs.protected_symlinks. The tests set it; nullopt takes the system's own again.
+    static void setProtectedSymlinks(std::optional<bool> setting);
+
 private:
-    int openEntry(int parent, const QString &name, bool folder, bool ownName, End &end);
+    int openEntry(int parent, const QByteArray &name, bool folder, bool ownName, End &end);
     int keep(int fd);
+    // Closes `fd` where this walk opened it, from `first` of the kept ones on.
+    void drop(int fd, std::size_t first);
 
     Hooks m_hooks;
     int m_root = -1;
-    std::deque<Descriptor> m_kept;
+    std::vector<int> m_kept;
 };

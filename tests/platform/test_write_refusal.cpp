@@ -59,6 +59,7 @@ private slots:
                             m_dir + QStringLiteral("/data/new.pnvr")));
         QVERIFY(QFile::link(m_dir + QStringLiteral("/elsewhere"), m_dir + QStringLiteral("/Vok")));
         QVERIFY(QFile::link(m_dir + QStringLiteral("/shut"), m_dir + QStringLiteral("/toshut")));
+        QVERIFY(QFile::link(m_dir + QStringLiteral("/elsewhere/gone"), m_dir + QStringLiteral("/data/gone")));
         // Seen from a program folder of its own, data: links out of it, one whose aside name is
         // taken, and a file of two names.
         QVERIFY(QFile::link(m_dir + QStringLiteral("/elsewhere"), m_dir + QStringLiteral("/data/out")));
@@ -99,6 +100,10 @@ private slots:
         QTest::newRow("a file in a linked folder")
             << "/Vok/0.pnvr"
             << "{dir}/Vok/0.pnvr ({dir}/Vok is a link to {dir}/elsewhere)";
+        // Where the link leads, and no further: the names after it are the path's own.
+        QTest::newRow("a file below a linked folder that is not there")
+            << "/data/gone/a/0.pnvr"
+            << "{dir}/data/gone/a/0.pnvr ({dir}/data/gone is a link to {dir}/elsewhere/gone)";
     }
 
     void placeNamesTheLinkAndWhereItLeads()
@@ -177,6 +182,13 @@ private slots:
             << denied +
                    "{dir}/data/out is a link that leads out of your program folder, to {dir}/elsewhere. "
                    "To put the link aside, run\n\nmv {dir}/data/out {dir}/data/out.aside\n\nand try again.";
+        QTest::newRow("a folder on the way a link out to nothing")
+            << "{dir}/data/gone/a/0.pnvr"
+            << "{dir}/data"
+            << "" << ENOENT
+            << "The system says: No such file or directory. {dir}/data/gone is a link that leads out of "
+               "your program folder, to {dir}/elsewhere/gone, which is not there. To put the link aside, "
+               "run\n\nmv {dir}/data/gone {dir}/data/gone.aside\n\nand try again.";
         QTest::newRow("a link out, its aside name taken")
             << "{dir}/data/taken.pnvr"
             << "{dir}/data"

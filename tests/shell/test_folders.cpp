@@ -215,10 +215,11 @@ private slots:
             QVERIFY(made);
         } else {
             QVERIFY(!made);
-            const QString expected =
-                QStringLiteral("Penvara keeps its files in the folder\n") + home + given +
-                QStringLiteral("\nwhich is not there yet. Making it stopped at\n") + home + culprit +
-                QStringLiteral(":\na file stands there, not a folder.\n\n");
+            const QString expected = QStringLiteral("Penvara keeps its files in the folder\n") + home +
+                                     given +
+                                     QStringLiteral("\nwhich is not there yet. Making it stopped at\n") +
+                                     testhome::stopNamed(home + culprit) +
+                                     QStringLiteral(":\na file stands there, not a folder.\n\n");
             QVERIFY2(told.startsWith(expected), qPrintable(told));
             QVERIFY(told.contains(QStringLiteral("PENVARA_HOME")));
         }

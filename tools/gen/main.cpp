@@ -102,11 +102,13 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "penvara-gen: could not %s the folder %s for %s: %s\n",
                      denied ? "reach or make" : "make", qPrintable(stop->folder), qPrintable(out),
                      qPrintable(stop->reason));
-        // Judged as Penvara judges its program folder: here the nearest folder of his on the way.
-        if (denied && !stop->own.isEmpty())
+        // Judged as Penvara judges its program folder: here the nearest folder of his on the way,
+        // where there is one.
+        if (denied)
             std::fprintf(stderr, "%s\n",
-                         qPrintable(WriteRefusal::advice(stop->error, stop->folder, stop->own,
-                                                         QStringLiteral("run penvara-gen again"))));
+                         qPrintable(WriteRefusal::advice(
+                             stop->error, stop->folder, stop->own.isEmpty() ? QStringLiteral("/") : stop->own,
+                             QStringLiteral("run penvara-gen again"))));
         return 1;
     }
     // The lock is made where the file is written: a folder that refuses the one refuses the
